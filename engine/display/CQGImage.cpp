@@ -409,7 +409,7 @@ void CQGImage::ClearAlpha()
     }
 }
 
-bool CQGImage::HitTest(int x, int y, int threshold, int radius, const RECT* clip)
+bool CQGImage::HitTest(int x, int y, int threshold, int radius, const QGRect* clip)
 {
     if (!pixels || bitsPerPixel != 32)
         return true;
@@ -428,7 +428,7 @@ bool CQGImage::HitTest(int x, int y, int threshold, int radius, const RECT* clip
     return false;
 }
 
-void CQGImage::FillRect(const RECT& rect, uint32_t word)
+void CQGImage::FillRect(const QGRect& rect, uint32_t word)
 {
     if (!pixels || bitsPerPixel != 32)
         return;

@@ -6,7 +6,7 @@
 // copy (software). Whatever writes `pixels` directly calls ReleaseTextures before the next
 // draw.
 
-#include "engine/display/MatrixStandIn.h"
+#include "engine/base/CQGMatrix.h"
 #include "engine/display/CQGTextureFormat.h"
 
 #include <cstddef>
@@ -38,7 +38,7 @@ public:
     virtual ~CQGImageTextures() = default;
 
     CQGTextureSurface surface;
-    RECT rect{};          // covered part of the image, clipped to it
+    QGRect rect{};          // covered part of the image, clipped to it
     int textureWidth = 0; // powers of two
     int textureHeight = 0;
     CQGImageTextures* next = nullptr;
@@ -63,21 +63,21 @@ public:
     virtual void CopyFrom24BitBuffer(const uint8_t* source, int sourceStride, bool topDown) = 0;
     virtual void SetUseRawSource(uint8_t raw) = 0;                                         // 6
     virtual void ClearAlpha() = 0;                                                         // 7
-    virtual bool HitTest(int x, int y, int threshold, int radius, const RECT* clip) = 0;   // 8
+    virtual bool HitTest(int x, int y, int threshold, int radius, const QGRect* clip) = 0;   // 8
     virtual bool SaveBmp(const char* fileName) = 0;                                        // 9
     virtual bool SaveTga(const char* fileName) = 0;                                        // 10
     virtual int GetWidth() = 0;                                                            // 11
     virtual int GetHeight() = 0;                                                           // 12
-    virtual void ClearAlphaInQuad(const RECT& rect, const CQGMatrix& matrix) = 0;          // 13
-    virtual void FillRect(const RECT& rect, uint32_t colourWord) = 0;                      // 14
+    virtual void ClearAlphaInQuad(const QGRect& rect, const CQGMatrix& matrix) = 0;          // 13
+    virtual void FillRect(const QGRect& rect, uint32_t colourWord) = 0;                      // 14
     virtual void EnableBump() = 0;                                                         // 15
     virtual void DisableBump() = 0;                                                        // 16
     virtual void SetBumpMatrix(uint32_t m00, uint32_t m10, uint32_t m01, uint32_t m11) = 0; // 17
     virtual void FillPolygonMask(const CQGVector2* points, int count, bool fill) = 0;      // 18
     virtual void Bevel(int radius) = 0;                                                    // 19
-    virtual CQGBitMask* BuildHitMaskTransformed(const RECT* rect, const CQGMatrix& matrix,
+    virtual CQGBitMask* BuildHitMaskTransformed(const QGRect* rect, const CQGMatrix& matrix,
                                                 int threshold) = 0;                        // 20
-    virtual CQGBitMask* BuildHitMask(const RECT* rect, int threshold) = 0;                 // 21
+    virtual CQGBitMask* BuildHitMask(const QGRect* rect, int threshold) = 0;                 // 21
 };
 
 class CQGImage : public CQGImageMem {
@@ -103,15 +103,15 @@ public:
     // Whether the alpha near x, y is above the threshold. Radius below 1 tests the pixel;
     // otherwise the square x - radius <= i < x + radius (likewise for y), restricted to the
     // clip taken with inclusive bounds. Images without pixels or not 32-bit are solid.
-    bool HitTest(int x, int y, int threshold, int radius, const RECT* clip) override;
+    bool HitTest(int x, int y, int threshold, int radius, const QGRect* clip) override;
     bool SaveBmp(const char* fileName) override;
     bool SaveTga(const char* fileName) override;
     int GetWidth() override { return width; }
     int GetHeight() override { return height; }
-    void ClearAlphaInQuad(const RECT& rect, const CQGMatrix& matrix) override;
+    void ClearAlphaInQuad(const QGRect& rect, const CQGMatrix& matrix) override;
     // 32-bit images: the memory bytes blue, green, red, alpha get bits 24-31, 16-23, 8-15, 0-7
     // of the word (the reverse of Clear's packing). Clipped to the image and to 1024 x 768.
-    void FillRect(const RECT& rect, uint32_t colourWord) override;
+    void FillRect(const QGRect& rect, uint32_t colourWord) override;
     void EnableBump() override;
     void DisableBump() override;
     // Kept for the hardware draw, which sets them as the bump environment matrix.
@@ -120,9 +120,9 @@ public:
     void Bevel(int radius) override;
     // Masks of the alpha above the threshold, owned by the caller. The rect (whole image when
     // null) is clipped to the image; images without pixels or not 32-bit give an empty mask.
-    CQGBitMask* BuildHitMaskTransformed(const RECT* rect, const CQGMatrix& matrix,
+    CQGBitMask* BuildHitMaskTransformed(const QGRect* rect, const CQGMatrix& matrix,
                                         int threshold) override;
-    CQGBitMask* BuildHitMask(const RECT* rect, int threshold) override;
+    CQGBitMask* BuildHitMask(const QGRect* rect, int threshold) override;
     // Slot 22: this image's size of the source from its pixel x, y, converted to this depth.
     // Only the part that lies inside the source is copied.
     virtual void CopyFromImageAt(int sourceId, int x, int y);
@@ -139,9 +139,9 @@ public:
 
     // Image-to-image drawing in both display modes: the source rect of source into target
     // through the matrix (identity when null) at alpha 0..255. False when nothing was drawn.
-    static bool DrawImage(CQGImage* target, CQGImage* source, const RECT& sourceRect,
+    static bool DrawImage(CQGImage* target, CQGImage* source, const QGRect& sourceRect,
                           const CQGMatrix* matrix, int alpha);
-    bool DrawImage(CQGImage* source, const RECT& sourceRect, const CQGMatrix& matrix, int alpha)
+    bool DrawImage(CQGImage* source, const QGRect& sourceRect, const CQGMatrix& matrix, int alpha)
     {
         return DrawImage(this, source, sourceRect, &matrix, alpha);
     }

@@ -2,7 +2,7 @@
 // as it is and build no bump texture.
 #include "engine/display/CQGImage.h"
 
-void CQGImage::ClearAlphaInQuad(const RECT&, const CQGMatrix&) {}
+void CQGImage::ClearAlphaInQuad(const QGRect&, const CQGMatrix&) {}
 
 void CQGImage::FillPolygonMask(const CQGVector2*, int, bool) {}
 

@@ -7,12 +7,12 @@
 
 #include <algorithm>
 
-CQGBitMask* CQGImage::BuildHitMask(const RECT* rect, int threshold)
+CQGBitMask* CQGImage::BuildHitMask(const QGRect* rect, int threshold)
 {
     auto* mask = new CQGBitMask;
     if (!pixels || bitsPerPixel != 32)
         return mask;
-    RECT r = rect ? *rect : RECT{0, 0, width, height};
+    QGRect r = rect ? *rect : QGRect{0, 0, width, height};
     r.left = std::max(r.left, 0);
     r.top = std::max(r.top, 0);
     r.right = std::min(r.right, width);
@@ -24,7 +24,7 @@ CQGBitMask* CQGImage::BuildHitMask(const RECT* rect, int threshold)
     return mask;
 }
 
-CQGBitMask* CQGImage::BuildHitMaskTransformed(const RECT* rect, const CQGMatrix& matrix,
+CQGBitMask* CQGImage::BuildHitMaskTransformed(const QGRect* rect, const CQGMatrix& matrix,
                                               int threshold)
 {
     if (matrix.IsTranslationOnly())
@@ -32,7 +32,7 @@ CQGBitMask* CQGImage::BuildHitMaskTransformed(const RECT* rect, const CQGMatrix&
     auto* mask = new CQGBitMask;
     if (!pixels || bitsPerPixel != 32)
         return mask;
-    RECT r = rect ? *rect : RECT{0, 0, width, height};
+    QGRect r = rect ? *rect : QGRect{0, 0, width, height};
     r.left = std::max(r.left, 0);
     r.top = std::max(r.top, 0);
     r.right = std::min(r.right, width);
@@ -40,7 +40,7 @@ CQGBitMask* CQGImage::BuildHitMaskTransformed(const RECT* rect, const CQGMatrix&
     if (r.right <= r.left || r.bottom <= r.top)
         return mask;
     const int regionWidth = r.right - r.left, regionHeight = r.bottom - r.top;
-    RECT bounds;
+    QGRect bounds;
     float minX, minY;
     matrix.TransformRect({0, 0, regionWidth, regionHeight}, bounds, minX, minY);
     const int maskWidth = bounds.right - bounds.left, maskHeight = bounds.bottom - bounds.top;

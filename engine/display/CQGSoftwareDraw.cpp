@@ -14,7 +14,7 @@ imgprim::AffineCoefficients AffineOf(const CQGMatrix& m)
             double(m.m[1][0]), double(m.m[1][1]), double(m.m[1][2])};
 }
 
-RECT Intersect(const RECT& a, const RECT& b)
+QGRect Intersect(const QGRect& a, const QGRect& b)
 {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
             std::min(a.bottom, b.bottom)};
@@ -91,8 +91,8 @@ void BlendStraightRows(int rows, uint8_t* target, const uint8_t* source, int sou
                      width);
 }
 
-bool BlitImage(CQGImage* image, const RECT& requestedRect, const CQGMatrix* matrixOrNull,
-               int alpha, const RECT* clip, uint8_t* target, int targetStride, bool raw)
+bool BlitImage(CQGImage* image, const QGRect& requestedRect, const CQGMatrix* matrixOrNull,
+               int alpha, const QGRect* clip, uint8_t* target, int targetStride, bool raw)
 {
     if (!image || !target)
         return false;
@@ -109,7 +109,7 @@ bool BlitImage(CQGImage* image, const RECT& requestedRect, const CQGMatrix* matr
         matrix = *matrixOrNull;
     // A source rect reaching outside the image is cut to it; the matrix keeps the picture
     // where it was.
-    const RECT rect = Intersect(requestedRect, {0, 0, image->width, image->height});
+    const QGRect rect = Intersect(requestedRect, {0, 0, image->width, image->height});
     if (rect.right <= rect.left || rect.bottom <= rect.top)
         return false;
     if (rect.left != requestedRect.left || rect.top != requestedRect.top) {
@@ -123,10 +123,10 @@ bool BlitImage(CQGImage* image, const RECT& requestedRect, const CQGMatrix* matr
     const uint8_t* rectPixels = pixels + ptrdiff_t(rect.top) * pixelStride + ptrdiff_t(rect.left) * 4;
     const bool translationOnly = matrix.IsTranslationOnly();
 
-    RECT bounds;
+    QGRect bounds;
     float minX, minY;
     matrix.TransformRect({0, 0, rectWidth, rectHeight}, bounds, minX, minY);
-    const RECT area = Intersect(bounds, clip ? *clip : RECT{0, 0, kScreenWidth, kScreenHeight});
+    const QGRect area = Intersect(bounds, clip ? *clip : QGRect{0, 0, kScreenWidth, kScreenHeight});
     if (area.right <= area.left || area.bottom <= area.top)
         return false;
     const int x = area.left, y = area.top;
@@ -189,7 +189,7 @@ bool BlitImage(CQGImage* image, const RECT& requestedRect, const CQGMatrix* matr
     return true;
 }
 
-bool CQGImage::DrawImage(CQGImage* target, CQGImage* source, const RECT& sourceRect,
+bool CQGImage::DrawImage(CQGImage* target, CQGImage* source, const QGRect& sourceRect,
                          const CQGMatrix* matrix, int alpha)
 {
     if (!target || !source || source->width == 0 || source->height == 0)
@@ -200,7 +200,7 @@ bool CQGImage::DrawImage(CQGImage* target, CQGImage* source, const RECT& sourceR
     source->keepBothForms = 1;
     if (!source->CreateSoftwareCopy())
         return false;
-    const RECT clip{0, 0, target->width, target->height};
+    const QGRect clip{0, 0, target->width, target->height};
     return BlitImage(source, sourceRect, matrix, alpha, &clip, target->pixels, target->stride,
                      target->useRawSource != 0);
 }

@@ -29,8 +29,8 @@ bool EnsureScratchBuffer(bool clear, int rows, int width);
 // through the matrix (identity when null; it maps the rect's own coordinates to the target)
 // at alpha 0..255 into the target buffer, limited to the clip (0, 0, 1024, 768 when null).
 // False only when nothing of the source falls inside the clip.
-bool BlitImage(CQGImage* source, const RECT& sourceRect, const CQGMatrix* matrix, int alpha,
-               const RECT* clip, uint8_t* target, int targetStride, bool raw);
+bool BlitImage(CQGImage* source, const QGRect& sourceRect, const CQGMatrix* matrix, int alpha,
+               const QGRect* clip, uint8_t* target, int targetStride, bool raw);
 
 // Source pixels with alpha other than 0 are written with alpha 255; the rest leave the target.
 void CopyKeyedPixels(uint8_t* target, const uint8_t* source, int sourceStride, int targetStride,

@@ -130,13 +130,13 @@ TEST(CQGBitMask, HitMaskOfAnImage)
     EXPECT_TRUE(whole->Bit(35, 5));
     EXPECT_FALSE(whole->Bit(2, 2));
 
-    const RECT beyond{30, 4, 90, 90}; // cut to the image
+    const QGRect beyond{30, 4, 90, 90}; // cut to the image
     std::unique_ptr<CQGBitMask> part(image->BuildHitMask(&beyond, 100));
     ASSERT_EQ(part->width, 10);
     ASSERT_EQ(part->height, 2);
     EXPECT_TRUE(part->Bit(5, 1));
 
-    const RECT outside{50, 0, 60, 6};
+    const QGRect outside{50, 0, 60, 6};
     std::unique_ptr<CQGBitMask> none(image->BuildHitMask(&outside, 100));
     EXPECT_EQ(none->width, 0);
 

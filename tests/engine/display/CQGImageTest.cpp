@@ -112,7 +112,7 @@ TEST(CQGImage, BuffersAre32ByteAligned)
 }
 
 struct TileExpectation {
-    RECT rect;
+    QGRect rect;
     int textureWidth;
     int textureHeight;
 };
@@ -263,11 +263,11 @@ TEST(CQGImage, HitTestTable)
     struct Case {
         const char* name;
         int x, y, threshold, radius;
-        const RECT* clip;
+        const QGRect* clip;
         bool expected;
     };
-    const RECT clipAt8{8, 8, 9, 9};     // inclusive bounds take 8, 8
-    const RECT clipPast8{9, 9, 15, 15}; // excludes 8, 8 and 12, 10 is outside the square
+    const QGRect clipAt8{8, 8, 9, 9};     // inclusive bounds take 8, 8
+    const QGRect clipPast8{9, 9, 15, 15}; // excludes 8, 8 and 12, 10 is outside the square
     const Case cases[] = {
         {"pixel above threshold", 8, 8, 100, 0, nullptr, true},
         {"pixel at threshold", 19, 19, 100, 0, nullptr, false},
@@ -311,7 +311,7 @@ TEST(CQGImage, FillRectByteOrderAgainstClear)
 TEST(CQGImage, FillRectClipsToTheImage)
 {
     struct Case {
-        RECT rect;
+        QGRect rect;
         int filled; // pixels changed
     };
     const Case cases[] = {

@@ -104,7 +104,7 @@ TEST(SoftwareDraw, FullyClippedDrawGivesFalse)
     FillImage(*source, {255, 255, 255, 255});
     ASSERT_TRUE(source->CreateSoftwareCopy());
     auto target = MakeImage(8, 8, 32);
-    const RECT clip{2, 2, 6, 6};
+    const QGRect clip{2, 2, 6, 6};
     struct Case {
         float x, y;
         bool rotate;
@@ -138,8 +138,8 @@ TEST(SoftwareDraw, TranslationClipsAtEveryEdge)
         for (int x = 0; x < 5; ++x)
             SetPixel(*source, x, y, {uint8_t(1 + x + 10 * y), uint8_t(y), uint8_t(x), 255});
     ASSERT_TRUE(source->CreateSoftwareCopy());
-    const RECT sourceRect{1, 1, 5, 4}; // 4 x 3, starting at source pixel 1, 1
-    const RECT clip{3, 2, 9, 7};
+    const QGRect sourceRect{1, 1, 5, 4}; // 4 x 3, starting at source pixel 1, 1
+    const QGRect clip{3, 2, 9, 7};
     const int offsets[][2] = {{1, 3}, {7, 3}, {4, 0}, {4, 6}, {0, 0}, {7, 6}, {4, 3}, {2, 1}};
     for (const auto& o : offsets) {
         SCOPED_TRACE(testing::Message() << "at " << o[0] << "," << o[1]);
