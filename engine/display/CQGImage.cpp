@@ -228,9 +228,8 @@ bool CQGImage::CreateTextures(const CQGTextureFormat& device)
     const CQGTexelFormat format = alpha ? device.AlphaFormat() : CQGTexelFormat::Rgb565;
 
     if (bumpTexture) {
-        // The bump effect needs the whole picture in one texture; a device takes sizes that
-        // are not powers of two only within its limits.
-        bool single = IsPowerOfTwo(width) && IsPowerOfTwo(height) &&
+        // The bump effect needs the whole picture in one texture: its exact size first.
+        bool single = (device.nonPowerOfTwo || (IsPowerOfTwo(width) && IsPowerOfTwo(height))) &&
                       CreateTextureTile(device, format, 0, 0, width, height);
         if (!single) {
             int w = device.minWidth, h = device.minHeight;

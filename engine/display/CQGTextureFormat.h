@@ -27,6 +27,7 @@ struct CQGTextureFormat {
     bool hasRgb565 = true;        // opaque pictures may use RGB 565
     bool squareOnly = false;      // the device takes only square textures
     bool textureManagement = false; // the UseDDTM setting: let the device manage textures
+    bool nonPowerOfTwo = false;   // sizes other than powers of two (tried for bump pictures)
     // The device's texture size limits, already clamped to 32..512.
     int minWidth = 32;
     int maxWidth = 512;

@@ -86,6 +86,22 @@ TEST(SoftwareDraw, KeyPixelsLeaveTheTargetAlone)
     }
 }
 
+// A raw (straight-alpha) source drawn at half alpha must not come out darker than the same
+// picture drawn from its premultiplied copy.
+TEST(SoftwareDraw, RawSourceAtPartialAlphaKeepsItsColour)
+{
+    for (bool raw : {false, true}) {
+        SCOPED_TRACE(raw ? "raw" : "premultiplied copy");
+        auto source = MakeImage(1, 1, 32);
+        FillImage(*source, {255, 255, 255, 255});
+        auto target = MakeImage(1, 1, 32);
+        FillImage(*target, {0, 0, 0, 255});
+        target->SetUseRawSource(raw);
+        ASSERT_TRUE(CQGImage::DrawImage(target.get(), source.get(), {0, 0, 1, 1}, nullptr, 128));
+        EXPECT_EQ(GetPixel(*target, 0, 0), (Bgra{128, 128, 128, 255}));
+    }
+}
+
 TEST(SoftwareDraw, AlphaZeroLeavesTheTarget)
 {
     auto source = MakeImage(3, 3, 32);
