@@ -301,6 +301,43 @@ TEST(SoftwareDraw, WarpMatchesReference)
     }
 }
 
+// Whatever the matrix, a draw writes only inside its clip (and the buffer: ASan watches).
+TEST(SoftwareDraw, WritesStayInsideTheClip)
+{
+    uint32_t seed = 99;
+    auto next = [&](int n) {
+        seed = seed * 214013 + 2531011;
+        return int((seed >> 16) & 0x7FFF) % n;
+    };
+    for (int round = 0; round < 300; ++round) {
+        const int depth = next(2) ? 32 : 24;
+        auto source = MakeImage(1 + next(12), 1 + next(12), depth);
+        FillImage(*source, {200, 150, 100, uint8_t(next(256))});
+        source->hasColourKey = next(2);
+        auto target = MakeImage(30, 20, 32);
+        FillImage(*target, {1, 2, 3, 4});
+        target->SetUseRawSource(next(2));
+        const QGRect clip{next(15), next(10), 15 + next(16), 10 + next(11)};
+        CQGMatrix m;
+        if (next(2))
+            m.Scale(0.2f + next(30) / 10.f, 0.2f + next(30) / 10.f);
+        if (next(2))
+            m.Rotate(next(628) / 100.f);
+        m.Translate(float(next(50) - 15) + next(4) / 4.f, float(next(40) - 10));
+        const QGRect rect{next(3) - 1, next(3) - 1, source->width + next(3) - 1, source->height + next(3) - 1};
+        ASSERT_TRUE(source->CreateSoftwareCopy());
+        BlitImage(source.get(), rect, &m, next(2) ? 255 : next(256), &clip, target->pixels,
+                  target->stride, target->useRawSource);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 30; ++x) {
+                if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom)
+                    continue;
+                ASSERT_EQ(GetPixel(*target, x, y), (Bgra{1, 2, 3, 4}))
+                    << "round " << round << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(SoftwareDraw, ScratchBufferGrowsAndNeverShrinks)
 {
     CQGScratchBuffer& s = SoftwareScratch();
