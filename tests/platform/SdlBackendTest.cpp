@@ -133,6 +133,25 @@ TEST_F(SdlBackendTest, SdlEventsBecomeWindowMessages)
     EXPECT_EQ(commands[0].wParam, static_cast<uintptr_t>(SC_CLOSE));
 }
 
+TEST_F(SdlBackendTest, ASignalClosesTheWindowOrEndsTheLoop)
+{
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    std::vector<Message> commands = Collect(WM_SYSCOMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].window, window);
+    EXPECT_EQ(commands[0].wParam, static_cast<uintptr_t>(SC_CLOSE));
+
+    ASSERT_TRUE(DestroyWindow(window));
+    SDL_PushEvent(&quit);
+    Message m;
+    bool sawQuit = false;
+    while (PeekMessage(m))
+        sawQuit = sawQuit || m.message == WM_QUIT;
+    EXPECT_TRUE(sawQuit);
+}
+
 TEST(SdlKeyMap, MapsKeysToVirtualKeys)
 {
     struct Case {
