@@ -1,6 +1,8 @@
 #include "platform/Settings.h"
 
 #include "TempFolder.h"
+#include "TestEnv.h"
+#include "platform/Folders.h"
 
 #include <gtest/gtest.h>
 
@@ -171,4 +173,22 @@ TEST_F(SettingsTest, RegistryShapesOfKeysAndValues)
     EXPECT_TRUE(DeleteSettingsKey(SettingsRoot::CurrentUser, kMain));
     EXPECT_EQ(OpenSettingsKey(SettingsRoot::CurrentUser, k3D), nullptr);
     EXPECT_FALSE(DeleteSettingsKey(SettingsRoot::CurrentUser, kMain));
+}
+
+TEST(DefaultSettingsFiles, LiveInTheConfigFolderAndBesideTheProgram)
+{
+    TempFolder tmp;
+    EnvVar config("XDG_CONFIG_HOME", tmp.Path().c_str());
+    UseDefaultSettingsFiles("TolvoGrib", "Mossbrook Manor");
+    SettingsKey k = CreateSettingsKey(SettingsRoot::CurrentUser, kMain);
+    ASSERT_NE(k, nullptr);
+    EXPECT_TRUE(SetSettingsDword(k, "MusicVolume", 85));
+    CloseSettingsKey(k);
+    EXPECT_TRUE(std::filesystem::exists(tmp / "TolvoGrib/Mossbrook Manor/settings.ini"));
+    // The machine file is only read: a missing one is no key at all.
+    EXPECT_EQ(OpenSettingsKey(SettingsRoot::LocalMachine, "Software"), nullptr);
+    // A separator in a folder name leads nowhere else.
+    UseDefaultSettingsFiles("TolvoGrib", "../../elsewhere");
+    EXPECT_EQ(CreateSettingsKey(SettingsRoot::CurrentUser, kMain), nullptr);
+    SetSettingsFiles("", "");
 }
