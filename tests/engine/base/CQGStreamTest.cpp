@@ -442,6 +442,25 @@ TEST_F(CQGStreamFileTest, EncipheredFileIsCbcOfTheBytesFilledToSixteen)
     }
 }
 
+// Profiles already written must stay readable: the built-in key, the initial vector and the
+// layout may never change.
+TEST_F(CQGStreamFileTest, EncipheredBytesOfAKnownFile)
+{
+    qg::platform::SeedRandom(1);
+    {
+        CQGStream s;
+        s.SetCipher(QGBuiltInFileCipherKey());
+        ASSERT_TRUE(s.OpenWrite((dir / "k.usr").c_str()));
+        for (char c : std::string("123456789"))
+            s.WriteByte(static_cast<uint8_t>(c));
+        s.SerializeChecksum();
+        ASSERT_EQ(s.Close(), 0);
+    }
+    const Bytes expected = {0x9F, 0xAC, 0xD0, 0x34, 0x36, 0xB1, 0x34, 0x4C,
+                            0x83, 0x1A, 0x83, 0x3C, 0x1B, 0x5C, 0xF9, 0x0D};
+    EXPECT_EQ(ReadFile(dir / "k.usr"), expected);
+}
+
 TEST_F(CQGStreamFileTest, RecordRoundTripsInBothModes)
 {
     for (bool cipher : {false, true}) {
