@@ -5,7 +5,9 @@
 #include <strings.h>
 
 #include "engine/base/CQGString.h"
-#include "engine/condition/PendingNameRegistry.h"
+#include "engine/base/CQGResourceManager.h"
+#include "engine/base/ProgramFolder.h"
+#include "engine/base/ResourceNameRegistry.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ void IgnoreEndOfInput(CQGGrammarParser&) {}
 
 const std::string kNoText;
 
+// Names holding a NUL cannot be tokens of the grammar; the id is of the text up to it.
 int32_t NameId(const std::string& name)
 {
     return GetResourceId(name.c_str());
@@ -48,14 +51,36 @@ CQGConditionCompiler::CQGConditionCompiler(const void* tableBytes, size_t length
 
 CQGConditionCompiler::~CQGConditionCompiler() = default;
 
-void CQGConditionCompiler::SetConstants(const std::map<std::string, int32_t>& constants)
+CQGConditionCompiler* CQGConditionCompiler::CreateFromContent()
 {
-    m_constants = constants;
+    CQGResourceManager* resources = CQGResourceManager::GetEngineManager();
+    if (!resources)
+        return new CQGConditionCompiler(nullptr, 0);
+    CQGString path = CQGString::ConcatText(GetProgramFolder(), kTablePath);
+    uint32_t count = 0;
+    uint8_t* bytes = resources->ReadFile(path, &count);
+    auto* compiler = new CQGConditionCompiler(bytes, count);
+    CQGResourceManager::FreeBuffer(bytes);
+    return compiler;
 }
 
-void CQGConditionCompiler::SetGlobals(const std::set<std::string>& globals)
+void CQGConditionCompiler::Install()
 {
-    m_globals = globals;
+    SetConditionCompilerFactory([]() -> CQGConditionCompilerService* { return CreateFromContent(); });
+}
+
+void CQGConditionCompiler::SetConstants(const std::map<CQGString, int32_t>& constants)
+{
+    m_constants.clear();
+    for (const auto& [name, value] : constants)
+        m_constants.emplace(std::string(name.c_str(), size_t(name.GetLength())), value);
+}
+
+void CQGConditionCompiler::SetGlobals(const std::set<CQGString>& globals)
+{
+    m_globals.clear();
+    for (const CQGString& name : globals)
+        m_globals.emplace(name.c_str(), size_t(name.GetLength()));
 }
 
 bool CQGConditionCompiler::FilterToken(CQGGrammarParser& parser, int16_t kind, const std::string& name, int16_t index)
@@ -73,14 +98,14 @@ bool CQGConditionCompiler::FilterToken(CQGGrammarParser& parser, int16_t kind, c
     return false;
 }
 
-std::unique_ptr<CQGCondition> CQGConditionCompiler::Compile(const char* source)
+CQGCondition* CQGConditionCompiler::Compile(const char* source)
 {
     if (!source)
         return nullptr;
     return Compile(std::string_view(source));
 }
 
-std::unique_ptr<CQGCondition> CQGConditionCompiler::Compile(std::string_view source)
+CQGCondition* CQGConditionCompiler::Compile(std::string_view source)
 {
     if (!m_parser) {
         if (!m_reportedNoGrammar) {
@@ -161,7 +186,7 @@ std::unique_ptr<CQGCondition> CQGConditionCompiler::Compile(std::string_view sou
             m_operandB.reset();
             ResetParser();
             m_lastError.clear();
-            return root;
+            return root.release();
         }
         case -1:
             return FailCompile("");
@@ -171,7 +196,7 @@ std::unique_ptr<CQGCondition> CQGConditionCompiler::Compile(std::string_view sou
     }
 }
 
-std::unique_ptr<CQGCondition> CQGConditionCompiler::FailCompile(const char* message)
+CQGCondition* CQGConditionCompiler::FailCompile(const char* message)
 {
     std::string text = message; // may point into m_lastError
     m_lastError = text;

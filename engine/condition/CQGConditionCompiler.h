@@ -12,29 +12,43 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/CQGString.h"
+#include "engine/base/ConditionAttribute.h"
 #include "engine/condition/CQGCondition.h"
 #include "engine/condition/CQGGrammarParser.h"
 #include "engine/condition/CQGGrammarTables.h"
 
-class CQGConditionCompiler {
+class CQGConditionCompiler : public CQGConditionCompilerService {
 public:
+    // The path of the grammar tables under the program folder.
+    static constexpr const char* kTablePath = "Data\\condition.cgt";
+
+    // Reads the tables through the engine's resource manager (archive, then disk); without a
+    // manager or a readable, valid file the compiler has no grammar.
+    static CQGConditionCompiler* CreateFromContent();
+    // Makes CreateFromContent the factory of the process-wide compiler behind
+    // ReadConditionAttribute, SetConditionConstants and SetConditionGlobals. Start-up calls it
+    // before any content with conditions is read.
+    static void Install();
+
     // Over tables read from the bytes of a table file; with bytes that do not load, the
     // compiler has no grammar and every compile fails.
     CQGConditionCompiler(const void* tableBytes, size_t length);
-    ~CQGConditionCompiler();
+    ~CQGConditionCompiler() override;
     CQGConditionCompiler(const CQGConditionCompiler&) = delete;
     CQGConditionCompiler& operator=(const CQGConditionCompiler&) = delete;
 
     bool HasGrammar() const { return m_parser != nullptr; }
 
     // Named constants (exact case) compile to their values; they replace the previous map.
-    void SetConstants(const std::map<std::string, int32_t>& constants);
+    void SetConstants(const std::map<CQGString, int32_t>& constants) override;
     // Names (exact case) that compile to condition globals; they replace the previous set.
-    void SetGlobals(const std::set<std::string>& globals);
+    void SetGlobals(const std::set<CQGString>& globals) override;
 
-    // The tree of the text, owned by the caller, or null on any error (also for a null text).
-    std::unique_ptr<CQGCondition> Compile(const char* source);
-    std::unique_ptr<CQGCondition> Compile(std::string_view source);
+    // A new tree owned by the caller, or null on any error (also for a null text).
+    CQGCondition* Compile(const char* source) override;
+    // The same for text that need not end in a NUL (it may hold NULs, which match no token).
+    CQGCondition* Compile(std::string_view source);
 
     // The diagnostic of the last failed compile ("" for a syntax error).
     const std::string& LastError() const { return m_lastError; }
@@ -44,7 +58,7 @@ public:
     static bool FilterToken(CQGGrammarParser& parser, int16_t kind, const std::string& name, int16_t index);
 
 private:
-    std::unique_ptr<CQGCondition> FailCompile(const char* message);
+    CQGCondition* FailCompile(const char* message);
     bool PlaceOperand(CConditionValue* operand);
     bool FinishCompare(int32_t op);
     CConditionValue* MakeNameOperand(const std::string& name);

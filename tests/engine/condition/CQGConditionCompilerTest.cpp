@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/condition/PendingNameRegistry.h"
+#include "engine/base/ResourceNameRegistry.h"
 #include "tests/engine/condition/ConditionTestData.h"
 
 namespace {
@@ -32,7 +32,7 @@ protected:
     // -1 when the text does not compile, else its truth value.
     int Run(const std::string& text)
     {
-        std::unique_ptr<CQGCondition> tree = compiler->Compile(text);
+        std::unique_ptr<CQGCondition> tree(compiler->Compile(text));
         if (!tree)
             return -1;
         CQGConditionContext context(variables, globals, attributes);
@@ -154,6 +154,8 @@ TEST_F(ConditionCompilerTest, FailuresReturnNoTreeAndTheNextCompileSucceeds)
         EXPECT_EQ(Run("COINS == 7 and HELD == KEY"), 1) << "after " << c.text;
     }
     EXPECT_EQ(compiler->Compile(static_cast<const char*>(nullptr)), nullptr);
+    // A NUL inside the text matches no token.
+    EXPECT_EQ(Run(std::string("COINS == 7\0 and", 15)), -1);
 }
 
 TEST_F(ConditionCompilerTest, ConstantsAndGlobalsAreReplacedWhole)
@@ -195,8 +197,10 @@ TEST(ConditionCompilerWithoutGrammar, CompileReturnsNoTree)
         std::unique_ptr<CQGConditionCompiler> owned(compiler);
         EXPECT_FALSE(owned->HasGrammar());
         owned->SetConstants({{"A", 1}});
-        EXPECT_EQ(owned->Compile("A == 1"), nullptr);
-        EXPECT_EQ(owned->Compile("A == 1"), nullptr);
+        for (int i = 0; i < 2; ++i) {
+            std::unique_ptr<CQGCondition> tree(owned->Compile("A == 1"));
+            EXPECT_EQ(tree, nullptr);
+        }
     }
 }
 
