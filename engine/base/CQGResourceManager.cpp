@@ -203,7 +203,7 @@ CQGXMLBase* CQGResourceManager::GetLayerContent(const char* path)
 {
     if (path == nullptr)
         return nullptr;
-    auto it = m_layerContents.find(path);
+    auto it = m_layerContents.find(CQGString(path));
     if (it != m_layerContents.end())
         return it->second;
     const CQGString full = CQGString::ConcatText(GetProgramFolder(), path);

@@ -132,8 +132,8 @@ private:
     CQGDisplay* m_display;
     CQGSoundController* m_soundController;
     CQGResourceMedia* m_media = nullptr;
-    std::map<CQGString, CQGXMLBase*, std::less<>> m_layerContents;
-    std::map<CQGString, int32_t, std::less<>> m_imagePaths;
+    std::map<CQGString, CQGXMLBase*> m_layerContents;
+    std::map<CQGString, int32_t> m_imagePaths;
     int m_firstArchive;
     CQGArchiveDirectory m_firstDirectory;
     CQGArchiveDirectory m_secondDirectory;

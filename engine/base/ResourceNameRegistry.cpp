@@ -1,9 +1,12 @@
 #include "engine/base/ResourceNameRegistry.h"
 
+#include <string>
+#include <string_view>
+
 namespace {
 
 struct Registry {
-    std::map<CQGString, int32_t, std::less<>> idsByName;
+    std::map<std::string, int32_t, std::less<>> idsByName;
     std::map<int32_t, CQGString> namesById;
     int32_t lastFreshId = kFirstFreshResourceId - 1;
     CQGResourceIdTableFill tableFill = nullptr;
@@ -22,7 +25,7 @@ int32_t GetResourceId(const char* name)
     if (name == nullptr || *name == '\0')
         return kNoResourceId;
     Registry& r = TheRegistry();
-    auto it = r.idsByName.find(name);
+    auto it = r.idsByName.find(std::string_view(name));
     if (it != r.idsByName.end())
         return it->second;
     const int32_t id = TakeFreshResourceId();
@@ -33,8 +36,8 @@ int32_t GetResourceId(const char* name)
 void SetResourceId(int32_t id, const char* name)
 {
     Registry& r = TheRegistry();
-    CQGString key(name);
-    auto [it, inserted] = r.idsByName.try_emplace(key, id);
+    const CQGString key(name);
+    auto [it, inserted] = r.idsByName.try_emplace(std::string(key.c_str()), id);
     if (!inserted && it->second != id) {
         auto old = r.namesById.find(it->second);
         if (old != r.namesById.end() && old->second == key)
