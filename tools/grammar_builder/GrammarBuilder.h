@@ -22,6 +22,7 @@ struct Action {
     int symbol = 0;
     int kind = 0;
     int target = 0; // state for shift and goto, rule for reduce, 0 for accept
+    bool operator==(const Action&) const = default;
 };
 
 struct BuiltTables {
