@@ -122,6 +122,13 @@ TEST(GrammarTablesTest, ReadsEveryRecordKind)
     EXPECT_EQ(t->lalrStates[2].actions[1].symbol, 1);
     EXPECT_EQ(t->lalrStates[2].actions[1].kind, ACTION_SHIFT);
     EXPECT_EQ(t->lalrStates[2].actions[1].target, 1);
+
+    // Names and sets longer than any fixed work buffer are kept whole.
+    Faults longName;
+    longName.symbol = [](CgtBytes& b) { b.Record('S', 3).I(2).S(std::string(3000, 'n')).I(0); };
+    auto big = Build(longName).Load();
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->symbols[2].name, std::string(3000, 'n'));
 }
 
 TEST(GrammarTablesTest, RejectsBadFilesCleanly)
