@@ -1,5 +1,6 @@
 #include "engine/condition/CQGConditionCompiler.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -125,19 +126,25 @@ CQGCondition* CQGConditionCompiler::Compile(std::string_view source)
         case REDUCE_AND:
         case REDUCE_OR: {
             std::unique_ptr<CQGCondition> left, right;
-            if (!PopNode(right) || !PopNode(left))
+            int leftDepth, rightDepth;
+            if (!PopNode(right, rightDepth) || !PopNode(left, leftDepth))
                 return FailCompile("");
+            CQGCondition* node;
             if (result == REDUCE_AND)
-                m_nodes.push_back(std::make_unique<CAndCondition>(left.release(), right.release()));
+                node = new CAndCondition(left.release(), right.release());
             else
-                m_nodes.push_back(std::make_unique<COrCondition>(left.release(), right.release()));
+                node = new COrCondition(left.release(), right.release());
+            if (!PushNode(node, std::max(leftDepth, rightDepth) + 1))
+                return FailCompile(m_lastError.c_str());
             break;
         }
         case REDUCE_NOT: {
             std::unique_ptr<CQGCondition> child;
-            if (!PopNode(child))
+            int depth;
+            if (!PopNode(child, depth))
                 return FailCompile("");
-            m_nodes.push_back(std::make_unique<CNotCondition>(child.release()));
+            if (!PushNode(new CNotCondition(child.release()), depth + 1))
+                return FailCompile(m_lastError.c_str());
             break;
         }
         case REDUCE_ATTRIBUTE: {
@@ -178,7 +185,7 @@ CQGCondition* CQGConditionCompiler::Compile(std::string_view source)
                 return FailCompile("unexpected end of condition source code");
             std::unique_ptr<CQGCondition> root;
             if (!m_nodes.empty()) {
-                root = std::move(m_nodes.back());
+                root = std::move(m_nodes.back().node);
                 m_nodes.pop_back();
             }
             m_nodes.clear();
@@ -219,12 +226,24 @@ const std::string& CQGConditionCompiler::RuleText(int offset) const
     return text ? *text : kNoText;
 }
 
-bool CQGConditionCompiler::PopNode(std::unique_ptr<CQGCondition>& node)
+bool CQGConditionCompiler::PopNode(std::unique_ptr<CQGCondition>& node, int& depth)
 {
     if (m_nodes.empty())
         return false;
-    node = std::move(m_nodes.back());
+    node = std::move(m_nodes.back().node);
+    depth = m_nodes.back().depth;
     m_nodes.pop_back();
+    return true;
+}
+
+bool CQGConditionCompiler::PushNode(CQGCondition* node, int depth)
+{
+    std::unique_ptr<CQGCondition> owned(node);
+    if (depth > kMaxDepth) {
+        m_lastError = "condition nested too deeply";
+        return false;
+    }
+    m_nodes.push_back({std::move(owned), depth});
     return true;
 }
 
@@ -254,8 +273,7 @@ bool CQGConditionCompiler::FinishCompare(int32_t op)
         m_lastError = "illegal comparison for global variable";
         return false;
     }
-    m_nodes.push_back(std::move(node));
-    return true;
+    return PushNode(node.release(), 1);
 }
 
 CConditionValue* CQGConditionCompiler::MakeNameOperand(const std::string& name)

@@ -50,6 +50,9 @@ public:
     // The same for text that need not end in a NUL (it may hold NULs, which match no token).
     CQGCondition* Compile(std::string_view source);
 
+    // Trees deeper than this fail to compile: evaluating and deleting them recurse per level.
+    static constexpr int kMaxDepth = 1000;
+
     // The diagnostic of the last failed compile ("" for a syntax error).
     const std::string& LastError() const { return m_lastError; }
 
@@ -63,13 +66,18 @@ private:
     bool FinishCompare(int32_t op);
     CConditionValue* MakeNameOperand(const std::string& name);
     CConditionValue* MakeAttributeOperand(const std::string& name, const std::string& attribute);
-    bool PopNode(std::unique_ptr<CQGCondition>& node);
+    bool PopNode(std::unique_ptr<CQGCondition>& node, int& depth);
+    bool PushNode(CQGCondition* node, int depth);
     const std::string& RuleText(int offset) const;
     void ResetParser();
 
     std::unique_ptr<CQGGrammarTables> m_tables;
     std::unique_ptr<CQGGrammarParser> m_parser;
-    std::vector<std::unique_ptr<CQGCondition>> m_nodes;
+    struct NodeEntry {
+        std::unique_ptr<CQGCondition> node;
+        int depth;
+    };
+    std::vector<NodeEntry> m_nodes;
     std::unique_ptr<CConditionValue> m_operandA;
     std::unique_ptr<CConditionValue> m_operandB;
     std::map<std::string, int32_t> m_constants;

@@ -187,6 +187,19 @@ TEST_F(ConditionCompilerTest, LongTokensAndDeepNestingGrowInsteadOfOverflowing)
     for (int i = 0; i < 300; ++i)
         chain += " and COINS == 7";
     EXPECT_EQ(Run(chain), 1);
+
+    // Past the depth limit a tree would recurse too deep to evaluate and delete safely.
+    std::string deepNots;
+    for (int i = 0; i < CQGConditionCompiler::kMaxDepth; ++i)
+        deepNots += "not ";
+    EXPECT_EQ(Run(deepNots + "COINS == 7"), -1);
+    EXPECT_EQ(compiler->LastError(), "condition nested too deeply");
+    EXPECT_EQ(Run(deepNots.substr(4) + "COINS == 7"), 0);
+    std::string deepOrs = "COINS == 7";
+    for (int i = 0; i < CQGConditionCompiler::kMaxDepth; ++i)
+        deepOrs = "(" + deepOrs + " or COINS == 1)";
+    EXPECT_EQ(Run(deepOrs), -1);
+    EXPECT_EQ(Run("COINS == 7"), 1);
 }
 
 TEST(ConditionCompilerWithoutGrammar, CompileReturnsNoTree)
