@@ -122,72 +122,14 @@ CQGCondition* CQGConditionCompiler::Compile(std::string_view source)
     m_complete = false;
     for (;;) {
         int result = m_parser->Parse();
-        switch (result) {
-        case REDUCE_AND:
-        case REDUCE_OR: {
-            std::unique_ptr<CQGCondition> left, right;
-            int leftDepth, rightDepth;
-            if (!PopNode(right, rightDepth) || !PopNode(left, leftDepth))
-                return FailCompile("");
-            CQGCondition* node;
-            if (result == REDUCE_AND)
-                node = new CAndCondition(left.release(), right.release());
-            else
-                node = new COrCondition(left.release(), right.release());
-            if (!PushNode(node, std::max(leftDepth, rightDepth) + 1))
-                return FailCompile(m_lastError.c_str());
-            break;
-        }
-        case REDUCE_NOT: {
-            std::unique_ptr<CQGCondition> child;
-            int depth;
-            if (!PopNode(child, depth))
-                return FailCompile("");
-            if (!PushNode(new CNotCondition(child.release()), depth + 1))
-                return FailCompile(m_lastError.c_str());
-            break;
-        }
-        case REDUCE_ATTRIBUTE: {
-            CConditionValue* operand = MakeAttributeOperand(RuleText(0), RuleText(2));
-            if (!operand)
-                return FailCompile(m_lastError.c_str());
-            if (!PlaceOperand(operand))
-                return FailCompile("");
-            break;
-        }
-        case REDUCE_NAME:
-            if (!PlaceOperand(MakeNameOperand(RuleText(0))))
-                return FailCompile("");
-            break;
-        case REDUCE_NUMBER:
-            if (!PlaceOperand(new CConditionConst(CQGString(RuleText(0).c_str()).ToInt())))
-                return FailCompile("");
-            break;
-        case REDUCE_EQUAL:
-        case REDUCE_NOT_EQUAL:
-        case REDUCE_LESS:
-        case REDUCE_GREATER:
-        case REDUCE_LESS_EQUAL:
-        case REDUCE_GREATER_EQUAL: {
-            static const std::map<int, int32_t> ops = {
-                {REDUCE_EQUAL, COMPARE_EQUAL},     {REDUCE_NOT_EQUAL, COMPARE_NOT_EQUAL},
-                {REDUCE_LESS, COMPARE_LESS},       {REDUCE_GREATER, COMPARE_GREATER},
-                {REDUCE_LESS_EQUAL, COMPARE_LESS_EQUAL}, {REDUCE_GREATER_EQUAL, COMPARE_GREATER_EQUAL}};
-            if (!FinishCompare(ops.at(result)))
-                return FailCompile(m_lastError.c_str());
-            break;
-        }
-        case REDUCE_CONDITION:
-            m_complete = true;
-            break;
-        case 0: {
+        if (result == -1)
+            return FailCompile("");
+        if (result == 0) {
             if (!m_complete)
                 return FailCompile("unexpected end of condition source code");
             std::unique_ptr<CQGCondition> root;
-            if (!m_nodes.empty()) {
+            if (!m_nodes.empty())
                 root = std::move(m_nodes.back().node);
-                m_nodes.pop_back();
-            }
             m_nodes.clear();
             m_operandA.reset();
             m_operandB.reset();
@@ -195,11 +137,54 @@ CQGCondition* CQGConditionCompiler::Compile(std::string_view source)
             m_lastError.clear();
             return root.release();
         }
-        case -1:
-            return FailCompile("");
-        default:
-            break; // chain rules build nothing
-        }
+        m_lastError.clear();
+        if (!Reduce(result))
+            return FailCompile(m_lastError.c_str());
+    }
+}
+
+bool CQGConditionCompiler::Reduce(int head)
+{
+    switch (head) {
+    case REDUCE_AND:
+    case REDUCE_OR: {
+        std::unique_ptr<CQGCondition> left, right;
+        int leftDepth, rightDepth;
+        if (!PopNode(right, rightDepth) || !PopNode(left, leftDepth))
+            return false;
+        CQGCondition* node;
+        if (head == REDUCE_AND)
+            node = new CAndCondition(left.release(), right.release());
+        else
+            node = new COrCondition(left.release(), right.release());
+        return PushNode(node, std::max(leftDepth, rightDepth) + 1);
+    }
+    case REDUCE_NOT: {
+        std::unique_ptr<CQGCondition> child;
+        int depth;
+        if (!PopNode(child, depth))
+            return false;
+        return PushNode(new CNotCondition(child.release()), depth + 1);
+    }
+    case REDUCE_ATTRIBUTE: {
+        CConditionValue* operand = MakeAttributeOperand(RuleText(0), RuleText(2));
+        return operand && PlaceOperand(operand);
+    }
+    case REDUCE_NAME:
+        return PlaceOperand(MakeNameOperand(RuleText(0)));
+    case REDUCE_NUMBER:
+        return PlaceOperand(new CConditionConst(CQGString(RuleText(0).c_str()).ToInt()));
+    case REDUCE_EQUAL: return FinishCompare(COMPARE_EQUAL);
+    case REDUCE_NOT_EQUAL: return FinishCompare(COMPARE_NOT_EQUAL);
+    case REDUCE_LESS: return FinishCompare(COMPARE_LESS);
+    case REDUCE_GREATER: return FinishCompare(COMPARE_GREATER);
+    case REDUCE_LESS_EQUAL: return FinishCompare(COMPARE_LESS_EQUAL);
+    case REDUCE_GREATER_EQUAL: return FinishCompare(COMPARE_GREATER_EQUAL);
+    case REDUCE_CONDITION:
+        m_complete = true;
+        return true;
+    default:
+        return true; // chain rules build nothing
     }
 }
 
@@ -263,10 +248,8 @@ bool CQGConditionCompiler::PlaceOperand(CConditionValue* operand)
 
 bool CQGConditionCompiler::FinishCompare(int32_t op)
 {
-    if (!m_operandA || !m_operandB) {
-        m_lastError.clear();
+    if (!m_operandA || !m_operandB)
         return false;
-    }
     bool global = m_operandA->IsGlobal() || m_operandB->IsGlobal();
     auto node = std::make_unique<CCompareCondition>(op, m_operandA.release(), m_operandB.release(), global);
     if (global && op != COMPARE_EQUAL && op != COMPARE_NOT_EQUAL) {

@@ -62,6 +62,8 @@ public:
 
 private:
     CQGCondition* FailCompile(const char* message);
+    // Builds what the reduction to head builds; false (with m_lastError) stops the compile.
+    bool Reduce(int head);
     bool PlaceOperand(CConditionValue* operand);
     bool FinishCompare(int32_t op);
     CConditionValue* MakeNameOperand(const std::string& name);
