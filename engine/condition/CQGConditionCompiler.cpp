@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <strings.h>
 
 #include "engine/base/CQGString.h"
@@ -33,7 +32,6 @@ void IgnoreEndOfInput(CQGGrammarParser&) {}
 
 const std::string kNoText;
 
-// Names holding a NUL cannot be tokens of the grammar; the id is of the text up to it.
 int32_t NameId(const std::string& name)
 {
     return GetResourceId(name.c_str());
