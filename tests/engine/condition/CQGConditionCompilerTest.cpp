@@ -210,10 +210,14 @@ TEST(ConditionCompilerWithoutGrammar, CompileReturnsNoTree)
         std::unique_ptr<CQGConditionCompiler> owned(compiler);
         EXPECT_FALSE(owned->HasGrammar());
         owned->SetConstants({{"A", 1}});
-        for (int i = 0; i < 2; ++i) {
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 3; ++i) {
             std::unique_ptr<CQGCondition> tree(owned->Compile("A == 1"));
             EXPECT_EQ(tree, nullptr);
         }
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("no grammar"), std::string::npos) << log;
+        EXPECT_EQ(log.find("no grammar"), log.rfind("no grammar")) << "said once: " << log;
     }
 }
 

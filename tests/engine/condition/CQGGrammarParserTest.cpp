@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/condition/CQGConditionCompiler.h"
+#include "tests/engine/condition/CgtBytes.h"
 #include "tests/engine/condition/ConditionTestData.h"
 
 namespace {
@@ -102,6 +103,57 @@ TEST_F(GrammarParserTest, ReductionsArriveInOrderWithTheirTokenTexts)
     EXPECT_EQ(result, 0);
     EXPECT_EQ(again.front(), 25);
     EXPECT_EQ(again.back(), 37);
+}
+
+// Tables that load but were not built by a sound generator: EOF, x, <S>; DFA 0 -x-> 1; the
+// rule <S> ::= x x; state 0 holds the given actions.
+std::unique_ptr<CQGGrammarTables> OddTables(const std::vector<std::vector<int>>& actions)
+{
+    CgtBytes b;
+    b.Record('T', 5).I(3).I(1).I(1).I(2).I(1);
+    b.Record('I', 2).I(0).I(0);
+    b.Record('C', 2).I(0).S("x");
+    b.Record('S', 3).I(0).S("EOF").I(3);
+    b.Record('S', 3).I(1).S("x").I(1);
+    b.Record('S', 3).I(2).S("S").I(0);
+    b.Record('R', 5).I(0).I(2).E().I(1).I(1);
+    b.Record('D', 7).I(0).B(false).I(-1).E().I(0).I(1).E();
+    b.Record('D', 4).I(1).B(true).I(1).E();
+    b.Record('L', 2 + 4 * int(actions.size())).I(0).E();
+    for (const std::vector<int>& a : actions)
+        b.I(a[0]).I(a[1]).I(a[2]).E();
+    return b.Load();
+}
+
+TEST(GrammarParserOddTablesTest, StepsEndInAnErrorInsteadOfLoopingOrUnderflowing)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::vector<int>> actions;
+        const char* text;
+        std::vector<int> results;
+    };
+    const Case cases[] = {
+        {"shifting the end of input", {{0, ACTION_SHIFT, 0}}, "", {-1}},
+        {"a goto on the end of input", {{0, ACTION_GOTO, 0}}, "", {-1}},
+        {"reducing more than the stack holds", {{1, ACTION_REDUCE, 0}}, "x", {2, -1}},
+        {"no action for the end of input", {{1, ACTION_SHIFT, 0}}, "xx", {0}},
+        {"no action for a token", {}, "x", {-1}},
+    };
+    for (const Case& c : cases) {
+        auto tables = OddTables(c.actions);
+        ASSERT_TRUE(tables) << c.what;
+        CQGGrammarParser parser(*tables);
+        std::string text = c.text;
+        parser.SetInput(text.data(), text.size());
+        std::vector<int> results;
+        for (int i = 0; i < 10; ++i) {
+            results.push_back(parser.Parse());
+            if (results.back() <= 0)
+                break;
+        }
+        EXPECT_EQ(results, c.results) << c.what;
+    }
 }
 
 } // namespace
