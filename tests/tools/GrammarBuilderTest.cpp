@@ -31,16 +31,16 @@ TEST(GrammarBuilderTest, TinyGrammarTablesMatchTheHandBuiltOnes)
     ASSERT_TRUE(BuildGrammar(kSums, t, error)) << error;
 
     // Symbols: EOF, Error, then in declaration order.
-    ASSERT_EQ(t.spec.symbols.size(), 6u);
+    ASSERT_EQ(t.grammar.symbols.size(), 6u);
     const char* names[] = {"EOF", "Error", "Blank", "a", "+", "S"};
     const int kinds[] = {3, 7, 2, 1, 1, 0};
     for (size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(t.spec.symbols[i].name, names[i]);
-        EXPECT_EQ(t.spec.symbols[i].kind, kinds[i]);
+        EXPECT_EQ(t.grammar.symbols[i].name, names[i]);
+        EXPECT_EQ(t.grammar.symbols[i].kind, kinds[i]);
     }
-    ASSERT_EQ(t.spec.rules.size(), 2u);
-    EXPECT_EQ(t.spec.rules[0].symbols, (std::vector<int>{5, 4, 3}));
-    EXPECT_EQ(t.spec.rules[1].symbols, (std::vector<int>{3}));
+    ASSERT_EQ(t.grammar.rules.size(), 2u);
+    EXPECT_EQ(t.grammar.rules[0].symbols, (std::vector<int>{5, 4, 3}));
+    EXPECT_EQ(t.grammar.rules[1].symbols, (std::vector<int>{3}));
 
     // DFA: the initial state branches on ' ', '+', 'a' (in byte order); blanks loop.
     EXPECT_EQ(t.charSets, (std::vector<std::string>{" ", "+", "a"}));

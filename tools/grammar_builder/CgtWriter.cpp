@@ -53,24 +53,24 @@ public:
 
 std::vector<uint8_t> WriteCgt(const BuiltTables& t)
 {
-    const GrammarSpec& spec = t.spec;
+    const GrammarDescription& grammar = t.grammar;
     CgtOut out;
     out.RawString("GOLD Parser Tables/v1.0");
 
     out.Record(7);
     out.Byte('P');
-    out.String(spec.name);
-    out.String(spec.version);
-    out.String(spec.author);
-    out.String(spec.about);
-    out.Bool(spec.caseSensitive);
-    out.Int(spec.startSymbol);
+    out.String(grammar.name);
+    out.String(grammar.version);
+    out.String(grammar.author);
+    out.String(grammar.about);
+    out.Bool(grammar.caseSensitive);
+    out.Int(grammar.startSymbol);
 
     out.Record(6);
     out.Byte('T');
-    out.Int(int(spec.symbols.size()));
+    out.Int(int(grammar.symbols.size()));
     out.Int(int(t.charSets.size()));
-    out.Int(int(spec.rules.size()));
+    out.Int(int(grammar.rules.size()));
     out.Int(int(t.dfa.size()));
     out.Int(int(t.lalr.size()));
 
@@ -85,15 +85,15 @@ std::vector<uint8_t> WriteCgt(const BuiltTables& t)
         out.Int(int(i));
         out.String(t.charSets[i]);
     }
-    for (size_t i = 0; i < spec.symbols.size(); ++i) {
+    for (size_t i = 0; i < grammar.symbols.size(); ++i) {
         out.Record(4);
         out.Byte('S');
         out.Int(int(i));
-        out.String(spec.symbols[i].name);
-        out.Int(spec.symbols[i].kind);
+        out.String(grammar.symbols[i].name);
+        out.Int(grammar.symbols[i].kind);
     }
-    for (size_t i = 0; i < spec.rules.size(); ++i) {
-        const Rule& r = spec.rules[i];
+    for (size_t i = 0; i < grammar.rules.size(); ++i) {
+        const Rule& r = grammar.rules[i];
         out.Record(4 + int(r.symbols.size()));
         out.Byte('R');
         out.Int(int(i));

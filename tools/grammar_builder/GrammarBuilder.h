@@ -1,5 +1,5 @@
 #pragma once
-// Turns a grammar description (GrammarSpec.h) into tables: a DFA whose edges are labelled by
+// Turns a grammar description (GrammarDescription.h) into tables: a DFA whose edges are labelled by
 // character sets, and LALR(1) actions; and writes them as a compiled-grammar-table file with the
 // header "GOLD Parser Tables/v1.0".
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/grammar_builder/GrammarSpec.h"
+#include "tools/grammar_builder/GrammarDescription.h"
 
 namespace qg::grammar {
 
@@ -26,13 +26,13 @@ struct Action {
 };
 
 struct BuiltTables {
-    GrammarSpec spec;
+    GrammarDescription grammar;
     std::vector<std::string> charSets; // bytes of each set, ascending, never NUL
     std::vector<DfaState> dfa;         // state 0 is the initial state
     std::vector<std::vector<Action>> lalr; // state 0 is the initial state; actions by symbol
 };
 
-// Builds the DFA of the spec's terminals. Fails on a terminal that matches the empty text and
+// Builds the DFA of the grammar's terminals. Fails on a terminal that matches the empty text and
 // on a token that two equally ranked terminals both match.
 bool BuildLexer(BuiltTables& tables, std::string& error);
 // Builds the LALR(1) states. Fails on shift-reduce and reduce-reduce conflicts, naming them.

@@ -20,10 +20,10 @@ using Lookahead = std::vector<bool>;
 
 class Lalr {
 public:
-    Lalr(const GrammarSpec& spec) : spec_(spec), symbolCount_(spec.symbols.size())
+    Lalr(const GrammarDescription& grammar) : grammar_(grammar), symbolCount_(grammar.symbols.size())
     {
-        rules_ = spec.rules;
-        rules_.push_back({-1, {spec.startSymbol}});
+        rules_ = grammar.rules;
+        rules_.push_back({-1, {grammar.startSymbol}});
         augmented_ = int(rules_.size()) - 1;
         ComputeFirst();
     }
@@ -42,7 +42,7 @@ private:
         std::vector<Lookahead> la; // per item
     };
 
-    bool IsNonterminal(int s) const { return spec_.symbols[size_t(s)].kind == kNonterminal; }
+    bool IsNonterminal(int s) const { return grammar_.symbols[size_t(s)].kind == kNonterminal; }
 
     void ComputeFirst()
     {
@@ -53,7 +53,7 @@ private:
                 first_[s][s] = true;
         for (bool changed = true; changed;) {
             changed = false;
-            for (const Rule& r : spec_.rules) {
+            for (const Rule& r : grammar_.rules) {
                 bool allNullable = true;
                 for (int s : r.symbols) {
                     changed |= Merge(first_[size_t(r.head)], first_[size_t(s)]);
@@ -91,9 +91,9 @@ private:
             int x = r.symbols[size_t(items[i].dot)];
             if (!IsNonterminal(x))
                 continue;
-            for (size_t p = 0; p < spec_.rules.size(); ++p) {
+            for (size_t p = 0; p < grammar_.rules.size(); ++p) {
                 Item added{int(p), 0};
-                if (spec_.rules[p].head == x && std::find(items.begin(), items.end(), added) == items.end())
+                if (grammar_.rules[p].head == x && std::find(items.begin(), items.end(), added) == items.end())
                     items.push_back(added);
             }
         }
@@ -174,9 +174,9 @@ private:
     std::string RuleText(int rule) const
     {
         const Rule& r = rules_[size_t(rule)];
-        std::string text = "<" + spec_.symbols[size_t(r.head)].name + "> ::=";
+        std::string text = "<" + grammar_.symbols[size_t(r.head)].name + "> ::=";
         for (int s : r.symbols)
-            text += " " + spec_.symbols[size_t(s)].name;
+            text += " " + grammar_.symbols[size_t(s)].name;
         return text;
     }
 
@@ -202,7 +202,7 @@ private:
                         const Action& e = existing->second;
                         std::string what = e.kind == kShift ? "shift-reduce" : "reduce-reduce";
                         error = what + " conflict in state " + std::to_string(si) + " on " +
-                                spec_.symbols[a].name + ": " +
+                                grammar_.symbols[a].name + ": " +
                                 (e.kind == kReduce ? RuleText(e.target) + " or " : std::string()) +
                                 RuleText(item.rule);
                         return false;
@@ -216,7 +216,7 @@ private:
         return true;
     }
 
-    const GrammarSpec& spec_;
+    const GrammarDescription& grammar_;
     size_t symbolCount_;
     std::vector<Rule> rules_;
     int augmented_ = 0;
@@ -229,23 +229,23 @@ private:
 
 bool BuildLalr(BuiltTables& tables, std::string& error)
 {
-    Lalr lalr(tables.spec);
+    Lalr lalr(tables.grammar);
     return lalr.Build(tables.lalr, error);
 }
 
 bool BuildGrammar(const std::string& description, BuiltTables& tables, std::string& error)
 {
     tables = BuiltTables();
-    if (!ParseGrammarSpec(description, tables.spec, error))
+    if (!ParseGrammarDescription(description, tables.grammar, error))
         return false;
-    if (tables.spec.symbols.size() > 32767) {
+    if (tables.grammar.symbols.size() > 32767) {
         error = "too many symbols";
         return false;
     }
     if (!BuildLexer(tables, error) || !BuildLalr(tables, error))
         return false;
     if (tables.charSets.size() > 32767 || tables.dfa.size() > 32767 || tables.lalr.size() > 32767 ||
-        tables.spec.rules.size() > 32767) {
+        tables.grammar.rules.size() > 32767) {
         error = "tables too large for 16-bit indices";
         return false;
     }

@@ -105,14 +105,14 @@ public:
 
 bool BuildLexer(BuiltTables& tables, std::string& error)
 {
-    const GrammarSpec& spec = tables.spec;
+    const GrammarDescription& grammar = tables.grammar;
     Nfa nfa;
     int start = nfa.NewNode();
-    for (size_t i = 0; i < spec.symbols.size(); ++i) {
-        const Symbol& s = spec.symbols[i];
+    for (size_t i = 0; i < grammar.symbols.size(); ++i) {
+        const Symbol& s = grammar.symbols[i];
         if (!s.regex)
             continue;
-        auto f = nfa.Build(*s.regex, !spec.caseSensitive);
+        auto f = nfa.Build(*s.regex, !grammar.caseSensitive);
         nfa.nodes[size_t(start)].epsilon.push_back(f.first);
         nfa.nodes[size_t(f.second)].accept = int(i);
     }
@@ -143,19 +143,19 @@ bool BuildLexer(BuiltTables& tables, std::string& error)
                 accepts.push_back(nfa.nodes[size_t(n)].accept);
         if (!accepts.empty()) {
             if (d == 0) {
-                error = "terminal " + spec.symbols[size_t(accepts[0])].name + " matches the empty text";
+                error = "terminal " + grammar.symbols[size_t(accepts[0])].name + " matches the empty text";
                 return false;
             }
             bool anyLiteral = false;
             for (int a : accepts)
-                anyLiteral = anyLiteral || spec.symbols[size_t(a)].literal;
+                anyLiteral = anyLiteral || grammar.symbols[size_t(a)].literal;
             std::vector<int> best;
             for (int a : accepts)
-                if (spec.symbols[size_t(a)].literal == anyLiteral && std::find(best.begin(), best.end(), a) == best.end())
+                if (grammar.symbols[size_t(a)].literal == anyLiteral && std::find(best.begin(), best.end(), a) == best.end())
                     best.push_back(a);
             if (best.size() > 1) {
-                error = "terminals " + spec.symbols[size_t(best[0])].name + " and " +
-                        spec.symbols[size_t(best[1])].name + " match the same text";
+                error = "terminals " + grammar.symbols[size_t(best[0])].name + " and " +
+                        grammar.symbols[size_t(best[1])].name + " match the same text";
                 return false;
             }
             tables.dfa[d].acceptSymbol = best[0];

@@ -1,4 +1,4 @@
-#include "tools/grammar_builder/GrammarSpec.h"
+#include "tools/grammar_builder/GrammarDescription.h"
 
 #include <cctype>
 #include <map>
@@ -135,9 +135,9 @@ private:
     size_t p_ = 0;
 };
 
-class SpecParser {
+class DescriptionParser {
 public:
-    explicit SpecParser(GrammarSpec& spec) : spec_(spec) {}
+    explicit DescriptionParser(GrammarDescription& grammar) : grammar_(grammar) {}
 
     void Statement(Line& line, const std::string& raw)
     {
@@ -150,7 +150,7 @@ public:
             if (lastHead_ < 0)
                 throw ParseError{"'|' continues no rule"};
             while (line.Accept("|"))
-                spec_.rules.push_back({lastHead_, Symbols(line)});
+                grammar_.rules.push_back({lastHead_, Symbols(line)});
             return;
         }
         std::string word = line.Identifier();
@@ -170,14 +170,14 @@ public:
         } else if (word == "name" || word == "version" || word == "author" || word == "about") {
             line.Expect("=");
             std::string value = line.Quoted();
-            (word == "name" ? spec_.name : word == "version" ? spec_.version : word == "author" ? spec_.author
-                                                                                              : spec_.about) = value;
+            (word == "name" ? grammar_.name : word == "version" ? grammar_.version : word == "author" ? grammar_.author
+                                                                                              : grammar_.about) = value;
         } else if (word == "case-sensitive") {
             line.Expect("=");
             std::string value = line.Identifier();
             if (value != "true" && value != "false")
                 throw ParseError{"case-sensitive is true or false"};
-            spec_.caseSensitive = value == "true";
+            grammar_.caseSensitive = value == "true";
         } else if (word == "start") {
             line.Expect("=");
             startName_ = line.Nonterminal();
@@ -192,26 +192,26 @@ public:
     {
         if (startName_.empty())
             throw ParseError{"no start symbol"};
-        spec_.startSymbol = spec_.Find(startName_, true);
-        if (spec_.startSymbol < 0)
+        grammar_.startSymbol = grammar_.Find(startName_, true);
+        if (grammar_.startSymbol < 0)
             throw ParseError{"start symbol <" + startName_ + "> is not declared"};
-        for (size_t i = 0; i < spec_.symbols.size(); ++i) {
-            if (spec_.symbols[i].kind != kNonterminal)
+        for (size_t i = 0; i < grammar_.symbols.size(); ++i) {
+            if (grammar_.symbols[i].kind != kNonterminal)
                 continue;
             bool hasRule = false;
-            for (const Rule& r : spec_.rules)
+            for (const Rule& r : grammar_.rules)
                 hasRule = hasRule || r.head == int(i);
             if (!hasRule)
-                throw ParseError{"<" + spec_.symbols[i].name + "> has no rule"};
+                throw ParseError{"<" + grammar_.symbols[i].name + "> has no rule"};
         }
     }
 
 private:
     void Declare(Symbol s)
     {
-        if (spec_.Find(s.name, s.kind == kNonterminal) >= 0)
+        if (grammar_.Find(s.name, s.kind == kNonterminal) >= 0)
             throw ParseError{"symbol " + s.name + " declared twice"};
-        spec_.symbols.push_back(std::move(s));
+        grammar_.symbols.push_back(std::move(s));
     }
 
     void TerminalStatement(Line& line)
@@ -247,14 +247,14 @@ private:
     void RuleStatement(Line& line)
     {
         std::string head = line.Nonterminal();
-        int index = spec_.Find(head, true);
+        int index = grammar_.Find(head, true);
         if (index < 0)
             throw ParseError{"<" + head + "> is not declared"};
         line.Expect("::=");
         lastHead_ = index;
-        spec_.rules.push_back({index, Symbols(line)});
+        grammar_.rules.push_back({index, Symbols(line)});
         while (line.Accept("|"))
-            spec_.rules.push_back({index, Symbols(line)});
+            grammar_.rules.push_back({index, Symbols(line)});
     }
 
     std::vector<int> Symbols(Line& line)
@@ -265,11 +265,11 @@ private:
             std::string name;
             if (line.Peek() == '<') {
                 name = line.Nonterminal();
-                index = spec_.Find(name, true);
+                index = grammar_.Find(name, true);
             } else {
                 name = (line.Peek() == '\'' || line.Peek() == '"') ? line.Quoted() : line.Identifier();
-                index = spec_.Find(name, false);
-                if (index >= 0 && spec_.symbols[size_t(index)].kind != kTerminal)
+                index = grammar_.Find(name, false);
+                if (index >= 0 && grammar_.symbols[size_t(index)].kind != kTerminal)
                     throw ParseError{"terminal " + name + " is skipped by the tokenizer and cannot be in a rule"};
             }
             if (index < 0)
@@ -378,7 +378,7 @@ private:
         return pieces;
     }
 
-    GrammarSpec& spec_;
+    GrammarDescription& grammar_;
     std::map<std::string, CharSet> sets_;
     std::string startName_;
     int lastHead_ = -1;
@@ -411,7 +411,7 @@ std::string StripComment(const std::string& line)
 
 } // namespace
 
-int GrammarSpec::Find(const std::string& symbolName, bool nonterminal) const
+int GrammarDescription::Find(const std::string& symbolName, bool nonterminal) const
 {
     for (size_t i = 0; i < symbols.size(); ++i)
         if (symbols[i].name == symbolName && (symbols[i].kind == kNonterminal) == nonterminal)
@@ -419,19 +419,19 @@ int GrammarSpec::Find(const std::string& symbolName, bool nonterminal) const
     return -1;
 }
 
-bool ParseGrammarSpec(const std::string& text, GrammarSpec& spec, std::string& error)
+bool ParseGrammarDescription(const std::string& text, GrammarDescription& grammar, std::string& error)
 {
-    spec = GrammarSpec();
+    grammar = GrammarDescription();
     Symbol end;
     end.name = "EOF";
     end.kind = kEnd;
-    spec.symbols.push_back(std::move(end));
+    grammar.symbols.push_back(std::move(end));
     Symbol err;
     err.name = "Error";
     err.kind = kError;
-    spec.symbols.push_back(std::move(err));
+    grammar.symbols.push_back(std::move(err));
 
-    SpecParser parser(spec);
+    DescriptionParser parser(grammar);
     std::istringstream in(text);
     std::string raw;
     int lineNumber = 0;

@@ -46,7 +46,7 @@ struct Rule {
     std::vector<int> symbols;
 };
 
-struct GrammarSpec {
+struct GrammarDescription {
     std::string name, version, author, about;
     bool caseSensitive = true;
     int startSymbol = -1;
@@ -57,6 +57,6 @@ struct GrammarSpec {
 };
 
 // Parses a grammar description. On failure returns false with "line N: what" in error.
-bool ParseGrammarSpec(const std::string& text, GrammarSpec& spec, std::string& error);
+bool ParseGrammarDescription(const std::string& text, GrammarDescription& grammar, std::string& error);
 
 } // namespace qg::grammar
