@@ -192,3 +192,30 @@ TEST(DefaultSettingsFiles, LiveInTheConfigFolderAndBesideTheProgram)
     EXPECT_EQ(CreateSettingsKey(SettingsRoot::CurrentUser, kMain), nullptr);
     SetSettingsFiles("", "");
 }
+
+TEST_F(SettingsTest, RandomDamageNeverCrashesAReader)
+{
+    // Pieces of real lines, cut and joined at random, read back under the sanitizers.
+    const std::string pieces[] = {"[", "]", "Software\\TolvoGrib", "\\3DSettings", "=", "dword:", "0000",
+                                  "ffffffff", "\"", "\\x", "\\", "\n", "\r\n", "\xC3", "\xA9", ";", "\0", " "};
+    uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 214013u + 2531011u;
+        return (state >> 16) & 0x7FFF;
+    };
+    std::filesystem::create_directories(tmp / "config/TolvoGrib");
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        for (unsigned n = next() % 60; n > 0; --n)
+            text += pieces[next() % std::size(pieces)];
+        std::ofstream(user(), std::ios::binary | std::ios::trunc) << text;
+        SetSettingsFiles(user(), machine());
+        ReadDword(SettingsRoot::CurrentUser, "Software\\TolvoGrib", "x", 0);
+        SettingsKey k = CreateSettingsKey(SettingsRoot::CurrentUser, kMain);
+        ASSERT_NE(k, nullptr) << "a damaged file never blocks writing";
+        ASSERT_TRUE(SetSettingsDword(k, "SoundsVolume", 50));
+        CloseSettingsKey(k);
+        SetSettingsFiles(user(), machine());
+        ASSERT_EQ(ReadDword(SettingsRoot::CurrentUser, kMain, "SoundsVolume", 0), 50u) << text;
+    }
+}
