@@ -155,6 +155,20 @@ TEST_F(ResourceManagerTest, ArchiveEntryBeatsTheDiskAndTextIsUnscrambledByTheEnt
     EXPECT_EQ(Read(folder.Path("Data\\missing.xml")), "<none>");
 }
 
+TEST_F(ResourceManagerTest, ArchiveKeysWithANativeProgramFolder)
+{
+    manager.reset();
+    TempProgramFolder native(true);
+    ASSERT_EQ(GetProgramFolder()[GetProgramFolder().GetLength() - 1], '/');
+    manager = std::make_unique<CQGResourceManager>(nullptr, nullptr);
+    std::vector<uint8_t> archive;
+    ASSERT_TRUE(BuildArchive({{"\\Data\\Foo.xml", {'o', 'k'}}}, archive, nullptr));
+    native.Write("Resources.vqr", std::string(archive.begin(), archive.end()));
+    manager->OpenFirstArchive(native.Path("Resources.vqr").c_str());
+    EXPECT_EQ(Read(native.Path("Data\\foo.xml")), "ok");
+    EXPECT_EQ(Read(native.Path("Data/Foo.xml")), "ok");
+}
+
 TEST_F(ResourceManagerTest, DamagedArchivesAreRefused)
 {
     std::vector<CQGArchiveInput> inputs = {{"\\A.txt", {'a', 'b', 'c'}}, {"\\B.bin", {'d'}}};
