@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -93,6 +94,25 @@ TEST_F(VqrTest, PackedFilesReadBackByteForByte)
     for (const auto& [name, bytes] : files)
         EXPECT_EQ(ReadHost(root / "out" / "Data" / name), bytes) << name;
     EXPECT_EQ(Run("vqr list '" + (program / "Resources.vqr").string() + "'"), 0);
+}
+
+TEST_F(VqrTest, LaterFoldersReplaceEntriesOfTheSameName)
+{
+    Write(root / "hand" / "Data" / "a.xml", "hand-written");
+    Write(root / "hand" / "Data" / "b.txt", "kept");
+    Write(root / "made" / "DATA" / "A.XML", "generated");
+    ASSERT_EQ(Run("vqr pack '" + (root / "out.vqr").string() + "' '" + (root / "hand").string() + "' '" +
+                  (root / "made").string() + "'"),
+              0);
+    const std::string bytes = ReadHost(root / "out.vqr");
+    std::vector<CQGArchiveEntry> entries;
+    const uint32_t d = static_cast<uint8_t>(bytes[0]) | static_cast<uint8_t>(bytes[1]) << 8;
+    ASSERT_TRUE(ParseArchiveDirectory(reinterpret_cast<const uint8_t*>(bytes.data()) + d, bytes.size() - d, d,
+                                      bytes.size(), entries, nullptr));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, "\\DATA\\A.XML");
+    EXPECT_EQ(entries[0].size, 9u);
+    EXPECT_EQ(entries[1].name, "\\Data\\b.txt");
 }
 
 TEST_F(VqrTest, RefusesDamagedArchivesAndUnsafeNames)
