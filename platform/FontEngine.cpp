@@ -333,8 +333,10 @@ private:
 
 FontEngine& FontEngine::Instance()
 {
-    static FreeTypeFontEngine engine;
-    return engine;
+    // Never destroyed: fonts held by process-wide objects may be released after any static
+    // destructor, and their faces need the library.
+    static FreeTypeFontEngine* engine = new FreeTypeFontEngine;
+    return *engine;
 }
 
 } // namespace qg::platform

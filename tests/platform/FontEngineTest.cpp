@@ -150,3 +150,20 @@ TEST_F(FontEngineTest, KerningPairsInPixels)
         EXPECT_TRUE(p.first == U'A' || p.first == U'V' || p.first == U'o');
     }
 }
+
+TEST(FontEngineFolders, FacesRegisterFromAFolder)
+{
+    const char* folder = "/usr/share/fonts/truetype/dejavu";
+    if (ReadFile(kSans).empty())
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    EXPECT_EQ(FontEngine::Instance().AddFontFolder("/nonexistent/fonts"), 0);
+    EXPECT_GT(FontEngine::Instance().AddFontFolder(folder), 0);
+    EXPECT_TRUE(FontEngine::Instance().HasFamily("dejavu serif"));
+    FontRequest r;
+    r.family = "DejaVu Serif";
+    r.pixelHeight = 14;
+    r.weight = 700;
+    auto font = FontEngine::Instance().CreateFont(r);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->GetFamily(), "DejaVu Serif");
+}

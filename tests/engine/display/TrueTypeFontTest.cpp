@@ -243,3 +243,28 @@ TEST_F(TrueTypeFont, DrawingIntoAnImageIsRepeatable)
     }
     EXPECT_GT(inked, 60);
 }
+
+TEST_F(TrueTypeFont, CellsWiderThanAPageAreRefusedAndNothingLeavesItsPage)
+{
+    // A shadow this wide leaves room for the line but not for the widest glyphs' cells.
+    auto font = std::make_unique<CQGImageText>();
+    ASSERT_TRUE(font->CreateTrueTypeFont(false, "DejaVu Sans", 20, 0, false, false, 0xFFFFFF, 112));
+    ASSERT_LE(font->lineHeight, 256);
+    EXPECT_EQ(font->rowsPerPage, 1);
+    int refused = 0;
+    for (int c = 33; c < 256; ++c) {
+        CQGGlyphInfo g;
+        if (!font->GetGlyph(c, 0, g)) {
+            refused += font->glyphTable->IsStored(c);
+            continue;
+        }
+        EXPECT_LE(g.x + g.width, 256) << c;
+        EXPECT_LT(g.cell / font->rowsPerPage, int(font->pages.size())) << c;
+    }
+    CQGGlyphInfo g;
+    EXPECT_FALSE(font->GetGlyph(0x89, 0, g)) << "the per mille sign is wider than the line is high";
+    EXPECT_GT(refused, 0);
+    RecordingLayer layer;
+    font->DrawText(&layer, 0, 0, ALIGN_LEFT, "\x89", -1, 255);
+    EXPECT_TRUE(layer.glyphs.empty());
+}
