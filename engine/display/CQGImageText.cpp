@@ -14,13 +14,15 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-std::string Trimmed(const char* begin, const char* end)
+// The line without white space at either end, in a buffer reused from call to call.
+const char* Trimmed(std::string& buffer, const char* begin, const char* end)
 {
     while (begin < end && IsBlank(*begin))
         ++begin;
     while (end > begin && IsBlank(end[-1]))
         --end;
-    return std::string(begin, end);
+    buffer.assign(begin, end);
+    return buffer.c_str();
 }
 
 int Byte(char c)
@@ -128,8 +130,7 @@ int CQGImageText::MeasureMaxLineWidth(const char* text)
         const char* end = std::strchr(line, '\n');
         if (!end)
             end = line + std::strlen(line);
-        const std::string trimmed = Trimmed(line, end);
-        const int w = MeasureWidth(trimmed.c_str(), 0);
+        const int w = MeasureWidth(Trimmed(m_line, line, end), 0);
         if (w > widest)
             widest = w;
         if (!*end)
@@ -314,9 +315,10 @@ int CQGImageText::DrawTextLine(int n, CQGTextDrawTarget* layer, const CQGMatrix&
 {
     if (!text || !*text)
         return 0;
-    const int startX = LineStartX(align, MeasureWidth(text, 0));
+    // The pen starts at the line's start x, so the width limit and tab stops count from the
+    // anchor, not from the line's left end.
+    int x = LineStartX(align, MeasureWidth(text, 0));
     const int startY = LineStartY(align, n, spacing);
-    int x = 0;
     int i = 0;
     for (; i <= kMaxChars && text[i]; ++i) {
         const int c = Byte(text[i]);
@@ -328,7 +330,7 @@ int CQGImageText::DrawTextLine(int n, CQGTextDrawTarget* layer, const CQGMatrix&
                     return i;
                 CQGMatrix place;
                 CQGMatrix::Multiply(place, matrix,
-                                    Translation(float(startX + x), float(yOffset + startY)));
+                                    Translation(float(x), float(yOffset + startY)));
                 if (trueType && baseOffset != 0)
                     place.Translate(0, float(baseOffset));
                 DrawGlyph(layer, g, place, alpha);
@@ -365,8 +367,8 @@ void CQGImageText::DrawMultiline(CQGTextDrawTarget* layer, const CQGMatrix& matr
         const char* end = std::strchr(line, '\n');
         if (!end)
             end = line + std::strlen(line);
-        const std::string trimmed = Trimmed(line, end);
-        DrawTextLine(n, layer, matrix, align, trimmed.c_str(), -1, alpha, k * spacing, spacing);
+        DrawTextLine(n, layer, matrix, align, Trimmed(m_line, line, end), -1, alpha, k * spacing,
+                     spacing);
         if (!*end)
             break;
         line = end + 1;
@@ -437,8 +439,8 @@ int CQGImageText::DrawWrapped(CQGTextDrawTarget* layer, const CQGMatrix& matrix,
     // laid out with that.
     for (int y = 0; y <= maxHeight;) {
         if (!measureOnly && count > 0) {
-            const std::string line(text + start, size_t(count));
-            DrawTextLine(0, layer, matrix, align, line.c_str(), width + 1, alpha, y, spacing);
+            m_line.assign(text + start, size_t(count));
+            DrawTextLine(0, layer, matrix, align, m_line.c_str(), width + 1, alpha, y, spacing);
         }
         const int before = start;
         start += count;

@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CQGImage;
@@ -174,4 +175,6 @@ private:
     void DrawGlyph(CQGTextDrawTarget* layer, const CQGGlyphInfo& glyph, const CQGMatrix& place,
                    int alpha);
     bool EnsureShadowScratch(int width, int height);
+
+    std::string m_line; // one line cut out of a text, reused so measuring does not allocate
 };

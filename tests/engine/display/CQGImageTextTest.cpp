@@ -225,6 +225,13 @@ TEST(CQGImageText, DrawTextLineThroughAMatrixAndAWidthLimit)
     EXPECT_EQ(font->DrawText(&layer, 0, 0, ALIGN_LEFT, "10  ", 13, 255), 4)
         << "spaces never stop a line";
     EXPECT_EQ(font->DrawText(&layer, 0, 0, ALIGN_LEFT, "", -1, 255), 0);
+    // The limit counts from the anchor: a centred "10 1" (27 wide) starts at -13, so with a
+    // limit of 10 its last "1" (ending at 14) is the first to cross it.
+    layer.glyphs.clear();
+    EXPECT_EQ(font->DrawText(&layer, 0, 0, ALIGN_CENTER, "10 1", 10, 255), 3);
+    ASSERT_EQ(layer.glyphs.size(), 2u);
+    EXPECT_EQ(layer.glyphs[0].matrix.tx(), -13);
+    EXPECT_EQ(font->DrawText(&layer, 0, 0, ALIGN_RIGHT, "10 1", 0, 255), 4);
 }
 
 TEST(CQGImageText, DrawMultilineSplitsAndTrimsLines)
