@@ -2,8 +2,7 @@
 // a reference picture (data/text_reference.pam). When the font pipeline changes on purpose,
 // regenerate the reference and look at it before committing:
 //
-//   QG_UPDATE_TEXT_REFERENCE=1 build/asan/tests/engine/display/test_display \
-//       --gtest_filter='TextReference.*'
+//   QG_UPDATE_TEXT_REFERENCE=1 build/asan/tests/engine/display/test_display --gtest_filter='TextReference.*'
 
 #include "engine/display/CQGImageText.h"
 

@@ -131,9 +131,8 @@ TEST_F(TrueTypeFont, SpaceAddsTheAdvanceRemainderOfTheGlyphBeforeIt)
     CQGGlyphInfo a, b;
     ASSERT_TRUE(font->GetGlyph('A', 0, a));
     ASSERT_TRUE(font->GetGlyph('B', 0, b));
-    ASSERT_TRUE(font->GetGlyph('f', 0, b));
+    ASSERT_NE(a.extra, 0) << "the pin needs a glyph with a remainder";
     // The glyph's own advance already holds its remainder; the space adds it once more.
-    ASSERT_TRUE(font->GetGlyph('B', 0, b));
     EXPECT_EQ(font->MeasureWidth("A B"),
               (a.width + a.extra) + (font->spaceWidth + a.extra) + (b.width + b.extra));
     EXPECT_EQ(font->MeasureWidth("A B") - font->MeasureWidth("AB"), font->spaceWidth + a.extra);
