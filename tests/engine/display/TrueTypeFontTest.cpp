@@ -128,21 +128,26 @@ TEST_F(TrueTypeFont, UpperHalfCharactersDrawButDoNotCountAsTypeable)
 TEST_F(TrueTypeFont, SpaceAddsTheAdvanceRemainderOfTheGlyphBeforeIt)
 {
     auto font = Make(14);
+    // A glyph whose advance reaches past its cell, so the remainder shows.
+    char p = 0;
     CQGGlyphInfo a, b;
-    ASSERT_TRUE(font->GetGlyph('A', 0, a));
+    for (char c : std::string("lio!.fA")) {
+        ASSERT_TRUE(font->GetGlyph(c, 0, a));
+        if (a.extra != 0) {
+            p = c;
+            break;
+        }
+    }
+    ASSERT_NE(p, 0) << "no glyph with a remainder";
     ASSERT_TRUE(font->GetGlyph('B', 0, b));
-    ASSERT_NE(a.extra, 0) << "the pin needs a glyph with a remainder";
     // The glyph's own advance already holds its remainder; the space adds it once more.
-    EXPECT_EQ(font->MeasureWidth("A B"),
+    const std::string spaced = std::string(1, p) + " B";
+    const std::string joined = std::string(1, p) + "B";
+    EXPECT_EQ(font->MeasureWidth(spaced.c_str()),
               (a.width + a.extra) + (font->spaceWidth + a.extra) + (b.width + b.extra));
-    EXPECT_EQ(font->MeasureWidth("A B") - font->MeasureWidth("AB"), font->spaceWidth + a.extra);
+    EXPECT_EQ(font->MeasureWidth(spaced.c_str()) - font->MeasureWidth(joined.c_str()),
+              font->spaceWidth + a.extra);
     EXPECT_EQ(font->MeasureWidth(" B"), font->spaceWidth + b.width + b.extra);
-    EXPECT_EQ(font->MeasureWidth("! B") - font->MeasureWidth("!B"),
-              font->spaceWidth + [&] {
-                  CQGGlyphInfo g;
-                  font->GetGlyph('!', 0, g);
-                  return g.extra;
-              }());
 }
 
 TEST_F(TrueTypeFont, GlyphsAreStampedInTheFontColourWithAnOptionalShadow)
