@@ -99,7 +99,7 @@ bool CQGGameApp::Init()
     CQGSystemServices& sys = SystemServices();
 
     if (!sys.acquireSingleCopy(g_appNames.title)) {
-        if (!sys.raiseRunningCopy(g_appNames.title))
+        if (!sys.raiseRunningCopy(GetWindowClassName(), g_appNames.title))
             ShowErrorMessage(72);
         sys.postQuitMessage(0);
         return false;
@@ -232,8 +232,7 @@ CQGString BuildCommandLine(int argc, char** argv)
 
 bool RegisterWindowClasses()
 {
-    // Both classes share CQGWnd::WindowProc; the platform needs no registration.
-    return true;
+    return SystemServices().registerWindowClasses(GetWindowClassName(), GetHiddenWindowClassName());
 }
 
 bool ReadVersionText()

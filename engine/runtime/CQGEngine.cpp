@@ -90,8 +90,12 @@ bool CQGEngine::Init(CQGHiddenWnd* hiddenWnd, CQGGameWnd* gameWnd, bool fullScre
 
 void CQGEngine::Tick()
 {
-    if (!m_initialised || m_suspended || m_paused)
+    if (!m_initialised || m_suspended || m_paused) {
+        // While no frame runs the frame clock follows along, so the first frame after a stop
+        // (minimised, paused, a display switch) does not count the stop as elapsed time.
+        m_lastFrameTime = Now();
         return;
+    }
     uint32_t now = Now();
     m_gameTime = static_cast<int>(now - m_clockBase);
     int elapsed = static_cast<int>(now - m_lastFrameTime);
