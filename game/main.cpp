@@ -5,6 +5,7 @@
 
 #include "engine/layers/CQGScreen.h"
 #include "engine/runtime/CQGApp.h"
+#include "game/content/ResourceIdTable.h"
 #include "platform/Platform.h"
 #include "platform/StringTable.h"
 #include "platform/Window.h"
@@ -43,6 +44,7 @@ CFirstApp s_app;
 int main(int argc, char** argv)
 {
     qg::platform::SetStringTable(kStrings, std::size(kStrings));
+    InstallResourceIdTable();
     if (!qg::platform::Init(qg::platform::Backend::Sdl)) {
         std::fprintf(stderr, "mossbrook: no display could be opened\n");
         return 1;

@@ -1,13 +1,11 @@
 #include "engine/runtime/CQGSystemServices.h"
 
 #include <string>
-#include <vector>
 
 #include "engine/runtime/CQGAppNames.h"
 #include "engine/runtime/CQGWnd.h"
 #include "platform/Clock.h"
 #include "platform/Events.h"
-#include "platform/File.h"
 #include "platform/Folders.h"
 #include "platform/Input.h"
 #include "platform/MessageBox.h"
@@ -86,13 +84,6 @@ void InstallDefaults(CQGSystemServices& s)
     s.fileVersion = [](uint16_t (&parts)[4]) {
         for (int i = 0; i < 4; ++i)
             parts[i] = kVersion[i];
-        return true;
-    };
-    s.readFile = [](const CQGString& path, std::string& bytes) {
-        std::vector<uint8_t> data;
-        if (!pf::ReadWholeFile(path.c_str(), data))
-            return false;
-        bytes.assign(data.begin(), data.end());
         return true;
     };
     s.refreshRate = [] {

@@ -49,8 +49,6 @@ struct CQGSystemServices {
     std::function<CQGDesktopFacts()> desktopFacts;
     // The four parts of the program's version; false when it has none.
     std::function<bool(uint16_t (&parts)[4])> fileVersion;
-    // Reads a whole file; path may hold backslashes and any case.
-    std::function<bool(const CQGString& path, std::string& bytes)> readFile;
     // The display's current refresh rate in Hz, -1 when unknown.
     std::function<int()> refreshRate;
 

@@ -121,18 +121,6 @@ protected:
             std::error_code ignored;
             std::filesystem::create_directory(Native(path), ignored);
         };
-        s.readFile = [](const CQGString& path, std::string& bytes) {
-            std::FILE* file = std::fopen(Native(path).c_str(), "rb");
-            if (!file)
-                return false;
-            bytes.clear();
-            char buffer[512];
-            size_t n;
-            while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-                bytes.append(buffer, n);
-            std::fclose(file);
-            return true;
-        };
         s.registerWindowClasses = [](const CQGString&, const CQGString&) { return true; };
         s.createWindow = [this](const QGWindowSpec& spec) {
             windowSpecs.push_back(spec);
