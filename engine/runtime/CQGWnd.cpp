@@ -9,17 +9,19 @@
 
 namespace {
 
+// The queue and the owner table live for the whole process: window objects of the
+// process-wide application are destroyed after every function-local static.
 std::deque<QGDeferredMessage>& Queue()
 {
-    static std::deque<QGDeferredMessage> queue;
-    return queue;
+    static auto* queue = new std::deque<QGDeferredMessage>;
+    return *queue;
 }
 
 // The window's user data: which object a platform window belongs to.
 std::unordered_map<QGWindowHandle, CQGWnd*>& Owners()
 {
-    static std::unordered_map<QGWindowHandle, CQGWnd*> owners;
-    return owners;
+    static auto* owners = new std::unordered_map<QGWindowHandle, CQGWnd*>;
+    return *owners;
 }
 
 CQGString s_windowClassName;
