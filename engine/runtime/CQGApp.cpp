@@ -210,6 +210,7 @@ int QGWinMain(const CQGString& commandLine, int showCommand)
     app->m_commandLine = commandLine;
     app->m_showCommand = showCommand;
     SetCommandLine(commandLine);
+    SetBuiltInResourceLookup(&LookupBuiltInResource);
     app->BuildNamesAndFolders();
     if (!RegisterWindowClasses())
         return 0;

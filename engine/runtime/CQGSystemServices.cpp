@@ -1,5 +1,6 @@
 #include "engine/runtime/CQGSystemServices.h"
 
+#include <cstring>
 #include <string>
 
 #include "engine/runtime/CQGAppNames.h"
@@ -10,6 +11,7 @@
 #include "platform/Input.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/Resources.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemMetrics.h"
 #include "platform/Window.h"
@@ -130,6 +132,27 @@ void InstallDefaults(CQGSystemServices& s)
 }
 
 } // namespace
+
+bool LookupBuiltInResource(const char* type, int id, const uint8_t** data, size_t* size)
+{
+    pf::ResourceType kind;
+    if (std::strcmp(type, "TXT") == 0)
+        kind = pf::ResourceType::Txt;
+    else if (std::strcmp(type, "PNG") == 0)
+        kind = pf::ResourceType::Png;
+    else if (std::strcmp(type, "WAVE") == 0)
+        kind = pf::ResourceType::Wave;
+    else if (std::strcmp(type, "ICON") == 0)
+        kind = pf::ResourceType::Icon;
+    else
+        return false;
+    std::span<const uint8_t> bytes = pf::FindResource(kind, id);
+    if (bytes.empty())
+        return false;
+    *data = bytes.data();
+    *size = bytes.size();
+    return true;
+}
 
 CQGSystemServices& SystemServices()
 {

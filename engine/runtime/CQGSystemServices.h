@@ -74,6 +74,8 @@ struct CQGSystemServices {
 };
 
 CQGSystemServices& SystemServices();
+// Finds a compiled-in resource by type name ("TXT", "PNG", "WAVE", "ICON") and id.
+bool LookupBuiltInResource(const char* type, int id, const uint8_t** data, size_t* size);
 // Puts every service back to the platform's.
 void ResetSystemServices();
 
