@@ -192,7 +192,8 @@ void CQGGameApp::Shutdown()
     if (!g_settings.initWarning3D.IsEmpty() && !g_direct3DAtStart && display && display->m_direct3DActive &&
         !g_hardwareConfirmText.IsEmpty()) {
         sys.messageBeep();
-        if (sys.messageBox(g_hardwareConfirmText, g_appNames.title, kMbYesNo | kMbIconQuestion) == kIdNo)
+        if (sys.messageBox(m_gameWnd ? m_gameWnd->m_hwnd : kNoWindow, g_hardwareConfirmText, g_appNames.title,
+                           kMbYesNo | kMbIconQuestion) == kIdNo)
             g_settings.hardwareAcceleration = false;
     }
     WriteSettingsAtExit();

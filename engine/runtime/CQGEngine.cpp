@@ -76,8 +76,10 @@ bool CQGEngine::Init(CQGHiddenWnd* hiddenWnd, CQGGameWnd* gameWnd, bool fullScre
         return false;
     }
     g_direct3DAtStart = m_display->m_direct3DActive;
-    if (g_direct3DAtStart && g_settings.customCursor && m_gameWnd)
-        m_gameWnd->m_hasCursor = false;
+    if (g_direct3DAtStart && g_settings.customCursor && m_gameWnd) {
+        m_gameWnd->m_cursor = 0;
+        SystemServices().setCursor(0);
+    }
 
     for (int id : kBuiltInImages)
         m_display->LoadResourceImage(id);

@@ -6,6 +6,7 @@
 #include "engine/runtime/CQGAppNames.h"
 #include "engine/runtime/CQGWnd.h"
 #include "platform/Clock.h"
+#include "platform/Cursor.h"
 #include "platform/Events.h"
 #include "platform/Folders.h"
 #include "platform/Input.h"
@@ -58,8 +59,8 @@ void InstallDefaults(CQGSystemServices& s)
     s.raiseRunningCopy = [](const CQGString& windowClass, const CQGString& title) {
         return pf::RaiseRunningCopy(windowClass.c_str(), title.c_str());
     };
-    s.messageBox = [](const CQGString& text, const CQGString& caption, unsigned type) {
-        return pf::MessageBox(pf::kNoWindow, text.c_str(), caption.c_str(), type);
+    s.messageBox = [](QGWindowHandle owner, const CQGString& text, const CQGString& caption, unsigned type) {
+        return pf::MessageBox(owner, text.c_str(), caption.c_str(), type);
     };
     s.messageBeep = [] { pf::MessageBeep(0xFFFFFFFF); };
     s.desktopFacts = [] {
@@ -122,6 +123,8 @@ void InstallDefaults(CQGSystemServices& s)
     s.setForegroundWindow = [](QGWindowHandle window) { pf::SetForegroundWindow(window); };
     s.setTimer = [](QGWindowHandle window, unsigned id, unsigned periodMs) { pf::SetTimer(window, id, periodMs); };
     s.killTimer = [](QGWindowHandle window, unsigned id) { pf::KillTimer(window, id); };
+    s.arrowCursor = [] { return pf::LoadSystemCursor(pf::SystemCursor::Arrow); };
+    s.setCursor = [](uint32_t cursor) { pf::SetCursor(cursor); };
     s.presentBlack = [](QGWindowHandle) {};
     s.peekMessage = [](QGMessageRecord& record) { return pf::PeekMessage(record); };
     s.getMessage = [](QGMessageRecord& record) { pf::GetMessage(record); };

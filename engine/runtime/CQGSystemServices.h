@@ -43,7 +43,7 @@ struct CQGSystemServices {
     std::function<bool(const CQGString& windowClass, const CQGString& title)> raiseRunningCopy;
 
     // A message box; returns the button pressed (IDOK 1, IDYES 6, IDNO 7).
-    std::function<int(const CQGString& text, const CQGString& caption, unsigned type)> messageBox;
+    std::function<int(QGWindowHandle owner, const CQGString& text, const CQGString& caption, unsigned type)> messageBox;
     std::function<void()> messageBeep;
 
     std::function<CQGDesktopFacts()> desktopFacts;
@@ -61,6 +61,9 @@ struct CQGSystemServices {
     std::function<void(QGWindowHandle window)> setForegroundWindow;
     std::function<void(QGWindowHandle window, unsigned id, unsigned periodMs)> setTimer;
     std::function<void(QGWindowHandle window, unsigned id)> killTimer;
+    // The system arrow pointer, and the pointer shown over our windows (0 hides it).
+    std::function<uint32_t()> arrowCursor;
+    std::function<void(uint32_t cursor)> setCursor;
     // Clears the window to black and shows it; the picture until a display device draws one.
     std::function<void(QGWindowHandle window)> presentBlack;
     // Takes the next message record; false when none waits.

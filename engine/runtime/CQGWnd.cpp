@@ -55,10 +55,10 @@ int GetDeferredMessageCount() { return static_cast<int>(Queue().size()); }
 
 void ClearDeferredMessages() { Queue().clear(); }
 
-int ShowMessage(unsigned stringId, CQGWnd* /*window*/, unsigned type)
+int ShowMessage(unsigned stringId, CQGWnd* window, unsigned type)
 {
     CQGString text(CQGStringResource{stringId});
-    return SystemServices().messageBox(text, g_appNames.title, type);
+    return SystemServices().messageBox(window ? window->m_hwnd : kNoWindow, text, g_appNames.title, type);
 }
 
 int ShowErrorMessage(unsigned stringId) { return ShowMessage(stringId, nullptr, kMbIconError); }
@@ -71,6 +71,8 @@ void SetWindowClassNames(const CQGString& windowClassName)
 
 const CQGString& GetWindowClassName() { return s_windowClassName; }
 const CQGString& GetHiddenWindowClassName() { return s_hiddenWindowClassName; }
+
+CQGWnd::CQGWnd() : m_cursor(SystemServices().arrowCursor()) {}
 
 CQGWnd::~CQGWnd()
 {
@@ -164,8 +166,10 @@ intptr_t CQGWnd::WindowProc(QGWindowHandle window, uint32_t message, uintptr_t w
         self->OnActivateApp(wParam != 0, static_cast<uint32_t>(lParam));
         break;
     case WM_SETCURSOR:
-        if (self->m_appActive && self->m_hasCursor)
+        if (self->m_appActive && self->m_cursor) {
+            SystemServices().setCursor(self->m_cursor);
             return 1;
+        }
         break;
     case WM_GETMINMAXINFO:
         self->OnGetMinMaxInfo(reinterpret_cast<QGMinMaxInfo*>(lParam));
@@ -307,7 +311,7 @@ bool CQGWnd::Destroy()
     m_hwnd = kNoWindow;
     m_activated = false;
     m_appActive = false;
-    m_hasCursor = true;
+    m_cursor = SystemServices().arrowCursor();
     return true;
 }
 

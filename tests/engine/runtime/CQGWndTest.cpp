@@ -168,6 +168,9 @@ TEST_F(WindowProc, ImmediateMessagesAndTheirResults)
     EXPECT_TRUE(a.m_activated);
     EXPECT_TRUE(a.m_appActive);
     EXPECT_EQ(CQGWnd::WindowProc(a.m_hwnd, WM_SETCURSOR, 0, 0), 1);
+    EXPECT_EQ(cursors, std::vector<uint32_t>{7u});
+    a.m_cursor = 0; // no window cursor: the default handles it
+    EXPECT_EQ(CQGWnd::WindowProc(a.m_hwnd, WM_SETCURSOR, 0, 0), 77);
     // An activated window object cannot create a second window.
     EXPECT_FALSE(a.CreateWindowed(0, 0));
     QGWindowHandle handle = a.m_hwnd;

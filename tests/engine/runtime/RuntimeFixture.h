@@ -109,7 +109,9 @@ protected:
             auto it = folders.find(id);
             return it == folders.end() ? CQGString() : CQGString(it->second.c_str());
         };
-        s.messageBox = [this](const CQGString& text, const CQGString& caption, unsigned type) {
+        s.arrowCursor = [] { return 7u; };
+        s.setCursor = [this](uint32_t cursor) { cursors.push_back(cursor); };
+        s.messageBox = [this](QGWindowHandle, const CQGString& text, const CQGString& caption, unsigned type) {
             boxes.push_back({text.c_str(), caption.c_str(), type});
             return boxAnswer;
         };
@@ -198,6 +200,7 @@ protected:
     std::deque<QGMessageRecord> messages;
     std::vector<uint32_t> sleeps;
     std::vector<int> shows;
+    std::vector<uint32_t> cursors;
     std::map<int, std::string> folders;
     std::vector<RecordedBox> boxes;
     int boxAnswer = 1;
