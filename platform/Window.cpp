@@ -79,9 +79,6 @@ WindowProc ClassProc(const WindowRecord& w)
     return it == T().classes.end() ? nullptr : it->second.proc;
 }
 
-void ForgetWindowMessages(WindowId window); // Events.cpp
-void ForgetWindowTimers(WindowId window);   // Events.cpp
-
 } // namespace backend
 
 using backend::T;

@@ -1,6 +1,8 @@
 #include "platform/Settings.h"
 
 #include "TempFolder.h"
+#include "TestEnv.h"
+#include "platform/Folders.h"
 
 #include <gtest/gtest.h>
 
@@ -171,4 +173,49 @@ TEST_F(SettingsTest, RegistryShapesOfKeysAndValues)
     EXPECT_TRUE(DeleteSettingsKey(SettingsRoot::CurrentUser, kMain));
     EXPECT_EQ(OpenSettingsKey(SettingsRoot::CurrentUser, k3D), nullptr);
     EXPECT_FALSE(DeleteSettingsKey(SettingsRoot::CurrentUser, kMain));
+}
+
+TEST(DefaultSettingsFiles, LiveInTheConfigFolderAndBesideTheProgram)
+{
+    TempFolder tmp;
+    EnvVar config("XDG_CONFIG_HOME", tmp.Path().c_str());
+    UseDefaultSettingsFiles("TolvoGrib", "Mossbrook Manor");
+    SettingsKey k = CreateSettingsKey(SettingsRoot::CurrentUser, kMain);
+    ASSERT_NE(k, nullptr);
+    EXPECT_TRUE(SetSettingsDword(k, "MusicVolume", 85));
+    CloseSettingsKey(k);
+    EXPECT_TRUE(std::filesystem::exists(tmp / "TolvoGrib/Mossbrook Manor/settings.ini"));
+    // The machine file is only read: a missing one is no key at all.
+    EXPECT_EQ(OpenSettingsKey(SettingsRoot::LocalMachine, "Software"), nullptr);
+    // A separator in a folder name leads nowhere else.
+    UseDefaultSettingsFiles("TolvoGrib", "../../elsewhere");
+    EXPECT_EQ(CreateSettingsKey(SettingsRoot::CurrentUser, kMain), nullptr);
+    SetSettingsFiles("", "");
+}
+
+TEST_F(SettingsTest, RandomDamageNeverCrashesAReader)
+{
+    // Pieces of real lines, cut and joined at random, read back under the sanitizers.
+    const std::string pieces[] = {"[", "]", "Software\\TolvoGrib", "\\3DSettings", "=", "dword:", "0000",
+                                  "ffffffff", "\"", "\\x", "\\", "\n", "\r\n", "\xC3", "\xA9", ";", "\0", " "};
+    uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 214013u + 2531011u;
+        return (state >> 16) & 0x7FFF;
+    };
+    std::filesystem::create_directories(tmp / "config/TolvoGrib");
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        for (unsigned n = next() % 60; n > 0; --n)
+            text += pieces[next() % std::size(pieces)];
+        std::ofstream(user(), std::ios::binary | std::ios::trunc) << text;
+        SetSettingsFiles(user(), machine());
+        ReadDword(SettingsRoot::CurrentUser, "Software\\TolvoGrib", "x", 0);
+        SettingsKey k = CreateSettingsKey(SettingsRoot::CurrentUser, kMain);
+        ASSERT_NE(k, nullptr) << "a damaged file never blocks writing";
+        ASSERT_TRUE(SetSettingsDword(k, "SoundsVolume", 50));
+        CloseSettingsKey(k);
+        SetSettingsFiles(user(), machine());
+        ASSERT_EQ(ReadDword(SettingsRoot::CurrentUser, kMain, "SoundsVolume", 0), 50u) << text;
+    }
 }
