@@ -98,17 +98,17 @@ void InstallDefaults(CQGSystemServices& s)
                                        &CQGWnd::WindowProc, 50) &&
                pf::RegisterWindowClass(hiddenClass.c_str(), 0, &CQGWnd::WindowProc, 0);
     };
-    s.createWindow = [](const QGWindowSpec& spec) {
+    s.createWindow = [](const QGWindowRequest& request) {
         pf::WindowDesc desc;
-        desc.className = spec.className.c_str();
-        desc.title = spec.title.c_str();
-        desc.x = spec.x;
-        desc.y = spec.y;
-        desc.width = spec.width;
-        desc.height = spec.height;
-        if (spec.hidden) {
+        desc.className = request.className.c_str();
+        desc.title = request.title.c_str();
+        desc.x = request.x;
+        desc.y = request.y;
+        desc.width = request.width;
+        desc.height = request.height;
+        if (request.hidden) {
             desc.flags = pf::kWindowHidden;
-        } else if (spec.fullScreen) {
+        } else if (request.fullScreen) {
             desc.style = pf::WS_POPUP | pf::WS_VISIBLE | pf::WS_CLIPSIBLINGS | pf::WS_CLIPCHILDREN;
             desc.flags = pf::kWindowFullScreen;
         } else {

@@ -12,7 +12,7 @@
 
 // What a window is created with: a framed window with its outer corner at (x, y) and its outer
 // size, a borderless window covering the screen, or a hidden window that is never shown.
-struct QGWindowSpec {
+struct QGWindowRequest {
     CQGString className;
     CQGString title;
     int x = 0;
@@ -54,7 +54,7 @@ struct CQGSystemServices {
 
     // Windows and their messages. Both classes are served by CQGWnd::WindowProc.
     std::function<bool(const CQGString& windowClass, const CQGString& hiddenClass)> registerWindowClasses;
-    std::function<QGWindowHandle(const QGWindowSpec& spec)> createWindow;
+    std::function<QGWindowHandle(const QGWindowRequest& request)> createWindow;
     std::function<void(QGWindowHandle window)> destroyWindow;
     std::function<void(QGWindowHandle window, int showCommand)> showWindow;
     std::function<bool(QGWindowHandle window)> isIconic;

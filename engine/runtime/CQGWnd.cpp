@@ -252,9 +252,9 @@ void CQGWnd::DispatchDeferredMessage(const QGDeferredMessage& record)
     }
 }
 
-bool CQGWnd::CreateFromSpec(const QGWindowSpec& spec)
+bool CQGWnd::CreateFromRequest(const QGWindowRequest& request)
 {
-    QGWindowHandle window = SystemServices().createWindow(spec);
+    QGWindowHandle window = SystemServices().createWindow(request);
     if (!window)
         return false;
     m_hwnd = window;
@@ -279,26 +279,26 @@ bool CQGWnd::CreateWindowed(int x, int y)
         y = std::max(areaTop, std::min(y, areaBottom - height));
     else
         y = (facts.screenHeight - height) / 2;
-    QGWindowSpec spec;
-    spec.className = GetClassName();
-    spec.title = g_appNames.title;
-    spec.x = x;
-    spec.y = y;
-    spec.width = width;
-    spec.height = height;
-    return CreateFromSpec(spec);
+    QGWindowRequest request;
+    request.className = GetClassName();
+    request.title = g_appNames.title;
+    request.x = x;
+    request.y = y;
+    request.width = width;
+    request.height = height;
+    return CreateFromRequest(request);
 }
 
 bool CQGWnd::CreateFullScreen()
 {
     CQGDesktopFacts facts = SystemServices().desktopFacts();
-    QGWindowSpec spec;
-    spec.className = GetClassName();
-    spec.title = g_appNames.title;
-    spec.width = facts.screenWidth;
-    spec.height = facts.screenHeight;
-    spec.fullScreen = true;
-    return CreateFromSpec(spec);
+    QGWindowRequest request;
+    request.className = GetClassName();
+    request.title = g_appNames.title;
+    request.width = facts.screenWidth;
+    request.height = facts.screenHeight;
+    request.fullScreen = true;
+    return CreateFromRequest(request);
 }
 
 bool CQGWnd::Destroy()
@@ -321,9 +321,9 @@ bool CQGHiddenWnd::Create()
 {
     if (m_activated)
         return false;
-    QGWindowSpec spec;
-    spec.className = GetClassName();
-    spec.title = g_appNames.title;
-    spec.hidden = true;
-    return CreateFromSpec(spec);
+    QGWindowRequest request;
+    request.className = GetClassName();
+    request.title = g_appNames.title;
+    request.hidden = true;
+    return CreateFromRequest(request);
 }

@@ -107,7 +107,7 @@ public:
 
 protected:
     // Creates the platform window and ties it to this object.
-    bool CreateFromSpec(const struct QGWindowSpec& spec);
+    bool CreateFromRequest(const struct QGWindowRequest& request);
 };
 
 // Gives the sound output a window handle; never shown.

@@ -180,7 +180,7 @@ TEST_F(WindowProc, ImmediateMessagesAndTheirResults)
 
 TEST_F(WindowProc, WindowedPlacementStaysInTheWorkArea)
 {
-    std::vector<QGWindowSpec>& specs = windowSpecs;
+    std::vector<QGWindowRequest>& requests = windowRequests;
     facts.screenWidth = 1920;
     facts.screenHeight = 1200;
     facts.workAreaWidth = 1920;
@@ -196,11 +196,11 @@ TEST_F(WindowProc, WindowedPlacementStaysInTheWorkArea)
     for (const Case& c : cases) {
         CQGWnd w;
         ASSERT_TRUE(w.CreateWindowed(c.x, c.y));
-        EXPECT_EQ(specs.back().x, c.wantX);
-        EXPECT_EQ(specs.back().y, c.wantY);
-        EXPECT_EQ(specs.back().width, 1030);
-        EXPECT_EQ(specs.back().height, 796);
-        EXPECT_FALSE(specs.back().fullScreen);
+        EXPECT_EQ(requests.back().x, c.wantX);
+        EXPECT_EQ(requests.back().y, c.wantY);
+        EXPECT_EQ(requests.back().width, 1030);
+        EXPECT_EQ(requests.back().height, 796);
+        EXPECT_FALSE(requests.back().fullScreen);
     }
 }
 

@@ -124,8 +124,8 @@ protected:
             std::filesystem::create_directory(Native(path), ignored);
         };
         s.registerWindowClasses = [](const CQGString&, const CQGString&) { return true; };
-        s.createWindow = [this](const QGWindowSpec& spec) {
-            windowSpecs.push_back(spec);
+        s.createWindow = [this](const QGWindowRequest& request) {
+            windowRequests.push_back(request);
             return ++lastWindow;
         };
         s.destroyWindow = [](QGWindowHandle) {};
@@ -196,7 +196,7 @@ protected:
 
     uint32_t now = 5000;
     QGWindowHandle lastWindow = 100;
-    std::vector<QGWindowSpec> windowSpecs;
+    std::vector<QGWindowRequest> windowRequests;
     std::deque<QGMessageRecord> messages;
     std::vector<uint32_t> sleeps;
     std::vector<int> shows;
