@@ -506,7 +506,7 @@ void AudioMixer::MixChannel(Channel& channel, float* accumulator, int frames)
                 channel.source->Seek(channel.position); // frames read past the stop
             break;
         }
-        if (got < want) {
+        if (got < want || channel.position >= channel.source->Length()) {
             FireSyncs(channel.id, kSyncEnd, 0, 0);
             if ((channel.flags & kAudioLoop) && channel.source->Length() > 0 && channel.source->Seek(0)) {
                 channel.position = 0;
