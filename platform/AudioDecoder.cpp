@@ -281,9 +281,10 @@ public:
             const double frac = static_cast<double>(scaled % kMixRate) / kMixRate;
             if (!Have(index))
                 break;
+            // Have may move the window: take the pointers only after both calls.
+            const bool haveNext = Have(index + 1);
             const int16_t* a = &m_window[2 * (index - m_base)];
-            const int16_t* b = Have(index + 1) ? &m_window[2 * (index + 1 - m_base)] : a;
-            a = &m_window[2 * (index - m_base)]; // Have may have moved the window
+            const int16_t* b = haveNext ? a + 2 : a;
             for (int c = 0; c < 2; ++c)
                 out[2 * done + c] = static_cast<int16_t>(a[c] + (b[c] - a[c]) * frac);
             ++m_out;
@@ -306,26 +307,30 @@ public:
     }
 
 private:
-    // True when source frame index is in the window, reading on when needed.
+    // True when source frame index is in the window, reading on when needed. The window always
+    // ends where the source's read position is.
     bool Have(int64_t index)
     {
-        int64_t count = static_cast<int64_t>(m_window.size() / 2);
-        if (index < m_base + count)
-            return index >= m_base;
-        if (m_ended)
-            return false;
-        // Keep the frame before index (the left side of the next interpolation) and read on.
-        const int64_t keepFrom = std::max(m_base, index - 1);
-        m_window.erase(m_window.begin(), m_window.begin() + 2 * (keepFrom - m_base));
-        m_base = keepFrom;
-        count = static_cast<int64_t>(m_window.size() / 2);
-        const int chunk = 1024;
-        m_window.resize(static_cast<size_t>(count + chunk) * 2);
-        int got = m_source->Read(&m_window[2 * count], chunk);
-        m_window.resize(static_cast<size_t>(count + got) * 2);
-        if (got < chunk)
-            m_ended = true;
-        return index < m_base + count + got && index >= m_base;
+        for (;;) {
+            const int64_t count = static_cast<int64_t>(m_window.size() / 2);
+            if (index < m_base)
+                return false;
+            if (index < m_base + count)
+                return true;
+            if (m_ended)
+                return false;
+            // Keep the frame before index (the left side of the next interpolation), drop the rest.
+            const int64_t drop = std::min(std::max<int64_t>(0, index - 1 - m_base), count);
+            m_window.erase(m_window.begin(), m_window.begin() + 2 * drop);
+            m_base += drop;
+            const size_t kept = m_window.size() / 2;
+            const int chunk = 1024;
+            m_window.resize((kept + chunk) * 2);
+            const int got = m_source->Read(&m_window[2 * kept], chunk);
+            m_window.resize((kept + got) * 2);
+            if (got < chunk)
+                m_ended = true;
+        }
     }
 
     std::unique_ptr<NativePcm> m_source;

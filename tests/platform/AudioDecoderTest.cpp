@@ -103,6 +103,11 @@ TEST(AudioDecoderTest, OtherRatesAreResampledLinearly)
     ASSERT_TRUE(DecodeWholeSound(file.data(), file.size(), frames));
     EXPECT_EQ(frames, (std::vector<int16_t>{0, 0, 50, 50, 100, 100, 178, 178, 256, 256, 256, 256}));
 
+    // 4 x the mixing rate: every fourth frame, however far the window has to skip.
+    std::vector<uint8_t> fast = Wav(1, 4 * kMixRate, 16, {0, 0, 10, 0, 20, 0, 30, 0, 40, 0, 50, 0, 60, 0, 70, 0, 80, 0});
+    ASSERT_TRUE(DecodeWholeSound(fast.data(), fast.size(), frames));
+    EXPECT_EQ(frames, (std::vector<int16_t>{0, 0, 40, 40, 80, 80}));
+
     std::unique_ptr<PcmSource> source = OpenPcmSource(MakeMemoryBytes(file.data(), file.size()));
     ASSERT_TRUE(source);
     EXPECT_EQ(source->Length(), 6);
