@@ -3,7 +3,6 @@
 #include "engine/sound/ClickSound.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -14,8 +13,6 @@ namespace {
 
 constexpr int32_t kClickSoundId = 200;
 constexpr int kMaxFirstTracks = 4;
-
-std::atomic<bool> g_musicLoadFailed{false};
 
 bool ReadPlainFile(const char* path, std::vector<uint8_t>& bytes)
 {
@@ -39,6 +36,8 @@ bool FileExists(const char* path)
 
 } // namespace
 
+bool g_musicLoadFailed = false;
+
 CQGSoundController::CQGSoundController() : CQGSoundController(GetAudio()) {}
 
 CQGSoundController::CQGSoundController(AudioMixer& audio) : m_audio(audio), m_sequencer(audio) {}
@@ -56,9 +55,12 @@ CQGSoundController::~CQGSoundController()
 
 bool CQGSoundController::IsAvailable() const { return m_audio.IsAvailable(); }
 
-bool CQGSoundController::MusicLoadFailed() { return g_musicLoadFailed; }
+bool CQGSoundController::OpenOutput(void* /*hiddenWindow*/)
+{
+    return m_audio.Init(MakeSdlAudioOutput());
+}
 
-void CQGSoundController::ClearMusicLoadFailed() { g_musicLoadFailed = false; }
+void CQGSoundController::CloseOutput() { m_audio.Free(); }
 
 CQGAudioHandle CQGSoundController::GetStream(int32_t id) const
 {
@@ -93,16 +95,19 @@ bool CQGSoundController::LoadSample(int32_t id, const char* resourceName, bool l
     return true;
 }
 
-void CQGSoundController::LoadClickSound()
+bool CQGSoundController::LoadClickSound()
 {
-    if (!IsAvailable() || m_sounds.count(kClickSoundId))
-        return;
+    if (!IsAvailable())
+        return false;
+    if (m_sounds.count(kClickSoundId))
+        return true;
     CQGAudioHandle sample = m_audio.SampleLoad(ClickSoundData(), ClickSoundSize(), 10, kAudioOverridePosition);
     if (!sample)
-        return;
+        return false;
     auto record = std::make_unique<SoundRecord>();
     record->sample = sample;
     m_sounds[kClickSoundId] = std::move(record);
+    return true;
 }
 
 bool CQGSoundController::LoadStream(int32_t id, const char* fileName, uint32_t offset, uint32_t length, bool looping)
@@ -460,7 +465,7 @@ void CQGSoundController::PauseVoiceOver(bool pause)
         m_audio.ChannelPlay(m_voiceChannel, false);
 }
 
-void CQGSoundController::ApplyMusicVolume(int volume)
+void CQGSoundController::SetMusicVolume(int volume)
 {
     m_musicVolume = volume;
     const int level = std::min(volume, m_musicLimit);

@@ -17,6 +17,9 @@
 // The two stream slots of PlayStream.
 enum class CQGStreamSlot { Music, Voice };
 
+// Set when a stream's file did not exist; the application reports it at exit (text 67).
+extern bool g_musicLoadFailed;
+
 // Reads a content file whole (false when there is none); the engine wires it to the resource
 // manager's ReadFile.
 using CQGSoundFileReader = std::function<bool(const char* path, std::vector<uint8_t>& bytes)>;
@@ -30,13 +33,17 @@ public:
     CQGSoundController(const CQGSoundController&) = delete;
     CQGSoundController& operator=(const CQGSoundController&) = delete;
 
+    // Starts and stops the audio device (the SDL output); every sample and stream goes with it.
+    bool OpenOutput(void* hiddenWindow);
+    void CloseOutput();
+
     // Where LoadSample reads its files; without one, plain files are read from the disk.
     void SetFileReader(CQGSoundFileReader reader) { m_reader = std::move(reader); }
 
     // A sample from a content file: a looping one plays once at a time, others up to 10 times.
     bool LoadSample(int32_t id, const char* resourceName, bool looping);
-    // The button click, sound 200, built into the program.
-    void LoadClickSound();
+    // The button click, sound 200, built into the program; true when it is loaded.
+    bool LoadClickSound();
     // A stream of length bytes at offset of a file (0, 0: the whole file).
     bool LoadStream(int32_t id, const char* fileName, uint32_t offset, uint32_t length, bool looping);
 
@@ -77,8 +84,9 @@ public:
     void Tick(int elapsedMs);
 
     // What the engine's option switches change directly.
-    // The music volume: the music channel and the sequencer get min(volume, limit).
-    void ApplyMusicVolume(int volume);
+    // The music volume (0 while music is switched off): the music channel and the sequencer get
+    // min(volume, limit).
+    void SetMusicVolume(int volume);
     // Pauses or resumes the voice channel, remembering the state.
     void PauseVoiceOver(bool pause);
     void SetVoiceDuckLevel(int level) { m_voiceDuckLevel = level; }
@@ -98,10 +106,6 @@ public:
     bool IsVoicePaused() const { return m_voicePaused; }
     bool IsSequencerActive() const { return m_sequencerActive; }
     CQGMusicSequencer& GetSequencer() { return m_sequencer; }
-
-    // Set when a stream's file did not exist; the application reports it at exit (text 67).
-    static bool MusicLoadFailed();
-    static void ClearMusicLoadFailed();
 
 private:
     struct SoundRecord {

@@ -44,7 +44,7 @@ TEST(SoundControllerNoDevice, EveryOperationIsANoOp)
     CQGSoundController controller(mixer);
     EXPECT_FALSE(controller.LoadSample(1, "/nonexistent.wav", false));
     EXPECT_FALSE(controller.LoadStream(2, "/nonexistent.ogg", 0, 0, false));
-    controller.LoadClickSound();
+    EXPECT_FALSE(controller.LoadClickSound());
     controller.PlaySound(200, false);
     controller.PlayVoiceOver(2, 0.0, 0.0);
     controller.DuckMusic(500, 60);
@@ -101,7 +101,7 @@ TEST_F(SoundControllerTest, TheFileReaderSuppliesSampleBytes)
 
 TEST_F(SoundControllerTest, PauseSoundsSparesTheClick)
 {
-    controller.LoadClickSound();
+    ASSERT_TRUE(controller.LoadClickSound());
     ASSERT_TRUE(controller.LoadSample(5, rig.WavFile("long", 2000).c_str(), false));
     controller.PlaySound(200, false);
     controller.PlaySound(5, false);
@@ -141,7 +141,7 @@ TEST_F(SoundControllerTest, StopSoundWithAndWithoutFade)
 
 TEST_F(SoundControllerTest, VoiceOverDucksTheMusicAndItsEndBringsItBack)
 {
-    controller.ApplyMusicVolume(80);
+    controller.SetMusicVolume(80);
     controller.SetVoiceDuckLevel(60);
     ASSERT_TRUE(Stream(1, 5000));
     ASSERT_TRUE(Stream(2, 150));
@@ -182,7 +182,7 @@ TEST_F(SoundControllerTest, DuckMusicArithmetic)
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.volume << " " << c.limit << " " << c.time << " " << c.newLimit);
         controller.DuckMusic(0, c.limit);
-        controller.ApplyMusicVolume(c.volume);
+        controller.SetMusicVolume(c.volume);
         PlayMusic(1);
         AudioHandle music = controller.GetMusicChannel();
         controller.DuckMusic(c.time, c.newLimit);
@@ -279,7 +279,7 @@ TEST_F(SoundControllerTest, DeactivationPausesSoundsAndLeavesTheGamesPausesAlone
 TEST_F(SoundControllerTest, SyncsOfTheTwoSlots)
 {
     controller.SetVoiceDuckLevel(60);
-    controller.ApplyMusicVolume(100);
+    controller.SetMusicVolume(100);
     ASSERT_TRUE(Stream(1, 200));
     ASSERT_TRUE(Stream(2, 2000));
     // The music's end sync clears the music slot.
@@ -310,23 +310,23 @@ TEST_F(SoundControllerTest, StartBeyondTheEndEndsAlmostAtOnce)
 
 TEST_F(SoundControllerTest, MissingMusicFileIsRemembered)
 {
-    CQGSoundController::ClearMusicLoadFailed();
+    g_musicLoadFailed = false;
     std::string junk = rig.WavFile("junk", 10);
     FILE* f = std::fopen(junk.c_str(), "wb");
     std::fputs("not a sound", f);
     std::fclose(f);
     EXPECT_FALSE(controller.LoadStream(1, junk.c_str(), 0, 0, false));
-    EXPECT_FALSE(CQGSoundController::MusicLoadFailed());
+    EXPECT_FALSE(g_musicLoadFailed);
     EXPECT_FALSE(controller.LoadStream(2, (junk + ".gone").c_str(), 0, 0, false));
-    EXPECT_TRUE(CQGSoundController::MusicLoadFailed());
-    CQGSoundController::ClearMusicLoadFailed();
+    EXPECT_TRUE(g_musicLoadFailed);
+    g_musicLoadFailed = false;
 }
 
 TEST_F(SoundControllerTest, PlaylistAndSingleMusicReplaceEachOther)
 {
     for (int32_t id = 1; id <= 5; ++id)
         ASSERT_TRUE(Stream(id, 1000, id >= 4));
-    controller.ApplyMusicVolume(90);
+    controller.SetMusicVolume(90);
     PlayMusic(1);
     const int32_t tracks[] = {2, 3, 99, 0};
     const int32_t effects[] = {1, 0, 2};
@@ -386,6 +386,29 @@ TEST_F(SoundControllerTest, FadeOutVoiceOverAndSoundVolume)
     EXPECT_EQ(rig.Volume(controller.GetSoundChannel(1)), 30);
     controller.StopAllSounds();
     EXPECT_EQ(rig.State(controller.GetSoundChannel(1)), kChannelStopped);
+}
+
+} // namespace
+
+namespace {
+
+// The engine's start and end: the real output on SDL's dummy driver, the click, and a free that
+// leaves every later call harmless.
+TEST(SoundControllerOutput, OpensTheDeviceLoadsTheClickAndCloses)
+{
+    if (!std::getenv("SDL_AUDIODRIVER"))
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioMixer mixer;
+    CQGSoundController controller(mixer);
+    ASSERT_TRUE(controller.OpenOutput(nullptr));
+    EXPECT_TRUE(controller.IsAvailable());
+    EXPECT_TRUE(controller.LoadClickSound());
+    controller.PlaySound(200, false);
+    EXPECT_NE(controller.GetSoundChannel(200), 0u);
+    controller.CloseOutput();
+    EXPECT_FALSE(controller.IsAvailable());
+    controller.PlaySound(200, false);
+    controller.Tick(10);
 }
 
 } // namespace
