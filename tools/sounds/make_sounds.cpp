@@ -1,6 +1,8 @@
 // Makes the demo sounds at build time: a few tones and noises as Ogg Vorbis files, the button
 // click as a WAV file, and a C++ source that builds the click into the program.
-//   make_sounds OUTPUT_DIR [CLICK_SOURCE]
+//   make_sounds STREAM_DIR SAMPLE_DIR [CLICK_SOURCE]
+// Music and voice-over (played as streams) go below STREAM_DIR, effects (loaded whole as
+// samples) and the click below SAMPLE_DIR, each as Data/<kind>/<name>.
 #include "tools/sounds/SoundSynth.h"
 
 #include <cstdio>
@@ -68,42 +70,44 @@ Pcm Click()
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: make_sounds OUTPUT_DIR [CLICK_SOURCE]\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: make_sounds STREAM_DIR SAMPLE_DIR [CLICK_SOURCE]\n");
         return 2;
     }
-    const std::filesystem::path out = argv[1];
+    const std::filesystem::path streams = argv[1];
+    const std::filesystem::path samples = argv[2];
     using namespace qg::tools;
     struct Item {
         const char* name;
         Pcm pcm;
     };
     const std::vector<Item> oggs = {
-        {"Music/Track1.ogg", Melody({261.63, 329.63, 392.00, 329.63, 293.66, 349.23, 440.00, 392.00}, 450, 9000)},
-        {"Music/Track2.ogg", Melody({220.00, 261.63, 329.63, 293.66, 246.94, 293.66, 392.00, 329.63}, 450, 9000)},
-        {"Music/Track3.ogg", Melody({196.00, 246.94, 293.66, 392.00, 349.23, 293.66}, 600, 9000)},
-        {"Music/Pad.ogg", Mixed(Tone(110.0, 4000, 5000, 2, 44100, 0), Tone(165.0, 4000, 3000, 2, 44100, 0))},
-        {"Music/Ambience.ogg", Noise(4000, 4000, 11, 0.97, 2, 44100)},
-        {"Music/Splash.ogg", Melody({392.00, 523.25, 659.25, 783.99}, 700, 9000)},
-        {"Sounds/Chime.ogg", Mixed(Tone(880.0, 600, 8000), Tone(1320.0, 600, 5000))},
-        {"Sounds/Whoosh.ogg", Noise(500, 9000, 5, 0.9, 2, 44100)},
-        {"Sounds/Pop.ogg", Tone(300.0, 90, 12000)},
-        {"Voice/Hello.ogg", Melody({180.0, 200.0, 170.0, 210.0}, 300, 10000)},
+        {"Data/Music/Track1.ogg", Melody({261.63, 329.63, 392.00, 329.63, 293.66, 349.23, 440.00, 392.00}, 450, 9000)},
+        {"Data/Music/Track2.ogg", Melody({220.00, 261.63, 329.63, 293.66, 246.94, 293.66, 392.00, 329.63}, 450, 9000)},
+        {"Data/Music/Track3.ogg", Melody({196.00, 246.94, 293.66, 392.00, 349.23, 293.66}, 600, 9000)},
+        {"Data/Music/Pad.ogg", Mixed(Tone(110.0, 4000, 5000, 2, 44100, 0), Tone(165.0, 4000, 3000, 2, 44100, 0))},
+        {"Data/Music/Ambience.ogg", Noise(4000, 4000, 11, 0.97, 2, 44100)},
+        {"Data/Music/Splash.ogg", Melody({392.00, 523.25, 659.25, 783.99}, 700, 9000)},
+        {"Data/Sounds/Chime.ogg", Mixed(Tone(880.0, 600, 8000), Tone(1320.0, 600, 5000))},
+        {"Data/Sounds/Whoosh.ogg", Noise(500, 9000, 5, 0.9, 2, 44100)},
+        {"Data/Sounds/Pop.ogg", Tone(300.0, 90, 12000)},
+        {"Data/Voice/Hello.ogg", Melody({180.0, 200.0, 170.0, 210.0}, 300, 10000)},
     };
     for (const Item& item : oggs) {
         std::vector<uint8_t> bytes = EncodeOgg(item.pcm);
-        if (bytes.empty() || !WriteFile(out / item.name, bytes)) {
+        const std::filesystem::path& root = std::string(item.name).rfind("Data/Sounds/", 0) == 0 ? samples : streams;
+        if (bytes.empty() || !WriteFile(root / item.name, bytes)) {
             std::fprintf(stderr, "make_sounds: cannot write %s\n", item.name);
             return 1;
         }
     }
     const std::vector<uint8_t> click = EncodeWav(Click());
-    if (!WriteFile(out / "Sounds/Click.wav", click)) {
+    if (!WriteFile(samples / "Data/Sounds/Click.wav", click)) {
         std::fprintf(stderr, "make_sounds: cannot write the click\n");
         return 1;
     }
-    if (argc > 2 && !WriteClickSource(argv[2], click)) {
-        std::fprintf(stderr, "make_sounds: cannot write %s\n", argv[2]);
+    if (argc > 3 && !WriteClickSource(argv[3], click)) {
+        std::fprintf(stderr, "make_sounds: cannot write %s\n", argv[3]);
         return 1;
     }
     return 0;
