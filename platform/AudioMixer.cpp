@@ -508,7 +508,9 @@ void AudioMixer::MixChannel(Channel& channel, float* accumulator, int frames)
         }
         if (got < want || channel.position >= channel.source->Length()) {
             FireSyncs(channel.id, kSyncEnd, 0, 0);
-            if ((channel.flags & kAudioLoop) && channel.source->Length() > 0 && channel.source->Seek(0)) {
+            // A pass that gave nothing from the start would loop for ever: stop instead.
+            const bool emptyPass = got == 0 && from == 0;
+            if ((channel.flags & kAudioLoop) && !emptyPass && channel.source->Seek(0)) {
                 channel.position = 0;
                 continue;
             }
