@@ -17,6 +17,12 @@ void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes)
         out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
+void PutTag(std::vector<uint8_t>& out, const char* tag)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(tag[i]));
+}
+
 void Append(std::vector<uint8_t>& out, const ogg_page& page)
 {
     out.insert(out.end(), page.header, page.header + page.header_len);
@@ -81,9 +87,11 @@ std::vector<uint8_t> EncodeWav(const Pcm& pcm)
 {
     std::vector<uint8_t> out;
     const uint32_t dataBytes = static_cast<uint32_t>(pcm.values.size() * 2);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    out.reserve(44 + dataBytes);
+    PutTag(out, "RIFF");
     PutLe(out, 36 + dataBytes, 4);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutTag(out, "WAVE");
+    PutTag(out, "fmt ");
     PutLe(out, 16, 4);
     PutLe(out, 1, 2);
     PutLe(out, pcm.channels, 2);
@@ -91,7 +99,7 @@ std::vector<uint8_t> EncodeWav(const Pcm& pcm)
     PutLe(out, pcm.rate * pcm.channels * 2, 4);
     PutLe(out, pcm.channels * 2, 2);
     PutLe(out, 16, 2);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    PutTag(out, "data");
     PutLe(out, dataBytes, 4);
     for (int16_t v : pcm.values)
         PutLe(out, static_cast<uint16_t>(v), 2);
