@@ -352,3 +352,46 @@ TEST(ShuffleHandles, IsAPermutationFixedByTheSeed)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MusicSequencerTest, StartRestartsATrackAndTheAmbienceWhenNothingPlays)
+{
+    Playlist({track1, track2}, ambience, 0);
+    sequencer.Begin(0);
+    sequencer.FadeOut(100, true, false); // the lists stay, nothing plays
+    rig.Mix(100);
+    sequencer.Start();
+    EXPECT_NE(sequencer.GetCurrentTrack(), 0u);
+    EXPECT_EQ(sequencer.GetCurrentAmbience(), ambience);
+    EXPECT_EQ(sequencer.GetNextTrackCountdown(), 0);
+    for (AudioHandle channel : {sequencer.GetCurrentTrack(), ambience}) {
+        EXPECT_EQ(rig.State(channel), kChannelPlaying);
+        EXPECT_EQ(rig.Volume(channel), 0);
+        EXPECT_EQ(rig.mixer.ChannelIsSliding(channel), kSlidingVolume);
+    }
+    rig.Mix(500);
+    EXPECT_EQ(rig.Volume(ambience), 80);
+    // While a track plays, Start changes nothing.
+    const AudioHandle current = sequencer.GetCurrentTrack();
+    sequencer.Start();
+    EXPECT_EQ(sequencer.GetCurrentTrack(), current);
+}
+
+TEST_F(MusicSequencerTest, SlideVolumeLeavesAChannelThatIsAlreadyFadingAlone)
+{
+    Playlist({track1}, ambience, 0);
+    sequencer.Begin(1000); // the track and the ambience slide in over 1 s
+    rig.Mix(500);
+    rig.mixer.ChannelSetAttributes(ambience, 80, kPanUnchanged); // the ambience arrived early
+    sequencer.SlideVolume(40, 100);
+    EXPECT_EQ(sequencer.GetVolume(), 40);
+    rig.Mix(100);
+    EXPECT_EQ(rig.Volume(ambience), 40);
+    EXPECT_EQ(rig.mixer.ChannelIsSliding(track1), kSlidingVolume); // still on its way to 80
+    sequencer.SetVolume(30);
+    EXPECT_EQ(rig.Volume(track1), 30);
+    EXPECT_EQ(rig.Volume(ambience), 30);
+}
+
+} // namespace

@@ -412,3 +412,44 @@ TEST(SoundControllerOutput, OpensTheDeviceLoadsTheClickAndCloses)
 }
 
 } // namespace
+
+namespace {
+
+class SoundControllerPlaylistTest : public SoundControllerTest {};
+
+// A voice-over over scene music ducks the sequencer's channels, not a music channel.
+TEST_F(SoundControllerPlaylistTest, VoiceOverDucksThePlaylist)
+{
+    for (int32_t id = 1; id <= 3; ++id)
+        ASSERT_TRUE(Stream(id, 8000, id == 2));
+    controller.SetMusicVolume(100);
+    controller.SetVoiceDuckLevel(60);
+    const int32_t tracks[] = {1, 0};
+    controller.StartMusicPlaylist(tracks, true, 2, 0, nullptr, 0, 0);
+    Run(5000);
+    AudioHandle track = controller.GetSequencer().GetCurrentTrack();
+    ASSERT_EQ(track, controller.GetStream(1));
+    controller.PlayVoiceOver(3, 0.0, 0.0);
+    rig.Mix(200); // 500 x 40 / 100
+    EXPECT_EQ(rig.Volume(track), 60);
+    EXPECT_EQ(rig.Volume(controller.GetStream(2)), 60);
+    EXPECT_EQ(controller.GetSequencer().GetVolume(), 60);
+    controller.StopVoiceOver();
+    rig.Mix(400); // 1000 x 40 / 100
+    EXPECT_EQ(rig.Volume(track), 100);
+}
+
+TEST_F(SoundControllerPlaylistTest, SoundStartedPausedWaitsForTheGame)
+{
+    ASSERT_TRUE(controller.LoadSample(1, rig.WavFile("p", 1000).c_str(), false));
+    controller.PlaySound(1, true);
+    AudioHandle channel = controller.GetSoundChannel(1);
+    EXPECT_EQ(rig.State(channel), kChannelPaused);
+    controller.SetAppActive(false);
+    controller.SetAppActive(true);
+    EXPECT_EQ(rig.State(channel), kChannelPaused);
+    controller.PauseSounds(false);
+    EXPECT_EQ(rig.State(channel), kChannelPlaying);
+}
+
+} // namespace
