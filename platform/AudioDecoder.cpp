@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace qg::platform {
 namespace {
@@ -27,23 +28,29 @@ private:
     std::vector<uint8_t> m_bytes;
 };
 
+// Opens the file for each read, so a game that opens hundreds of streams holds no descriptors;
+// the decoder reads in large chunks, so this costs little.
 class FileBytes final : public ByteSource {
 public:
-    FileBytes(FILE* file, uint64_t offset, uint64_t size) : m_file(file), m_offset(offset), m_size(size) {}
-    ~FileBytes() override { std::fclose(m_file); }
+    FileBytes(std::string path, uint64_t offset, uint64_t size) : m_path(std::move(path)), m_offset(offset), m_size(size) {}
     uint64_t Size() const override { return m_size; }
     size_t ReadAt(uint64_t offset, void* out, size_t count) override
     {
         if (offset >= m_size)
             return 0;
         count = std::min<uint64_t>(count, m_size - offset);
-        if (fseeko(m_file, static_cast<off_t>(m_offset + offset), SEEK_SET) != 0)
+        FILE* file = std::fopen(m_path.c_str(), "rb");
+        if (!file)
             return 0;
-        return std::fread(out, 1, count, m_file);
+        size_t got = 0;
+        if (fseeko(file, static_cast<off_t>(m_offset + offset), SEEK_SET) == 0)
+            got = std::fread(out, 1, count, file);
+        std::fclose(file);
+        return got;
     }
 
 private:
-    FILE* m_file;
+    std::string m_path;
     uint64_t m_offset;
     uint64_t m_size;
 };
@@ -401,10 +408,11 @@ std::unique_ptr<ByteSource> MakeFileBytes(const char* path, uint64_t offset, uin
         std::fclose(file);
         return nullptr;
     }
+    std::fclose(file);
     uint64_t size = static_cast<uint64_t>(end) - offset;
     if (length != 0)
         size = std::min(size, length);
-    return std::make_unique<FileBytes>(file, offset, size);
+    return std::make_unique<FileBytes>(path, offset, size);
 }
 
 std::unique_ptr<PcmSource> OpenPcmSource(std::unique_ptr<ByteSource> bytes)

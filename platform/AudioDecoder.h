@@ -23,8 +23,9 @@ public:
 
 // A copy of data in memory.
 std::unique_ptr<ByteSource> MakeMemoryBytes(const void* data, size_t size);
-// length bytes at offset of a file (length 0: to the end of the file); null when the file does
-// not open or the range starts past its end. A range running past the end is cut there.
+// length bytes at offset of a file (length 0: to the end of the file), opened again for each
+// read; null when the file does not open or the range starts past its end. A range running past
+// the end is cut there.
 std::unique_ptr<ByteSource> MakeFileBytes(const char* path, uint64_t offset, uint64_t length);
 
 // Decoded sound: stereo 16-bit frames at kMixRate (other rates and mono are converted).

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -280,6 +281,37 @@ TEST(AudioMixerNoDevice, NothingLoadsBeforeInitOrAfterFree)
     EXPECT_EQ(mixer.ChannelIsActive(s), kChannelStopped);
     EXPECT_FALSE(mixer.ChannelPlay(s, true));
     EXPECT_EQ(mixer.StreamCreateMemory(wav.data(), wav.size(), 0), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// A game opens every music and voice-over stream at start: that must not use up descriptors.
+TEST_F(AudioMixerTest, OpenStreamsHoldNoFiles)
+{
+    auto openFiles = [] {
+        size_t n = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+            ++n;
+        return n;
+    };
+    const std::string path = ::testing::TempDir() + "/mixer_many.wav";
+    std::vector<uint8_t> wav = qg::tools::EncodeWav(Constant(100, 10));
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(wav.data(), 1, wav.size(), f);
+    std::fclose(f);
+    const size_t before = openFiles();
+    std::vector<AudioHandle> streams;
+    for (int i = 0; i < 50; ++i) {
+        streams.push_back(mixer.StreamCreateFile(path.c_str(), 0, 0, 0));
+        ASSERT_NE(streams.back(), 0u) << i;
+    }
+    EXPECT_EQ(openFiles(), before);
+    mixer.ChannelPlay(streams.back(), true);
+    EXPECT_EQ(Mix(1)[0], 100);
+    std::remove(path.c_str());
 }
 
 } // namespace
