@@ -387,7 +387,61 @@ private:
     int64_t m_pos = 0;
 };
 
+class LazyFilePcm final : public PcmSource {
+public:
+    LazyFilePcm(std::string path, uint64_t offset, uint64_t length, int64_t frames)
+        : m_path(std::move(path)), m_offset(offset), m_length(length), m_frames(frames) {}
+
+    int64_t Length() const override { return m_frames; }
+
+    int Read(int16_t* out, int frames) override
+    {
+        if (!Open())
+            return 0;
+        int got = m_source->Read(out, frames);
+        m_position += got;
+        return got;
+    }
+
+    bool Seek(int64_t frame) override
+    {
+        if (frame < 0 || frame > m_frames)
+            return false;
+        if (m_source && !m_source->Seek(frame))
+            return false;
+        m_position = frame;
+        return true;
+    }
+
+    void Release() override { m_source.reset(); }
+
+private:
+    bool Open()
+    {
+        if (m_source)
+            return true;
+        m_source = OpenPcmSource(MakeFileBytes(m_path.c_str(), m_offset, m_length));
+        if (m_source && m_position != 0 && !m_source->Seek(m_position))
+            m_source.reset();
+        return m_source != nullptr;
+    }
+
+    std::string m_path;
+    uint64_t m_offset, m_length;
+    int64_t m_frames;
+    int64_t m_position = 0;
+    std::unique_ptr<PcmSource> m_source;
+};
+
 } // namespace
+
+std::unique_ptr<PcmSource> OpenFileStream(const char* path, uint64_t offset, uint64_t length)
+{
+    std::unique_ptr<PcmSource> probe = OpenPcmSource(MakeFileBytes(path, offset, length));
+    if (!probe)
+        return nullptr;
+    return std::make_unique<LazyFilePcm>(path, offset, length, probe->Length());
+}
 
 std::unique_ptr<ByteSource> MakeMemoryBytes(const void* data, size_t size)
 {

@@ -39,11 +39,18 @@ public:
     virtual int Read(int16_t* out, int frames) = 0;
     // Moves to a frame; false (position unchanged) when it lies beyond the end.
     virtual bool Seek(int64_t frame) = 0;
+    // Lets go of the decoder's state until the next Read; the position is kept.
+    virtual void Release() {}
 };
 
 // Recognises the format ("RIFF"/"WAVE" or "OggS") and opens a decoder; null when the bytes are
 // neither or the header is unusable.
 std::unique_ptr<PcmSource> OpenPcmSource(std::unique_ptr<ByteSource> bytes);
+
+// A sound in a byte range of a file (as MakeFileBytes) that holds its decoder only while it is
+// read: Release drops it, the next Read opens it again at the same place. Null when the range
+// is not a usable sound.
+std::unique_ptr<PcmSource> OpenFileStream(const char* path, uint64_t offset, uint64_t length);
 
 // Decodes a whole sound held in memory; false when it is not a usable sound or decodes to nothing.
 bool DecodeWholeSound(const void* data, size_t size, std::vector<int16_t>& frames);

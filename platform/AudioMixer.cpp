@@ -223,7 +223,7 @@ AudioHandle AudioMixer::StreamCreateFile(const char* path, uint64_t offset, uint
 {
     if (!path || !IsAvailable())
         return 0;
-    return AddStream(OpenPcmSource(MakeFileBytes(path, offset, length)), flags);
+    return AddStream(OpenFileStream(path, offset, length), flags);
 }
 
 AudioHandle AudioMixer::StreamCreateMemory(const void* data, size_t size, uint32_t flags)
@@ -245,6 +245,7 @@ bool AudioMixer::StreamFree(AudioHandle handle)
 
 void AudioMixer::StopChannel(Channel& channel)
 {
+    channel.source->Release(); // a stopped stream holds no decoder
     channel.state = kChannelStopped;
     channel.volumeSlide.active = false;
     channel.panSlide.active = false;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 
 using namespace qg::platform;
 using qg::tools::Pcm;
@@ -143,7 +144,7 @@ TEST(AudioDecoderTest, OggRoundTripFromMemoryAndFromAFileRange)
                 expected.push_back(pcm.values[i * channels + (channels > 1 ? c : 0)]);
         EXPECT_LT(Rms(frames, expected, 0, frames.size()), 300.0); // lossy, but the same tone
 
-        const std::string path = ::testing::TempDir() + "/decoder_range.bin";
+        const std::string path = ::testing::TempDir() + "/decoder_range_" + std::to_string(getpid()) + ".bin";
         FILE* f = std::fopen(path.c_str(), "wb");
         ASSERT_TRUE(f);
         std::fwrite("junk", 1, 4, f);
@@ -161,6 +162,38 @@ TEST(AudioDecoderTest, OggRoundTripFromMemoryAndFromAFileRange)
         EXPECT_FALSE(MakeFileBytes(path.c_str(), ogg.size() + 100, 0));
         std::remove(path.c_str());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(AudioDecoderTest, FileStreamLetsGoOfItsDecoderAndPicksUpWhereItWas)
+{
+    const std::string path = ::testing::TempDir() + "/decoder_lazy_" + std::to_string(getpid()) + ".ogg";
+    Pcm pcm = qg::tools::Tone(440.0, 300, 10000, 2, 44100, 0);
+    std::vector<uint8_t> ogg = qg::tools::EncodeOgg(pcm, 0.5f);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(ogg.data(), 1, ogg.size(), f);
+    std::fclose(f);
+
+    std::unique_ptr<PcmSource> whole = OpenPcmSource(MakeFileBytes(path.c_str(), 0, 0));
+    std::unique_ptr<PcmSource> lazy = OpenFileStream(path.c_str(), 0, 0);
+    ASSERT_TRUE(whole && lazy);
+    EXPECT_EQ(lazy->Length(), whole->Length());
+    std::vector<int16_t> a(2 * 3000), b(2 * 3000);
+    ASSERT_EQ(whole->Read(a.data(), 3000), 3000);
+    ASSERT_EQ(lazy->Read(b.data(), 1000), 1000);
+    lazy->Release();
+    ASSERT_EQ(lazy->Read(b.data() + 2000, 2000), 2000);
+    EXPECT_EQ(a, b);
+    lazy->Release();
+    ASSERT_TRUE(lazy->Seek(100));
+    ASSERT_EQ(lazy->Read(b.data(), 10), 10);
+    EXPECT_EQ(std::vector<int16_t>(b.begin(), b.begin() + 20), std::vector<int16_t>(a.begin() + 200, a.begin() + 220));
+    EXPECT_FALSE(OpenFileStream((path + ".gone").c_str(), 0, 0));
+    std::remove(path.c_str());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <unistd.h>
 
 using namespace qg::platform;
 using qg::tools::Pcm;
@@ -246,7 +247,7 @@ TEST_F(AudioMixerTest, PositionsAndPlayRestart)
 
 TEST_F(AudioMixerTest, StreamFromAFileRange)
 {
-    const std::string path = ::testing::TempDir() + "/mixer_range.bin";
+    const std::string path = ::testing::TempDir() + "/mixer_range_" + std::to_string(getpid()) + ".bin";
     Pcm pcm = qg::tools::Tone(500.0, 50, 9000, 2, 44100, 0);
     std::vector<uint8_t> wav = qg::tools::EncodeWav(pcm);
     std::vector<uint8_t> file(100, 0xAB);
@@ -296,7 +297,7 @@ TEST_F(AudioMixerTest, OpenStreamsHoldNoFiles)
             ++n;
         return n;
     };
-    const std::string path = ::testing::TempDir() + "/mixer_many.wav";
+    const std::string path = ::testing::TempDir() + "/mixer_many_" + std::to_string(getpid()) + ".wav";
     std::vector<uint8_t> wav = qg::tools::EncodeWav(Constant(100, 10));
     FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_TRUE(f);

@@ -1,5 +1,6 @@
 #pragma once
-// A headless mixer pulled on a manual clock, and streams made from generated WAV files.
+// A headless mixer pulled on a manual clock, and streams made from generated WAV files (named
+// per process: ctest runs the tests of one executable side by side).
 #include "platform/Audio.h"
 
 #include "tools/sounds/SoundSynth.h"
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 class SoundTestRig {
@@ -25,7 +27,7 @@ public:
         qg::tools::Pcm pcm;
         pcm.values.assign(static_cast<size_t>(ms) * 441 / 10 * 2, level);
         std::vector<uint8_t> bytes = qg::tools::EncodeWav(pcm);
-        std::string path = ::testing::TempDir() + "/sound_rig_" + name + ".wav";
+        std::string path = ::testing::TempDir() + "/sound_rig_" + std::to_string(getpid()) + "_" + name + ".wav";
         FILE* file = std::fopen(path.c_str(), "wb");
         EXPECT_TRUE(file);
         if (file) {
