@@ -276,6 +276,19 @@ TEST_F(MusicSequencerTest, DirectPlayEndsWithItsTrackAndBringsTheLayersBack)
     EXPECT_EQ(rig.Volume(ambience), 80);
 }
 
+TEST_F(MusicSequencerTest, WithoutADurationTheEndFadeStillSetsTheAmbiencesFade)
+{
+    AudioHandle directAmbience = rig.Stream(5000, true);
+    AudioHandle direct = rig.Stream(100);
+    sequencer.PlayDirect(direct, directAmbience, 0, 1000, 0.0, 0.0);
+    Run(100);
+    EXPECT_FALSE(sequencer.IsDirect());
+    Run(990);
+    EXPECT_EQ(rig.State(directAmbience), kChannelPlaying);
+    Run(10);
+    EXPECT_EQ(rig.State(directAmbience), kChannelStopped);
+}
+
 TEST_F(MusicSequencerTest, DirectPlayWithADurationEndsWithItsFade)
 {
     Playlist({track1}, ambience, 0);

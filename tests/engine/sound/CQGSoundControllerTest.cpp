@@ -254,6 +254,8 @@ TEST_F(SoundControllerTest, ReactivationRestoresTheVoiceLevelTheEngineApplied)
         EXPECT_EQ(rig.Volume(voice), c.applied);
         controller.SetAppActive(false);
         EXPECT_EQ(rig.Volume(voice), 0);
+        controller.SetVoiceOverVolume(c.applied); // the options change it meanwhile: still silent
+        EXPECT_EQ(rig.Volume(voice), 0);
         controller.SetAppActive(true);
         EXPECT_EQ(rig.Volume(voice), c.applied);
     }
