@@ -75,7 +75,8 @@ public:
     AudioHandle SampleGetChannel(AudioHandle sample);
 
     // Opens length bytes at offset of a file (0, 0: the whole file) as a stream; flags
-    // kAudioLoop, kAudioPrescan. 0 when the file is missing or not a usable sound.
+    // kAudioLoop, kAudioPrescan. 0 when the file is missing or not a usable sound. A stream
+    // holds no open file, and no decoder while it is stopped.
     AudioHandle StreamCreateFile(const char* path, uint64_t offset, uint64_t length, uint32_t flags);
     // The same over a copy of bytes in memory.
     AudioHandle StreamCreateMemory(const void* data, size_t size, uint32_t flags);
