@@ -1,7 +1,6 @@
 #include "engine/runtime/CQGEngine.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/display/CQGDisplay.h"
 #include "engine/layers/CQGLayer.h"
@@ -385,25 +384,20 @@ void CQGEngine::OnDisplayChange(unsigned bits, unsigned width, unsigned height)
         SetDisplayMode(false, false, false);
 }
 
-void CQGEngine::SetViewTransform(const float* matrix)
+void CQGEngine::SetViewTransform(const CQGMatrix* matrix)
 {
     if (!matrix) {
         g_viewTransformOn = false;
         return;
     }
-    std::copy(matrix, matrix + 9, m_viewMatrix);
-    const float sx = matrix[0], sy = matrix[4], tx = matrix[2], ty = matrix[5];
-    m_display->SetViewTransform(sx, sy, tx, ty);
-    // The inverse of a scale followed by a translation.
-    const float inverse[9] = {1 / sx, 0, -tx / sx, 0, 1 / sy, -ty / sy, 0, 0, 1};
-    std::copy(inverse, inverse + 9, m_inverseViewMatrix);
+    m_viewMatrix = *matrix;
+    m_display->SetViewTransform(matrix->a(), matrix->d(), matrix->tx(), matrix->ty());
+    m_inverseViewMatrix = CQGMatrix();
+    m_inverseViewMatrix.Translate(-matrix->tx(), -matrix->ty());
+    m_inverseViewMatrix.Scale(1 / matrix->a(), 1 / matrix->d());
     g_viewTransformOn = true;
-    auto mapX = [&](float x) { return inverse[0] * x + inverse[2]; };
-    auto mapY = [&](float y) { return inverse[4] * y + inverse[5]; };
-    float left = std::min(mapX(0), mapX(1024)), right = std::max(mapX(0), mapX(1024));
-    float top = std::min(mapY(0), mapY(768)), bottom = std::max(mapY(0), mapY(768));
-    g_visibleLogicalArea = QGRect{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
-                                  static_cast<int>(std::ceil(right)), static_cast<int>(std::ceil(bottom))};
+    float minX = 0, minY = 0;
+    m_inverseViewMatrix.TransformRect(QGRect{0, 0, 1024, 768}, g_visibleLogicalArea, minX, minY);
 }
 
 void CQGEngine::CloseAllAndShutdown()

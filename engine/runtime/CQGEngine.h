@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/CQGMatrix.h"
 #include "engine/base/CQGPtrList.h"
+#include "engine/base/QGGeometry.h"
 
 class CQGDisplay;
 class CQGSoundController;
@@ -13,10 +15,6 @@ class CQGScreen;
 class CQGLayer;
 class CQGHiddenWnd;
 class CQGGameWnd;
-
-struct QGRect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-};
 
 class CQGEngine {
 public:
@@ -41,8 +39,8 @@ public:
     void SetAppActive(bool active);
     void OnWindowSizeChanged(unsigned sizeType);
     void OnDisplayChange(unsigned bits, unsigned width, unsigned height);
-    // A 3 x 3 row-major scale-and-translate matrix, or null to clear the view transform.
-    void SetViewTransform(const float* matrix);
+    // A scale-and-translate matrix over the whole picture, or null to clear it.
+    void SetViewTransform(const CQGMatrix* matrix);
     // OnClose of every stacked screen (bottom to top) and the overlay screen, then Shutdown.
     void CloseAllAndShutdown();
     void Shutdown();
@@ -145,8 +143,8 @@ public:
     bool m_pauseWhileInactive = false;
     bool m_cornerIconEnabled = true;
 
-    float m_viewMatrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    float m_inverseViewMatrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    CQGMatrix m_viewMatrix;
+    CQGMatrix m_inverseViewMatrix;
 
 private:
     uint32_t Now() const;
