@@ -150,6 +150,12 @@ public:
         }
         if (!m_renderer)
             return Fail();
+        // Our callers put pixel centres on whole numbers. Accelerated renderers sample at
+        // +0.5; SDL's software rasteriser covers from the truncated position, so a pixel whose
+        // centre lies inside starts just below the next whole number.
+        SDL_RendererInfo info{};
+        const bool software = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        m_pixelOffset = software || m_memory ? 0.9990234375f : 0.5f;
         if (m_device3D) {
             m_target = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                          width, height);
@@ -358,11 +364,20 @@ public:
             if (vertexFormat == kVertexUntransformed)
                 ToTarget(x, y);
             SDL_Vertex& p = m_points[size_t(i)];
-            // Our rasteriser puts pixel centres at +0.5.
-            p.position = {x + 0.5f, y + 0.5f};
+            p.position = {x + m_pixelOffset, y + m_pixelOffset};
             const uint32_t c = vertices[i].diffuse;
             p.color = {Uint8(c >> 16), Uint8(c >> 8), Uint8(c), Uint8(c >> 24)};
             p.tex_coord = {vertices[i].u, vertices[i].v};
+        }
+        SDL_Texture* texture = m_current ? m_current->texture : nullptr;
+        if (texture) {
+            SDL_SetTextureBlendMode(texture, m_blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(texture, m_filter == VideoFilter::Linear ? SDL_ScaleModeLinear
+                                                                            : SDL_ScaleModeNearest);
+            if (primitive == VideoPrimitive::TriangleStrip && count == 4 && CopyRect(texture))
+                return true;
+        } else {
+            SDL_SetRenderDrawBlendMode(m_renderer, m_blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         }
         m_indices.clear();
         for (int i = 2; i < count; ++i) {
@@ -372,14 +387,6 @@ public:
                 m_indices.insert(m_indices.end(), {i - 2, i - 1, i});
             else
                 m_indices.insert(m_indices.end(), {i - 1, i - 2, i});
-        }
-        SDL_Texture* texture = m_current ? m_current->texture : nullptr;
-        if (texture) {
-            SDL_SetTextureBlendMode(texture, m_blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-            SDL_SetTextureScaleMode(texture, m_filter == VideoFilter::Linear ? SDL_ScaleModeLinear
-                                                                            : SDL_ScaleModeNearest);
-        } else {
-            SDL_SetRenderDrawBlendMode(m_renderer, m_blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         }
         return SDL_RenderGeometry(m_renderer, texture, m_points.data(), count, m_indices.data(),
                                   int(m_indices.size())) == 0;
@@ -464,6 +471,37 @@ private:
         return SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
     }
 
+    // An upright textured quad whose texels fall on whole texture pixels is a plain copy: the
+    // software rasteriser samples triangles only approximately, copies exactly.
+    bool CopyRect(SDL_Texture* texture)
+    {
+        const SDL_Vertex* p = m_points.data();
+        if (p[0].position.x != p[1].position.x || p[2].position.x != p[3].position.x ||
+            p[0].position.y != p[2].position.y || p[1].position.y != p[3].position.y ||
+            p[0].tex_coord.x != p[1].tex_coord.x || p[2].tex_coord.x != p[3].tex_coord.x ||
+            p[0].tex_coord.y != p[2].tex_coord.y || p[1].tex_coord.y != p[3].tex_coord.y ||
+            p[0].position.x >= p[2].position.x || p[0].position.y >= p[1].position.y ||
+            p[0].tex_coord.x >= p[2].tex_coord.x || p[0].tex_coord.y >= p[1].tex_coord.y)
+            return false;
+        for (int i = 1; i < 4; ++i)
+            if (std::memcmp(&p[i].color, &p[0].color, sizeof(SDL_Color)) != 0)
+                return false;
+        const float tw = float(m_current->width), th = float(m_current->height);
+        const float su = p[0].tex_coord.x * tw, sv = p[0].tex_coord.y * th;
+        const float eu = p[2].tex_coord.x * tw, ev = p[1].tex_coord.y * th;
+        if (su != float(int(su)) || sv != float(int(sv)) || eu != float(int(eu)) || ev != float(int(ev)))
+            return false;
+        const SDL_Rect src{int(su), int(sv), int(eu) - int(su), int(ev) - int(sv)};
+        const SDL_FRect dst{p[0].position.x, p[0].position.y, p[2].position.x - p[0].position.x,
+                            p[1].position.y - p[0].position.y};
+        SDL_SetTextureColorMod(texture, p[0].color.r, p[0].color.g, p[0].color.b);
+        SDL_SetTextureAlphaMod(texture, p[0].color.a);
+        const bool ok = SDL_RenderCopyF(m_renderer, texture, &src, &dst) == 0;
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        return ok;
+    }
+
     // Untransformed positions through world, view and projection, then the viewport.
     void ToTarget(float& x, float& y) const
     {
@@ -500,6 +538,7 @@ private:
     VideoRect m_viewport;
     VideoMatrix m_transforms[3];
     bool m_blend = false;
+    float m_pixelOffset = 0.5f;
     VideoFilter m_filter = VideoFilter::Point;
     SdlTexture* m_current = nullptr;
     std::vector<SdlTexture*> m_textures;
