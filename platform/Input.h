@@ -5,7 +5,7 @@
 
 namespace qg::platform {
 
-// The key as of the last message taken from the queue: bit 0x8000 (negative) when down,
+// The key as of the input turned into messages so far: bit 0x8000 (negative) when down,
 // bit 1 toggled (Caps Lock and friends).
 int16_t GetKeyState(int vk);
 

@@ -24,7 +24,7 @@ using SettingsKey = SettingsKeyData*;
 
 // Native paths of the two files (the caller picks them, e.g. UserConfigFolder() + "Maker/Product/
 // settings.ini" and ProgramFolder() + "settings.ini"). Until set, every open fails.
-// Both files are read again on the next open.
+// Both files are read at the first open after this call.
 void SetSettingsFiles(std::string_view currentUserFile, std::string_view localMachineFile);
 
 // Opens an existing key for reading; null when the key or its file is missing.

@@ -91,9 +91,6 @@ WindowId SetCapture(WindowId window);
 bool ReleaseCapture();
 WindowId GetCapture();
 
-// Shows or hides the system pointer over our windows.
-void ShowCursor(bool show);
-
 // WM_TIMER(id) to the window every intervalMs, delivered by the pump when no other message
 // waits; a second SetTimer with the same id restarts it. KillTimer is false when none ran.
 bool SetTimer(WindowId window, uintptr_t id, uint32_t intervalMs);
@@ -107,7 +104,6 @@ intptr_t SendMessage(WindowId window, uint32_t message, uintptr_t wParam, intptr
 //   window; SC_KEYMENU and the rest do nothing (there are no menus).
 // WM_SYSKEYDOWN with F4: sends WM_SYSCOMMAND SC_CLOSE.
 // WM_SYSCHAR: sends WM_SYSCOMMAND SC_KEYMENU with the character in lParam.
-// WM_SYSKEYUP of Alt with no key between: sends WM_SYSCOMMAND SC_KEYMENU with lParam 0.
 // WM_CLOSE: DestroyWindow. WM_ERASEBKGND, WM_NCHITTEST(HTCLIENT) and the rest: 0.
 intptr_t DefWindowProc(WindowId window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 

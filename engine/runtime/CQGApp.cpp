@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/base/CQGTextFile.h"
+#include "engine/base/ProgramFolder.h"
 #include "engine/display/CQGDisplay.h"
 #include "engine/layers/CQGScreen.h"
 #include "engine/runtime/CQGAppNames.h"
@@ -58,6 +60,7 @@ void CQGApp::BuildNamesAndFolders()
     }
     if (names.programFolder.IsEmpty())
         names.programFolder = FolderOfPath(names.executablePath);
+    SetProgramFolder(names.programFolder.c_str());
 
     names.perUserFolder = GetSpecialFolder(kFolderLocalAppData, true);
     if (names.perUserFolder.IsEmpty())
@@ -99,7 +102,7 @@ bool CQGGameApp::Init()
     CQGSystemServices& sys = SystemServices();
 
     if (!sys.acquireSingleCopy(g_appNames.title)) {
-        if (!sys.raiseRunningCopy(g_appNames.title))
+        if (!sys.raiseRunningCopy(GetWindowClassName(), g_appNames.title))
             ShowErrorMessage(72);
         sys.postQuitMessage(0);
         return false;
@@ -232,8 +235,7 @@ CQGString BuildCommandLine(int argc, char** argv)
 
 bool RegisterWindowClasses()
 {
-    // Both classes share CQGWnd::WindowProc; the platform needs no registration.
-    return true;
+    return SystemServices().registerWindowClasses(GetWindowClassName(), GetHiddenWindowClassName());
 }
 
 bool ReadVersionText()
@@ -247,15 +249,14 @@ bool ReadVersionText()
 
 bool ReadDistributorFile()
 {
-    std::string bytes;
-    CQGString path = CQGString::ConcatText(g_appNames.programFolder, "Data\\Distributor.txt");
-    if (!SystemServices().readFile(path, bytes))
+    CQGTextFile file;
+    if (!file.Load("Data\\Distributor.txt"))
         return false;
-    size_t end = bytes.find_first_of(std::string("\r\n\0", 3));
-    std::string line = bytes.substr(0, end);
-    if (line.empty())
+    CQGString line;
+    int pos = 0;
+    if (!file.ReadLine(line, pos) || line.IsEmpty())
         return false;
-    g_appNames.distributorId = CQGString(line.c_str());
+    g_appNames.distributorId = line;
     return true;
 }
 

@@ -46,16 +46,16 @@ CQGString GetSpecialFolder(int folderId, bool withSubfolders)
     while (folder.GetLength() > 1 && IsSeparator(folder[folder.GetLength() - 1]))
         folder = folder.Prefix(folder.GetLength() - 1);
     if (withSubfolders) {
-        folder.AppendChar('/');
+        folder.AppendChar('\\');
         folder.Append(g_appNames.makerFolderName);
         CreateFolder(folder);
-        folder.AppendChar('/');
+        folder.AppendChar('\\');
         folder.Append(g_appNames.productFolderName);
         CreateFolder(folder);
         if (!sys.folderExists(folder))
             return CQGString();
     }
-    folder.AppendChar('/');
+    folder.AppendChar('\\');
     return folder;
 }
 

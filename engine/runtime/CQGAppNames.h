@@ -1,8 +1,8 @@
 #pragma once
 // The names and folders the program builds once at start (CQGApp::BuildNamesAndFolders):
 // the title, the folder names under which settings and saves are kept, and the folders.
-// Folder values end with a separator; they are native paths, to which the engine appends
-// its own backslash paths (converted when a file is opened).
+// Paths are in the engine's form (backslashes, Windows-1252), converted when a file is
+// opened; folders end with a backslash.
 #include "engine/base/CQGString.h"
 
 struct CQGAppNames {

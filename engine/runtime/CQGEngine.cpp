@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/base/CQGResourceManager.h"
+#include "engine/base/ProgramFolder.h"
+#include "engine/base/ResourceNameRegistry.h"
 #include "engine/display/CQGDisplay.h"
 #include "engine/layers/CQGLayer.h"
 #include "engine/layers/CQGScreen.h"
@@ -41,12 +44,13 @@ CQGEngine::CQGEngine()
     g_engineRunning = true;
     m_sound = new CQGSoundController;
     m_display = new CQGDisplay;
+    m_resourceManager = new CQGResourceManager(m_sound, m_display);
 }
 
 CQGEngine::~CQGEngine()
 {
     // A start that failed never reached Release; nothing may outlive the engine.
-    if (m_display || m_sound)
+    if (m_display || m_sound || m_resourceManager)
         Release();
     if (g_engine == this)
         g_engine = nullptr;
@@ -81,6 +85,13 @@ bool CQGEngine::Init(CQGHiddenWnd* hiddenWnd, CQGGameWnd* gameWnd, bool fullScre
     if (!g_soundOutputOpen)
         g_soundOutputOpen = m_sound->OpenOutput(hiddenWnd);
 
+    FillResourceNameRegistry();
+    const CQGString& folder = GetProgramFolder();
+    m_resourceManager->OpenFirstArchive(CQGString::ConcatText(folder, "Resources.vqr").c_str());
+    m_resourceManager->OpenSecondArchive(CQGString::ConcatText(folder, "Resources2.vqr").c_str());
+    m_resourceManager->OpenThirdArchive(CQGString::ConcatText(folder, "Resources3.vqr").c_str());
+    m_resourceManager->LoadGlobalXmlFiles();
+
     m_clockBase = m_activeTimeBase = Now();
     m_suspended = false;
     m_initialised = true;
@@ -90,8 +101,12 @@ bool CQGEngine::Init(CQGHiddenWnd* hiddenWnd, CQGGameWnd* gameWnd, bool fullScre
 
 void CQGEngine::Tick()
 {
-    if (!m_initialised || m_suspended || m_paused)
+    if (!m_initialised || m_suspended || m_paused) {
+        // While no frame runs the frame clock follows along, so the first frame after a stop
+        // (minimised, paused, a display switch) does not count the stop as elapsed time.
+        m_lastFrameTime = Now();
         return;
+    }
     uint32_t now = Now();
     m_gameTime = static_cast<int>(now - m_clockBase);
     int elapsed = static_cast<int>(now - m_lastFrameTime);
@@ -457,6 +472,8 @@ void CQGEngine::Release()
     g_engineRunning = false;
     delete m_sound;
     m_sound = nullptr;
+    delete m_resourceManager;
+    m_resourceManager = nullptr;
     if (m_display) {
         m_display->Shutdown();
         delete m_display;

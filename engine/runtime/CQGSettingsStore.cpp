@@ -1,58 +1,90 @@
 #include "engine/runtime/CQGSettingsStore.h"
 
-#include <map>
-#include <tuple>
+#include "engine/runtime/CQGAppNames.h"
+#include "platform/Codepage1252.h"
+#include "platform/Folders.h"
+#include "platform/Settings.h"
+
+namespace pf = qg::platform;
 
 namespace {
 
-// Keeps the settings of one run in memory.
-class MemorySettingsStore : public CQGSettingsStore {
+// The platform's settings files: the user's file in the config folder under the maker and
+// product folders, and the read-only machine file beside the program.
+class PlatformSettingsStore : public CQGSettingsStore {
 public:
     bool ReadDword(QGSettingsRoot root, const std::string& key, const std::string& name, uint32_t& value) override
     {
-        auto it = m_dwords.find({root, key, name});
-        if (it == m_dwords.end())
-            return false;
-        value = it->second;
-        return true;
+        pf::SettingsKey handle = Open(root, key);
+        bool found = handle && pf::QuerySettingsDword(handle, name, value);
+        pf::CloseSettingsKey(handle);
+        return found;
     }
     bool ReadString(QGSettingsRoot root, const std::string& key, const std::string& name, std::string& value) override
     {
-        auto it = m_strings.find({root, key, name});
-        if (it == m_strings.end())
-            return false;
-        value = it->second;
-        return true;
+        pf::SettingsKey handle = Open(root, key);
+        bool found = handle && pf::QuerySettingsString(handle, name, value);
+        pf::CloseSettingsKey(handle);
+        return found;
     }
     bool WriteDword(const std::string& key, const std::string& name, uint32_t value) override
     {
-        m_strings.erase({QGSettingsRoot::CurrentUser, key, name});
-        m_dwords[{QGSettingsRoot::CurrentUser, key, name}] = value;
-        return true;
+        pf::SettingsKey handle = Create(key);
+        bool written = handle && pf::SetSettingsDword(handle, name, value);
+        pf::CloseSettingsKey(handle);
+        return written;
     }
     bool WriteString(const std::string& key, const std::string& name, const std::string& value) override
     {
-        m_dwords.erase({QGSettingsRoot::CurrentUser, key, name});
-        m_strings[{QGSettingsRoot::CurrentUser, key, name}] = value;
-        return true;
+        pf::SettingsKey handle = Create(key);
+        bool written = handle && pf::SetSettingsString(handle, name, value);
+        pf::CloseSettingsKey(handle);
+        return written;
     }
     bool DeleteValue(const std::string& key, const std::string& name) override
     {
-        bool found = m_dwords.erase({QGSettingsRoot::CurrentUser, key, name}) > 0;
-        found |= m_strings.erase({QGSettingsRoot::CurrentUser, key, name}) > 0;
-        return found;
+        pf::SettingsKey handle = Create(key);
+        bool deleted = handle && pf::DeleteSettingsValue(handle, name);
+        pf::CloseSettingsKey(handle);
+        return deleted;
     }
     bool DeleteKey(const std::string& key) override
     {
-        std::erase_if(m_dwords, [&](const auto& entry) { return std::get<1>(entry.first) == key; });
-        std::erase_if(m_strings, [&](const auto& entry) { return std::get<1>(entry.first) == key; });
-        return true;
+        UseFilesOfProduct();
+        return pf::DeleteSettingsKey(pf::SettingsRoot::CurrentUser, key);
     }
 
 private:
-    using Id = std::tuple<QGSettingsRoot, std::string, std::string>;
-    std::map<Id, uint32_t> m_dwords;
-    std::map<Id, std::string> m_strings;
+    pf::SettingsKey Open(QGSettingsRoot root, const std::string& key)
+    {
+        UseFilesOfProduct();
+        return pf::OpenSettingsKey(root == QGSettingsRoot::CurrentUser ? pf::SettingsRoot::CurrentUser
+                                                                       : pf::SettingsRoot::LocalMachine,
+                                   key);
+    }
+    pf::SettingsKey Create(const std::string& key)
+    {
+        UseFilesOfProduct();
+        return pf::CreateSettingsKey(pf::SettingsRoot::CurrentUser, key);
+    }
+    // The files follow the maker and product names, which start-up builds before any setting.
+    void UseFilesOfProduct()
+    {
+        std::string sub = pf::Cp1252ToUtf8(g_appNames.makerFolderName.c_str()) + "/" +
+                          pf::Cp1252ToUtf8(g_appNames.productFolderName.c_str());
+        std::string config = pf::UserConfigFolder();
+        if (sub == m_sub && config == m_config)
+            return;
+        m_sub = sub;
+        m_config = config;
+        std::string folder = pf::MakeSubfolder(config, sub);
+        std::string program = pf::ProgramFolder();
+        pf::SetSettingsFiles(folder.empty() ? std::string() : folder + "settings.ini",
+                             program.empty() ? std::string() : program + "settings.ini");
+    }
+
+    std::string m_sub;
+    std::string m_config;
 };
 
 CQGSettingsStore* s_installed = nullptr;
@@ -61,7 +93,7 @@ CQGSettingsStore* s_installed = nullptr;
 
 CQGSettingsStore& GetSettingsStore()
 {
-    static auto* platformStore = new MemorySettingsStore;
+    static auto* platformStore = new PlatformSettingsStore;
     return s_installed ? *s_installed : *platformStore;
 }
 

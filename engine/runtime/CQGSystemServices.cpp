@@ -1,136 +1,132 @@
 #include "engine/runtime/CQGSystemServices.h"
 
+#include <string>
+
 #include "engine/runtime/CQGAppNames.h"
+#include "engine/runtime/CQGWnd.h"
+#include "platform/Clock.h"
+#include "platform/Events.h"
+#include "platform/Folders.h"
+#include "platform/Input.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "platform/SingleInstance.h"
+#include "platform/SystemMetrics.h"
+#include "platform/Window.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <deque>
-#include <thread>
+namespace pf = qg::platform;
 
 namespace {
 
-std::deque<QGMessageRecord>& PostedMessages()
-{
-    static auto* messages = new std::deque<QGMessageRecord>;
-    return *messages;
-}
+// The program's version, shown as "v.1.0.0.0".
+constexpr uint16_t kVersion[4] = {1, 0, 0, 0};
 
-uint32_t SteadyMilliseconds()
+CQGString EngineFolder(const std::string& nativeFolder)
 {
-    using namespace std::chrono;
-    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-CQGString EnvFolder(const char* variable, const char* fallbackBelowHome)
-{
-    if (const char* value = std::getenv(variable); value && *value)
-        return CQGString(value);
-    const char* home = std::getenv("HOME");
-    if (!home || !*home)
+    if (nativeFolder.empty())
         return CQGString();
-    CQGString folder(home);
-    if (fallbackBelowHome)
-        folder.Append(fallbackBelowHome);
-    return folder;
+    return CQGString(pf::ToEnginePath(nativeFolder).c_str());
 }
 
-std::string NativePath(const CQGString& path)
-{
-    std::string native(path.c_str());
-    for (char& c : native)
-        if (c == '\\')
-            c = '/';
-    return native;
-}
+std::string Native(const CQGString& enginePath) { return pf::ToNativePath(enginePath.c_str()); }
 
 void InstallDefaults(CQGSystemServices& s)
 {
-    s.timeGetTime = SteadyMilliseconds;
-    s.getTickCount = SteadyMilliseconds;
-    s.sleep = [](uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-    s.executablePath = [] {
-        char buffer[4096];
-        ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-        if (n <= 0)
-            return CQGString();
-        buffer[n] = '\0';
-        return CQGString(buffer);
-    };
+    s.timeGetTime = [] { return pf::TimeGetTime(); };
+    s.getTickCount = [] { return pf::GetTickCount(); };
+    s.sleep = [](uint32_t ms) { pf::Sleep(ms); };
+    s.executablePath = [] { return EngineFolder(pf::ExecutablePath()); };
     s.specialFolderBase = [](int id) {
         switch (id) {
         case kFolderCommonAppData:
         case kFolderLocalAppData:
-            return EnvFolder("XDG_DATA_HOME", "/.local/share");
+            return EngineFolder(pf::UserDataFolder());
         case kFolderAppData:
-            return EnvFolder("XDG_CONFIG_HOME", "/.config");
-        case kFolderPersonal:
-            return EnvFolder("HOME", nullptr);
+            return EngineFolder(pf::UserConfigFolder());
         default:
+            // No common documents; the documents folder falls back to the program folder.
             return CQGString();
         }
     };
-    s.folderExists = [](const CQGString& path) {
-        struct stat info {};
-        return stat(NativePath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    s.folderExists = [](const CQGString& path) { return pf::FolderExists(Native(path)); };
+    s.createFolder = [](const CQGString& path) { pf::CreateFolder(Native(path)); };
+    s.acquireSingleCopy = [](const CQGString& name) {
+        return pf::AcquireInstanceLock(name.c_str()) != pf::InstanceLock::AlreadyRunning;
     };
-    s.createFolder = [](const CQGString& path) { mkdir(NativePath(path).c_str(), 0700); };
-    s.acquireSingleCopy = [](const CQGString&) { return true; };
-    s.raiseRunningCopy = [](const CQGString&) { return false; };
-    s.messageBox = [](const CQGString& text, const CQGString& caption, unsigned) {
-        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-        return 1;
+    s.raiseRunningCopy = [](const CQGString& windowClass, const CQGString& title) {
+        return pf::RaiseRunningCopy(windowClass.c_str(), title.c_str());
     };
-    s.messageBeep = [] {};
-    s.desktopFacts = [] { return CQGDesktopFacts{}; };
-    s.fileVersion = [](uint16_t (&parts)[4]) {
-        parts[0] = 1;
-        parts[1] = parts[2] = parts[3] = 0;
-        return true;
+    s.messageBox = [](const CQGString& text, const CQGString& caption, unsigned type) {
+        return pf::MessageBox(pf::kNoWindow, text.c_str(), caption.c_str(), type);
     };
-    s.readFile = [](const CQGString& path, std::string& bytes) {
-        FILE* file = std::fopen(NativePath(path).c_str(), "rb");
-        if (!file)
-            return false;
-        bytes.clear();
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-            bytes.append(buffer, n);
-        std::fclose(file);
-        return true;
-    };
-    s.refreshRate = [] { return -1; };
-    s.createWindow = [](const QGWindowSpec&) -> QGWindowHandle { return new char; };
-    s.destroyWindow = [](QGWindowHandle window) { delete static_cast<char*>(window); };
-    s.showWindow = [](QGWindowHandle, int) {};
-    s.isIconic = [](QGWindowHandle) { return false; };
-    s.setForegroundWindow = [](QGWindowHandle) {};
-    s.setTimer = [](QGWindowHandle, unsigned, unsigned) {};
-    s.killTimer = [](QGWindowHandle, unsigned) {};
-    s.presentBlack = [](QGWindowHandle) {};
-    s.peekMessage = [](QGMessageRecord& record) {
-        if (PostedMessages().empty())
-            return false;
-        record = PostedMessages().front();
-        PostedMessages().pop_front();
-        return true;
-    };
-    s.getMessage = [](QGMessageRecord& record) {
-        if (PostedMessages().empty()) {
-            record = QGMessageRecord{nullptr, WM_QUIT, 0, 0};
-            return;
+    s.messageBeep = [] { pf::MessageBeep(0xFFFFFFFF); };
+    s.desktopFacts = [] {
+        CQGDesktopFacts facts;
+        facts.screenWidth = pf::GetSystemMetrics(pf::SM_CXSCREEN);
+        facts.screenHeight = pf::GetSystemMetrics(pf::SM_CYSCREEN);
+        facts.desktopDepth = pf::GetDesktopDepth();
+        pf::Rect area;
+        if (pf::GetWorkArea(area)) {
+            facts.workAreaWidth = area.right - area.left;
+            facts.workAreaHeight = area.bottom - area.top;
+        } else {
+            facts.workAreaWidth = pf::GetSystemMetrics(pf::SM_CXVIRTUALSCREEN);
+            facts.workAreaHeight = pf::GetSystemMetrics(pf::SM_CYVIRTUALSCREEN);
         }
-        record = PostedMessages().front();
-        PostedMessages().pop_front();
+        facts.dialogFrameWidth = pf::GetSystemMetrics(pf::SM_CXDLGFRAME);
+        facts.dialogFrameHeight = pf::GetSystemMetrics(pf::SM_CYDLGFRAME);
+        facts.captionHeight = pf::GetSystemMetrics(pf::SM_CYCAPTION);
+        facts.smallCaptionHeight = pf::GetSystemMetrics(pf::SM_CYSMCAPTION);
+        facts.shiftOrControlHeld = (pf::GetAsyncKeyState(pf::VK_SHIFT) & 0x8000) != 0 ||
+                                   (pf::GetAsyncKeyState(pf::VK_CONTROL) & 0x8000) != 0;
+        return facts;
     };
-    s.postQuitMessage = [](int exitCode) {
-        PostedMessages().push_back(QGMessageRecord{nullptr, WM_QUIT, static_cast<uintptr_t>(exitCode), 0});
+    s.fileVersion = [](uint16_t (&parts)[4]) {
+        for (int i = 0; i < 4; ++i)
+            parts[i] = kVersion[i];
+        return true;
     };
-    s.defaultWindowProc = [](const QGMessageRecord&) -> intptr_t { return 0; };
+    s.refreshRate = [] {
+        int rate = pf::GetDesktopRefreshRate();
+        return rate > 0 ? rate : -1;
+    };
+    s.registerWindowClasses = [](const CQGString& windowClass, const CQGString& hiddenClass) {
+        return pf::RegisterWindowClass(windowClass.c_str(), pf::CS_VREDRAW | pf::CS_HREDRAW | pf::CS_DBLCLKS,
+                                       &CQGWnd::WindowProc, 50) &&
+               pf::RegisterWindowClass(hiddenClass.c_str(), 0, &CQGWnd::WindowProc, 0);
+    };
+    s.createWindow = [](const QGWindowSpec& spec) {
+        pf::WindowDesc desc;
+        desc.className = spec.className.c_str();
+        desc.title = spec.title.c_str();
+        desc.x = spec.x;
+        desc.y = spec.y;
+        desc.width = spec.width;
+        desc.height = spec.height;
+        if (spec.hidden) {
+            desc.flags = pf::kWindowHidden;
+        } else if (spec.fullScreen) {
+            desc.style = pf::WS_POPUP | pf::WS_VISIBLE | pf::WS_CLIPSIBLINGS | pf::WS_CLIPCHILDREN;
+            desc.flags = pf::kWindowFullScreen;
+        } else {
+            desc.style = pf::WS_POPUP | pf::WS_CLIPCHILDREN | pf::WS_CAPTION | pf::WS_SYSMENU | pf::WS_MINIMIZEBOX |
+                         pf::WS_MAXIMIZEBOX;
+        }
+        return pf::CreateWindow(desc);
+    };
+    s.destroyWindow = [](QGWindowHandle window) { pf::DestroyWindow(window); };
+    s.showWindow = [](QGWindowHandle window, int command) { pf::ShowWindow(window, command); };
+    s.isIconic = [](QGWindowHandle window) { return pf::IsIconic(window); };
+    s.setForegroundWindow = [](QGWindowHandle window) { pf::SetForegroundWindow(window); };
+    s.setTimer = [](QGWindowHandle window, unsigned id, unsigned periodMs) { pf::SetTimer(window, id, periodMs); };
+    s.killTimer = [](QGWindowHandle window, unsigned id) { pf::KillTimer(window, id); };
+    s.presentBlack = [](QGWindowHandle) {};
+    s.peekMessage = [](QGMessageRecord& record) { return pf::PeekMessage(record); };
+    s.getMessage = [](QGMessageRecord& record) { pf::GetMessage(record); };
+    s.postQuitMessage = [](int exitCode) { pf::PostQuitMessage(exitCode); };
+    s.defaultWindowProc = [](const QGMessageRecord& r) {
+        return pf::DefWindowProc(r.window, r.message, r.wParam, r.lParam);
+    };
 }
 
 } // namespace
@@ -145,8 +141,4 @@ CQGSystemServices& SystemServices()
     return *services;
 }
 
-void ResetSystemServices()
-{
-    InstallDefaults(SystemServices());
-    PostedMessages().clear();
-}
+void ResetSystemServices() { InstallDefaults(SystemServices()); }

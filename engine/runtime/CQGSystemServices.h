@@ -10,9 +10,8 @@
 #include "engine/runtime/CQGGameSettings.h"
 #include "engine/runtime/QGWindowMessages.h"
 
-// What a window is created with: a framed window whose outer corner is at (x, y) and whose
-// client area has the given size, or a borderless window covering the screen. A window with
-// no size is never shown (the hidden window).
+// What a window is created with: a framed window with its outer corner at (x, y) and its outer
+// size, a borderless window covering the screen, or a hidden window that is never shown.
 struct QGWindowSpec {
     CQGString className;
     CQGString title;
@@ -21,7 +20,7 @@ struct QGWindowSpec {
     int width = 0;
     int height = 0;
     bool fullScreen = false;
-    bool visible = false;
+    bool hidden = false;
 };
 
 struct CQGSystemServices {
@@ -30,16 +29,18 @@ struct CQGSystemServices {
     std::function<uint32_t()> getTickCount;
     std::function<void(uint32_t)> sleep;
 
+    // Paths here are in the engine's form (backslashes, Windows-1252).
     std::function<CQGString()> executablePath;
-    // The base folder behind a shell folder id, without a trailing separator; empty when none.
+    // The base folder behind a shell folder id; empty when none.
     std::function<CQGString(int folderId)> specialFolderBase;
     std::function<bool(const CQGString& path)> folderExists;
     std::function<void(const CQGString& path)> createFolder;
 
     // True when this process now holds the one-copy lock named after the title.
     std::function<bool(const CQGString& name)> acquireSingleCopy;
-    // Asks the copy holding the lock to restore and raise its window; false when none answers.
-    std::function<bool(const CQGString& name)> raiseRunningCopy;
+    // Asks the copy holding the lock to restore and raise its window of that class and title;
+    // false when none answers.
+    std::function<bool(const CQGString& windowClass, const CQGString& title)> raiseRunningCopy;
 
     // A message box; returns the button pressed (IDOK 1, IDYES 6, IDNO 7).
     std::function<int(const CQGString& text, const CQGString& caption, unsigned type)> messageBox;
@@ -48,12 +49,11 @@ struct CQGSystemServices {
     std::function<CQGDesktopFacts()> desktopFacts;
     // The four parts of the program's version; false when it has none.
     std::function<bool(uint16_t (&parts)[4])> fileVersion;
-    // Reads a whole file; path may hold backslashes and any case.
-    std::function<bool(const CQGString& path, std::string& bytes)> readFile;
     // The display's current refresh rate in Hz, -1 when unknown.
     std::function<int()> refreshRate;
 
-    // Windows and their messages.
+    // Windows and their messages. Both classes are served by CQGWnd::WindowProc.
+    std::function<bool(const CQGString& windowClass, const CQGString& hiddenClass)> registerWindowClasses;
     std::function<QGWindowHandle(const QGWindowSpec& spec)> createWindow;
     std::function<void(QGWindowHandle window)> destroyWindow;
     std::function<void(QGWindowHandle window, int showCommand)> showWindow;

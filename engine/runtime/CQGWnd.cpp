@@ -9,17 +9,19 @@
 
 namespace {
 
+// The queue and the owner table live for the whole process: window objects of the
+// process-wide application are destroyed after every function-local static.
 std::deque<QGDeferredMessage>& Queue()
 {
-    static std::deque<QGDeferredMessage> queue;
-    return queue;
+    static auto* queue = new std::deque<QGDeferredMessage>;
+    return *queue;
 }
 
 // The window's user data: which object a platform window belongs to.
 std::unordered_map<QGWindowHandle, CQGWnd*>& Owners()
 {
-    static std::unordered_map<QGWindowHandle, CQGWnd*> owners;
-    return owners;
+    static auto* owners = new std::unordered_map<QGWindowHandle, CQGWnd*>;
+    return *owners;
 }
 
 CQGString s_windowClassName;
@@ -89,7 +91,7 @@ CQGWnd* CQGWnd::FromHandle(QGWindowHandle window)
 
 intptr_t CQGWnd::WindowProc(QGWindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
-    CQGWnd* self = window ? FromHandle(window) : nullptr;
+    CQGWnd* self = window != kNoWindow ? FromHandle(window) : nullptr;
     if (!self)
         return DefaultProc(window, message, wParam, lParam);
 
@@ -130,7 +132,7 @@ intptr_t CQGWnd::WindowProc(QGWindowHandle window, uint32_t message, uintptr_t w
         break;
     }
     case WM_DESTROY:
-        self->m_hwnd = nullptr;
+        self->m_hwnd = kNoWindow;
         self->OnDestroy();
         return 0;
     case WM_MOVE:
@@ -140,12 +142,12 @@ intptr_t CQGWnd::WindowProc(QGWindowHandle window, uint32_t message, uintptr_t w
         self->OnSize(static_cast<unsigned>(wParam), static_cast<int>(LowWord(lParam)), static_cast<int>(HighWord(lParam)));
         return 0;
     case WM_ACTIVATE:
-        self->OnActivate(LowWord(static_cast<intptr_t>(wParam)), reinterpret_cast<QGWindowHandle>(lParam),
+        self->OnActivate(LowWord(static_cast<intptr_t>(wParam)), static_cast<QGWindowHandle>(lParam),
                          HighWord(static_cast<intptr_t>(wParam)) != 0);
         break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        self->OnFocus(message == WM_SETFOCUS, reinterpret_cast<QGWindowHandle>(wParam));
+        self->OnFocus(message == WM_SETFOCUS, static_cast<QGWindowHandle>(wParam));
         break;
     case WM_PAINT:
         if (self->OnPaint())
@@ -176,7 +178,7 @@ intptr_t CQGWnd::WindowProc(QGWindowHandle window, uint32_t message, uintptr_t w
     }
     case WM_COMMAND:
         self->OnCommand(LowWord(static_cast<intptr_t>(wParam)), HighWord(static_cast<intptr_t>(wParam)),
-                        reinterpret_cast<QGWindowHandle>(lParam));
+                        static_cast<QGWindowHandle>(lParam));
         break;
     case WM_TIMER:
         self->OnTimer(static_cast<unsigned>(wParam));
@@ -184,7 +186,7 @@ intptr_t CQGWnd::WindowProc(QGWindowHandle window, uint32_t message, uintptr_t w
     case WM_HSCROLL:
     case WM_VSCROLL: {
         unsigned code = LowWord(static_cast<intptr_t>(wParam)), position = HighWord(static_cast<intptr_t>(wParam));
-        auto control = reinterpret_cast<QGWindowHandle>(lParam);
+        auto control = static_cast<QGWindowHandle>(lParam);
         if (message == WM_HSCROLL)
             self->OnHScroll(code, position, control);
         else
@@ -278,8 +280,8 @@ bool CQGWnd::CreateWindowed(int x, int y)
     spec.title = g_appNames.title;
     spec.x = x;
     spec.y = y;
-    spec.width = 1024;
-    spec.height = 768;
+    spec.width = width;
+    spec.height = height;
     return CreateFromSpec(spec);
 }
 
@@ -292,7 +294,6 @@ bool CQGWnd::CreateFullScreen()
     spec.width = facts.screenWidth;
     spec.height = facts.screenHeight;
     spec.fullScreen = true;
-    spec.visible = true;
     return CreateFromSpec(spec);
 }
 
@@ -303,7 +304,7 @@ bool CQGWnd::Destroy()
     QGWindowHandle window = m_hwnd;
     Owners().erase(window);
     SystemServices().destroyWindow(window);
-    m_hwnd = nullptr;
+    m_hwnd = kNoWindow;
     m_activated = false;
     m_appActive = false;
     m_hasCursor = true;
@@ -319,5 +320,6 @@ bool CQGHiddenWnd::Create()
     QGWindowSpec spec;
     spec.className = GetClassName();
     spec.title = g_appNames.title;
+    spec.hidden = true;
     return CreateFromSpec(spec);
 }

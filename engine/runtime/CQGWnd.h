@@ -99,7 +99,7 @@ public:
     // True when a window was destroyed.
     bool Destroy();
 
-    QGWindowHandle m_hwnd = nullptr;
+    QGWindowHandle m_hwnd = kNoWindow;
     bool m_activated = false;   // set by the first WM_ACTIVATEAPP
     bool m_appActive = false;   // wParam of the last WM_ACTIVATEAPP
     bool m_hasCursor = true;    // the window shows the system arrow

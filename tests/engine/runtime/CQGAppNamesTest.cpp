@@ -81,15 +81,15 @@ TEST_F(FolderChain, SharedAndPerUserFoldersFallBackInOrder)
         auto expected = [&](int id, bool sub) {
             if (id == 0)
                 return program;
-            std::string base = folders[id] + "/";
-            return sub ? base + "TolvoGrib/Mossbrook Test/" : base;
+            std::string base = folders[id] + "\\";
+            return sub ? base + "TolvoGrib\\Mossbrook Test\\" : base;
         };
         EXPECT_EQ(std::string(g_appNames.sharedFolder.c_str()), expected(c.sharedFrom, true));
         EXPECT_EQ(std::string(g_appNames.perUserFolder.c_str()), expected(c.perUserFrom, true));
         EXPECT_EQ(std::string(g_appNames.documentsFolder.c_str()), expected(c.documentsFrom, false));
         EXPECT_EQ(GetSharedFolder(), g_appNames.sharedFolder);
         if (c.sharedFrom != 0) {
-            EXPECT_TRUE(std::filesystem::is_directory(expected(c.sharedFrom, true)));
+            EXPECT_TRUE(std::filesystem::is_directory(folders[c.sharedFrom] + "/TolvoGrib/Mossbrook Test"));
         }
         g_appNames = CQGAppNames{};
     }
@@ -104,7 +104,7 @@ TEST_F(FolderChain, ProductFolderThatCannotBeCreatedIsSkipped)
     { std::FILE* f = std::fopen((root / "common" / "TolvoGrib").c_str(), "w"); std::fclose(f); }
     TestApp app;
     app.BuildNamesAndFolders();
-    EXPECT_EQ(std::string(g_appNames.sharedFolder.c_str()), folders[46] + "/TolvoGrib/Mossbrook Test/");
+    EXPECT_EQ(std::string(g_appNames.sharedFolder.c_str()), folders[46] + "\\TolvoGrib\\Mossbrook Test\\");
 }
 
 TEST_F(FolderChain, NamesComeFromTheStringTableElseTheExecutable)

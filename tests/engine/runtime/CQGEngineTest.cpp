@@ -146,20 +146,42 @@ TEST_F(Engine, RepeatedMinimiseMessagesPauseTheClockOnce)
 
 TEST_F(Engine, FirstFrameAfterAPauseDoesNotGetThePauseAsElapsedTime)
 {
-    Start(false, 10);
-    engine->SwitchScreen(new LogScreen(log, "s"));
-    engine->Tick(); // elapsed since Init: 0
-    EXPECT_EQ(engine->m_switchValue, 255);
-    engine->OnWindowSizeChanged(SIZE_MINIMIZED);
-    now += 60000;
-    engine->Tick(); // minimised: nothing
-    EXPECT_EQ(engine->m_switchValue, 255);
-    engine->OnWindowSizeChanged(SIZE_RESTORED);
-    now += 30;
-    engine->Tick();
-    // The fade out moved by 30 ms (the frame's own 10 ms sleep plus 30), not by a minute.
-    EXPECT_EQ(engine->m_switchValue, 255 - 40 / 3);
-    EXPECT_EQ(engine->m_switchState, 1);
+    // The fade out of a switch moves by elapsed / 3, so its value shows the elapsed time.
+    struct Case {
+        const char* stop;
+        bool tickWhileStopped;
+        int elapsed; // of the first frame after the stop
+    } cases[] = {
+        {"minimised", false, 40}, // its 10 ms sleep before the stop plus 30 after
+        {"minimised", true, 30},  // a tick during the stop brings the frame clock along
+        {"inactive", false, 40},
+        {"inactive", true, 30},
+    };
+    for (const Case& c : cases) {
+        Start(false, 10);
+        bool minimise = std::string(c.stop) == "minimised";
+        engine->m_pauseWhileInactive = !minimise;
+        engine->SwitchScreen(new LogScreen(log, "s"));
+        engine->Tick();
+        ASSERT_EQ(engine->m_switchValue, 255);
+        if (minimise)
+            engine->OnWindowSizeChanged(SIZE_MINIMIZED);
+        else
+            engine->SetAppActive(false);
+        now += 60000;
+        if (c.tickWhileStopped)
+            engine->Tick();
+        EXPECT_EQ(engine->m_switchValue, 255);
+        if (minimise)
+            engine->OnWindowSizeChanged(SIZE_RESTORED);
+        else
+            engine->SetAppActive(true);
+        now += 30;
+        engine->Tick();
+        EXPECT_EQ(engine->m_switchValue, 255 - c.elapsed / 3) << c.stop << " " << c.tickWhileStopped;
+        EXPECT_EQ(engine->m_switchState, 1);
+        engine.reset();
+    }
 }
 
 TEST_F(Engine, TickDoesNothingWhileStoppedForAnyReason)

@@ -137,10 +137,9 @@ TEST_F(WindowProc, DestroyedOrUnknownWindowsTakeTheDefaultPath)
     QGWindowHandle old = a.m_hwnd;
     EXPECT_TRUE(a.Destroy());
     EXPECT_FALSE(a.Destroy());
-    EXPECT_EQ(a.m_hwnd, nullptr);
+    EXPECT_EQ(a.m_hwnd, kNoWindow);
     EXPECT_EQ(CQGWnd::FromHandle(old), nullptr);
-    int unknown = 0;
-    for (QGWindowHandle window : {static_cast<QGWindowHandle>(nullptr), static_cast<QGWindowHandle>(&unknown)}) {
+    for (QGWindowHandle window : {kNoWindow, old, QGWindowHandle{12345}}) {
         defaults.clear();
         EXPECT_EQ(CQGWnd::WindowProc(window, WM_KEYDOWN, 'A', 0), 77);
         EXPECT_EQ(CQGWnd::WindowProc(window, WM_TIMER, 1, 0), 77);
@@ -173,18 +172,12 @@ TEST_F(WindowProc, ImmediateMessagesAndTheirResults)
     EXPECT_FALSE(a.CreateWindowed(0, 0));
     QGWindowHandle handle = a.m_hwnd;
     CQGWnd::WindowProc(handle, WM_DESTROY, 0, 0);
-    EXPECT_EQ(a.m_hwnd, nullptr);
-    SystemServices().destroyWindow(handle);
+    EXPECT_EQ(a.m_hwnd, kNoWindow);
 }
 
 TEST_F(WindowProc, WindowedPlacementStaysInTheWorkArea)
 {
-    std::vector<QGWindowSpec> specs;
-    SystemServices().createWindow = [&](const QGWindowSpec& spec) -> QGWindowHandle {
-        specs.push_back(spec);
-        return new char;
-    };
-    SystemServices().destroyWindow = [](QGWindowHandle w) { delete static_cast<char*>(w); };
+    std::vector<QGWindowSpec>& specs = windowSpecs;
     facts.screenWidth = 1920;
     facts.screenHeight = 1200;
     facts.workAreaWidth = 1920;
@@ -202,8 +195,8 @@ TEST_F(WindowProc, WindowedPlacementStaysInTheWorkArea)
         ASSERT_TRUE(w.CreateWindowed(c.x, c.y));
         EXPECT_EQ(specs.back().x, c.wantX);
         EXPECT_EQ(specs.back().y, c.wantY);
-        EXPECT_EQ(specs.back().width, 1024);
-        EXPECT_EQ(specs.back().height, 768);
+        EXPECT_EQ(specs.back().width, 1030);
+        EXPECT_EQ(specs.back().height, 796);
         EXPECT_FALSE(specs.back().fullScreen);
     }
 }

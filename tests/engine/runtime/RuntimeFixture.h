@@ -4,6 +4,8 @@
 // windows that are only tokens.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -114,6 +116,48 @@ protected:
         s.desktopFacts = [this] { return facts; };
         s.refreshRate = [this] { return refreshRate; };
         s.showWindow = [this](QGWindowHandle, int command) { shows.push_back(command); };
+        s.folderExists = [](const CQGString& path) { return std::filesystem::is_directory(Native(path)); };
+        s.createFolder = [](const CQGString& path) {
+            std::error_code ignored;
+            std::filesystem::create_directory(Native(path), ignored);
+        };
+        s.registerWindowClasses = [](const CQGString&, const CQGString&) { return true; };
+        s.createWindow = [this](const QGWindowSpec& spec) {
+            windowSpecs.push_back(spec);
+            return ++lastWindow;
+        };
+        s.destroyWindow = [](QGWindowHandle) {};
+        s.isIconic = [](QGWindowHandle) { return false; };
+        s.setForegroundWindow = [](QGWindowHandle) {};
+        s.setTimer = [](QGWindowHandle, unsigned, unsigned) {};
+        s.killTimer = [](QGWindowHandle, unsigned) {};
+        s.presentBlack = [](QGWindowHandle) {};
+        s.peekMessage = [this](QGMessageRecord& record) {
+            if (messages.empty())
+                return false;
+            record = messages.front();
+            messages.pop_front();
+            return true;
+        };
+        s.getMessage = [this](QGMessageRecord& record) {
+            record = messages.empty() ? QGMessageRecord{kNoWindow, WM_QUIT, 0, 0} : messages.front();
+            if (!messages.empty())
+                messages.pop_front();
+        };
+        s.postQuitMessage = [this](int code) {
+            messages.push_back(QGMessageRecord{kNoWindow, WM_QUIT, static_cast<uintptr_t>(code), 0});
+        };
+        s.defaultWindowProc = [](const QGMessageRecord&) -> intptr_t { return 0; };
+        s.acquireSingleCopy = [](const CQGString&) { return true; };
+        s.raiseRunningCopy = [](const CQGString&, const CQGString&) { return false; };
+        s.messageBeep = [] {};
+        s.fileVersion = [](uint16_t (&parts)[4]) {
+            parts[0] = 2;
+            parts[1] = 3;
+            parts[2] = 4;
+            parts[3] = 5;
+            return true;
+        };
         SetSettingsStore(&store);
         g_settings = CQGSettingsValues{};
         g_registryDefaultsForced = false;
@@ -132,6 +176,15 @@ protected:
         std::filesystem::remove_all(root, ignored);
     }
 
+    static std::string Native(const CQGString& path)
+    {
+        std::string native(path.c_str());
+        for (char& c : native)
+            if (c == '\\')
+                c = '/';
+        return native;
+    }
+
     // A folder that exists under the temporary root.
     std::string MakeFolder(const std::string& name)
     {
@@ -140,6 +193,9 @@ protected:
     }
 
     uint32_t now = 5000;
+    QGWindowHandle lastWindow = 100;
+    std::vector<QGWindowSpec> windowSpecs;
+    std::deque<QGMessageRecord> messages;
     std::vector<uint32_t> sleeps;
     std::vector<int> shows;
     std::map<int, std::string> folders;
