@@ -96,6 +96,9 @@ WindowId GetCapture();
 bool SetTimer(WindowId window, uintptr_t id, uint32_t intervalMs);
 bool KillTimer(WindowId window, uintptr_t id);
 
+// Sends WM_PAINT to a visible window now, as UpdateWindow does; false when there is none.
+bool UpdateWindow(WindowId window);
+
 // Calls the window's class procedure now; 0 when the window is gone.
 intptr_t SendMessage(WindowId window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
