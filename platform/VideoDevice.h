@@ -179,7 +179,7 @@ struct HeadlessVideoConfig {
 };
 std::unique_ptr<VideoDevice> CreateHeadlessVideoDevice(const HeadlessVideoConfig& config);
 
-// SDL's device when SDL's video is running, else the headless one with its defaults.
+// SDL's device when SDL's video is running, else the headless one without 3D.
 std::unique_ptr<VideoDevice> CreateDefaultVideoDevice();
 
 } // namespace qg::platform

@@ -9,6 +9,7 @@
 #include "engine/runtime/CQGGameWnd.h"
 #include "engine/runtime/CQGSystemServices.h"
 #include "platform/MulDiv.h"
+#include "platform/Window.h"
 
 #include <algorithm>
 #include <cstring>
@@ -30,12 +31,6 @@ VideoDeviceFactory& Factory()
     return factory;
 }
 
-NativeWindowLookup& WindowLookup()
-{
-    static NativeWindowLookup lookup;
-    return lookup;
-}
-
 // The display that error boxes and the engine's static calls refer to.
 CQGDisplay* s_current = nullptr;
 
@@ -52,11 +47,6 @@ CQGString g_graphicsDownloadAddress("https://www.libsdl.org/");
 void SetVideoDeviceFactory(VideoDeviceFactory factory)
 {
     Factory() = std::move(factory);
-}
-
-void SetNativeWindowLookup(NativeWindowLookup lookup)
-{
-    WindowLookup() = std::move(lookup);
 }
 
 CQGDisplay::CQGDisplay()
@@ -241,7 +231,7 @@ int32_t CQGDisplay::SetUpSurfaces()
 {
     CQGSettingsValues& s = g_settings;
     VideoOpenParams params;
-    params.nativeWindow = WindowLookup() && m_gameWnd ? WindowLookup()(m_gameWnd->m_hwnd) : nullptr;
+    params.nativeWindow = m_gameWnd ? qg::platform::GetNativeWindow(m_gameWnd->m_hwnd) : nullptr;
     params.fullScreen = m_fullScreen;
     params.device3D = m_direct3DActive;
     params.waitVerticalBlank = m_waitForVerticalBlank;

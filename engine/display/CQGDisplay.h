@@ -42,11 +42,6 @@ inline constexpr QGRect kLogicalScreenRect{0, 0, 1024, 768};
 using VideoDeviceFactory = std::function<std::shared_ptr<qg::platform::VideoDevice>()>;
 void SetVideoDeviceFactory(VideoDeviceFactory factory);
 
-// The platform window under a game-window handle (an SDL_Window* under SDL); null when the
-// device needs none. Set once by the start-up code.
-using NativeWindowLookup = std::function<void*(void* windowHandle)>;
-void SetNativeWindowLookup(NativeWindowLookup lookup);
-
 // A texture-format kind found on the device.
 enum : int { kTextureKind4444 = 1, kTextureKind8888 = 2, kTextureKind565 = 4 };
 

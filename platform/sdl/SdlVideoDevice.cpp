@@ -39,6 +39,14 @@ VideoPixelFormat FromSdlFormat(Uint32 format)
     return out;
 }
 
+// Video drivers without a display have no adapter of their own: what they offer as accelerated
+// is a software emulation of the 3D interface, so they get SDL's software renderer.
+bool NoDisplayDriver()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 int ModeDepth(Uint32 format)
 {
     return SDL_BYTESPERPIXEL(format) == 4 ? 32 : SDL_BITSPERPIXEL(format);
@@ -103,6 +111,8 @@ public:
     {
         if (m_memory)
             return m_config.has3D;
+        if (NoDisplayDriver())
+            return false;
         const int n = SDL_GetNumRenderDrivers();
         for (int i = 0; i < n; ++i) {
             SDL_RendererInfo info{};
@@ -137,9 +147,15 @@ public:
                                         : m_config.screenFormat;
         } else {
             m_window = static_cast<SDL_Window*>(params.nativeWindow);
+            m_windowId = m_window ? SDL_GetWindowID(m_window) : 0;
             if (!m_window || !SetWindowMode(params))
                 return Fail();
             Uint32 flags = m_device3D ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE : 0;
+            if (NoDisplayDriver()) {
+                flags = SDL_RENDERER_SOFTWARE;
+                // Else the window's own pixels would go through an emulated 3D interface too.
+                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            }
             m_renderer = SDL_CreateRenderer(m_window, -1, flags);
             if (!m_renderer && !m_device3D)
                 m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
@@ -183,8 +199,26 @@ public:
         return true;
     }
 
+    // When the window went first it took the renderer's context with it (an OpenGL window
+    // unloads its library): nothing of ours may be touched any more, only forgotten.
+    bool ForgetIfWindowGone()
+    {
+        if (!m_window || WindowAlive())
+            return false;
+        for (SdlTexture* texture : m_textures)
+            texture->texture = nullptr;
+        m_textures.clear();
+        m_save = m_stream = m_target = nullptr;
+        m_renderer = nullptr;
+        m_window = nullptr;
+        m_windowId = 0;
+        m_open = false;
+        return true;
+    }
+
     void Close() override
     {
+        ForgetIfWindowGone();
         for (SdlTexture* texture : m_textures) {
             if (texture->texture)
                 SDL_DestroyTexture(texture->texture);
@@ -206,7 +240,11 @@ public:
         m_surface.clear();
         m_open = false;
         m_current = nullptr;
+        m_window = nullptr;
+        m_windowId = 0;
     }
+
+    bool WindowAlive() const { return m_windowId != 0 && SDL_GetWindowFromID(m_windowId) == m_window; }
 
     bool IsOpen() const override { return m_open; }
     VideoPixelFormat ScreenFormat() override { return m_screenFormat; }
@@ -223,7 +261,7 @@ public:
 
     bool Present(const VideoRect* source, const VideoRect& destination) override
     {
-        if (!m_open)
+        if (ForgetIfWindowGone() || !m_open)
             return false;
         SDL_Rect src{0, 0, m_surfaceWidth, m_surfaceHeight};
         if (source)
@@ -309,6 +347,7 @@ public:
         auto* t = static_cast<SdlTexture*>(texture);
         if (!t)
             return;
+        ForgetIfWindowGone();
         auto it = std::find(m_textures.begin(), m_textures.end(), t);
         if (it != m_textures.end()) {
             m_textures.erase(it);
@@ -320,7 +359,7 @@ public:
         delete t;
     }
 
-    bool BeginScene() override { return m_open && m_device3D; }
+    bool BeginScene() override { return !ForgetIfWindowGone() && m_open && m_device3D; }
     void EndScene() override {}
 
     bool Clear(uint32_t argb, const VideoRect* rect) override
@@ -405,6 +444,7 @@ public:
 
     void DestroySaveSurface() override
     {
+        ForgetIfWindowGone();
         if (m_save)
             SDL_DestroyTexture(m_save);
         m_save = nullptr;
@@ -521,6 +561,7 @@ private:
     bool m_memory = false;
     HeadlessVideoConfig m_config;
     SDL_Window* m_window = nullptr;
+    Uint32 m_windowId = 0;
     SDL_Surface* m_output = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_target = nullptr;
@@ -562,7 +603,10 @@ std::unique_ptr<VideoDevice> CreateDefaultVideoDevice()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return CreateSdlVideoDevice();
-    return CreateHeadlessVideoDevice(HeadlessVideoConfig{});
+    // A machine without a display has no 3D adapter either.
+    HeadlessVideoConfig config;
+    config.has3D = false;
+    return CreateHeadlessVideoDevice(config);
 }
 
 } // namespace qg::platform

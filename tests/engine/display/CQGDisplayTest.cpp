@@ -313,7 +313,7 @@ TEST_F(Display, RefreshRateIsMinusOneWhenUnknown)
 
 TEST_F(Display, MissingWindowFailsWithTheWindowCode)
 {
-    SystemServices().createWindow = [](const QGWindowSpec&) -> QGWindowHandle { return nullptr; };
+    SystemServices().createWindow = [](const QGWindowSpec&) -> QGWindowHandle { return kNoWindow; };
     EXPECT_EQ(display->Open(false, false, true), kDisplayNoMainWindow);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Unable to create the main game window.");

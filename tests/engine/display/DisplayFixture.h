@@ -41,6 +41,9 @@ protected:
                 onBox();
             return 1;
         };
+        // Windows are only tokens here.
+        SystemServices().createWindow = [this](const QGWindowSpec&) { return ++lastWindow; };
+        SystemServices().destroyWindow = [](QGWindowHandle) {};
         g_settings = CQGSettingsValues{};
         g_settings.screenWidth = 1024;
         g_settings.screenHeight = 768;
@@ -82,6 +85,7 @@ protected:
         return image;
     }
 
+    QGWindowHandle lastWindow = 100;
     std::vector<DisplayBox> boxes;
     std::function<void()> onBox;
     CQGGameWnd window;
