@@ -322,3 +322,46 @@ TEST_F(Display, MissingWindowFailsWithTheWindowCode)
 }
 
 } // namespace
+
+namespace {
+
+class DisplayPresent : public DisplayFixture {};
+
+TEST_F(DisplayPresent, SoftwarePathShowsOnlyTheVisibleAreaOfAViewTransform)
+{
+    device->has3D = false;
+    OpenOk(false);
+    g_viewTransformOn = true;
+    g_visibleLogicalArea = QGRect{256, 192, 768, 576};
+    display->m_waitForVerticalBlank = true;
+    ASSERT_TRUE(display->BeginScene(true, true));
+    display->EndScene(true);
+    display->Present();
+    ASSERT_TRUE(device->lastPresentHadSource);
+    EXPECT_EQ(device->lastPresentSource, (qg::platform::VideoRect{256, 192, 768, 576}));
+    EXPECT_EQ(device->lastPresentDestination, (qg::platform::VideoRect{0, 0, 1024, 768}));
+    EXPECT_TRUE(device->waitVerticalBlank);
+
+    // The 3D path zooms through its transforms: the whole target is shown.
+    device->has3D = true;
+    OpenOk(false);
+    display->Present();
+    EXPECT_FALSE(device->lastPresentHadSource);
+}
+
+TEST_F(DisplayPresent, EraseCursorPutsTheSavedPixelsBackAndShowsThem)
+{
+    g_settings.customCursor = true;
+    OpenOk(false);
+    EXPECT_EQ(display->m_saveSlotWidth, 32);
+    display->m_cursorRect = QGRect{10, 10, 42, 42};
+    display->Present();
+    ASSERT_EQ(device->saves.size(), 1u);
+    const int presents = device->presents;
+    display->EraseCursor();
+    ASSERT_EQ(device->restores.size(), 2u); // after the present, and now
+    EXPECT_EQ(device->restores.back().second, (qg::platform::VideoRect{10, 10, 42, 42}));
+    EXPECT_EQ(device->presents, presents + 1);
+}
+
+} // namespace
