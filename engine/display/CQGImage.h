@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CQGBitMask;
@@ -32,6 +33,12 @@ struct CQGTextureSurface {
     const uint8_t* Row(int y) const { return texels.data() + size_t(y) * size_t(pitch); }
 };
 
+// The display device's copy of a tile's texels; released with the tile.
+class CQGDeviceTexture {
+public:
+    virtual ~CQGDeviceTexture() = default;
+};
+
 // One texture tile of an image: the part of the image it covers and its texels.
 class CQGImageTextures {
 public:
@@ -42,6 +49,7 @@ public:
     int textureWidth = 0; // powers of two
     int textureHeight = 0;
     CQGImageTextures* next = nullptr;
+    std::unique_ptr<CQGDeviceTexture> deviceTexture; // uploaded by the display when drawn
 };
 
 // Converts rows of an image's pixels (sourceDepth bits) into targetBits: 32 -> 32 and

@@ -431,6 +431,9 @@ void CQGEngine::Shutdown()
     m_shuttingDown = true;
     m_suspended = true;
     m_initialised = false;
+    // Back to normal cooperation: the device goes before the window it draws into.
+    if (m_display)
+        m_display->Release(true);
 
     for (CQGScreen* screen : m_pendingShowList) {
         m_fadeList.Remove(screen);

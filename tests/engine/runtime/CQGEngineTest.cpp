@@ -76,6 +76,7 @@ TEST_F(Engine, PresentIsForcedOnTheFirstFrameAndAfterASecondWithoutOne)
 TEST_F(Engine, DrawsOnlyWhenNeededAndRedrawsAStaleFlipBuffer)
 {
     Start(true, 10);
+    g_needsRedraw = false; // opening the display asks for a full redraw
     engine->Draw(false);
     EXPECT_EQ(Presents(), 0); // nothing changed, nothing asked
 

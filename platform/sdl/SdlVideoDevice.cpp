@@ -1,0 +1,612 @@
+// The video device over SDL_Renderer. The 3D device draws into a render-target texture that
+// keeps its picture between frames (the renderer's own back buffer does not survive a
+// present) and copies it to the output at present. The software path keeps its render
+// surface in memory in the screen's format and shows it through a streaming texture.
+// Without a window the output is an in-memory surface drawn by SDL's software renderer.
+#include "platform/VideoDevice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace qg::platform {
+namespace {
+
+class SdlTexture : public VideoTexture {
+public:
+    SDL_Texture* texture = nullptr;
+};
+
+Uint32 SdlTexelFormat(VideoTexelFormat format)
+{
+    switch (format) {
+    case VideoTexelFormat::Argb8888: return SDL_PIXELFORMAT_ARGB8888;
+    case VideoTexelFormat::Argb4444: return SDL_PIXELFORMAT_ARGB4444;
+    case VideoTexelFormat::Rgb565: return SDL_PIXELFORMAT_RGB565;
+    }
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
+VideoPixelFormat FromSdlFormat(Uint32 format)
+{
+    VideoPixelFormat out;
+    int bpp = 0;
+    if (SDL_PixelFormatEnumToMasks(format, &bpp, &out.red, &out.green, &out.blue, &out.alpha)) {
+        out.bitCount = SDL_BYTESPERPIXEL(format) * 8;
+        out.alpha = 0;
+    }
+    return out;
+}
+
+// Video drivers without a display have no adapter of their own: what they offer as accelerated
+// is a software emulation of the 3D interface, so they get SDL's software renderer.
+bool NoDisplayDriver()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+int ModeDepth(Uint32 format)
+{
+    return SDL_BYTESPERPIXEL(format) == 4 ? 32 : SDL_BITSPERPIXEL(format);
+}
+
+class SdlVideoDevice final : public VideoDevice {
+public:
+    explicit SdlVideoDevice(const HeadlessVideoConfig* memory)
+    {
+        if (memory) {
+            m_memory = true;
+            m_config = *memory;
+        }
+    }
+    ~SdlVideoDevice() override { Close(); }
+
+    VideoMode DesktopMode() override
+    {
+        if (m_memory)
+            return m_config.desktop;
+        SDL_DisplayMode mode{};
+        if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetDesktopDisplayMode(0, &mode) != 0)
+            return {};
+        return {mode.w, mode.h, ModeDepth(mode.format), mode.refresh_rate};
+    }
+
+    std::vector<VideoMode> Modes() override
+    {
+        if (m_memory)
+            return m_config.modes;
+        std::vector<VideoMode> modes;
+        if (!SDL_WasInit(SDL_INIT_VIDEO))
+            return modes;
+        const int n = SDL_GetNumDisplayModes(0);
+        for (int i = 0; i < n; ++i) {
+            SDL_DisplayMode mode{};
+            if (SDL_GetDisplayMode(0, i, &mode) == 0)
+                modes.push_back({mode.w, mode.h, ModeDepth(mode.format), mode.refresh_rate});
+        }
+        if (modes.empty()) {
+            // Drivers without a mode list (Xvfb, some compositors) still show the desktop.
+            VideoMode desktop = DesktopMode();
+            if (desktop.width > 0)
+                modes.push_back(desktop);
+        }
+        return modes;
+    }
+
+    int RefreshRate() override
+    {
+        if (m_memory)
+            return m_open ? m_mode.refreshRate : m_config.desktop.refreshRate;
+        SDL_DisplayMode mode{};
+        int display = m_window ? SDL_GetWindowDisplayIndex(m_window) : 0;
+        if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetCurrentDisplayMode(std::max(display, 0), &mode) != 0 ||
+            mode.refresh_rate <= 0)
+            return -1;
+        return mode.refresh_rate;
+    }
+
+    bool Has3D() override
+    {
+        if (m_memory)
+            return m_config.has3D;
+        if (NoDisplayDriver())
+            return false;
+        const int n = SDL_GetNumRenderDrivers();
+        for (int i = 0; i < n; ++i) {
+            SDL_RendererInfo info{};
+            if (SDL_GetRenderDriverInfo(i, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) &&
+                (info.flags & SDL_RENDERER_TARGETTEXTURE))
+                return true;
+        }
+        return false;
+    }
+
+    bool Open(const VideoOpenParams& params) override
+    {
+        Close();
+        if (m_memory && m_config.failOpen)
+            return false;
+        const int width = params.fullScreen ? params.width : 1024;
+        const int height = params.fullScreen ? params.height : 768;
+        if (width <= 0 || height <= 0)
+            return false;
+        m_mode = {width, height, params.depth, 0};
+        m_device3D = params.device3D;
+        // The 3D target covers the mode; the software surface holds the logical picture.
+        m_surfaceWidth = m_device3D ? width : 1024;
+        m_surfaceHeight = m_device3D ? height : 768;
+        if (m_memory) {
+            m_mode.refreshRate = m_config.desktop.refreshRate;
+            m_output = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!m_output)
+                return Fail();
+            m_renderer = SDL_CreateSoftwareRenderer(m_output);
+            m_screenFormat = m_device3D ? VideoPixelFormat{32, 0xFF0000, 0xFF00, 0xFF, 0, 0, 0}
+                                        : m_config.screenFormat;
+        } else {
+            m_window = static_cast<SDL_Window*>(params.nativeWindow);
+            m_windowId = m_window ? SDL_GetWindowID(m_window) : 0;
+            if (!m_window || !SetWindowMode(params))
+                return Fail();
+            Uint32 flags = m_device3D ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE : 0;
+            if (NoDisplayDriver()) {
+                flags = SDL_RENDERER_SOFTWARE;
+                // Else the window's own pixels would go through an emulated 3D interface too.
+                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            }
+            m_renderer = SDL_CreateRenderer(m_window, -1, flags);
+            if (!m_renderer && !m_device3D)
+                m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+            Uint32 windowFormat = SDL_GetWindowPixelFormat(m_window);
+            m_screenFormat = FromSdlFormat(windowFormat);
+            if (m_screenFormat.bitCount == 0 || m_device3D)
+                m_screenFormat = VideoPixelFormat{32, 0xFF0000, 0xFF00, 0xFF, 0, 0, 0};
+        }
+        if (!m_renderer)
+            return Fail();
+        // Our callers put pixel centres on whole numbers. Accelerated renderers sample at
+        // +0.5; SDL's software rasteriser covers from the truncated position, so a pixel whose
+        // centre lies inside starts just below the next whole number.
+        SDL_RendererInfo info{};
+        const bool software = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        m_pixelOffset = software || m_memory ? 0.9990234375f : 0.5f;
+        if (m_device3D) {
+            m_target = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                         width, height);
+            if (!m_target || SDL_SetRenderTarget(m_renderer, m_target) != 0)
+                return Fail();
+            SDL_SetTextureBlendMode(m_target, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+            SDL_RenderClear(m_renderer);
+            m_viewport = {0, 0, width, height};
+        } else {
+            Uint32 streamFormat = SDL_MasksToPixelFormatEnum(m_screenFormat.bitCount, m_screenFormat.red,
+                                                             m_screenFormat.green, m_screenFormat.blue, 0);
+            if (streamFormat == SDL_PIXELFORMAT_UNKNOWN)
+                return Fail();
+            m_surfacePitch = (m_surfaceWidth * (m_screenFormat.bitCount / 8) + 3) & ~3;
+            m_surface.assign(size_t(m_surfacePitch) * size_t(m_surfaceHeight), 0);
+            m_stream = SDL_CreateTexture(m_renderer, streamFormat, SDL_TEXTUREACCESS_STREAMING,
+                                         m_surfaceWidth, m_surfaceHeight);
+            if (!m_stream)
+                return Fail();
+            m_streamFormat = streamFormat;
+        }
+        SetWaitVerticalBlank(params.waitVerticalBlank);
+        m_open = true;
+        return true;
+    }
+
+    // When the window went first it took the renderer's context with it (an OpenGL window
+    // unloads its library): nothing of ours may be touched any more, only forgotten.
+    bool ForgetIfWindowGone()
+    {
+        if (!m_window || WindowAlive())
+            return false;
+        for (SdlTexture* texture : m_textures)
+            texture->texture = nullptr;
+        m_textures.clear();
+        m_save = m_stream = m_target = nullptr;
+        m_renderer = nullptr;
+        m_window = nullptr;
+        m_windowId = 0;
+        m_open = false;
+        return true;
+    }
+
+    void Close() override
+    {
+        ForgetIfWindowGone();
+        for (SdlTexture* texture : m_textures) {
+            if (texture->texture)
+                SDL_DestroyTexture(texture->texture);
+            texture->texture = nullptr;
+        }
+        m_textures.clear();
+        DestroySaveSurface();
+        if (m_stream)
+            SDL_DestroyTexture(m_stream);
+        if (m_target)
+            SDL_DestroyTexture(m_target);
+        if (m_renderer)
+            SDL_DestroyRenderer(m_renderer);
+        if (m_output)
+            SDL_FreeSurface(m_output);
+        m_stream = m_target = nullptr;
+        m_renderer = nullptr;
+        m_output = nullptr;
+        m_surface.clear();
+        m_open = false;
+        m_current = nullptr;
+        m_window = nullptr;
+        m_windowId = 0;
+    }
+
+    bool WindowAlive() const { return m_windowId != 0 && SDL_GetWindowFromID(m_windowId) == m_window; }
+
+    bool IsOpen() const override { return m_open; }
+    VideoPixelFormat ScreenFormat() override { return m_screenFormat; }
+
+    bool Lock(uint8_t*& bits, int& pitch) override
+    {
+        if (!m_open || m_device3D)
+            return false;
+        bits = m_surface.data();
+        pitch = m_surfacePitch;
+        return true;
+    }
+    void Unlock() override {}
+
+    bool Present(const VideoRect* source, const VideoRect& destination) override
+    {
+        if (ForgetIfWindowGone() || !m_open)
+            return false;
+        SDL_Rect src{0, 0, m_surfaceWidth, m_surfaceHeight};
+        if (source)
+            src = {source->left, source->top, source->Width(), source->Height()};
+        SDL_Rect dst{destination.left, destination.top, destination.Width(), destination.Height()};
+        // The output may be larger than the mode (a desktop-sized full screen, a scaled
+        // window): the mode's pixels are spread over it.
+        int outW = m_mode.width, outH = m_mode.height;
+        if (m_window)
+            SDL_GetRendererOutputSize(m_renderer, &outW, &outH);
+        if (outW != m_mode.width || outH != m_mode.height) {
+            dst.x = dst.x * outW / m_mode.width;
+            dst.y = dst.y * outH / m_mode.height;
+            dst.w = dst.w * outW / m_mode.width;
+            dst.h = dst.h * outH / m_mode.height;
+        }
+        SDL_Texture* picture = m_device3D ? m_target : m_stream;
+        if (!m_device3D && SDL_UpdateTexture(m_stream, nullptr, m_surface.data(), m_surfacePitch) != 0)
+            return false;
+        if (m_device3D && SDL_SetRenderTarget(m_renderer, nullptr) != 0)
+            return false;
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+        bool ok = SDL_RenderCopy(m_renderer, picture, &src, &dst) == 0;
+        SDL_RenderPresent(m_renderer);
+        if (m_device3D)
+            ok = SDL_SetRenderTarget(m_renderer, m_target) == 0 && ok;
+        return ok;
+    }
+
+    void SetWaitVerticalBlank(bool wait) override
+    {
+        if (m_renderer && m_window)
+            SDL_RenderSetVSync(m_renderer, wait ? 1 : 0);
+    }
+
+    VideoCaps Caps() override
+    {
+        VideoCaps caps;
+        SDL_RendererInfo info{};
+        if (m_renderer && SDL_GetRendererInfo(m_renderer, &info) == 0) {
+            if (info.max_texture_width > 0)
+                caps.maxTextureWidth = info.max_texture_width;
+            if (info.max_texture_height > 0)
+                caps.maxTextureHeight = info.max_texture_height;
+        }
+        return caps;
+    }
+
+    std::vector<VideoPixelFormat> TextureFormats() override
+    {
+        return {{32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000u, 0, 0},
+                {16, 0xF00, 0xF0, 0xF, 0xF000, 0, 0},
+                {16, 0xF800, 0x7E0, 0x1F, 0, 0, 0}};
+    }
+
+    VideoTexture* CreateTexture(VideoTexelFormat format, int width, int height) override
+    {
+        if (!m_open || !m_device3D)
+            return nullptr;
+        SDL_Texture* texture =
+            SDL_CreateTexture(m_renderer, SdlTexelFormat(format), SDL_TEXTUREACCESS_STATIC, width, height);
+        if (!texture)
+            return nullptr;
+        auto* out = new SdlTexture;
+        out->texture = texture;
+        out->format = format;
+        out->width = width;
+        out->height = height;
+        m_textures.push_back(out);
+        return out;
+    }
+
+    bool UpdateTexture(VideoTexture* texture, const uint8_t* texels, int pitch) override
+    {
+        auto* t = static_cast<SdlTexture*>(texture);
+        return t && t->texture && SDL_UpdateTexture(t->texture, nullptr, texels, pitch) == 0;
+    }
+
+    void DestroyTexture(VideoTexture* texture) override
+    {
+        auto* t = static_cast<SdlTexture*>(texture);
+        if (!t)
+            return;
+        ForgetIfWindowGone();
+        auto it = std::find(m_textures.begin(), m_textures.end(), t);
+        if (it != m_textures.end()) {
+            m_textures.erase(it);
+            if (t->texture)
+                SDL_DestroyTexture(t->texture);
+        }
+        if (m_current == t)
+            m_current = nullptr;
+        delete t;
+    }
+
+    bool BeginScene() override { return !ForgetIfWindowGone() && m_open && m_device3D; }
+    void EndScene() override {}
+
+    bool Clear(uint32_t argb, const VideoRect* rect) override
+    {
+        if (!m_open || !m_device3D)
+            return false;
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_renderer, Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb), Uint8(argb >> 24));
+        if (!rect)
+            return SDL_RenderClear(m_renderer) == 0;
+        SDL_Rect r{rect->left, rect->top, rect->Width(), rect->Height()};
+        if (r.w <= 0 || r.h <= 0)
+            return true;
+        return SDL_RenderFillRect(m_renderer, &r) == 0;
+    }
+
+    void SetViewport(const VideoRect& viewport) override { m_viewport = viewport; }
+
+    void SetTransform(VideoTransform which, const VideoMatrix& matrix) override
+    {
+        m_transforms[int(which)] = matrix;
+    }
+
+    void SetAlphaBlend(bool on) override { m_blend = on; }
+    void SetFilter(VideoFilter filter) override { m_filter = filter; }
+
+    bool SetTexture(VideoTexture* texture) override
+    {
+        m_current = static_cast<SdlTexture*>(texture);
+        return true;
+    }
+
+    bool DrawPrimitive(VideoPrimitive primitive, uint32_t vertexFormat, const VideoVertex* vertices,
+                       int count) override
+    {
+        if (!m_open || !m_device3D || count < 3)
+            return false;
+        m_points.resize(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            float x = vertices[i].x, y = vertices[i].y;
+            if (vertexFormat == kVertexUntransformed)
+                ToTarget(x, y);
+            SDL_Vertex& p = m_points[size_t(i)];
+            p.position = {x + m_pixelOffset, y + m_pixelOffset};
+            const uint32_t c = vertices[i].diffuse;
+            p.color = {Uint8(c >> 16), Uint8(c >> 8), Uint8(c), Uint8(c >> 24)};
+            p.tex_coord = {vertices[i].u, vertices[i].v};
+        }
+        SDL_Texture* texture = m_current ? m_current->texture : nullptr;
+        if (texture) {
+            SDL_SetTextureBlendMode(texture, m_blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(texture, m_filter == VideoFilter::Linear ? SDL_ScaleModeLinear
+                                                                            : SDL_ScaleModeNearest);
+            if (primitive == VideoPrimitive::TriangleStrip && count == 4 && CopyRect(texture))
+                return true;
+        } else {
+            SDL_SetRenderDrawBlendMode(m_renderer, m_blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        }
+        m_indices.clear();
+        for (int i = 2; i < count; ++i) {
+            if (primitive == VideoPrimitive::TriangleFan)
+                m_indices.insert(m_indices.end(), {0, i - 1, i});
+            else if (i % 2 == 0)
+                m_indices.insert(m_indices.end(), {i - 2, i - 1, i});
+            else
+                m_indices.insert(m_indices.end(), {i - 1, i - 2, i});
+        }
+        return SDL_RenderGeometry(m_renderer, texture, m_points.data(), count, m_indices.data(),
+                                  int(m_indices.size())) == 0;
+    }
+
+    bool CreateSaveSurface(int width, int height) override
+    {
+        DestroySaveSurface();
+        if (!m_open || !m_device3D || width <= 0 || height <= 0)
+            return false;
+        m_save = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (m_save)
+            SDL_SetTextureBlendMode(m_save, SDL_BLENDMODE_NONE);
+        return m_save != nullptr;
+    }
+
+    void DestroySaveSurface() override
+    {
+        ForgetIfWindowGone();
+        if (m_save)
+            SDL_DestroyTexture(m_save);
+        m_save = nullptr;
+    }
+
+    bool SaveRect(const VideoRect& source, int x) override
+    {
+        if (!m_save)
+            return false;
+        SDL_Rect src{source.left, source.top, source.Width(), source.Height()};
+        SDL_Rect dst{x, 0, src.w, src.h};
+        bool ok = SDL_SetRenderTarget(m_renderer, m_save) == 0 &&
+                  SDL_RenderCopy(m_renderer, m_target, &src, &dst) == 0;
+        return SDL_SetRenderTarget(m_renderer, m_target) == 0 && ok;
+    }
+
+    bool RestoreRect(int x, const VideoRect& destination) override
+    {
+        if (!m_save)
+            return false;
+        SDL_Rect dst{destination.left, destination.top, destination.Width(), destination.Height()};
+        SDL_Rect src{x, 0, dst.w, dst.h};
+        return SDL_RenderCopy(m_renderer, m_save, &src, &dst) == 0;
+    }
+
+    bool ReadPixels(const VideoRect& rect, uint32_t* argb, int pitch) override
+    {
+        if (!m_open || rect.left < 0 || rect.top < 0 || rect.right > m_surfaceWidth ||
+            rect.bottom > m_surfaceHeight || rect.Width() <= 0 || rect.Height() <= 0)
+            return false;
+        if (m_device3D) {
+            SDL_Rect r{rect.left, rect.top, rect.Width(), rect.Height()};
+            return SDL_RenderReadPixels(m_renderer, &r, SDL_PIXELFORMAT_ARGB8888, argb, pitch) == 0;
+        }
+        const int bytes = m_screenFormat.bitCount / 8;
+        const uint8_t* first = m_surface.data() + size_t(rect.top) * m_surfacePitch + size_t(rect.left) * bytes;
+        return SDL_ConvertPixels(rect.Width(), rect.Height(), m_streamFormat, first, m_surfacePitch,
+                                 SDL_PIXELFORMAT_ARGB8888, argb, pitch) == 0;
+    }
+
+private:
+    bool Fail()
+    {
+        Close();
+        return false;
+    }
+
+    bool SetWindowMode(const VideoOpenParams& params)
+    {
+        if (!params.fullScreen) {
+            SDL_SetWindowFullscreen(m_window, 0);
+            return true;
+        }
+        SDL_DisplayMode wanted{};
+        wanted.w = params.width;
+        wanted.h = params.height;
+        SDL_DisplayMode closest{};
+        const int display = std::max(SDL_GetWindowDisplayIndex(m_window), 0);
+        if (SDL_GetClosestDisplayMode(display, &wanted, &closest) && closest.w == params.width &&
+            closest.h == params.height && SDL_SetWindowDisplayMode(m_window, &closest) == 0 &&
+            SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN) == 0)
+            return true;
+        // No such mode to switch to: cover the desktop and let Present scale.
+        return SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    }
+
+    // An upright textured quad whose texels fall on whole texture pixels is a plain copy: the
+    // software rasteriser samples triangles only approximately, copies exactly.
+    bool CopyRect(SDL_Texture* texture)
+    {
+        const SDL_Vertex* p = m_points.data();
+        if (p[0].position.x != p[1].position.x || p[2].position.x != p[3].position.x ||
+            p[0].position.y != p[2].position.y || p[1].position.y != p[3].position.y ||
+            p[0].tex_coord.x != p[1].tex_coord.x || p[2].tex_coord.x != p[3].tex_coord.x ||
+            p[0].tex_coord.y != p[2].tex_coord.y || p[1].tex_coord.y != p[3].tex_coord.y ||
+            p[0].position.x >= p[2].position.x || p[0].position.y >= p[1].position.y ||
+            p[0].tex_coord.x >= p[2].tex_coord.x || p[0].tex_coord.y >= p[1].tex_coord.y)
+            return false;
+        for (int i = 1; i < 4; ++i)
+            if (std::memcmp(&p[i].color, &p[0].color, sizeof(SDL_Color)) != 0)
+                return false;
+        const float tw = float(m_current->width), th = float(m_current->height);
+        const float su = p[0].tex_coord.x * tw, sv = p[0].tex_coord.y * th;
+        const float eu = p[2].tex_coord.x * tw, ev = p[1].tex_coord.y * th;
+        if (su != float(int(su)) || sv != float(int(sv)) || eu != float(int(eu)) || ev != float(int(ev)))
+            return false;
+        const SDL_Rect src{int(su), int(sv), int(eu) - int(su), int(ev) - int(sv)};
+        const SDL_FRect dst{p[0].position.x, p[0].position.y, p[2].position.x - p[0].position.x,
+                            p[1].position.y - p[0].position.y};
+        SDL_SetTextureColorMod(texture, p[0].color.r, p[0].color.g, p[0].color.b);
+        SDL_SetTextureAlphaMod(texture, p[0].color.a);
+        const bool ok = SDL_RenderCopyF(m_renderer, texture, &src, &dst) == 0;
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        return ok;
+    }
+
+    // Untransformed positions through world, view and projection, then the viewport.
+    void ToTarget(float& x, float& y) const
+    {
+        float p[4] = {x, y, 0, 1};
+        for (int t = 0; t < 3; ++t) {
+            const VideoMatrix& m = m_transforms[t];
+            float q[4];
+            for (int c = 0; c < 4; ++c)
+                q[c] = p[0] * m.m[0][c] + p[1] * m.m[1][c] + p[2] * m.m[2][c] + p[3] * m.m[3][c];
+            std::memcpy(p, q, sizeof p);
+        }
+        const float w = p[3] != 0 ? p[3] : 1;
+        x = (p[0] / w + 1) * 0.5f * float(m_viewport.Width()) + float(m_viewport.left);
+        y = (1 - p[1] / w) * 0.5f * float(m_viewport.Height()) + float(m_viewport.top);
+    }
+
+    bool m_memory = false;
+    HeadlessVideoConfig m_config;
+    SDL_Window* m_window = nullptr;
+    Uint32 m_windowId = 0;
+    SDL_Surface* m_output = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_target = nullptr;
+    SDL_Texture* m_stream = nullptr;
+    SDL_Texture* m_save = nullptr;
+    Uint32 m_streamFormat = SDL_PIXELFORMAT_ARGB8888;
+    std::vector<uint8_t> m_surface;
+    int m_surfacePitch = 0;
+    int m_surfaceWidth = 0;
+    int m_surfaceHeight = 0;
+    bool m_open = false;
+    bool m_device3D = false;
+    VideoMode m_mode;
+    VideoPixelFormat m_screenFormat;
+    VideoRect m_viewport;
+    VideoMatrix m_transforms[3];
+    bool m_blend = false;
+    float m_pixelOffset = 0.5f;
+    VideoFilter m_filter = VideoFilter::Point;
+    SdlTexture* m_current = nullptr;
+    std::vector<SdlTexture*> m_textures;
+    std::vector<SDL_Vertex> m_points;
+    std::vector<int> m_indices;
+};
+
+} // namespace
+
+std::unique_ptr<VideoDevice> CreateSdlVideoDevice()
+{
+    return std::make_unique<SdlVideoDevice>(nullptr);
+}
+
+std::unique_ptr<VideoDevice> CreateHeadlessVideoDevice(const HeadlessVideoConfig& config)
+{
+    return std::make_unique<SdlVideoDevice>(&config);
+}
+
+std::unique_ptr<VideoDevice> CreateDefaultVideoDevice()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        return CreateSdlVideoDevice();
+    // A machine without a display has no 3D adapter either.
+    HeadlessVideoConfig config;
+    config.has3D = false;
+    return CreateHeadlessVideoDevice(config);
+}
+
+} // namespace qg::platform

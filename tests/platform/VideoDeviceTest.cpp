@@ -1,0 +1,195 @@
+#include "platform/VideoDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+using namespace qg::platform;
+
+namespace {
+
+std::unique_ptr<VideoDevice> Open3D(int width = 1024, int height = 768, bool fullScreen = false)
+{
+    HeadlessVideoConfig config;
+    config.modes = {{width, height, 32, 60}};
+    auto device = CreateHeadlessVideoDevice(config);
+    VideoOpenParams params;
+    params.fullScreen = fullScreen;
+    params.width = width;
+    params.height = height;
+    params.device3D = true;
+    EXPECT_TRUE(device->Open(params));
+    return device;
+}
+
+uint32_t PixelAt(VideoDevice& device, int x, int y)
+{
+    uint32_t argb = 0;
+    EXPECT_TRUE(device.ReadPixels({x, y, x + 1, y + 1}, &argb, 4));
+    return argb;
+}
+
+// A quad in strip order covering left..right, top..bottom in classic pixel coordinates.
+std::vector<VideoVertex> Quad(float left, float top, float right, float bottom, uint32_t diffuse,
+                              float u1 = 1, float v1 = 1)
+{
+    std::vector<VideoVertex> v(4);
+    const float xs[4] = {left, left, right, right}, ys[4] = {top, bottom, top, bottom};
+    const float us[4] = {0, 0, u1, u1}, vs[4] = {0, v1, 0, v1};
+    for (int i = 0; i < 4; ++i) {
+        v[i].x = xs[i];
+        v[i].y = ys[i];
+        v[i].diffuse = diffuse;
+        v[i].u = us[i];
+        v[i].v = vs[i];
+    }
+    return v;
+}
+
+TEST(HeadlessVideoDevice, QuadsMovedByHalfAPixelCoverWholePixelsAndSurviveAPresent)
+{
+    auto device = Open3D();
+    ASSERT_TRUE(device->BeginScene());
+    ASSERT_TRUE(device->Clear(0xFF000000u, nullptr));
+    auto quad = Quad(9.5f, 19.5f, 19.5f, 29.5f, 0xFF00FF00u);
+    ASSERT_TRUE(device->DrawPrimitive(VideoPrimitive::TriangleStrip, kVertexTransformed, quad.data(), 4));
+    device->EndScene();
+    ASSERT_TRUE(device->Present(nullptr, {0, 0, 1024, 768}));
+    // Exactly pixels 10..19 by 20..29, read after the present.
+    EXPECT_EQ(PixelAt(*device, 10, 20), 0xFF00FF00u);
+    EXPECT_EQ(PixelAt(*device, 19, 29), 0xFF00FF00u);
+    EXPECT_EQ(PixelAt(*device, 9, 20), 0xFF000000u);
+    EXPECT_EQ(PixelAt(*device, 20, 20), 0xFF000000u);
+    EXPECT_EQ(PixelAt(*device, 10, 30), 0xFF000000u);
+}
+
+TEST(HeadlessVideoDevice, TexelCentresMeetPixelCentresWithPointFiltering)
+{
+    auto device = Open3D();
+    VideoTexture* texture = device->CreateTexture(VideoTexelFormat::Argb8888, 2, 2);
+    ASSERT_NE(texture, nullptr);
+    const uint32_t texels[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    ASSERT_TRUE(device->UpdateTexture(texture, reinterpret_cast<const uint8_t*>(texels), 8));
+    device->Clear(0xFF000000u, nullptr);
+    device->SetTexture(texture);
+    auto quad = Quad(99.5f, 99.5f, 101.5f, 101.5f, 0xFFFFFFFFu);
+    ASSERT_TRUE(device->DrawPrimitive(VideoPrimitive::TriangleStrip, kVertexTransformed, quad.data(), 4));
+    EXPECT_EQ(PixelAt(*device, 100, 100), texels[0]);
+    EXPECT_EQ(PixelAt(*device, 101, 100), texels[1]);
+    EXPECT_EQ(PixelAt(*device, 100, 101), texels[2]);
+    EXPECT_EQ(PixelAt(*device, 101, 101), texels[3]);
+    device->DestroyTexture(texture);
+}
+
+TEST(HeadlessVideoDevice, UntransformedVerticesGoThroughViewAndProjection)
+{
+    auto device = Open3D(1920, 1080, true);
+    VideoMatrix projection;
+    projection.m[0][0] = 2.0f / 1920;
+    projection.m[1][1] = -2.0f / 1080;
+    projection.m[3][0] = -1;
+    projection.m[3][1] = 1;
+    VideoMatrix view;
+    view.m[0][0] = 1440.0f / 1024;
+    view.m[1][1] = 1080.0f / 768;
+    view.m[3][0] = 240;
+    device->SetViewport({0, 0, 1920, 1080});
+    device->SetTransform(VideoTransform::Projection, projection);
+    device->SetTransform(VideoTransform::View, view);
+    device->Clear(0xFF000000u, nullptr);
+    auto quad = Quad(-0.5f, -0.5f, 1023.5f, 767.5f, 0xFFFFFFFFu);
+    ASSERT_TRUE(device->DrawPrimitive(VideoPrimitive::TriangleStrip, kVertexUntransformed, quad.data(), 4));
+    EXPECT_EQ(PixelAt(*device, 239, 500), 0xFF000000u);
+    EXPECT_EQ(PixelAt(*device, 240, 500), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelAt(*device, 1679, 500), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelAt(*device, 1680, 500), 0xFF000000u);
+}
+
+TEST(HeadlessVideoDevice, FansBlendingAndRectClears)
+{
+    auto device = Open3D();
+    device->Clear(0xFF000000u, nullptr);
+    const VideoRect band{0, 0, 50, 10};
+    device->Clear(0xFF204060u, &band);
+    EXPECT_EQ(PixelAt(*device, 49, 9), 0xFF204060u);
+    EXPECT_EQ(PixelAt(*device, 50, 9), 0xFF000000u);
+
+    device->SetAlphaBlend(true);
+    std::vector<VideoVertex> fan = Quad(199.5f, 199.5f, 209.5f, 209.5f, 0x80FFFFFFu);
+    std::swap(fan[2], fan[3]); // polygon order
+    ASSERT_TRUE(device->DrawPrimitive(VideoPrimitive::TriangleFan, kVertexTransformed, fan.data(), 4));
+    const uint32_t mixed = PixelAt(*device, 205, 205);
+    EXPECT_NEAR(int(mixed & 0xFF), 128, 2);
+    EXPECT_EQ(PixelAt(*device, 210, 205), 0xFF000000u);
+}
+
+TEST(HeadlessVideoDevice, SaveAndRestoreARectangle)
+{
+    auto device = Open3D();
+    device->Clear(0xFF112233u, nullptr);
+    ASSERT_TRUE(device->CreateSaveSurface(64, 32));
+    ASSERT_TRUE(device->SaveRect({10, 10, 42, 42}, 32));
+    device->Clear(0xFFFFFFFFu, nullptr);
+    ASSERT_TRUE(device->RestoreRect(32, {10, 10, 42, 42}));
+    EXPECT_EQ(PixelAt(*device, 10, 10), 0xFF112233u);
+    EXPECT_EQ(PixelAt(*device, 41, 41), 0xFF112233u);
+    EXPECT_EQ(PixelAt(*device, 42, 42), 0xFFFFFFFFu);
+}
+
+TEST(HeadlessVideoDevice, SoftwareSurfaceInTheScreenFormat)
+{
+    struct Case {
+        VideoPixelFormat format;
+        uint32_t written; // one pixel in that format
+        uint32_t argb;
+    };
+    const Case cases[] = {
+        {{32, 0xFF0000, 0xFF00, 0xFF, 0, 0, 0}, 0x00123456u, 0xFF123456u},
+        {{16, 0xF800, 0x7E0, 0x1F, 0, 0, 0}, 0xF800u, 0xFFFF0000u},
+        {{16, 0x7C00, 0x3E0, 0x1F, 0, 0, 0}, 0x03E0u, 0xFF00FF00u},
+    };
+    for (const Case& c : cases) {
+        HeadlessVideoConfig config;
+        config.screenFormat = c.format;
+        auto device = CreateHeadlessVideoDevice(config);
+        VideoOpenParams params;
+        params.fullScreen = true;
+        params.width = 1280;
+        params.height = 1024;
+        ASSERT_TRUE(device->Open(params));
+        EXPECT_EQ(device->ScreenFormat(), c.format);
+        uint8_t* bits = nullptr;
+        int pitch = 0;
+        ASSERT_TRUE(device->Lock(bits, pitch));
+        EXPECT_GE(pitch, 1024 * c.format.bitCount / 8);
+        std::memcpy(bits + 3 * pitch + 7 * (c.format.bitCount / 8), &c.written, size_t(c.format.bitCount / 8));
+        device->Unlock();
+        ASSERT_TRUE(device->Present(nullptr, {0, 0, 1280, 1024}));
+        EXPECT_EQ(PixelAt(*device, 7, 3), c.argb);
+        EXPECT_FALSE(device->ReadPixels({1000, 700, 1100, 800}, nullptr, 0)); // outside the surface
+        // No 3D device on the software path.
+        EXPECT_EQ(device->CreateTexture(VideoTexelFormat::Argb8888, 8, 8), nullptr);
+    }
+}
+
+TEST(HeadlessVideoDevice, ModesAndFailuresComeFromTheConfig)
+{
+    HeadlessVideoConfig config;
+    config.desktop = {1920, 1080, 32, 75};
+    config.modes = {{1920, 1080, 32, 75}, {1024, 768, 16, 60}};
+    config.has3D = false;
+    config.failOpen = true;
+    auto device = CreateHeadlessVideoDevice(config);
+    EXPECT_EQ(device->DesktopMode(), config.desktop);
+    EXPECT_EQ(device->Modes(), config.modes);
+    EXPECT_EQ(device->RefreshRate(), 75);
+    EXPECT_FALSE(device->Has3D());
+    EXPECT_FALSE(device->Open(VideoOpenParams{}));
+    EXPECT_FALSE(device->IsOpen());
+    uint8_t* bits = nullptr;
+    int pitch = 0;
+    EXPECT_FALSE(device->Lock(bits, pitch));
+}
+
+} // namespace
