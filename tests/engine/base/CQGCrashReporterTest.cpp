@@ -395,3 +395,32 @@ TEST_F(CrashReporterTest, CrashBeforeTheFoldersAreBuiltWritesBesideTheProgram)
 }
 
 } // namespace
+
+namespace {
+
+// The filter run directly in a child, where its sticky crashed flag harms nobody; the child's
+// exit code tells which check failed.
+TEST_F(CrashReporterTest, UnopenableReportStillShowsTheDialogWithAnEmptyReport)
+{
+    const std::string missing = folder / "missing/";
+    const int status = RunInChild([&] {
+        if (!qg::platform::Init(qg::platform::Backend::Headless))
+            _exit(2);
+        SetCrashReportFolder(missing.c_str());
+        CrashFilter(NullWriteContext());
+        if (!CrashReporterCrashed())
+            _exit(3);
+        const auto& boxes = qg::platform::headless::MessageBoxes();
+        if (boxes.size() != 1 || boxes[0].caption != "Fatal Error!")
+            _exit(4);
+        const std::string& text = boxes[0].text;
+        if (text.size() < 2 || text.compare(text.size() - 2, 2, "\n\n") != 0 || GetCrashDialogText()[0] != '\0')
+            _exit(5);
+        _exit(0);
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+} // namespace
