@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -161,8 +162,8 @@ void ReadSystemFacts()
     }
     utsname names {};
     if (uname(&names) == 0) {
-        std::strncpy(s_sysName, names.sysname, sizeof(s_sysName) - 1);
-        std::strncpy(s_sysVersion, names.version, sizeof(s_sysVersion) - 1);
+        std::snprintf(s_sysName, sizeof(s_sysName), "%s", names.sysname);
+        std::snprintf(s_sysVersion, sizeof(s_sysVersion), "%s", names.version);
         int parts[3] = {0, 0, 0};
         const char* p = names.release;
         for (int& part : parts) {
