@@ -2,6 +2,7 @@
 // of the engine whose first screen is empty.
 #include <cstdio>
 
+#include "engine/base/CQGCrashReporter.h"
 #include "engine/layers/CQGScreen.h"
 #include "engine/runtime/CQGApp.h"
 #include "game/content/ResourceIdTable.h"
@@ -30,6 +31,7 @@ CFirstApp s_app;
 
 int main(int argc, char** argv)
 {
+    InstallCrashReporter();
     qg::platform::InstallEmbeddedResources();
     InstallResourceIdTable();
     if (!qg::platform::Init(qg::platform::Backend::Sdl)) {
@@ -38,5 +40,6 @@ int main(int argc, char** argv)
     }
     int code = QGWinMain(BuildCommandLine(argc, argv), qg::platform::SW_SHOWNORMAL);
     qg::platform::Shutdown();
+    UninstallCrashReporter();
     return code;
 }

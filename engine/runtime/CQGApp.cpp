@@ -1,5 +1,8 @@
 #include "engine/runtime/CQGApp.h"
 
+#include "engine/base/CQGCrashReporter.h"
+#include "platform/Paths.h"
+
 #include <string>
 
 #include "engine/base/CQGTextFile.h"
@@ -213,6 +216,8 @@ int QGWinMain(const CQGString& commandLine, int showCommand)
     SetCommandLine(commandLine);
     SetBuiltInResourceLookup(&LookupBuiltInResource);
     app->BuildNamesAndFolders();
+    // From here on a crash report goes to the shared folder, beside the saves.
+    SetCrashReportFolder(qg::platform::ToNativePath(g_appNames.sharedFolder.c_str()).c_str());
     if (!RegisterWindowClasses())
         return 0;
     if (!app->Init())
