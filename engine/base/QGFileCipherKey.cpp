@@ -1,0 +1,24 @@
+#include "engine/base/QGFileCipherKey.h"
+
+namespace {
+
+// The key is kept as two tables and combined at run time, so it does not sit in the program
+// as one plain run of bytes. That only hides it from a casual look.
+constexpr uint8_t kKeyPartA[16] = {0x92, 0x67, 0x58, 0x0E, 0xBD, 0x0A, 0xCF, 0x45,
+                                   0x34, 0x7B, 0xED, 0xCA, 0x95, 0x7B, 0x46, 0x88};
+constexpr uint8_t kKeyPartB[16] = {0xA7, 0xE2, 0xDA, 0x44, 0x28, 0x39, 0x22, 0xF5,
+                                   0x75, 0xB5, 0x58, 0x18, 0x71, 0xBD, 0xA7, 0x2F};
+constexpr uint8_t kInitialVector[16] = {0x5A, 0xF6, 0xCF, 0x2B, 0xC9, 0x69, 0x21, 0xEF,
+                                        0x3D, 0xCB, 0xE9, 0xFE, 0xAB, 0x14, 0xF2, 0x96};
+
+} // namespace
+
+QGFileCipherKey QGBuiltInFileCipherKey()
+{
+    QGFileCipherKey k;
+    for (int i = 0; i < 16; ++i) {
+        k.key[i] = kKeyPartA[i] ^ kKeyPartB[i];
+        k.iv[i] = kInitialVector[i];
+    }
+    return k;
+}
