@@ -127,6 +127,13 @@ public:
     // Only the part that lies inside the source is copied.
     virtual void CopyFromImageAt(int sourceId, int x, int y);
 
+    // Decodes an image file held in memory (type: QGImageFileType; 0 tries BMP, JPEG, then PNG
+    // when the PNG signature is there, else TGA). Releases first; success sets `decoded`.
+    bool Decode(const void* data, size_t size, int type);
+    // Decodes the executable's picture resource id: a bitmap, else a "JPG", "TGA" or "PNG"
+    // resource. Releases first; success sets `decoded`.
+    bool LoadFromResource(const void* module, int resourceId);
+
     // Pixels for width, height and bitsPerPixel (8, 24 or 32), zeroed, rows 32-byte aligned.
     void AllocatePixels();
     void Release();
