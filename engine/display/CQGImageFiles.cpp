@@ -450,7 +450,8 @@ bool DecodeTga(size_t size, const uint8_t* data, CQGImage* image)
 bool DecodePng(size_t size, const uint8_t* data, CQGImage* image)
 {
     PngDecoder png;
-    if (!png.Open(data, size) || !png.Decode() || png.bitDepth != 8)
+    // Depth and size are known from the header: refuse before inflating anything.
+    if (!png.Open(data, size) || png.bitDepth != 8 || !SizeAllowed(png.width, png.height) || !png.Decode())
         return false;
     int bits = 0;
     uint32_t format = 0;
@@ -470,8 +471,7 @@ bool DecodePng(size_t size, const uint8_t* data, CQGImage* image)
     default:
         return false;
     }
-    if (!SizeAllowed(png.width, png.height) ||
-        !Allocate(image, static_cast<int>(png.width), static_cast<int>(png.height), bits))
+    if (!Allocate(image, static_cast<int>(png.width), static_cast<int>(png.height), bits))
         return false;
     return png.ConvertRows(image->pixels, format, image->stride);
 }
