@@ -301,8 +301,15 @@ public:
         uint8_t trailer[4];
         in_.CopyBytes(trailer, 4);
         const uint32_t stored = uint32_t{trailer[0]} << 24 | uint32_t{trailer[1]} << 16 | uint32_t{trailer[2]} << 8 | trailer[3];
-        if (ZlibAdler32(out_, static_cast<size_t>(dst_ - out_)) != stored)
+        const uint32_t adler = ZlibAdler32(out_, static_cast<size_t>(dst_ - out_));
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+        // (Fuzzing builds skip the comparison: mutated data would never match.)
+        if (adler != stored)
             return false;
+#else
+        (void)adler;
+        (void)stored;
+#endif
         return dst_ == end_;
     }
 

@@ -38,7 +38,13 @@ ChunkKind KindOf(const uint8_t* type)
 
 bool CrcMatches(const uint8_t* chunkStart, uint32_t length)
 {
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // Fuzzing builds only: mutated chunks would never get past their CRC.
+    PngCrc32(chunkStart + 4, size_t{length} + 4);
+    return true;
+#else
     return PngCrc32(chunkStart + 4, size_t{length} + 4) == ReadBe32(chunkStart + 8 + length);
+#endif
 }
 
 bool AllowedDepth(uint8_t colourType, uint8_t depth)
