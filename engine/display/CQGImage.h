@@ -134,6 +134,10 @@ public:
     // resource. Releases first; success sets `decoded`.
     bool LoadFromResource(const void* module, int resourceId);
 
+    // Fills the 2-pixel gutters of a sheet of rows x columns frames from the frames' edge rows
+    // and columns, once per image (`gutterPadded`); 8-bit images only get the flag.
+    static void PadFrameGutters(int rows, CQGImage* image, int columns);
+
     // Pixels for width, height and bitsPerPixel (8, 24 or 32), zeroed, rows 32-byte aligned.
     void AllocatePixels();
     void Release();
