@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <csetjmp>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include <jpeglib.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using pngfix::Bytes;
 
@@ -295,6 +298,28 @@ TEST(ImageFiles, SaveFailuresAreReported)
     const std::string noFolder = (TempPath("missing") / "x.bmp").string();
     EXPECT_FALSE(rgb->SaveBmp(noFolder.c_str()));
     EXPECT_FALSE(MakeImage(2, 2, 32)->SaveTga(noFolder.c_str()));
+
+    // Writes that fail part-way (a file size limit below the picture) are reported, and
+    // nothing is left behind under the name.
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto big = MakeImage(64, 64, 32);
+    auto bigMask = MakeImage(64, 64, 8);
+    const auto bigPath = TempPath("big.out");
+    const bool tga = big->SaveTga(bigPath.c_str());
+    const bool tgaMask = bigMask->SaveTga(bigPath.c_str());
+    const bool bmp = big->SaveBmp(bigPath.c_str());
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_FALSE(tga);
+    EXPECT_FALSE(tgaMask);
+    EXPECT_FALSE(bmp);
+    EXPECT_FALSE(std::filesystem::exists(bigPath));
+    EXPECT_FALSE(std::filesystem::exists(bigPath.string() + ".tmp"));
 }
 
 TEST(ImageFiles, MergeAlphaImage)

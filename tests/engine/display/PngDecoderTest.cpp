@@ -533,6 +533,19 @@ TEST(PngDecoder, DynamicHeaderErrors)
     }
 }
 
+// Sides within the limit whose rows would not fit in 32 bits are refused before allocating.
+TEST(PngDecoder, OversizedImageDataIsRefused)
+{
+    const Bytes file = Assemble({Chunk("IHDR", Ihdr(1600000, 1600000, 16, 6)), GreyIdat(), Chunk("IEND", {})});
+    PngDecoder png;
+    ASSERT_TRUE(png.Open(file.data(), file.size()));
+    EXPECT_GT(png.InflatedSize(), uint64_t{UINT32_MAX});
+    EXPECT_FALSE(png.Decode());
+    EXPECT_EQ(png.error, kPngErrorFormat);
+    EXPECT_EQ(png.rows, nullptr);
+    EXPECT_EQ(png.state, 1u);
+}
+
 TEST(PngDecoder, UnknownFilterByteStopsConversion)
 {
     const Bytes rows = {0, 1, 2, 3, 5, 4, 5, 6};
