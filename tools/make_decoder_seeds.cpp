@@ -291,5 +291,17 @@ int main(int argc, char** argv)
         FillPattern(image);
         Save(root / "image" / "bmp24_2x2.bmp", SavedBy(image, false, scratch));
     }
+    // Image effects: a flags byte, then floats.
+    auto effects = [&](const char* name, uint8_t flags, std::vector<float> floats) {
+        Bytes b = {flags};
+        const auto* p = reinterpret_cast<const uint8_t*>(floats.data());
+        b.insert(b.end(), p, p + floats.size() * sizeof(float));
+        Save(root / "image_effects" / name, b);
+    };
+    effects("square", 0x1F, {20, 10, 20, 20, 10, 20, 10, 10});
+    effects("half_pixel_triangle", 0x0E, {2.5f, -3, 40, 7.25f, -6, 12});
+    effects("quad_rotated", 0x4F, {0, 0, 8000, 8000, 0.7f, 0.7f, 5, -0.7f, 0.7f, 6});
+    effects("mask_scaled", 0x8F, {0, 0, 6000, 4000, 2, 0, 1, 0, 1.5f, 0});
+    effects("bevel_glow", 0xD5, {});
     return 0;
 }

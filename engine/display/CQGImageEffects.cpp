@@ -50,6 +50,14 @@ constexpr double kMaxCoordinate = 1e7;
 
 bool Usable(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate; }
 
+// A coverage increment, truncated. Only edges left of the picture, where truncation and the
+// inverse slope can blow up, come near the bound; it keeps them finite.
+int64_t Truncated(double v)
+{
+    constexpr double kBound = double(int64_t{1} << 40);
+    return static_cast<int64_t>(std::clamp(v, -kBound, kBound));
+}
+
 void CopyColumn(CQGImage* image, int from, int to)
 {
     const int bpp = image->BytesPerPixel();
@@ -252,7 +260,10 @@ void CQGImage::FillPolygonMask(const CQGVector2* points, int count, bool fill)
     std::stable_sort(edges.begin(), edges.end(), SortedBefore);
 
     constexpr int kFull = 0xFF0000;
-    std::map<int, int> cells;
+    std::map<int, int64_t> cells;
+    // Cells left of the picture act only through the sum they leave at column 0, and cells
+    // right of it not at all, so both are gathered at the picture's edges.
+    auto addCell = [&](int column, int64_t value) { cells[std::clamp(column, 0, width)] += value; };
     for (int y = std::max(0, static_cast<int>(edges.front().topY)); y < height && !edges.empty(); ++y) {
         for (size_t i = 0; i < edges.size();) {
             const PolygonEdge& e = edges[i];
@@ -266,27 +277,43 @@ void CQGImage::FillPolygonMask(const CQGVector2* points, int count, bool fill)
             const double yb = std::min(double(y + 1), e.bottomY);
             if (yb > ya) {
                 const int f = e.sign * kFull;
-                const int hh = static_cast<int>((yb - ya) * f);
+                const int64_t hh = Truncated((yb - ya) * f);
                 double xa = e.XAt(ya), xb = e.XAt(yb);
                 if (xa > xb)
                     std::swap(xa, xb);
                 const int ia = static_cast<int>(xa), ib = static_cast<int>(xb);
                 const double w = e.inverseSlope;
                 if (ia == ib) {
-                    const int part = static_cast<int>((ia + 1 - (xa + xb) / 2) * hh);
-                    cells[ia] += part;
-                    cells[ia + 1] += hh - part;
+                    const int64_t part = Truncated((ia + 1 - (xa + xb) / 2) * double(hh));
+                    addCell(ia, part);
+                    addCell(ia + 1, hh - part);
                 } else {
-                    int previous = static_cast<int>((ia + 1 - xa) * (ia + 1 - xa) / 2 * hh * w);
-                    cells[ia] += previous;
-                    for (int k = ia + 1; k < ib; ++k) {
-                        const int value = static_cast<int>((k + 0.5 - xa) * f * w);
-                        cells[k] += value - previous;
+                    int64_t previous = Truncated((ia + 1 - xa) * (ia + 1 - xa) / 2 * double(hh) * w);
+                    addCell(ia, previous);
+                    auto running = [&](int k) { return Truncated((k + 0.5 - xa) * f * w); };
+                    // Columns off the picture fall into one cell at its edge; their increments
+                    // add up to the running value at the last of them.
+                    int k = ia + 1;
+                    if (k < ib && k < 0) {
+                        const int end = std::min(ib - 1, -1);
+                        const int64_t value = running(end);
+                        addCell(k, value - previous);
+                        previous = value;
+                        k = end + 1;
+                    }
+                    for (; k < ib && k <= width; ++k) {
+                        const int64_t value = running(k);
+                        addCell(k, value - previous);
                         previous = value;
                     }
-                    const int last = static_cast<int>((1 - (xb - ib) * (xb - ib) / 2 * w) * hh);
-                    cells[ib] += last - previous;
-                    cells[ib + 1] += hh - last;
+                    if (k < ib) {
+                        const int64_t value = running(ib - 1);
+                        addCell(k, value - previous);
+                        previous = value;
+                    }
+                    const int64_t last = Truncated((1 - (xb - ib) * (xb - ib) / 2 * w) * double(hh));
+                    addCell(ib, last - previous);
+                    addCell(ib + 1, hh - last);
                 }
             }
             if (yb == e.bottomY) {
@@ -297,7 +324,7 @@ void CQGImage::FillPolygonMask(const CQGVector2* points, int count, bool fill)
         }
         // Coverage runs between cells; the low byte of the running sum's top half is the value.
         uint8_t* row = Row(y);
-        int sum = 0x8000;
+        int64_t sum = 0x8000;
         int from = 0;
         for (const auto& [column, value] : cells) {
             const int b = (sum >> 16) & 0xFF;
@@ -350,7 +377,9 @@ void CQGImage::ClearAlphaInQuad(const QGRect& rect, const CQGMatrix& matrix)
         }
         if (found < 2)
             continue;
-        const double lo = std::min(xs[0], xs[1]), hi = std::max(xs[0], xs[1]);
+        // Crossings extrapolated far off the picture are pulled in before they become integers.
+        const double lo = std::clamp(std::min(xs[0], xs[1]), -1.0, double(width));
+        const double hi = std::clamp(std::max(xs[0], xs[1]), -1.0, double(width));
         const int x0 = std::max(0, static_cast<int>(lo));
         const int x1 = std::min(width - 1, static_cast<int>(std::ceil(hi)));
         uint8_t* row = Row(y);
