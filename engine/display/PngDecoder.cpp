@@ -339,7 +339,7 @@ bool PngDecoder::Open(const void* file, size_t size)
 bool PngDecoder::ParseHeader()
 {
     // Signature, then IHDR of 13 bytes with its CRC: 33 bytes at least.
-    if (dataSize <= 15 || std::memcmp(data, kSignature, 8) != 0 || dataSize < 33) {
+    if (!data || dataSize <= 15 || std::memcmp(data, kSignature, 8) != 0 || dataSize < 33) {
         error = kPngErrorFormat;
         return false;
     }
