@@ -508,7 +508,7 @@ TEST(ImageFiles, UnknownTypeTriesEachDecoder)
     }
     // A damaged PNG is not taken for a TGA, though its first bytes would pass for one.
     Bytes broken = png;
-    broken[broken.size() - 20] ^= 0x55;
+    broken[broken.size() / 2] ^= 0x55;
     CQGImage image;
     EXPECT_FALSE(image.Decode(broken.data(), broken.size(), kImageFileUnknown));
     EXPECT_EQ(image.decoded, 0);

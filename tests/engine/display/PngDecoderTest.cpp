@@ -427,8 +427,10 @@ public:
     }
     Bytes Zlib(const Bytes& produced)
     {
-        Bytes out = {0x78, 0x01};
-        out.insert(out.end(), bytes_.begin(), bytes_.end());
+        Bytes out(bytes_.size() + 2);
+        out[0] = 0x78;
+        out[1] = 0x01;
+        std::copy(bytes_.begin(), bytes_.end(), out.begin() + 2);
         PutBe32(out, static_cast<uint32_t>(adler32(1, produced.data(), static_cast<uInt>(produced.size()))));
         return out;
     }
