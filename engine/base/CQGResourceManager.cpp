@@ -63,12 +63,18 @@ CQGResourceManager* CQGResourceManager::GetEngineManager()
 
 std::string CQGResourceManager::KeyOf(const char* path) const
 {
-    // The path from the program folder's final backslash on.
-    const size_t skip = static_cast<size_t>(GetProgramFolder().GetLength()) - 1;
+    // A backslash and the path below the program folder ("\DATA\FOO.XML"), whichever separator
+    // the folder ends with.
+    const size_t skip = static_cast<size_t>(GetProgramFolder().GetLength());
     const size_t length = std::strlen(path);
-    if (GetProgramFolder().IsEmpty() || length < skip)
+    if (skip == 0 || length < skip)
         return std::string();
-    return ArchiveKey(std::string(path + skip, length - skip));
+    std::string key = "\\";
+    key.append(path + skip, length - skip);
+    for (char& c : key)
+        if (c == '/')
+            c = '\\';
+    return ArchiveKey(key);
 }
 
 int CQGResourceManager::ReadArchiveDirectory(CQGArchiveDirectory& directory, const char* archivePath)

@@ -32,7 +32,7 @@ CQGXMLBase* CQGXMLBase::CreateFromXml(const char* text)
 {
     CQGXMLParseResult result;
     CQGXMLElement document = CQGXMLElement::ParseDocument(text, &result);
-    if (result.error != XML_ERROR_NONE)
+    if (result.error != XMLPARSE_NONE)
         return nullptr;
     CQGXMLElement root = document.GetChild(0);
     const char* name = root.GetName();
@@ -84,7 +84,7 @@ bool ReadDocument(const CQGString& path, CQGXMLElement& out)
     CQGXMLParseResult result;
     out = CQGXMLElement::ParseDocument(reinterpret_cast<const char*>(buffer), &result);
     CQGResourceManager::FreeBuffer(buffer);
-    return result.error == XML_ERROR_NONE;
+    return result.error == XMLPARSE_NONE;
 }
 
 // Paths on the include chain compare ignoring case, as archive lookups do.

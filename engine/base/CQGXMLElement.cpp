@@ -210,7 +210,7 @@ void CQGXMLParser::Fail(int32_t code, const char* at)
 void CQGXMLParser::RecordUnclosed(const char* at)
 {
     if (m_error == 0) {
-        m_error = XML_ERROR_UNCLOSED_ELEMENT;
+        m_error = XMLPARSE_UNCLOSED_ELEMENT;
         m_errorPos = at;
     }
 }
@@ -311,7 +311,7 @@ bool CQGXMLParser::Decode(Frame& frame, const char* begin, const char* end)
             for (;;) {
                 if (p >= end) {
                     out.resize(mark);
-                    Fail(XML_ERROR_BAD_ENTITY, amp);
+                    Fail(XMLPARSE_BAD_ENTITY, amp);
                     return false;
                 }
                 char c = *p;
@@ -326,7 +326,7 @@ bool CQGXMLParser::Decode(Frame& frame, const char* begin, const char* end)
                     digit = static_cast<uint32_t>(c - 'A' + 10);
                 else {
                     out.resize(mark);
-                    Fail(XML_ERROR_BAD_ENTITY, amp);
+                    Fail(XMLPARSE_BAD_ENTITY, amp);
                     return false;
                 }
                 value = value * base + digit;
@@ -352,7 +352,7 @@ bool CQGXMLParser::Decode(Frame& frame, const char* begin, const char* end)
         }
         if (!matched) {
             out.resize(mark);
-            Fail(XML_ERROR_BAD_ENTITY, amp);
+            Fail(XMLPARSE_BAD_ENTITY, amp);
             return false;
         }
     }
@@ -480,7 +480,7 @@ TagEnd CQGXMLParser::ParseTag(int depth, bool declaration)
             } else if (t.kind == TokenKind::ShortClose) {
                 return TagEnd::ShortClosed;
             } else {
-                Fail(XML_ERROR_UNEXPECTED_TOKEN, t.begin);
+                Fail(XMLPARSE_UNEXPECTED_TOKEN, t.begin);
                 return TagEnd::Error;
             }
             break;
@@ -495,13 +495,13 @@ TagEnd CQGXMLParser::ParseTag(int depth, bool declaration)
                 storeValueless(true);
                 return t.kind == TokenKind::Close ? TagEnd::Content : TagEnd::ShortClosed;
             } else {
-                Fail(XML_ERROR_UNEXPECTED_TOKEN, t.begin);
+                Fail(XMLPARSE_UNEXPECTED_TOKEN, t.begin);
                 return TagEnd::Error;
             }
             break;
         case Sub::Value: {
             if (t.kind != TokenKind::Text && t.kind != TokenKind::Quoted) {
-                Fail(XML_ERROR_UNEXPECTED_TOKEN, t.begin);
+                Fail(XMLPARSE_UNEXPECTED_TOKEN, t.begin);
                 return TagEnd::Error;
             }
             const char* vb = t.begin;
@@ -574,11 +574,11 @@ ElementEnd CQGXMLParser::ParseContent(int depth, const char* name, size_t nameLe
             run = nullptr;
             Token childName = NextToken();
             if (childName.kind != TokenKind::Text) {
-                Fail(XML_ERROR_MISSING_TAG_NAME, childName.begin);
+                Fail(XMLPARSE_MISSING_TAG_NAME, childName.begin);
                 return ElementEnd::Error;
             }
             if (depth + 1 > kMaxXMLDepth) {
-                Fail(XML_ERROR_TOO_DEEP, t.begin);
+                Fail(XMLPARSE_TOO_DEEP, t.begin);
                 return ElementEnd::Error;
             }
             ElementEnd childEnd = ParseElement(depth + 1, childName, t.kind == TokenKind::Declaration);
@@ -601,7 +601,7 @@ ElementEnd CQGXMLParser::ParseContent(int depth, const char* name, size_t nameLe
             Token endName = NextToken();
             Token close = endName.kind == TokenKind::Text ? NextToken() : endName;
             if (endName.kind != TokenKind::Text || close.kind != TokenKind::Close) {
-                Fail(XML_ERROR_BAD_END_TAG, t.begin);
+                Fail(XMLPARSE_BAD_END_TAG, t.begin);
                 return ElementEnd::Error;
             }
             m_pendingEndTag = endName.begin;
@@ -621,7 +621,7 @@ ElementEnd CQGXMLParser::ParseContent(int depth, const char* name, size_t nameLe
             const ClearMarker& m = kClearMarkers[t.clearIndex];
             const char* close = std::strstr(m_pos, m.closing);
             if (close == nullptr) {
-                Fail(XML_ERROR_UNCLOSED_SECTION, t.begin);
+                Fail(XMLPARSE_UNCLOSED_SECTION, t.begin);
                 return ElementEnd::Error;
             }
             f.clears.push_back({f.AddString(m_pos, close), t.clearIndex});
@@ -640,7 +640,7 @@ CQGXMLElement CQGXMLParser::Run(CQGXMLParseResult* result)
     FrameAt(0);
     ElementEnd end = ParseContent(0, nullptr, 0, false, false);
     if (end == ElementEnd::Unclosed)
-        Fail(XML_ERROR_STRAY_END_TAG, m_pendingEndTagStart);
+        Fail(XMLPARSE_STRAY_END_TAG, m_pendingEndTagStart);
     CQGXMLNodeData* root = Finish(0, nullptr, nullptr, false);
     CQGXMLNodeData* top = root;
     if (root->childCount == 1 && root->textCount == 0 && root->clearSectionCount == 0 && root->attributeCount == 0) {
@@ -648,14 +648,14 @@ CQGXMLElement CQGXMLParser::Run(CQGXMLParseResult* result)
         Retain(top);
         Release(root);
     }
-    if (m_error != XML_ERROR_NONE && m_error != XML_ERROR_UNCLOSED_ELEMENT) {
+    if (m_error != XMLPARSE_NONE && m_error != XMLPARSE_UNCLOSED_ELEMENT) {
         Release(top);
         top = nullptr;
     }
     if (result != nullptr) {
         *result = CQGXMLParseResult{};
         result->error = m_error;
-        if (m_error != XML_ERROR_NONE && m_errorPos != nullptr) {
+        if (m_error != XMLPARSE_NONE && m_errorPos != nullptr) {
             int32_t line = 1;
             const char* lineStart = m_start;
             for (const char* p = m_start; p < m_errorPos; ++p) {
@@ -675,7 +675,7 @@ CQGXMLElement CQGXMLElement::ParseDocument(const char* text, CQGXMLParseResult* 
 {
     if (text == nullptr) {
         if (result != nullptr)
-            *result = CQGXMLParseResult{XML_ERROR_NO_DOCUMENT, 0, 0};
+            *result = CQGXMLParseResult{XMLPARSE_NO_DOCUMENT, 0, 0};
         return CQGXMLElement();
     }
     CQGXMLParser parser(text);

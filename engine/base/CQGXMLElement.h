@@ -6,16 +6,16 @@
 
 // Error codes of a parse. Codes 0 and 1 return the tree; every other code returns the empty handle.
 enum CQGXMLError : int32_t {
-    XML_ERROR_NONE = 0,
-    XML_ERROR_UNCLOSED_ELEMENT = 1,  // an end tag named another element, or the data ended inside one
-    XML_ERROR_MISSING_TAG_NAME = 4,  // "<" or "<?" not followed by a name
-    XML_ERROR_BAD_END_TAG = 5,       // "</" not followed by a name and ">"
-    XML_ERROR_STRAY_END_TAG = 7,     // an end tag that closes no open element
-    XML_ERROR_UNCLOSED_SECTION = 8,  // the closing marker of a clear section is missing
-    XML_ERROR_UNEXPECTED_TOKEN = 9,  // an unexpected token inside a tag
-    XML_ERROR_NO_DOCUMENT = 11,      // null text
-    XML_ERROR_BAD_ENTITY = 14,       // a bad or unknown entity
-    XML_ERROR_TOO_DEEP = 16,         // elements nested deeper than kMaxXMLDepth
+    XMLPARSE_NONE = 0,
+    XMLPARSE_UNCLOSED_ELEMENT = 1,  // an end tag named another element, or the data ended inside one
+    XMLPARSE_MISSING_TAG_NAME = 4,  // "<" or "<?" not followed by a name
+    XMLPARSE_BAD_END_TAG = 5,       // "</" not followed by a name and ">"
+    XMLPARSE_STRAY_END_TAG = 7,     // an end tag that closes no open element
+    XMLPARSE_UNCLOSED_SECTION = 8,  // the closing marker of a clear section is missing
+    XMLPARSE_UNEXPECTED_TOKEN = 9,  // an unexpected token inside a tag
+    XMLPARSE_NO_DOCUMENT = 11,      // null text
+    XMLPARSE_BAD_ENTITY = 14,       // a bad or unknown entity
+    XMLPARSE_TOO_DEEP = 16,         // elements nested deeper than kMaxXMLDepth
 };
 
 // Deeper nesting is refused rather than risking the stack (declarations count as a level too,

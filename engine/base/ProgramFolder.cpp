@@ -13,7 +13,8 @@ CQGString& Folder()
 void SetProgramFolder(const char* folder)
 {
     CQGString f(folder);
-    if (f.IsEmpty() || f[f.GetLength() - 1] != '\\')
+    // Native folders end in '/', engine ones in '\'; either separator ends the folder.
+    if (!f.IsEmpty() && f[f.GetLength() - 1] != '\\' && f[f.GetLength() - 1] != '/')
         f.AppendChar('\\');
     Folder() = f;
 }

@@ -152,7 +152,23 @@ TEST_F(ResourceManagerTest, ArchiveEntryBeatsTheDiskAndTextIsUnscrambledByTheEnt
     EXPECT_EQ(Read(folder.Path("Data\\Pic.png")), "IMG-plain");
     EXPECT_EQ(Read(folder.Path("Data\\empty.inc")), "");
     EXPECT_EQ(Read(folder.Path("Data\\only-on-disk.xml")), "from disk");
+    // The disk's letter case need not match the content's.
+    EXPECT_EQ(Read(folder.Path("DATA\\Only-On-Disk.XML")), "from disk");
     EXPECT_EQ(Read(folder.Path("Data\\missing.xml")), "<none>");
+}
+
+TEST_F(ResourceManagerTest, ArchiveKeysWithANativeProgramFolder)
+{
+    manager.reset();
+    TempProgramFolder native(true);
+    ASSERT_EQ(GetProgramFolder()[GetProgramFolder().GetLength() - 1], '/');
+    manager = std::make_unique<CQGResourceManager>(nullptr, nullptr);
+    std::vector<uint8_t> archive;
+    ASSERT_TRUE(BuildArchive({{"\\Data\\Foo.xml", {'o', 'k'}}}, archive, nullptr));
+    native.Write("Resources.vqr", std::string(archive.begin(), archive.end()));
+    manager->OpenFirstArchive(native.Path("Resources.vqr").c_str());
+    EXPECT_EQ(Read(native.Path("Data\\foo.xml")), "ok");
+    EXPECT_EQ(Read(native.Path("Data/Foo.xml")), "ok");
 }
 
 TEST_F(ResourceManagerTest, DamagedArchivesAreRefused)

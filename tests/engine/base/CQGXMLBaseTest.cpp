@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -153,6 +156,52 @@ TEST(CQGXMLBase, LoadSrcDocumentReadsThroughTheResourceManagerAndRefusesCycles)
     // Once the outer include is done, the same file can be included again.
     readInclude(CQGXMLElement::ParseDocument("<Include Src=\"\\Data\\inc.xml\"/>"));
     EXPECT_EQ(depth, 2);
+}
+
+namespace {
+
+// Counts what reaches the compiler; a "tree" is a heap copy of the source.
+struct FakeCompiler : CQGConditionCompilerService {
+    static inline int made = 0;
+    static inline int destroyed = 0;
+    static inline std::map<CQGString, int32_t> constants;
+    FakeCompiler() { ++made; }
+    ~FakeCompiler() override { ++destroyed; }
+    CQGCondition* Compile(const char* source) override
+    {
+        return std::string(source) == "bad" ? nullptr : reinterpret_cast<CQGCondition*>(new std::string(source));
+    }
+    void SetConstants(const std::map<CQGString, int32_t>& c) override { constants = c; }
+    void SetGlobals(const std::set<CQGString>&) override {}
+};
+
+} // namespace
+
+TEST(ConditionAttribute, CompilesThroughTheInstalledCompiler)
+{
+    SetConditionCompilerFactory([]() -> CQGConditionCompilerService* { return new FakeCompiler; });
+    SetConditionConstants({{CQGString("VISIBLE"), 10}});
+    SetConditionConstants({{CQGString("NOTHING"), -1}});
+    EXPECT_EQ(FakeCompiler::made, 1);
+    EXPECT_EQ(FakeCompiler::constants.size(), 1u);
+    EXPECT_EQ(FakeCompiler::constants.count(CQGString("NOTHING")), 1u);
+
+    auto* tree = reinterpret_cast<std::string*>(
+        ReadConditionAttribute(CQGXMLElement::ParseDocument("<Event condition=\"A == 1\"/>")));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(*tree, "A == 1");
+    delete tree;
+    EXPECT_EQ(ReadConditionAttribute(CQGXMLElement::ParseDocument("<Event Condition=\"bad\"/>")), nullptr);
+    EXPECT_EQ(ReadConditionAttribute(CQGXMLElement::ParseDocument("<Event Condition=\"\"/>")), nullptr);
+    EXPECT_EQ(ReadConditionAttribute(CQGXMLElement::ParseDocument("<Event/>")), nullptr);
+    EXPECT_EQ(FakeCompiler::made, 1);
+
+    {
+        // The resource manager's teardown deletes the compiler.
+        CQGResourceManager manager(nullptr, nullptr);
+    }
+    EXPECT_EQ(FakeCompiler::destroyed, 1);
+    SetConditionCompilerFactory(nullptr);
 }
 
 TEST(ConditionAttribute, AnswersNoConditionWithoutACompiler)

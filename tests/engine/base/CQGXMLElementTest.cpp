@@ -255,6 +255,6 @@ TEST(CQGXMLElement, NestingDeeperThanTheLimitIsRefused)
     EXPECT_FALSE(Parse(ok.c_str(), &r).IsEmpty());
     EXPECT_EQ(r.error, 1);
     EXPECT_TRUE(Parse(deep.c_str(), &r).IsEmpty());
-    EXPECT_EQ(r.error, XML_ERROR_TOO_DEEP);
+    EXPECT_EQ(r.error, XMLPARSE_TOO_DEEP);
     EXPECT_EQ(r.column, 3 * kMaxXMLDepth + 1);
 }

@@ -9,11 +9,12 @@
 
 class TempProgramFolder {
 public:
-    TempProgramFolder()
+    // The folder ends in '\\' as engine folders do, or in '/' as native ones do.
+    explicit TempProgramFolder(bool nativeSeparator = false)
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "qgcontentXXXXXX").string();
         m_root = mkdtemp(pattern.data());
-        SetProgramFolder(m_root.string().c_str());
+        SetProgramFolder((m_root.string() + (nativeSeparator ? "/" : "")).c_str());
     }
     ~TempProgramFolder()
     {

@@ -1,0 +1,213 @@
+#include "platform/File.h"
+
+#include "platform/Paths.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qg::platform {
+namespace {
+
+// A new temporary file beside target (0600, or target's mode when it exists).
+std::FILE* OpenTemporary(const std::string& target, std::string& temp)
+{
+    temp = target + ".XXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0) {
+        temp.clear();
+        return nullptr;
+    }
+    struct stat st {};
+    if (stat(target.c_str(), &st) == 0)
+        fchmod(fd, st.st_mode & 07777);
+    std::FILE* f = fdopen(fd, "wb");
+    if (f == nullptr) {
+        close(fd);
+        unlink(temp.c_str());
+        temp.clear();
+    }
+    return f;
+}
+
+void SyncFolderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+} // namespace
+
+bool ReadWholeNativeFile(const std::string& nativePath, std::vector<uint8_t>& data)
+{
+    data.clear();
+    InputFile f;
+    if (!f.OpenNative(nativePath))
+        return false;
+    data.resize(static_cast<size_t>(f.Size()));
+    if (f.Read(data.data(), data.size()) != data.size()) {
+        data.clear();
+        return false;
+    }
+    // A file that grew since it was measured (or a /proc file of size 0) is read to its end.
+    uint8_t chunk[4096];
+    while (size_t n = f.Read(chunk, sizeof chunk))
+        data.insert(data.end(), chunk, chunk + n);
+    return true;
+}
+
+bool WriteNativeFileAtomic(const std::string& nativePath, std::span<const uint8_t> data)
+{
+    AtomicFileWriter w;
+    return w.OpenNative(nativePath) && w.Write(data.data(), data.size()) && w.Commit();
+}
+
+bool ReadWholeFile(std::string_view enginePath, std::vector<uint8_t>& data)
+{
+    return ReadWholeNativeFile(ResolvePath(enginePath), data);
+}
+
+bool WriteFileAtomic(std::string_view enginePath, std::span<const uint8_t> data)
+{
+    return WriteNativeFileAtomic(ResolvePath(enginePath), data);
+}
+
+bool FileExists(std::string_view enginePath)
+{
+    struct stat st {};
+    return stat(ResolvePath(enginePath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DeleteFile(std::string_view enginePath) { return unlink(ResolvePath(enginePath).c_str()) == 0; }
+
+InputFile::~InputFile() { Close(); }
+
+InputFile::InputFile(InputFile&& other) noexcept : file_(other.file_), size_(other.size_)
+{
+    other.file_ = nullptr;
+    other.size_ = 0;
+}
+
+InputFile& InputFile::operator=(InputFile&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        file_ = other.file_;
+        size_ = other.size_;
+        other.file_ = nullptr;
+        other.size_ = 0;
+    }
+    return *this;
+}
+
+bool InputFile::Open(std::string_view enginePath) { return OpenNative(ResolvePath(enginePath)); }
+
+bool InputFile::OpenNative(const std::string& nativePath)
+{
+    Close();
+    int fd = open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return false;
+    }
+    file_ = fdopen(fd, "rb");
+    if (file_ == nullptr) {
+        close(fd);
+        return false;
+    }
+    size_ = static_cast<uint64_t>(st.st_size);
+    return true;
+}
+
+void InputFile::Close()
+{
+    if (file_ != nullptr)
+        std::fclose(file_);
+    file_ = nullptr;
+    size_ = 0;
+}
+
+size_t InputFile::Read(void* buffer, size_t count)
+{
+    if (file_ == nullptr || count == 0)
+        return 0;
+    return std::fread(buffer, 1, count, file_);
+}
+
+bool InputFile::Seek(uint64_t offset)
+{
+    return file_ != nullptr && fseeko(file_, static_cast<off_t>(offset), SEEK_SET) == 0;
+}
+
+uint64_t InputFile::Tell() const
+{
+    if (file_ == nullptr)
+        return 0;
+    off_t at = ftello(file_);
+    return at < 0 ? 0 : static_cast<uint64_t>(at);
+}
+
+AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
+
+bool AtomicFileWriter::Open(std::string_view enginePath) { return OpenNative(ResolvePath(enginePath)); }
+
+bool AtomicFileWriter::OpenNative(const std::string& nativePath)
+{
+    Abandon();
+    file_ = OpenTemporary(nativePath, temp_);
+    if (file_ == nullptr)
+        return false;
+    target_ = nativePath;
+    failed_ = false;
+    return true;
+}
+
+bool AtomicFileWriter::Write(const void* data, size_t count)
+{
+    if (file_ == nullptr || failed_)
+        return false;
+    if (count != 0 && std::fwrite(data, 1, count, file_) != count)
+        failed_ = true;
+    return !failed_;
+}
+
+bool AtomicFileWriter::Commit()
+{
+    if (file_ == nullptr)
+        return false;
+    bool ok = !failed_ && std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
+    ok = std::fclose(file_) == 0 && ok;
+    file_ = nullptr;
+    if (ok && std::rename(temp_.c_str(), target_.c_str()) == 0) {
+        SyncFolderOf(target_);
+        temp_.clear();
+        return true;
+    }
+    unlink(temp_.c_str());
+    temp_.clear();
+    return false;
+}
+
+void AtomicFileWriter::Abandon()
+{
+    if (file_ != nullptr) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    if (!temp_.empty()) {
+        unlink(temp_.c_str());
+        temp_.clear();
+    }
+    failed_ = false;
+}
+
+} // namespace qg::platform

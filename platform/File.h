@@ -1,0 +1,78 @@
+#pragma once
+// The small file API the engine uses. Paths are engine paths (Paths.h resolves them);
+// the Native functions take native paths for the platform's own files.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qg::platform {
+
+// Reads the whole file; false (data emptied) when it cannot be opened or read.
+bool ReadWholeFile(std::string_view enginePath, std::vector<uint8_t>& data);
+
+// Writes the file atomically: a temporary file beside it, flushed, then renamed over it, so a
+// crash leaves the old or the new file, never a part. The file is 0600 unless it existed.
+bool WriteFileAtomic(std::string_view enginePath, std::span<const uint8_t> data);
+
+bool FileExists(std::string_view enginePath);
+bool DeleteFile(std::string_view enginePath);
+
+bool ReadWholeNativeFile(const std::string& nativePath, std::vector<uint8_t>& data);
+bool WriteNativeFileAtomic(const std::string& nativePath, std::span<const uint8_t> data);
+
+// A file open for reading with seeking, for archives kept open.
+class InputFile {
+public:
+    InputFile() = default;
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    InputFile(InputFile&& other) noexcept;
+    InputFile& operator=(InputFile&& other) noexcept;
+
+    bool Open(std::string_view enginePath);
+    bool OpenNative(const std::string& nativePath);
+    void Close();
+    bool IsOpen() const { return file_ != nullptr; }
+
+    // Bytes read, less than count at the end or on an error.
+    size_t Read(void* buffer, size_t count);
+    bool Seek(uint64_t offset);
+    uint64_t Tell() const;
+    // The file's size at opening.
+    uint64_t Size() const { return size_; }
+
+private:
+    std::FILE* file_ = nullptr;
+    uint64_t size_ = 0;
+};
+
+// A file written through a temporary beside it; Commit renames it into place. Destroying an
+// uncommitted writer removes the temporary and leaves the old file as it was.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter() = default;
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    bool Open(std::string_view enginePath);
+    bool OpenNative(const std::string& nativePath);
+    // False once any write failed; later writes are ignored.
+    bool Write(const void* data, size_t count);
+    // Flushes, syncs and renames; false (and nothing replaced) when any step or write failed.
+    bool Commit();
+    void Abandon();
+    bool IsOpen() const { return file_ != nullptr; }
+
+private:
+    std::FILE* file_ = nullptr;
+    std::string target_, temp_;
+    bool failed_ = false;
+};
+
+} // namespace qg::platform

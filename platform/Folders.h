@@ -1,0 +1,41 @@
+#pragma once
+// Where the program and its files live, in place of GetModuleFileName and the shell folders.
+// Every folder is a native UTF-8 path ending in '/'. A getter returns "" when the folder cannot
+// be had, so callers can fall back (shared folder -> per-user folder -> program folder).
+// Paths.h converts between these and the engine's backslash form.
+#include <string>
+#include <string_view>
+
+namespace qg::platform {
+
+// The executable's full native path (/proc/self/exe), "" when unknown.
+std::string ExecutablePath();
+
+// The executable's own folder.
+std::string ProgramFolder();
+
+// The per-user data folder: $XDG_DATA_HOME, else ~/.local/share. Where shared saves go.
+std::string UserDataFolder();
+
+// The per-user configuration folder: $XDG_CONFIG_HOME, else ~/.config. Where settings go.
+std::string UserConfigFolder();
+
+// The per-user runtime folder: $XDG_RUNTIME_DIR, else /tmp/<uid>-private, made 0700 and
+// refused unless it is a real folder owned by this user with no access for others.
+std::string RuntimeFolder();
+
+// The folder under base named by the relative path sub ("Maker/Product"), each missing level
+// created 0700; returns it with a trailing '/', or "" when base is "" or it cannot be made.
+std::string MakeSubfolder(std::string_view base, std::string_view sub);
+
+// Creates one folder (native path) with per-user permissions (0700); true when it exists after.
+// Never grants access to other users.
+bool CreateFolder(std::string_view nativePath);
+
+// True when nativePath names an existing folder.
+bool FolderExists(std::string_view nativePath);
+
+// Overrides for tests: an empty value restores the real lookup.
+void SetProgramFolderForTest(std::string_view nativeFolder);
+
+} // namespace qg::platform

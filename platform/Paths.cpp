@@ -1,0 +1,128 @@
+#include "platform/Paths.h"
+
+#include "platform/Codepage1252.h"
+#include "platform/Folders.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <vector>
+
+namespace qg::platform {
+namespace {
+
+std::string g_base;
+
+// Windows-1252 letters folded to lower case.
+unsigned char Fold(unsigned char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return static_cast<unsigned char>(c + 32);
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+        return static_cast<unsigned char>(c + 32);
+    switch (c) {
+    case 0x8A: return 0x9A;
+    case 0x8C: return 0x9C;
+    case 0x8E: return 0x9E;
+    case 0x9F: return 0xFF;
+    default: return c;
+    }
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of folder whose name matches name without case; "" when none. Sorted, so the
+// choice among several is the same on every run.
+std::string MatchInFolder(const std::string& folder, std::string_view name)
+{
+    DIR* dir = opendir(folder.empty() ? "/" : folder.c_str());
+    if (dir == nullptr)
+        return {};
+    std::string wanted = Utf8ToCp1252(name);
+    std::vector<std::string> matches;
+    while (const dirent* e = readdir(dir)) {
+        std::string entry = e->d_name;
+        if (entry == "." || entry == "..")
+            continue;
+        if (SameIgnoringCase(Utf8ToCp1252(entry), wanted))
+            matches.push_back(entry);
+    }
+    closedir(dir);
+    if (matches.empty())
+        return {};
+    std::sort(matches.begin(), matches.end());
+    return matches.front();
+}
+
+} // namespace
+
+std::string ToNativePath(std::string_view enginePath)
+{
+    std::string path = Cp1252ToUtf8(enginePath);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (!path.empty() && path.front() == '/')
+        return path;
+    std::string base = g_base.empty() ? ProgramFolder() : g_base;
+    if (!base.empty() && base.back() != '/')
+        base += '/';
+    return base + path;
+}
+
+std::string ToEnginePath(std::string_view nativePath)
+{
+    std::string path = Utf8ToCp1252(nativePath);
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+std::string ResolvePath(std::string_view enginePath)
+{
+    std::string native = ToNativePath(enginePath);
+    if (Exists(native) || native.empty() || native.front() != '/')
+        return native;
+    std::string out;
+    size_t pos = 1;
+    bool matching = true;
+    while (pos <= native.size()) {
+        size_t end = native.find('/', pos);
+        if (end == std::string::npos)
+            end = native.size();
+        std::string part = native.substr(pos, end - pos);
+        bool last = end == native.size();
+        pos = end + 1;
+        if (part.empty()) {
+            if (!last)
+                continue;
+            out += '/';
+            break;
+        }
+        std::string candidate = out + '/' + part;
+        if (matching && part != "." && part != ".." && !Exists(candidate)) {
+            std::string found = MatchInFolder(out, part);
+            if (found.empty())
+                matching = false;
+            else
+                candidate = out + '/' + found;
+        }
+        out = candidate;
+    }
+    return out.empty() ? std::string("/") : out;
+}
+
+void SetPathBase(std::string_view nativeFolder) { g_base = nativeFolder; }
+
+} // namespace qg::platform

@@ -1,0 +1,31 @@
+#pragma once
+// The executable's compiled-in binary resources (icon, PNG, TXT, WAVE) by type and id, in place
+// of FindResource/LoadResource. The build generates the table from game/resources/ into the
+// executable, which installs it at start (InstallEmbeddedResources); tests install their own.
+// The texts of the string table live in StringTable.h.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace qg::platform {
+
+enum class ResourceType { Icon, Png, Txt, Wave };
+
+struct ResourceEntry {
+    ResourceType type;
+    int id;
+    const uint8_t* data;
+    size_t size;
+};
+
+// Installs the table FindResource reads. The entries must outlive every call.
+void SetResourceTable(const ResourceEntry* entries, size_t count);
+
+// The bytes of a resource; an empty span when the table lacks it.
+std::span<const uint8_t> FindResource(ResourceType type, int id);
+
+// Installs the generated string table and resource table. Defined only by the generated source
+// linked into the executable.
+void InstallEmbeddedResources();
+
+} // namespace qg::platform

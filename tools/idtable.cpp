@@ -1,0 +1,161 @@
+// idtable: turns the list of identifier names into the game's generated identifier table.
+//
+//   idtable LIST HEADER SOURCE
+//
+// Each line of LIST: the first id, optionally "-" and the last id, ":", then names separated by
+// commas, which take consecutive ids from the first; "#" starts a comment line. The list is refused
+// when a name is not upper case with underscores, a name or id repeats, an id reaches 65536 (where
+// fresh ids begin), an id is one of the engine's own (200, 201), or a line's span and names differ.
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Row {
+    std::string name;
+    long id;
+};
+
+std::string Trim(const std::string& s)
+{
+    size_t b = s.find_first_not_of(" \t\r");
+    size_t e = s.find_last_not_of(" \t\r");
+    return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+}
+
+bool ValidName(const std::string& name)
+{
+    if (name.empty() || !std::isupper(static_cast<unsigned char>(name[0])))
+        return false;
+    for (char c : name)
+        if (!std::isupper(static_cast<unsigned char>(c)) && !std::isdigit(static_cast<unsigned char>(c)) && c != '_')
+            return false;
+    return true;
+}
+
+bool ParseId(const std::string& text, long& id)
+{
+    if (text.empty() || text.size() > 9)
+        return false;
+    for (char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    id = std::stol(text);
+    return true;
+}
+
+bool ReadList(const char* path, std::vector<Row>& rows)
+{
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "idtable: cannot read %s\n", path);
+        return false;
+    }
+    std::set<std::string> names;
+    std::set<long> ids;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        line = Trim(line);
+        if (line.empty() || line[0] == '#')
+            continue;
+        auto fail = [&](const std::string& why) {
+            std::fprintf(stderr, "%s:%d: %s\n", path, number, why.c_str());
+            return false;
+        };
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos)
+            return fail("expected \"first[-last]: NAME, ...\"");
+        std::string span = Trim(line.substr(0, colon));
+        long first = 0, last = -1;
+        const size_t dash = span.find('-');
+        if (!ParseId(Trim(span.substr(0, dash)), first) ||
+            (dash != std::string::npos && !ParseId(Trim(span.substr(dash + 1)), last)))
+            return fail("bad id span \"" + span + "\"");
+        std::vector<std::string> lineNames;
+        std::stringstream list(line.substr(colon + 1));
+        for (std::string name; std::getline(list, name, ',');)
+            lineNames.push_back(Trim(name));
+        if (dash != std::string::npos && last - first + 1 != static_cast<long>(lineNames.size()))
+            return fail("the span " + span + " holds " + std::to_string(last - first + 1) + " ids but the line names " +
+                        std::to_string(lineNames.size()));
+        long id = first;
+        for (const std::string& name : lineNames) {
+            if (!ValidName(name))
+                return fail("bad name \"" + name + "\"");
+            if (id >= 65536)
+                return fail(name + " gets id " + std::to_string(id) + ", where fresh ids begin");
+            if (id == 200 || id == 201)
+                return fail(name + " takes id " + std::to_string(id) + ", which the engine keeps for itself");
+            if (!names.insert(name).second)
+                return fail("name " + name + " repeats");
+            if (!ids.insert(id).second)
+                return fail("id " + std::to_string(id) + " repeats");
+            rows.push_back({name, id});
+            ++id;
+        }
+    }
+    return true;
+}
+
+// Writes only when the text changed, so an unchanged list rebuilds nothing.
+bool WriteIfChanged(const char* path, const std::string& text)
+{
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream old;
+        old << in.rdbuf();
+        if (in && old.str() == text)
+            return true;
+    }
+    std::string temporary = std::string(path) + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) {
+            std::fprintf(stderr, "idtable: cannot write %s\n", path);
+            return false;
+        }
+    }
+    if (std::rename(temporary.c_str(), path) != 0) {
+        std::fprintf(stderr, "idtable: cannot write %s\n", path);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: idtable LIST HEADER SOURCE\n");
+        return 2;
+    }
+    std::vector<Row> rows;
+    if (!ReadList(argv[1], rows))
+        return 1;
+
+    std::string header = "#pragma once\n"
+                         "// Generated by idtable from the identifier list; edit the list, not this file.\n"
+                         "#include <cstddef>\n#include <cstdint>\n\n"
+                         "struct ResourceIdTableRow {\n    const char* name;\n    int32_t id;\n};\n\n"
+                         "extern const ResourceIdTableRow ResourceIdTable[];\n"
+                         "extern const size_t ResourceIdTableSize;\n\n";
+    for (const Row& r : rows)
+        header += "constexpr int32_t " + r.name + " = " + std::to_string(r.id) + ";\n";
+
+    std::string source = "// Generated by idtable from the identifier list; edit the list, not this file.\n"
+                         "#include \"game/content/ResourceIds.h\"\n\n"
+                         "const ResourceIdTableRow ResourceIdTable[] = {\n";
+    for (const Row& r : rows)
+        source += "    {\"" + r.name + "\", " + std::to_string(r.id) + "},\n";
+    source += "};\n\nconst size_t ResourceIdTableSize = sizeof(ResourceIdTable) / sizeof(ResourceIdTable[0]);\n";
+
+    return WriteIfChanged(argv[2], header) && WriteIfChanged(argv[3], source) ? 0 : 1;
+}
