@@ -130,8 +130,9 @@ public:
     // Decodes an image file held in memory (type: QGImageFileType; 0 tries BMP, JPEG, then PNG
     // when the PNG signature is there, else TGA). Releases first; success sets `decoded`.
     bool Decode(const void* data, size_t size, int type);
-    // Decodes the executable's picture resource id: a bitmap, else a "JPG", "TGA" or "PNG"
-    // resource. Releases first; success sets `decoded`.
+    // Decodes the executable's picture resource id: a bitmap, else a JPG, TGA or PNG resource
+    // (the first type found is decoded). The module is unused: there is one resource table.
+    // Releases first; success sets `decoded`.
     bool LoadFromResource(const void* module, int resourceId);
 
     // Fills the 2-pixel gutters of a sheet of rows x columns frames from the frames' edge rows

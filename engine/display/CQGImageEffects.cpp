@@ -100,51 +100,6 @@ void CQGImage::PadFrameGutters(int rows, CQGImage* image, int columns)
     image->gutterPadded = 1;
 }
 
-void BoxBlurAlpha(const QGRect& region, const uint8_t* source, int sourceStride, int sourceStep, uint8_t* target,
-                  int targetStride, int targetStep, int radius)
-{
-    const int w = region.right - region.left;
-    const int h = region.bottom - region.top;
-    if (w <= 0 || h <= 0 || radius < 0 || !source || !target)
-        return;
-    const int r = radius;
-    const int span = 2 * r + 1;
-    const int outWidth = w + 2 * r;
-    const int outHeight = h + 2 * r;
-    auto at = [&](int x, int y) -> uint8_t& {
-        return target[ptrdiff_t(y) * targetStride + ptrdiff_t(x) * targetStep + targetStep - 1];
-    };
-    // Horizontal: output column k sums source columns k - 2r .. k (those inside the region).
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* row = source + ptrdiff_t(region.top + y) * sourceStride + ptrdiff_t(region.left) * sourceStep +
-                             sourceStep - 1;
-        int sum = 0;
-        for (int k = 0; k < outWidth; ++k) {
-            if (k < w)
-                sum += row[ptrdiff_t(k) * sourceStep];
-            if (k - span >= 0 && k - span < w)
-                sum -= row[ptrdiff_t(k - span) * sourceStep];
-            at(k, y + r) = static_cast<uint8_t>(sum / span);
-        }
-    }
-    // Vertical: output row l sums rows l - r .. l + r of the column as it stood.
-    std::vector<uint8_t> column(static_cast<size_t>(outHeight));
-    for (int x = 0; x < outWidth; ++x) {
-        for (int y = 0; y < outHeight; ++y)
-            column[size_t(y)] = at(x, y);
-        int sum = 0;
-        for (int y = 0; y < std::min(r, outHeight); ++y)
-            sum += column[size_t(y)];
-        for (int l = 0; l < outHeight; ++l) {
-            if (l + r < outHeight)
-                sum += column[size_t(l + r)];
-            if (l - r - 1 >= 0)
-                sum -= column[size_t(l - r - 1)];
-            at(x, l) = static_cast<uint8_t>(sum / span);
-        }
-    }
-}
-
 void BuildGlowImage(const CQGImage* source, CQGImage* target, const QGRect& region, int radius, int strength,
                     int knockOut)
 {
@@ -450,31 +405,6 @@ bool ApplyAlphaMask(const QGRect& region, const CQGImage* mask, CQGImage* target
         }
     }
     return true;
-}
-
-void StampAlphaMask(const QGMaskStamp& stamp, int x, int width, CQGImage* target)
-{
-    if (!target || !target->pixels || target->bitsPerPixel != 32 || !stamp.mask || width <= 0 || stamp.height <= 0)
-        return;
-    const int left = stamp.x + x;
-    const int x0 = std::max(left, 0), x1 = std::min(left + width, target->width);
-    const int y0 = std::max(stamp.y, 0), y1 = std::min(stamp.y + stamp.height, target->height);
-    const uint8_t red = static_cast<uint8_t>(stamp.colour), green = static_cast<uint8_t>(stamp.colour >> 8),
-                  blue = static_cast<uint8_t>(stamp.colour >> 16);
-    for (int y = y0; y < y1; ++y) {
-        const uint8_t* m = stamp.mask + ptrdiff_t(y - stamp.y) * stamp.maskStride;
-        uint8_t* t = target->Row(y);
-        for (int tx = x0; tx < x1; ++tx) {
-            const uint8_t v = m[tx - left];
-            uint8_t* p = t + ptrdiff_t(tx) * 4;
-            p[3] = v;
-            if (stamp.useColour && v) {
-                p[0] = blue;
-                p[1] = green;
-                p[2] = red;
-            }
-        }
-    }
 }
 
 bool CQGImage::CreateBumpTexture(const CQGTextureFormat& device)

@@ -4,11 +4,12 @@
 #include "engine/display/ImagePrimitives.h"
 #include "engine/display/PixelConversion.h"
 #include "engine/display/PngDecoder.h"
-#include "platform/ResourceTable.h"
+#include "platform/Resources.h"
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -311,24 +312,25 @@ bool CQGImage::Decode(const void* data, size_t size, int type)
     return ok;
 }
 
-bool CQGImage::LoadFromResource(const void* module, int resourceId)
+bool CQGImage::LoadFromResource(const void*, int resourceId)
 {
     Release();
     decoded = 0;
+    using qg::platform::ResourceType;
     struct Kind {
-        const char* type;
+        ResourceType type;
         int fileType;
     };
-    const Kind kinds[] = {{qg::platform::kResourceTypeBitmap, kImageFileBmp},
-                          {"JPG", kImageFileJpeg},
-                          {"TGA", kImageFileTga},
-                          {"PNG", kImageFilePng}};
+    // Bitmap resources carry no file header, so they go straight to the BMP decoder.
+    const Kind kinds[] = {{ResourceType::Bitmap, kImageFileBmp},
+                          {ResourceType::Jpg, kImageFileJpeg},
+                          {ResourceType::Tga, kImageFileTga},
+                          {ResourceType::Png, kImageFilePng}};
     for (const Kind& k : kinds) {
-        const uint8_t* data = nullptr;
-        size_t size = 0;
-        if (!qg::platform::FindResourceData(module, k.type, static_cast<unsigned>(resourceId), data, size))
+        const std::span<const uint8_t> bytes = qg::platform::FindResource(k.type, resourceId);
+        if (bytes.empty())
             continue;
-        if (!DecodeImageData(size, data, this, k.fileType))
+        if (!DecodeImageData(bytes.size(), bytes.data(), this, k.fileType))
             return false;
         decoded = 1;
         return true;

@@ -60,18 +60,6 @@ TEST(ImageEffects, PadFrameGuttersFillsRowGuttersOf24BitSheets)
     EXPECT_EQ(mask->Row(4)[0], 0);
 }
 
-TEST(ImageEffects, BoxBlurOfOnePixel)
-{
-    const uint8_t source[4] = {0, 0, 0, 255};
-    auto target = MakeImage(3, 3, 32);
-    BoxBlurAlpha({0, 0, 1, 1}, source, 4, 4, target->pixels, target->stride, 4, 1);
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 3; ++x) {
-            EXPECT_EQ(Alpha(*target, x, y), 28) << x << "," << y;
-            EXPECT_EQ(target->Row(y)[x * 4], 0);
-        }
-}
-
 // The blur against the two passes written out directly.
 TEST(ImageEffects, BoxBlurMatchesTheTwoPasses)
 {
@@ -286,34 +274,6 @@ TEST(ImageEffects, ApplyAlphaMask)
     far.Translate(50, 50);
     EXPECT_FALSE(ApplyAlphaMask({0, 0, 3, 2}, mask.get(), target.get(), far));
     EXPECT_FALSE(ApplyAlphaMask({5, 5, 9, 9}, mask.get(), target.get(), CQGMatrix()));
-}
-
-TEST(ImageEffects, StampAlphaMask)
-{
-    const uint8_t glyph[2][3] = {{0, 100, 255}, {50, 0, 7}};
-    auto page = MakeImage(5, 3, 32);
-    FillImage(*page, Bgra{1, 1, 1, 9});
-    QGMaskStamp stamp;
-    stamp.x = 1;
-    stamp.y = 1;
-    stamp.mask = &glyph[0][0];
-    stamp.maskStride = 3;
-    stamp.height = 2;
-    stamp.colour = 0x30 | 0x20 << 8 | 0x10 << 16;
-    stamp.useColour = true;
-    StampAlphaMask(stamp, 1, 3, page.get());
-    EXPECT_EQ(GetPixel(*page, 2, 1), (Bgra{1, 1, 1, 0}));
-    EXPECT_EQ(GetPixel(*page, 3, 1), (Bgra{0x10, 0x20, 0x30, 100}));
-    EXPECT_EQ(GetPixel(*page, 4, 2), (Bgra{0x10, 0x20, 0x30, 7}));
-    EXPECT_EQ(GetPixel(*page, 1, 1), (Bgra{1, 1, 1, 9}));
-    EXPECT_EQ(GetPixel(*page, 2, 0), (Bgra{1, 1, 1, 9}));
-    // Without the colour only alpha changes; rows and columns off the page are skipped.
-    stamp.useColour = false;
-    stamp.x = 3;
-    stamp.y = 2;
-    StampAlphaMask(stamp, 0, 3, page.get());
-    EXPECT_EQ(GetPixel(*page, 4, 2), (Bgra{0x10, 0x20, 0x30, 100}));
-    EXPECT_EQ(GetPixel(*page, 3, 2), (Bgra{1, 1, 1, 0}));
 }
 
 TEST(ImageEffects, BumpTextureIsRippleData)

@@ -1,7 +1,7 @@
 #include "engine/display/CQGImageFiles.h"
 
 #include "engine/display/CQGImage.h"
-#include "platform/ResourceTable.h"
+#include "platform/Resources.h"
 #include "tests/engine/display/ImageFixtures.h"
 #include "tests/engine/display/PngFixture.h"
 
@@ -521,12 +521,13 @@ TEST(ImageFiles, LoadFromResourceByType)
     const Bytes bitmap(bmpFile.begin() + 14, bmpFile.end());
     const Bytes png = pngfix::Encode(PngOf(6, 2, 2));
     const Bytes broken = {1, 2, 3};
+    using qg::platform::ResourceType;
     const qg::platform::ResourceEntry table[] = {
-        {qg::platform::kResourceTypeBitmap, 50, bitmap.data(), bitmap.size()},
-        {"PNG", 51, png.data(), png.size()},
-        {"PNG", 50, png.data(), png.size()},
-        {"JPG", 52, broken.data(), broken.size()},
-        {"PNG", 52, png.data(), png.size()},
+        {ResourceType::Bitmap, 50, bitmap.data(), bitmap.size()},
+        {ResourceType::Png, 51, png.data(), png.size()},
+        {ResourceType::Png, 50, png.data(), png.size()},
+        {ResourceType::Jpg, 52, broken.data(), broken.size()},
+        {ResourceType::Png, 52, png.data(), png.size()},
     };
     qg::platform::SetResourceTable(table, std::size(table));
     CQGImage image;
