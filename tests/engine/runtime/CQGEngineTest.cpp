@@ -239,7 +239,7 @@ TEST_F(Engine, ActivationReachesScreensNotFadingOut)
     engine->m_screens = {a, b, c};
     engine->SetAppActive(false);
     EXPECT_EQ(log, (std::vector<std::string>{"b app off", "a app off"}));
-    EXPECT_EQ(engine->m_sound->m_appActive, false);
+    EXPECT_TRUE(engine->m_sound->IsSuspended());
 }
 
 TEST_F(Engine, SwitchFadesOutBuildsShowsAndFadesIn)

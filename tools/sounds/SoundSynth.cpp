@@ -1,0 +1,173 @@
+#include "tools/sounds/SoundSynth.h"
+
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace qg::tools {
+namespace {
+
+int16_t Clip(double v) { return static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L)); }
+
+void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void PutTag(std::vector<uint8_t>& out, const char* tag)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(tag[i]));
+}
+
+void Append(std::vector<uint8_t>& out, const ogg_page& page)
+{
+    out.insert(out.end(), page.header, page.header + page.header_len);
+    out.insert(out.end(), page.body, page.body + page.body_len);
+}
+
+} // namespace
+
+Pcm Tone(double freq, int ms, int amplitude, int channels, int rate, int fadeMs)
+{
+    Pcm pcm{channels, rate, {}};
+    const int frames = static_cast<int>(static_cast<int64_t>(ms) * rate / 1000);
+    const int fade = static_cast<int>(static_cast<int64_t>(fadeMs) * rate / 1000);
+    pcm.values.reserve(static_cast<size_t>(frames) * channels);
+    for (int i = 0; i < frames; ++i) {
+        double gain = 1.0;
+        if (fade > 0)
+            gain = std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(frames - 1 - i) / fade});
+        int16_t v = Clip(amplitude * gain * std::sin(2.0 * M_PI * freq * i / rate));
+        for (int c = 0; c < channels; ++c)
+            pcm.values.push_back(v);
+    }
+    return pcm;
+}
+
+Pcm Noise(int ms, int amplitude, uint32_t seed, double smooth, int channels, int rate)
+{
+    Pcm pcm{channels, rate, {}};
+    const int frames = static_cast<int>(static_cast<int64_t>(ms) * rate / 1000);
+    uint32_t state = seed;
+    double filtered = 0;
+    for (int i = 0; i < frames; ++i) {
+        state = state * 1664525u + 1013904223u;
+        double white = static_cast<double>(state >> 8) / (1 << 23) - 1.0;
+        filtered = filtered * smooth + white * (1.0 - smooth);
+        int16_t v = Clip(amplitude * filtered / std::max(0.05, 1.0 - smooth) * 0.5);
+        for (int c = 0; c < channels; ++c)
+            pcm.values.push_back(v);
+    }
+    return pcm;
+}
+
+Pcm Mixed(const Pcm& a, const Pcm& b)
+{
+    Pcm out{a.channels, a.rate, {}};
+    out.values.resize(std::max(a.values.size(), b.values.size()));
+    for (size_t i = 0; i < out.values.size(); ++i) {
+        int sum = (i < a.values.size() ? a.values[i] : 0) + (i < b.values.size() ? b.values[i] : 0);
+        out.values[i] = Clip(sum);
+    }
+    return out;
+}
+
+Pcm Joined(const Pcm& a, const Pcm& b)
+{
+    Pcm out = a;
+    out.values.insert(out.values.end(), b.values.begin(), b.values.end());
+    return out;
+}
+
+std::vector<uint8_t> EncodeWav(const Pcm& pcm)
+{
+    std::vector<uint8_t> out;
+    const uint32_t dataBytes = static_cast<uint32_t>(pcm.values.size() * 2);
+    out.reserve(44 + dataBytes);
+    PutTag(out, "RIFF");
+    PutLe(out, 36 + dataBytes, 4);
+    PutTag(out, "WAVE");
+    PutTag(out, "fmt ");
+    PutLe(out, 16, 4);
+    PutLe(out, 1, 2);
+    PutLe(out, pcm.channels, 2);
+    PutLe(out, pcm.rate, 4);
+    PutLe(out, pcm.rate * pcm.channels * 2, 4);
+    PutLe(out, pcm.channels * 2, 2);
+    PutLe(out, 16, 2);
+    PutTag(out, "data");
+    PutLe(out, dataBytes, 4);
+    for (int16_t v : pcm.values)
+        PutLe(out, static_cast<uint16_t>(v), 2);
+    return out;
+}
+
+std::vector<uint8_t> EncodeOgg(const Pcm& pcm, float quality)
+{
+    std::vector<uint8_t> out;
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, pcm.channels, pcm.rate, quality) != 0) {
+        vorbis_info_clear(&info);
+        return out;
+    }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_block block;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 0x51475351); // a fixed serial keeps the files identical between builds
+
+    ogg_packet header, headerComment, headerCode;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &headerComment);
+    ogg_stream_packetin(&stream, &headerCode);
+    ogg_page page;
+    while (ogg_stream_flush(&stream, &page) != 0)
+        Append(out, page);
+
+    const size_t frames = pcm.Frames();
+    const size_t chunk = 1024;
+    for (size_t at = 0;;) {
+        const size_t n = std::min(chunk, frames - at);
+        if (n == 0) {
+            vorbis_analysis_wrote(&dsp, 0); // end of stream
+        } else {
+            float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
+            for (size_t i = 0; i < n; ++i)
+                for (int c = 0; c < pcm.channels; ++c)
+                    buffer[c][i] = pcm.values[(at + i) * pcm.channels + c] / 32768.0f;
+            vorbis_analysis_wrote(&dsp, static_cast<int>(n));
+            at += n;
+        }
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page) != 0)
+                    Append(out, page);
+            }
+        }
+        if (n == 0)
+            break;
+    }
+    while (ogg_stream_flush(&stream, &page) != 0)
+        Append(out, page);
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+} // namespace qg::tools

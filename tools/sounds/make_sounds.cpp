@@ -1,0 +1,114 @@
+// Makes the demo sounds at build time: a few tones and noises as Ogg Vorbis files, the button
+// click as a WAV file, and a C++ source that builds the click into the program.
+//   make_sounds STREAM_DIR SAMPLE_DIR [CLICK_SOURCE]
+// Music and voice-over (played as streams) go below STREAM_DIR, effects (loaded whole as
+// samples) and the click below SAMPLE_DIR, each as Data/<kind>/<name>.
+#include "tools/sounds/SoundSynth.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using qg::tools::Pcm;
+
+bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
+{
+    std::filesystem::create_directories(path.parent_path());
+    const std::filesystem::path temp = path.string() + ".tmp";
+    FILE* file = std::fopen(temp.c_str(), "wb");
+    if (!file)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fclose(file) == 0 && ok;
+    std::error_code error;
+    if (ok)
+        std::filesystem::rename(temp, path, error);
+    return ok && !error;
+}
+
+bool WriteClickSource(const std::filesystem::path& path, const std::vector<uint8_t>& wav)
+{
+    std::string text = "// Made by make_sounds: the button click, a WAV file.\n"
+                       "#include \"engine/sound/ClickSound.h\"\n\n"
+                       "namespace {\nconst unsigned char kClick[] = {";
+    for (size_t i = 0; i < wav.size(); ++i) {
+        text += (i % 16 == 0) ? "\n    " : " ";
+        text += std::to_string(wav[i]) + ",";
+    }
+    text += "\n};\n} // namespace\n\n"
+            "const unsigned char* ClickSoundData() { return kClick; }\n"
+            "size_t ClickSoundSize() { return sizeof kClick; }\n";
+    return WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+// Notes in Hz, each noteMs long, one after another.
+Pcm Melody(const std::vector<double>& notes, int noteMs, int amplitude)
+{
+    Pcm out = qg::tools::Tone(notes[0], noteMs, amplitude, 2, 44100, 30);
+    for (size_t i = 1; i < notes.size(); ++i)
+        out = qg::tools::Joined(out, qg::tools::Tone(notes[i], noteMs, amplitude, 2, 44100, 30));
+    return out;
+}
+
+Pcm Click()
+{
+    // A short bright tick that decays fast, mono.
+    Pcm tone = qg::tools::Tone(2200, 25, 14000, 1, 44100, 0);
+    Pcm noise = qg::tools::Noise(25, 6000, 7, 0.2, 1, 44100);
+    Pcm click = qg::tools::Mixed(tone, noise);
+    const size_t n = click.values.size();
+    for (size_t i = 0; i < n; ++i)
+        click.values[i] = static_cast<int16_t>(click.values[i] * (1.0 - static_cast<double>(i) / n) *
+                                               (1.0 - static_cast<double>(i) / n));
+    return click;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: make_sounds STREAM_DIR SAMPLE_DIR [CLICK_SOURCE]\n");
+        return 2;
+    }
+    const std::filesystem::path streams = argv[1];
+    const std::filesystem::path samples = argv[2];
+    using namespace qg::tools;
+    struct Item {
+        const char* name;
+        Pcm pcm;
+    };
+    const std::vector<Item> oggs = {
+        {"Data/Music/Track1.ogg", Melody({261.63, 329.63, 392.00, 329.63, 293.66, 349.23, 440.00, 392.00}, 450, 9000)},
+        {"Data/Music/Track2.ogg", Melody({220.00, 261.63, 329.63, 293.66, 246.94, 293.66, 392.00, 329.63}, 450, 9000)},
+        {"Data/Music/Track3.ogg", Melody({196.00, 246.94, 293.66, 392.00, 349.23, 293.66}, 600, 9000)},
+        {"Data/Music/Pad.ogg", Mixed(Tone(110.0, 4000, 5000, 2, 44100, 0), Tone(165.0, 4000, 3000, 2, 44100, 0))},
+        {"Data/Music/Ambience.ogg", Noise(4000, 4000, 11, 0.97, 2, 44100)},
+        {"Data/Music/Splash.ogg", Melody({392.00, 523.25, 659.25, 783.99}, 700, 9000)},
+        {"Data/Sounds/Chime.ogg", Mixed(Tone(880.0, 600, 8000), Tone(1320.0, 600, 5000))},
+        {"Data/Sounds/Whoosh.ogg", Noise(500, 9000, 5, 0.9, 2, 44100)},
+        {"Data/Sounds/Pop.ogg", Tone(300.0, 90, 12000)},
+        {"Data/Voice/Hello.ogg", Melody({180.0, 200.0, 170.0, 210.0}, 300, 10000)},
+    };
+    for (const Item& item : oggs) {
+        std::vector<uint8_t> bytes = EncodeOgg(item.pcm);
+        const std::filesystem::path& root = std::string(item.name).rfind("Data/Sounds/", 0) == 0 ? samples : streams;
+        if (bytes.empty() || !WriteFile(root / item.name, bytes)) {
+            std::fprintf(stderr, "make_sounds: cannot write %s\n", item.name);
+            return 1;
+        }
+    }
+    const std::vector<uint8_t> click = EncodeWav(Click());
+    if (!WriteFile(samples / "Data/Sounds/Click.wav", click)) {
+        std::fprintf(stderr, "make_sounds: cannot write the click\n");
+        return 1;
+    }
+    if (argc > 3 && !WriteClickSource(argv[3], click)) {
+        std::fprintf(stderr, "make_sounds: cannot write %s\n", argv[3]);
+        return 1;
+    }
+    return 0;
+}
