@@ -9,7 +9,9 @@
 
 namespace qg::platform {
 
-enum class ResourceType { Icon, Png, Txt, Wave };
+// Bitmap (a BMP without its 14-byte file header), Jpg and Tga are the other picture types an
+// image may be loaded from; the game's own table holds none of them.
+enum class ResourceType { Icon, Png, Txt, Wave, Bitmap, Jpg, Tga };
 
 struct ResourceEntry {
     ResourceType type;

@@ -20,6 +20,8 @@ packages=(
   # peers for the benchmarks and reference tests only
   libpixman-1-dev
   libexpat1-dev
+  libpng-dev
+  zlib1g-dev
 )
 packages+=("$@")
 missing=()

@@ -135,6 +135,18 @@ public:
     // Only the part that lies inside the source is copied.
     virtual void CopyFromImageAt(int sourceId, int x, int y);
 
+    // Decodes an image file held in memory (type: QGImageFileType; 0 tries BMP, JPEG, then PNG
+    // when the PNG signature is there, else TGA). Releases first; success sets `decoded`.
+    bool Decode(const void* data, size_t size, int type);
+    // Decodes the executable's picture resource id: a bitmap, else a JPG, TGA or PNG resource
+    // (the first type found is decoded). The module is unused: there is one resource table.
+    // Releases first; success sets `decoded`.
+    bool LoadFromResource(const void* module, int resourceId);
+
+    // Fills the 2-pixel gutters of a sheet of rows x columns frames from the frames' edge rows
+    // and columns, once per image (`gutterPadded`); 8-bit images only get the flag.
+    static void PadFrameGutters(int rows, CQGImage* image, int columns);
+
     // Pixels for width, height and bitsPerPixel (8, 24 or 32), zeroed, rows 32-byte aligned.
     void AllocatePixels();
     void Release();

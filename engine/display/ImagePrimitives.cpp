@@ -185,8 +185,12 @@ void SpanInside(double start, double step, double lo, double hi, int count, int&
     double k2 = (hi - start) / step;
     if (k1 > k2)
         std::swap(k1, k2);
-    k1 = std::max(std::floor(k1) - 1, 0.0);
-    k2 = std::min(std::ceil(k2) + 1, double(count - 1));
+    k1 = std::floor(k1) - 1;
+    k2 = std::ceil(k2) + 1;
+    // Bounds far outside the row (or not numbers, from extreme matrices) are pulled into it
+    // before they become integers; the caller's exact test decides each pixel anyway.
+    k1 = k1 >= 0 ? std::min(k1, double(count)) : 0.0;
+    k2 = k2 <= double(count - 1) ? std::max(k2, -1.0) : double(count - 1);
     first = int(k1);
     last = k1 <= k2 ? int(k2) : -1;
 }
