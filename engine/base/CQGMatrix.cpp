@@ -33,6 +33,12 @@ void PreMultiply(CQGMatrix& m, const CQGMatrix& t)
 
 CQGMatrix::CQGMatrix() : m{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}} {}
 
+CQGMatrix::CQGMatrix(const CQGMatrix* other) : CQGMatrix()
+{
+    if (other)
+        *this = *other;
+}
+
 CQGMatrix::CQGMatrix(float a, float b, float tx, float c, float d, float ty)
     : m{{a, b, tx}, {c, d, ty}, {0, 0, 1}}
 {

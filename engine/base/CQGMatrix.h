@@ -13,6 +13,8 @@ public:
     // The identity.
     CQGMatrix();
     CQGMatrix(const CQGMatrix&) = default;
+    // A copy of *other, or the identity when other is null.
+    explicit CQGMatrix(const CQGMatrix* other);
     CQGMatrix& operator=(const CQGMatrix&) = default;
     CQGMatrix(float a, float b, float tx, float c, float d, float ty);
 

@@ -24,6 +24,8 @@ TEST(CQGMatrixTest, DefaultIsIdentityAndCopyKeepsValues)
     m.Translate(3, 4);
     CQGMatrix copy(m);
     EXPECT_EQ(copy, m);
+    EXPECT_EQ(CQGMatrix(&m), m);
+    EXPECT_EQ(CQGMatrix(static_cast<const CQGMatrix*>(nullptr)), CQGMatrix());
     EXPECT_EQ(m.m[2][0], 0.0f);
     EXPECT_EQ(m.m[2][1], 0.0f);
     EXPECT_EQ(m.m[2][2], 1.0f);
