@@ -22,6 +22,13 @@ public:
     // Loads the built-in button click sound (200).
     bool LoadClickSound();
 
+    // Playback is not wired in this version: these take the calls the layers make.
+    void PlaySound(int /*id*/, bool /*startPaused*/) {}
+    // Pauses or resumes every sample but the button click.
+    void PauseSounds(bool /*pause*/) {}
+    void StopMusic(int /*fadeMs*/) {}
+    void PlayVoiceOver(int /*streamId*/, double /*startSeconds*/, double /*syncSeconds*/) {}
+
     void SetSoundVolume(int volume) { m_soundVolume = volume; }
     void SetMusicVolume(int volume) { m_musicVolume = volume; }
     void SetVoiceOverVolume(int volume) { m_voiceOverVolume = volume; }
