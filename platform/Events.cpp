@@ -5,6 +5,7 @@
 #include "platform/Window.h"
 #include "platform/backend/Core.h"
 
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -127,7 +128,7 @@ bool GetMessage(Message& message)
                     message = {kNoWindow, WM_QUIT, 0, 0};
                     return false;
                 }
-                backend::Current()->Sleep(backend::UntilNextTimer(0));
+                backend::Current()->Sleep(backend::UntilNextTimer(UINT32_MAX));
                 continue;
             }
         }

@@ -9,7 +9,9 @@
 // WM_ACTIVATEAPP/WM_ACTIVATE/WM_SETFOCUS/WM_KILLFOCUS on focus changes, WM_SIZE on size,
 // minimise and restore, WM_MOVE, WM_ERASEBKGND + WM_PAINT on exposure, WM_DISPLAYCHANGE when
 // the desktop mode changes, WM_TIMER from SetTimer. A running first copy's raise request
-// (SingleInstance.h) is served by every pump.
+// (SingleInstance.h) is served by every pump. There is no TranslateMessage: the character
+// messages come with the keys. SDL's quit request (a signal) arrives as SC_CLOSE to the first
+// window, or as WM_QUIT when there is none.
 #include "platform/Messages.h"
 
 namespace qg::platform {

@@ -63,11 +63,13 @@ bool IsPrivateFolder(const std::string& path)
 
 std::string ExecutablePath()
 {
-    char buffer[4096];
-    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0)
-        return {};
-    return std::string(buffer, static_cast<size_t>(n));
+    // The executable does not move while it runs; path conversions ask for it often.
+    static const std::string path = [] {
+        char buffer[4096];
+        ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+        return n <= 0 ? std::string() : std::string(buffer, static_cast<size_t>(n));
+    }();
+    return path;
 }
 
 std::string ProgramFolder()

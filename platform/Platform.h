@@ -14,7 +14,8 @@ enum class Backend {
 // Calling Init again shuts the previous backend down first.
 bool Init(Backend backend);
 
-// Destroys every window, stops the backend and forgets queued messages. Safe to call twice.
+// Destroys every window, stops the backend, forgets queued messages and timers and releases the
+// single-copy lock. Safe to call twice.
 void Shutdown();
 
 // The backend Init installed; Headless before any Init.

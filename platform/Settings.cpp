@@ -337,6 +337,19 @@ void SetSettingsFiles(std::string_view currentUserFile, std::string_view localMa
     g_machine = Store{std::string(localMachineFile), false, {}};
 }
 
+void UseDefaultSettingsFiles(std::string_view makerFolder, std::string_view productFolder)
+{
+    std::string config = UserConfigFolder();
+    std::string program = ProgramFolder();
+    std::string user;
+    // The names come from our own string table, but a separator in them must not lead elsewhere.
+    bool plain = makerFolder.find('/') == std::string_view::npos && productFolder.find('/') == std::string_view::npos &&
+                 makerFolder != ".." && productFolder != ".." && !makerFolder.empty() && !productFolder.empty();
+    if (!config.empty() && plain)
+        user = config + Cp1252ToUtf8(makerFolder) + '/' + Cp1252ToUtf8(productFolder) + "/settings.ini";
+    SetSettingsFiles(user, program.empty() ? std::string() : program + "settings.ini");
+}
+
 SettingsKey OpenSettingsKey(SettingsRoot root, std::string_view path)
 {
     Store& s = StoreOf(root);

@@ -27,6 +27,11 @@ using SettingsKey = SettingsKeyData*;
 // Both files are read at the first open after this call.
 void SetSettingsFiles(std::string_view currentUserFile, std::string_view localMachineFile);
 
+// The usual pair: UserConfigFolder()/maker/product/settings.ini for CurrentUser and
+// ProgramFolder()/settings.ini for LocalMachine. Without a config folder CurrentUser reads as
+// empty and every write fails.
+void UseDefaultSettingsFiles(std::string_view makerFolder, std::string_view productFolder);
+
 // Opens an existing key for reading; null when the key or its file is missing.
 SettingsKey OpenSettingsKey(SettingsRoot root, std::string_view path);
 

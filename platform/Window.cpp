@@ -79,9 +79,6 @@ WindowProc ClassProc(const WindowRecord& w)
     return it == T().classes.end() ? nullptr : it->second.proc;
 }
 
-void ForgetWindowMessages(WindowId window); // Events.cpp
-void ForgetWindowTimers(WindowId window);   // Events.cpp
-
 } // namespace backend
 
 using backend::T;
@@ -310,6 +307,16 @@ bool ReleaseCapture()
 }
 
 WindowId GetCapture() { return T().capture; }
+
+bool UpdateWindow(WindowId window)
+{
+    backend::WindowRecord* w = backend::FindWindowRecord(window);
+    if (w == nullptr)
+        return false;
+    if (w->visible && !w->iconic)
+        SendMessage(window, WM_PAINT, 0, 0);
+    return true;
+}
 
 intptr_t SendMessage(WindowId window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {

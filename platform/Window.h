@@ -18,8 +18,8 @@ struct Rect { int left = 0, top = 0, right = 0, bottom = 0; };
 // Class styles.
 enum : uint32_t { CS_VREDRAW = 0x0001, CS_HREDRAW = 0x0002, CS_DBLCLKS = 0x0008 };
 
-// Window styles. A window with neither WS_POPUP's full-screen use (see kWindowFullScreen) nor
-// WS_CAPTION is a plain undecorated window.
+// Window styles. A WS_CAPTION window gets a frame (SM_CXDLGFRAME, SM_CYDLGFRAME, SM_CYCAPTION)
+// around its client area; any other is undecorated, its client area its whole size.
 enum : uint32_t {
     WS_MAXIMIZEBOX = 0x00010000,
     WS_MINIMIZEBOX = 0x00020000,
@@ -30,7 +30,8 @@ enum : uint32_t {
     WS_VISIBLE = 0x10000000,
     WS_POPUP = 0x80000000,
 };
-// Our own extended flags for CreateWindow: no native window; a desktop-covering window.
+// Our own flags for CreateWindow: kWindowHidden makes no native window (a handle for the sound
+// library); kWindowFullScreen covers the desktop (the client size then follows the desktop).
 enum : uint32_t { kWindowHidden = 0x1, kWindowFullScreen = 0x2 };
 
 // ShowWindow commands.
@@ -95,6 +96,9 @@ WindowId GetCapture();
 // waits; a second SetTimer with the same id restarts it. KillTimer is false when none ran.
 bool SetTimer(WindowId window, uintptr_t id, uint32_t intervalMs);
 bool KillTimer(WindowId window, uintptr_t id);
+
+// Sends WM_PAINT to a visible window now, as UpdateWindow does; false when there is none.
+bool UpdateWindow(WindowId window);
 
 // Calls the window's class procedure now; 0 when the window is gone.
 intptr_t SendMessage(WindowId window, uint32_t message, uintptr_t wParam, intptr_t lParam);

@@ -114,8 +114,10 @@ int Pack(int argc, char** argv)
             if (!it->is_regular_file())
                 continue;
             std::string name = prefix;
-            for (const fs::path& part : fs::relative(it->path(), root))
-                name += "\\" + part.string();
+            for (const fs::path& part : fs::relative(it->path(), root)) {
+                name += '\\';
+                name += part.string();
+            }
             CQGArchiveInput input;
             input.name = name;
             if (!ReadBytes(it->path(), input.data)) {

@@ -115,6 +115,9 @@ public:
     // Byte-wise (unsigned) order, for use as a map key.
     friend std::strong_ordering operator<=>(const CQGString& a, const CQGString& b) noexcept;
     friend std::strong_ordering operator<=>(const CQGString& a, const char* b) noexcept;
+    // Spelled out beside <=>: std::less<> only looks for a declared operator<, and without one it
+    // would compare the two strings' character pointers through the implicit conversion.
+    friend bool operator<(const CQGString& a, const CQGString& b) noexcept { return (a <=> b) < 0; }
 
 private:
     struct Header {

@@ -1,5 +1,7 @@
 #include "engine/base/ContentFile.h"
 
+#include "platform/Paths.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
@@ -8,14 +10,11 @@
 
 namespace {
 
-// The one place where an engine path becomes a host path.
+// The one place where an engine path becomes a host path: letter case that does not match the
+// disk is matched there.
 std::string HostPath(const char* enginePath)
 {
-    std::string path(enginePath);
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    return path;
+    return qg::platform::ResolvePath(enginePath);
 }
 
 } // namespace

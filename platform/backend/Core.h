@@ -23,6 +23,10 @@ std::vector<WindowRecord*> NativeWindows();
 // Appends to the message queue.
 void Post(const Message& message);
 
+// Drops the queued messages and the timers of a window being destroyed.
+void ForgetWindowMessages(WindowId window);
+void ForgetWindowTimers(WindowId window);
+
 // Forget every window (destroying native ones first when asked), message, timer, input state.
 void ResetWindowTable(bool destroyNative);
 void ResetQueue();

@@ -14,6 +14,7 @@
 #include <dlfcn.h>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace qg::platform::backend {
 namespace {
@@ -425,13 +426,16 @@ private:
         case SDL_DISPLAYEVENT:
             CheckDesktop();
             break;
-        case SDL_QUIT:
-            // A signal asked us to end: close the first window, as its close box would.
-            for (WindowRecord* w : NativeWindows()) {
-                OnCloseBox(w->id);
-                break;
-            }
+        case SDL_QUIT: {
+            // A signal asked us to end: close the first window as its close box would, or,
+            // with no window yet, end the message loop.
+            std::vector<WindowRecord*> windows = NativeWindows();
+            if (windows.empty())
+                Post({kNoWindow, WM_QUIT, 0, 0});
+            else
+                OnCloseBox(windows.front()->id);
             break;
+        }
         default:
             break;
         }

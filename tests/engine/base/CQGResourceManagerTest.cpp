@@ -152,6 +152,8 @@ TEST_F(ResourceManagerTest, ArchiveEntryBeatsTheDiskAndTextIsUnscrambledByTheEnt
     EXPECT_EQ(Read(folder.Path("Data\\Pic.png")), "IMG-plain");
     EXPECT_EQ(Read(folder.Path("Data\\empty.inc")), "");
     EXPECT_EQ(Read(folder.Path("Data\\only-on-disk.xml")), "from disk");
+    // The disk's letter case need not match the content's.
+    EXPECT_EQ(Read(folder.Path("DATA\\Only-On-Disk.XML")), "from disk");
     EXPECT_EQ(Read(folder.Path("Data\\missing.xml")), "<none>");
 }
 

@@ -506,3 +506,14 @@ TEST(CQGString, CopiesMayLiveOnSeveralThreads)
 }
 
 } // namespace
+
+TEST(CQGStringOrdering, TransparentComparatorComparesCharactersNotPointers)
+{
+    std::map<CQGString, int, std::less<>> byName;
+    byName[CQGString("beta")] = 2;
+    byName[CQGString("alpha")] = 1;
+    EXPECT_EQ(byName.begin()->second, 1);
+    EXPECT_EQ(byName.count(CQGString("beta")), 1u);
+    EXPECT_TRUE(std::less<>()(CQGString("a"), CQGString("b")));
+    EXPECT_FALSE(std::less<>()(CQGString("b"), CQGString("a")));
+}

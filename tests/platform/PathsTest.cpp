@@ -1,0 +1,137 @@
+#include "platform/File.h"
+#include "platform/Paths.h"
+
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+using namespace qg::platform;
+
+namespace {
+
+void Touch(const std::string& path, const std::string& text = "x")
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> Entries(const std::string& folder)
+{
+    std::vector<std::string> out;
+    for (auto& e : std::filesystem::directory_iterator(folder))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class PathsTest : public testing::Test {
+protected:
+    void SetUp() override { SetPathBase(tmp.Path()); }
+    void TearDown() override { SetPathBase(""); }
+    TempFolder tmp;
+};
+
+} // namespace
+
+TEST_F(PathsTest, ConvertsSeparatorsAndCodePage)
+{
+    struct Case {
+        const char* engine;
+        std::string native;
+    };
+    const Case cases[] = {
+        {"\\srv\\game\\Data\\a.xml", "/srv/game/Data/a.xml"},
+        {"Data\\GlobalStory.xml", tmp / "Data/GlobalStory.xml"},
+        {"Caf\xE9\\\x80.txt", tmp / "Caf\xC3\xA9/\xE2\x82\xAC.txt"},
+        {"", tmp.Path()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ToNativePath(c.engine), c.native) << c.engine;
+        if (c.engine[0] == '\\') {
+            EXPECT_EQ(ToEnginePath(c.native), c.engine);
+        }
+    }
+}
+
+TEST_F(PathsTest, FindsFilesWhoseCaseDiffers)
+{
+    Touch(tmp / "Data/GlobalStory.xml");
+    Touch(tmp / "Data/Scenes/Caf\xC3\xA9 Hall.XML");
+    Touch(tmp / "Exact.txt");
+    struct Case {
+        const char* engine;
+        std::string resolved;
+    };
+    const Case cases[] = {
+        {"Data\\GlobalStory.xml", tmp / "Data/GlobalStory.xml"},
+        {"DATA\\globalstory.XML", tmp / "Data/GlobalStory.xml"},
+        {"data\\scenes\\CAF\xC9 hall.xml", tmp / "Data/Scenes/Caf\xC3\xA9 Hall.XML"},
+        // Nothing matches: the rest stays as spelt so the file can be made there.
+        {"data\\NewFolder\\Save.dat", tmp / "Data/NewFolder/Save.dat"},
+        {"Exact.txt", tmp / "Exact.txt"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ResolvePath(c.engine), c.resolved) << c.engine;
+    std::vector<uint8_t> data;
+    EXPECT_TRUE(ReadWholeFile("dAtA\\GLOBALSTORY.xml", data));
+    EXPECT_EQ(data, std::vector<uint8_t>{'x'});
+    EXPECT_TRUE(FileExists("data\\globalstory.xml"));
+    EXPECT_FALSE(FileExists("data"));
+}
+
+TEST_F(PathsTest, AtomicWriteReplacesWholeAndLeavesNoTemporary)
+{
+    const std::vector<uint8_t> first{1, 2, 3}, second{9, 8};
+    ASSERT_TRUE(WriteFileAtomic("save.dat", first));
+    struct stat st {};
+    ASSERT_EQ(stat((tmp / "save.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "new files are private";
+    chmod((tmp / "save.dat").c_str(), 0640);
+    ASSERT_TRUE(WriteFileAtomic("SAVE.DAT", second)); // the existing spelling is kept
+    std::vector<uint8_t> data;
+    ASSERT_TRUE(ReadWholeFile("save.dat", data));
+    EXPECT_EQ(data, second);
+    ASSERT_EQ(stat((tmp / "save.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "a replaced file keeps its mode";
+    EXPECT_EQ(Entries(tmp.Path()), std::vector<std::string>{"save.dat"});
+}
+
+TEST_F(PathsTest, AnAbandonedWriteLeavesTheOldFile)
+{
+    ASSERT_TRUE(WriteFileAtomic("profile.usr", std::vector<uint8_t>{7}));
+    {
+        AtomicFileWriter w;
+        ASSERT_TRUE(w.Open("profile.usr"));
+        ASSERT_TRUE(w.Write("partial", 7));
+        // Destroyed without Commit, as after an error half-way.
+    }
+    std::vector<uint8_t> data;
+    ASSERT_TRUE(ReadWholeFile("profile.usr", data));
+    EXPECT_EQ(data, std::vector<uint8_t>{7});
+    EXPECT_EQ(Entries(tmp.Path()), std::vector<std::string>{"profile.usr"});
+    // A folder that does not exist fails cleanly.
+    EXPECT_FALSE(WriteFileAtomic("nowhere\\x.dat", data));
+}
+
+TEST_F(PathsTest, InputFileSeeksAndReadsShortAtTheEnd)
+{
+    Touch(tmp / "Resources.vqr", "0123456789");
+    InputFile f;
+    ASSERT_TRUE(f.Open("resources.VQR"));
+    EXPECT_EQ(f.Size(), 10u);
+    ASSERT_TRUE(f.Seek(7));
+    char buf[8] = {};
+    EXPECT_EQ(f.Read(buf, sizeof buf), 3u);
+    EXPECT_STREQ(buf, "789");
+    EXPECT_EQ(f.Tell(), 10u);
+    InputFile moved = std::move(f);
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_TRUE(moved.IsOpen());
+    EXPECT_FALSE(InputFile().Open("missing.vqr"));
+    EXPECT_FALSE(InputFile().OpenNative(tmp.Path())) << "a folder is not a file";
+}
