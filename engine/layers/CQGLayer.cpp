@@ -149,12 +149,7 @@ void CQGLayer::Destroy()
             m_frameDelta = 0;
         }
         // The engine's single pointers must not outlive the layer either.
-        if (e->m_captureLayer == this)
-            e->m_captureLayer = nullptr;
-        if (e->m_hoveredLayer == this)
-            e->m_hoveredLayer = nullptr;
-        if (e->m_nextHoveredLayer == this)
-            e->m_nextHoveredLayer = nullptr;
+        e->ForgetLayer(this);
     }
     m_inHoverList = m_inMouseButtonList = m_inMouseMoveList = m_inKeyDownList = m_inCharList = false;
     m_inUpdateList = false;
@@ -177,7 +172,7 @@ void CQGLayer::RegisterForUpdates()
 {
     if (m_inUpdateList || !m_engine)
         return;
-    m_engine->m_updateList.AddHead(this);
+    m_engine->AddUpdateLayer(this);
     m_inUpdateList = true;
     m_lastElapsed = GetElapsed();
     m_frameDelta = 0;
@@ -656,5 +651,6 @@ void CQGLayer::SendNotify(int event, intptr_t arg1, intptr_t arg2)
 
 void CQGLayer::StartDrag(int mode, int left, int top, int right, int bottom)
 {
-    (void)mode, (void)left, (void)top, (void)right, (void)bottom;
+    if (m_engine)
+        m_engine->BeginDrag(this, mode, left, top, right, bottom);
 }

@@ -116,8 +116,8 @@ void CQGScreen::SetActive(bool dim, bool active)
     m_active = active;
     m_dimWhenInactive = dim;
     if (dim) {
-        if (m_engine && !m_engine->m_dimList.Contains(this))
-            m_engine->m_dimList.AddHead(this);
+        if (m_engine)
+            m_engine->AddDimmedScreen(this);
         m_dimAlpha = 28;
     }
     if (m_pauseSoundsWhenInactive && m_engine && m_engine->m_sound)

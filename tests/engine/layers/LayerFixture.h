@@ -85,10 +85,10 @@ protected:
             draws.push_back(call);
             return QGRect{x, y, x + 10, y + 10};
         };
-        c.clearScreen = [this](uint32_t, const QGRect& r) { draws.push_back({"clear", r, 255}); };
-        c.fillRectAlpha = [this](int alpha, const QGRect& r, uint32_t) { draws.push_back({"fill", r, alpha}); };
+        c.clearScreen = [this](uint32_t, const QGRect& r) { draws.push_back({"clear", r, 255, false, {}}); };
+        c.fillRectAlpha = [this](int alpha, const QGRect& r, uint32_t) { draws.push_back({"fill", r, alpha, false, {}}); };
         c.drawLine = [this](const CQGVector2&, const CQGVector2&, uint32_t, int alpha, int width) {
-            draws.push_back({"line", QGRect{width, 0, 0, 0}, alpha});
+            draws.push_back({"line", QGRect{width, 0, 0, 0}, alpha, false, {}});
         };
     }
 
