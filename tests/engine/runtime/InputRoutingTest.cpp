@@ -290,3 +290,32 @@ TEST_F(InputRouting, TabMovesTheTopScreensFocusAfterEveryCharacterLayerAndShiftT
     engine->DeleteAllScreens(false);
     engine->OnChar(9, 1, 0); // an empty stack: nothing
 }
+
+namespace {
+class CaptureLayer : public InputLayer {
+public:
+    using InputLayer::InputLayer;
+    void OnCaptureLost() override { ++lost; }
+    int lost = 0;
+};
+} // namespace
+
+TEST_F(InputRouting, PointerLeavingTheWindowEndsHoverAndCapture)
+{
+    auto* layer = new CaptureLayer(log, "l", {0, 0, 1024, 768});
+    screen->AddLayer(layer);
+    layer->Activate(engine->m_gameTime);
+    layer->m_drawnRect = {0, 0, 1024, 768};
+    engine->AddHoverLayer(layer);
+    engine->OnMouseMove(0, 10, 10);
+    ASSERT_EQ(engine->m_hoveredLayer, layer);
+    engine->m_captureLayer = layer;
+    log.clear();
+    cursorX = 1500; // off the window's play area
+    engine->Update(engine->m_gameTime, 10);
+    EXPECT_EQ(engine->m_hoveredLayer, nullptr);
+    EXPECT_EQ(engine->m_captureLayer, nullptr);
+    EXPECT_EQ(layer->lost, 1);
+    EXPECT_EQ(log, Strings{"l unhover"});
+    EXPECT_TRUE(engine->m_pointerOutside);
+}

@@ -154,3 +154,21 @@ TEST_F(ScreenStack, TwoDimmedDialogsRaiseTheNestingOnceAndLowerItOnce)
     EXPECT_EQ(engine->m_screens[0]->m_dimAlpha, 128);
     EXPECT_EQ(engine->m_vblankNesting, 0);
 }
+
+TEST_F(ScreenStack, SwitchDuringADialogsFadeOutDeletesTheDialogWithTheStack)
+{
+    Start(false, 10);
+    Push(new LogScreen(log, "base"));
+    Push(new LogScreen(log, "dialog"));
+    engine->CloseTopScreen();
+    engine->SwitchScreen(new LogScreen(log, "next"));
+    log.clear();
+    for (int i = 0; i < 100 && engine->m_switchState != 3; ++i)
+        Frame(15);
+    // The dialog's own fade ended first; whatever was left went with the stack at black.
+    EXPECT_EQ(std::count(log.begin(), log.end(), "dialog deleted"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "base deleted"), 1);
+    EXPECT_TRUE(engine->m_fadeList.IsEmpty());
+    engine->Draw(false);
+    ASSERT_EQ(engine->m_screens.size(), 1u);
+}
