@@ -70,6 +70,61 @@ public:
         return true;
     }
 
+    // Links item before the first node holding before; at the tail when before is absent.
+    Node* InsertBefore(T* item, const T* before)
+    {
+        Node* at = before ? Find(before) : nullptr;
+        if (!at)
+            return AddTail(item);
+        Node* node = new Node{item, at, at->previous};
+        if (at->previous)
+            at->previous->next = node;
+        else
+            m_head = node;
+        at->previous = node;
+        ++m_count;
+        return node;
+    }
+
+    Node* AddTail(T* item)
+    {
+        Node* node = new Node{item, nullptr, m_tail};
+        if (m_tail)
+            m_tail->next = node;
+        else
+            m_head = node;
+        m_tail = node;
+        ++m_count;
+        return node;
+    }
+
+    // Unlinks the first node holding item and deletes the item; an absent item changes nothing.
+    bool RemoveAndDelete(T* item)
+    {
+        Node* node = Find(item);
+        if (!node)
+            return false;
+        RemoveNode(node);
+        delete item;
+        return true;
+    }
+
+    // The same for plain records: the item is freed without a virtual destructor.
+    bool RemoveAndFree(T* item)
+    {
+        return RemoveAndDelete(item);
+    }
+
+    // Deletes every item and empties the list.
+    void DeleteAll()
+    {
+        while (m_head) {
+            T* item = m_head->item;
+            RemoveNode(m_head);
+            delete item;
+        }
+    }
+
     void RemoveAll() noexcept
     {
         while (m_head)

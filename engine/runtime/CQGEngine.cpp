@@ -39,6 +39,8 @@ QGRect s_cornerRect{1008, 0, 1024, 16};
 
 } // namespace
 
+const QGRect& GetCornerRect() { return s_cornerRect; }
+
 CQGEngine::CQGEngine()
 {
     g_engineRunning = true;
@@ -67,6 +69,7 @@ bool CQGEngine::Init(CQGHiddenWnd* hiddenWnd, CQGGameWnd* gameWnd, bool fullScre
     }
     m_hiddenWnd = hiddenWnd;
     m_gameWnd = gameWnd;
+    LoadCursors();
     m_lastFrameTime = Now();
 
     m_display->SetGameWindow(gameWnd, this);
@@ -195,7 +198,8 @@ void CQGEngine::Update(int gameTime, int elapsed)
                 if (closed) {
                     if (m_pendingSwitchScreen == screen)
                         m_pendingSwitchScreen = nullptr;
-                    m_dimList.Remove(screen);
+                    if (m_dimList.Remove(screen) && m_dimList.IsEmpty())
+                        LowerVerticalBlankNesting();
                     screen->OnClose();
                     delete screen;
                     g_screenChanged = true;
@@ -214,6 +218,23 @@ void CQGEngine::Update(int gameTime, int elapsed)
                 g_needsRedraw = true;
             node = next;
         }
+    }
+
+    // The pointer left the window while a layer was hovered: hover and capture end.
+    if (m_hoveredLayer) {
+        QGPoint point;
+        bool outside = false;
+        GetCursorPosition(point, outside, true);
+        if (outside && !m_pointerOutside) {
+            m_nextHoveredLayer = nullptr;
+            if (m_hoveredLayer->IsVisibleAndEnabled()) {
+                NotifyHover(m_mouseFlags, false);
+                g_needsRedraw = true;
+            }
+            ReleaseCaptureLayer();
+            m_hoveredLayer = nullptr;
+        }
+        m_pointerOutside = outside;
     }
 }
 
@@ -234,6 +255,12 @@ void CQGEngine::Draw(bool forcePresent)
     }
 
     bool present = forcePresent;
+    if (IsEngineDrawnCursor() && !m_cursorSuppressed) {
+        bool wasShown = m_systemCursorShown;
+        UpdateEngineCursor();
+        if (!g_needsRedraw && (m_forcePresent || (m_systemCursorShown && !wasShown)))
+            present = true;
+    }
     bool stale = present && m_display->m_fullScreen &&
                  m_bufferVersions[m_presentCounter & 1] != m_contentVersion;
     if (g_needsRedraw) {
@@ -288,7 +315,9 @@ void CQGEngine::Draw(bool forcePresent)
 
     if (m_mouseRedispatch) {
         m_mouseRedispatch = false;
-        OnMouseMove(m_mouseFlags, m_lastMouseX, m_lastMouseY);
+        int x = 0, y = 0;
+        SystemServices().cursorPos(m_gameWnd ? m_gameWnd->m_hwnd : kNoWindow, x, y);
+        OnMouseMove(GetMouseButtonFlags(), x, y);
     }
     m_forcePresent = false;
 }
@@ -329,14 +358,13 @@ void CQGEngine::SetAppActive(bool active)
 
     if (!active) {
         if (m_hoveredLayer) {
+            SetCursor(1);
             m_nextHoveredLayer = nullptr;
+            if (!m_hoverList.IsEmpty())
+                NotifyHover(GetMouseButtonFlags(), false);
             m_hoveredLayer = nullptr;
         }
-        if (m_captureLayer) {
-            CQGLayer* capture = m_captureLayer;
-            m_captureLayer = nullptr;
-            capture->OnCaptureLost();
-        }
+        ReleaseCaptureLayer();
     }
 
     for (auto it = m_screens.rbegin(); it != m_screens.rend(); ++it)
@@ -586,120 +614,3 @@ void CQGEngine::SetVoiceOverVolume(int volume)
     if (g_soundOutputOpen)
         m_sound->SetVoiceOverVolume(g_settings.voiceOverOn ? volume : 0);
 }
-
-void CQGEngine::SwitchScreen(CQGScreen* screen)
-{
-    if (CQGScreen* top = GetTopScreen())
-        top->SetActive(false, false);
-    m_captureLayer = nullptr;
-    m_hoveredLayer = nullptr;
-    // A screen switched to earlier but not built yet is replaced; it was never the engine's to show.
-    if (m_pendingSwitchScreen && m_pendingSwitchScreen != screen && (m_switchState == 1 || m_switchState == 2))
-        delete m_pendingSwitchScreen;
-    bool switchRunning = m_switchState != 0;
-    m_switchState = 1;
-    m_switchValue = 255;
-    m_pendingSwitchScreen = screen;
-    if (!switchRunning) {
-        if (m_vblankNesting == 0) {
-            m_savedVblank = m_display->m_waitForVerticalBlank;
-            m_display->m_waitForVerticalBlank = true;
-        }
-        ++m_vblankNesting;
-    }
-}
-
-void CQGEngine::BeginSwitch()
-{
-    m_switchState = 0;
-    if (!m_pendingSwitchScreen)
-        return;
-    DeleteAllScreens(true);
-    CQGScreen* screen = m_pendingSwitchScreen;
-    screen->m_engine = this;
-    screen->Create();
-    screen->m_created = true;
-    m_pendingShowList.push_back(screen);
-    m_pendingShow = true;
-    m_switchValue = 0;
-    m_mouseRedispatch = true;
-    m_skipFirstFadeStep = true;
-    m_switchState = 3;
-    screen->OnFadeInStart();
-}
-
-void CQGEngine::EndSwitchFade()
-{
-    if (m_vblankNesting > 0 && --m_vblankNesting == 0)
-        m_display->m_waitForVerticalBlank = m_savedVblank;
-    m_switchState = 0;
-    if (CQGScreen* screen = m_pendingSwitchScreen) {
-        m_pendingSwitchScreen = nullptr;
-        screen->OnFadeInDone();
-    }
-}
-
-void CQGEngine::ShowScreen(CQGScreen* screen)
-{
-    screen->ActivateLayers(m_gameTime);
-    screen->OnShow();
-    m_screens.push_back(screen);
-    if (screen->m_fadeState == 1 || screen->m_fadeState == 3)
-        m_fadeList.AddHead(screen);
-}
-
-void CQGEngine::DeleteAllScreens(bool withOnClose)
-{
-    std::vector<CQGScreen*> screens;
-    screens.swap(m_screens);
-    for (auto it = screens.rbegin(); it != screens.rend(); ++it) {
-        CQGScreen* screen = *it;
-        m_fadeList.Remove(screen);
-        m_dimList.Remove(screen);
-        if (m_pendingSwitchScreen == screen)
-            m_pendingSwitchScreen = nullptr;
-        if (withOnClose)
-            screen->OnClose();
-        delete screen;
-        g_screenChanged = true;
-    }
-}
-
-void CQGEngine::DrawScreenStack()
-{
-    size_t start = 0;
-    for (size_t i = m_screens.size(); i-- > 0;) {
-        if (m_screens[i]->m_opaque && m_screens[i]->m_fadeState == 0) {
-            start = i;
-            break;
-        }
-    }
-    for (size_t i = start; i < m_screens.size(); ++i)
-        m_screens[i]->Render();
-}
-
-CQGScreen* CQGEngine::GetTopScreen() const
-{
-    for (auto it = m_screens.rbegin(); it != m_screens.rend(); ++it)
-        if ((*it)->m_fadeState == 0 || (*it)->m_fadeState == 3)
-            return *it;
-    return nullptr;
-}
-
-void CQGEngine::OnKeyDown(unsigned, unsigned, unsigned) {}
-
-void CQGEngine::OnChar(unsigned, unsigned, unsigned) {}
-
-void CQGEngine::OnMouseMove(unsigned flags, int x, int y)
-{
-    m_mouseFlags = flags;
-    m_lastMouseX = x;
-    m_lastMouseY = y;
-}
-
-void CQGEngine::OnLButtonDown(unsigned flags, int x, int y) { OnMouseMove(flags, x, y); }
-void CQGEngine::OnLButtonDblClk(unsigned flags, int x, int y) { OnMouseMove(flags, x, y); }
-void CQGEngine::OnLButtonUp(unsigned flags, int x, int y) { OnMouseMove(flags, x, y); }
-void CQGEngine::OnRButtonDown(unsigned flags, int x, int y) { OnMouseMove(flags, x, y); }
-void CQGEngine::OnRButtonDblClk(unsigned flags, int x, int y) { OnMouseMove(flags, x, y); }
-void CQGEngine::OnRButtonUp(unsigned flags, int x, int y) { OnMouseMove(flags, x, y); }

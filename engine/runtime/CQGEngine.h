@@ -57,13 +57,24 @@ public:
     void SetMusicVolume(int volume);
     void SetVoiceOverVolume(int volume);
 
-    // The screen stack.
+    // The screen stack. Screens handed to these become the engine's.
     void SwitchScreen(CQGScreen* screen);
     void BeginSwitch();
     void EndSwitchFade();
+    bool PushScreen(CQGScreen* screen, bool transparent, bool dim, bool fadeIn);
+    // Fades the top screen out; the new top screen (the caller reactivates it) or null.
+    CQGScreen* CloseTopScreen();
+    // Deletes the top screen at once; the new top screen or null.
+    CQGScreen* RemoveTopScreen();
+    void ReplaceTopScreen(CQGScreen* screen);
+    void DeactivateTopScreen(bool dim);
+    void SetOverlayScreen(CQGScreen* screen);
+    void AddDimmedScreen(CQGScreen* screen);
     void ShowScreen(CQGScreen* screen);
     void DeleteAllScreens(bool withOnClose);
+    void DeleteMarkedScreens();
     void DrawScreenStack();
+    // The topmost stacked screen that is not fading out, or null.
     CQGScreen* GetTopScreen() const;
 
     // Input from the game window.
@@ -76,6 +87,33 @@ public:
     void OnRButtonDown(unsigned flags, int x, int y);
     void OnRButtonDblClk(unsigned flags, int x, int y);
     void OnRButtonUp(unsigned flags, int x, int y);
+
+    // The input lists; walks run newest first.
+    void AddHoverLayer(CQGLayer* layer);
+    void AddMouseButtonLayer(CQGLayer* layer);
+    void AddMouseMoveLayer(CQGLayer* layer);
+    void AddKeyDownLayer(CQGLayer* layer);
+    void AddCharLayer(CQGLayer* layer);
+    void AddUpdateLayer(CQGLayer* layer);
+    // A layer being torn down: no capture, hover or drag may point at it afterwards.
+    void ForgetLayer(CQGLayer* layer);
+    void NotifyHover(unsigned flags, bool hovered);
+    // Window pixels to the logical 1024 x 768 screen, then through the view inverse when asked.
+    void WindowToLogical(int& x, int& y, bool applyView) const;
+    // The pointer in logical pixels (no view transform) and whether it is outside the play area.
+    void GetCursorPosition(QGPoint& point, bool& outside, bool check) const;
+    // Mode bits: 1 move the layer, 2 report the pointer, 4 report it clamped to the rectangle.
+    void BeginDrag(CQGLayer* layer, int mode, int left, int top, int right, int bottom);
+    void MoveDragLayer(int x, int y);
+
+    // The pointer.
+    void LoadCursors();
+    void SetCursor(int kind);
+    // Shows the arrow and clears the cursor lock.
+    void ResetCursor();
+    // Places the engine-drawn picture for the coming present.
+    void UpdateEngineCursor();
+    bool IsEngineDrawnCursor() const;
 
     bool IsInitialised() const { return m_initialised; }
     bool IsSuspended() const { return m_suspended; }
@@ -111,8 +149,18 @@ public:
     CQGLayer* m_hoveredLayer = nullptr;
     CQGLayer* m_nextHoveredLayer = nullptr;
     bool m_mouseRedispatch = false;
-    int m_lastMouseX = 0;
-    int m_lastMouseY = 0;
+    int m_lastMouseX = 9999;
+    int m_lastMouseY = 9999;
+    int m_mouseMoveCount = 0;
+    bool m_swallowNextButtonUp = false;
+    CQGLayer* m_dragLayer = nullptr;
+    int m_dragMode = 0;
+    QGRect m_dragRect{};
+    QGPoint m_dragCursorStart{};
+    QGPoint m_dragLayerStart{};
+    QGPoint m_dragLayerPosition{};
+    QGPoint m_lastClampedPoint{};
+    bool m_overCorner = false;
     unsigned m_mouseFlags = 0;
     bool m_pointerOutside = false;
     CQGPtrList<CQGLayer> m_hoverList;
@@ -137,8 +185,16 @@ public:
     bool m_savedVblank = false;
 
     bool m_timerRunning = false;
-    bool m_forcePresent = false;
+    bool m_forcePresent = true;
     bool m_cursorLock = false;
+    static constexpr int kCursorHandleCount = 18;
+    uint32_t m_cursors[kCursorHandleCount] = {};
+    int m_engineCursorKind = 1;
+    bool m_systemCursorShown = false;
+    bool m_cursorSuppressed = false;
+    // Where the engine-drawn picture goes at the next present, and which picture (-1 none).
+    QGRect m_cursorRect{};
+    int m_cursorImageId = -1;
 
     int m_presentCounter = 0;
     int m_contentVersion = 0;
@@ -152,7 +208,27 @@ public:
 
 private:
     uint32_t Now() const;
+    void RaiseVerticalBlankNesting();
+    void LowerVerticalBlankNesting();
+    bool IsFadingOut(const CQGScreen* screen) const;
+    void BeginBuildingScreen();
+    void EndBuildingScreen();
+    void CreateScreen(CQGScreen* screen);
+    void CloseAndDelete(CQGScreen* screen);
+    void ReleaseCaptureLayer();
+    bool CornerIconUsable() const;
+    bool WalkButtons(unsigned message, unsigned flags, int x, int y, bool doubleClickOnly);
+    void OnButton(unsigned message, unsigned flags, int x, int y);
+    void OnDoubleClick(unsigned message, unsigned downMessage, unsigned flags, int x, int y);
+    void SetWindowCursor(uint32_t cursor);
+    void PlaceDisplayCursor(const QGRect& rect, int imageId);
+    void EraseDisplayCursor();
 };
+
+// The mouse flags held now: 1 left, 2 right, 4 Shift, 8 Ctrl, 16 middle.
+unsigned GetMouseButtonFlags();
+// The switch-to-window icon's rectangle in full screen.
+const QGRect& GetCornerRect();
 
 // The one engine core, set at the end of CQGEngine::Init.
 extern CQGEngine* g_engine;

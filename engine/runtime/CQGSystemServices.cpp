@@ -125,6 +125,18 @@ void InstallDefaults(CQGSystemServices& s)
     s.killTimer = [](QGWindowHandle window, unsigned id) { pf::KillTimer(window, id); };
     s.arrowCursor = [] { return pf::LoadSystemCursor(pf::SystemCursor::Arrow); };
     s.setCursor = [](uint32_t cursor) { pf::SetCursor(cursor); };
+    s.cursorPos = [](QGWindowHandle window, int& x, int& y) {
+        pf::Point p;
+        if (!pf::GetCursorPos(p))
+            return false;
+        if (window != kNoWindow)
+            pf::ScreenToClient(window, p);
+        x = p.x;
+        y = p.y;
+        return true;
+    };
+    s.setCapture = [](QGWindowHandle window) { pf::SetCapture(window); };
+    s.releaseCapture = [] { pf::ReleaseCapture(); };
     s.presentBlack = [](QGWindowHandle) {};
     s.peekMessage = [](QGMessageRecord& record) { return pf::PeekMessage(record); };
     s.getMessage = [](QGMessageRecord& record) { pf::GetMessage(record); };

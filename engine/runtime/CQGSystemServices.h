@@ -64,6 +64,11 @@ struct CQGSystemServices {
     // The system arrow pointer, and the pointer shown over our windows (0 hides it).
     std::function<uint32_t()> arrowCursor;
     std::function<void(uint32_t cursor)> setCursor;
+    // The pointer in the window's client coordinates; false when it cannot be read.
+    std::function<bool(QGWindowHandle window, int& x, int& y)> cursorPos;
+    // Mouse messages go to the window until the capture is released.
+    std::function<void(QGWindowHandle window)> setCapture;
+    std::function<void()> releaseCapture;
     // Clears the window to black and shows it; the picture until a display device draws one.
     std::function<void(QGWindowHandle window)> presentBlack;
     // Takes the next message record; false when none waits.

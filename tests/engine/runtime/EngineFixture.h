@@ -32,7 +32,7 @@ private:
 // A layer on the update list; it can spend time on the fake clock.
 class ClockLayer : public CQGLayer {
 public:
-    explicit ClockLayer(uint32_t& clock) : m_clock(clock) {}
+    explicit ClockLayer(uint32_t& clock) : m_clock(clock) { m_active = true; }
     bool OnUpdate() override
     {
         ++updates;

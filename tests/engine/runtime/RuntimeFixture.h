@@ -111,6 +111,13 @@ protected:
         };
         s.arrowCursor = [] { return 7u; };
         s.setCursor = [this](uint32_t cursor) { cursors.push_back(cursor); };
+        s.cursorPos = [this](QGWindowHandle, int& x, int& y) {
+            x = cursorX;
+            y = cursorY;
+            return true;
+        };
+        s.setCapture = [](QGWindowHandle) {};
+        s.releaseCapture = [] {};
         s.messageBox = [this](QGWindowHandle, const CQGString& text, const CQGString& caption, unsigned type) {
             boxes.push_back({text.c_str(), caption.c_str(), type});
             return boxAnswer;
@@ -201,6 +208,8 @@ protected:
     std::vector<uint32_t> sleeps;
     std::vector<int> shows;
     std::vector<uint32_t> cursors;
+    int cursorX = 500;
+    int cursorY = 400;
     std::map<int, std::string> folders;
     std::vector<RecordedBox> boxes;
     int boxAnswer = 1;

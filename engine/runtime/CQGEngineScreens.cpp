@@ -1,0 +1,296 @@
+// The screen stack: switches behind a fade to black, pushed dialogs with their own fades and
+// dimming, closes, replaces and the overlay screen above everything.
+#include <algorithm>
+
+#include "engine/display/CQGDisplay.h"
+#include "engine/layers/CQGScreen.h"
+#include "engine/runtime/CQGCursorKind.h"
+#include "engine/runtime/CQGEngine.h"
+#include "engine/runtime/CQGSystemServices.h"
+
+namespace {
+constexpr int kScreenFadeMs = 425;
+} // namespace
+
+void CQGEngine::RaiseVerticalBlankNesting()
+{
+    if (m_vblankNesting == 0) {
+        m_savedVblank = m_display->m_waitForVerticalBlank;
+        m_display->m_waitForVerticalBlank = true;
+    }
+    ++m_vblankNesting;
+}
+
+void CQGEngine::LowerVerticalBlankNesting()
+{
+    if (m_vblankNesting > 0 && --m_vblankNesting == 0)
+        m_display->m_waitForVerticalBlank = m_savedVblank;
+}
+
+bool CQGEngine::IsFadingOut(const CQGScreen* screen) const
+{
+    return screen->m_fadeState == 1 && m_fadeList.Contains(screen);
+}
+
+CQGScreen* CQGEngine::GetTopScreen() const
+{
+    for (auto it = m_screens.rbegin(); it != m_screens.rend(); ++it)
+        if (!IsFadingOut(*it))
+            return *it;
+    return nullptr;
+}
+
+void CQGEngine::BeginBuildingScreen()
+{
+    if (m_cursorSuppressed)
+        return;
+    m_cursorSuppressed = true;
+    if (IsEngineDrawnCursor() && !m_systemCursorShown) {
+        SetWindowCursor(SystemServices().arrowCursor());
+        EraseDisplayCursor();
+    }
+}
+
+void CQGEngine::EndBuildingScreen() { m_cursorSuppressed = false; }
+
+void CQGEngine::CreateScreen(CQGScreen* screen)
+{
+    screen->m_engine = this;
+    screen->Create();
+    screen->m_created = true;
+}
+
+void CQGEngine::CloseAndDelete(CQGScreen* screen)
+{
+    m_fadeList.Remove(screen);
+    if (m_dimList.Remove(screen) && m_dimList.IsEmpty())
+        LowerVerticalBlankNesting();
+    if (m_pendingSwitchScreen == screen)
+        m_pendingSwitchScreen = nullptr;
+    screen->OnClose();
+    delete screen;
+    g_screenChanged = true;
+}
+
+void CQGEngine::SwitchScreen(CQGScreen* screen)
+{
+    DeactivateTopScreen(false);
+    m_captureLayer = nullptr;
+    m_hoveredLayer = nullptr;
+    m_nextHoveredLayer = nullptr;
+    if (IsEngineDrawnCursor()) {
+        if (m_engineCursorKind != CURSOR_ARROW) {
+            m_engineCursorKind = CURSOR_ARROW;
+            m_forcePresent = true;
+        }
+    } else {
+        SetWindowCursor(m_cursors[CursorHandleIndex(CURSOR_ARROW)]);
+    }
+    // A switch asked for while one runs replaces its screen: the earlier one was never built
+    // and is the engine's to free; the fade's nesting is already counted.
+    bool running = m_switchState != 0;
+    if (m_pendingSwitchScreen && m_pendingSwitchScreen != screen && (m_switchState == 1 || m_switchState == 2))
+        delete m_pendingSwitchScreen;
+    m_pendingSwitchScreen = screen;
+    m_switchState = 1;
+    m_switchValue = 255;
+    if (!running)
+        RaiseVerticalBlankNesting();
+}
+
+void CQGEngine::BeginSwitch()
+{
+    m_switchState = 0;
+    if (!m_pendingSwitchScreen) {
+        // Its screen went away with the stack: the fade's nesting ends here.
+        LowerVerticalBlankNesting();
+        return;
+    }
+    BeginBuildingScreen();
+    CQGScreen* screen = m_pendingSwitchScreen;
+    DeleteAllScreens(true);
+    // Screens pushed but not yet shown belong to the stack being replaced.
+    std::vector<CQGScreen*> pending;
+    pending.swap(m_pendingShowList);
+    m_pendingShow = false;
+    for (CQGScreen* old : pending)
+        CloseAndDelete(old);
+    m_pendingSwitchScreen = screen;
+    CreateScreen(screen);
+    EndBuildingScreen();
+    m_pendingShowList.push_back(screen);
+    m_pendingShow = true;
+    m_switchValue = 0;
+    m_mouseRedispatch = true;
+    m_skipFirstFadeStep = true;
+    m_switchState = 3;
+    screen->OnFadeInStart();
+}
+
+void CQGEngine::EndSwitchFade()
+{
+    LowerVerticalBlankNesting();
+    m_switchState = 0;
+    if (CQGScreen* screen = m_pendingSwitchScreen) {
+        m_pendingSwitchScreen = nullptr;
+        screen->OnFadeInDone();
+    }
+}
+
+bool CQGEngine::PushScreen(CQGScreen* screen, bool transparent, bool dim, bool fadeIn)
+{
+    if (!transparent) {
+        screen->m_opaque = true;
+        BeginBuildingScreen();
+    }
+    ReleaseCaptureLayer();
+    m_hoveredLayer = nullptr;
+    m_nextHoveredLayer = nullptr;
+    DeactivateTopScreen(dim);
+    CreateScreen(screen);
+    m_pendingShowList.push_back(screen);
+    m_pendingShow = true;
+    if (fadeIn) {
+        screen->m_fadeState = 3;
+        screen->m_fadeDuration = kScreenFadeMs;
+        screen->m_fadeStart = 0;
+        screen->m_fadeFirstStep = true;
+        screen->m_fadeAlpha = 0;
+    }
+    m_mouseRedispatch = true;
+    g_needsRedraw = true;
+    EndBuildingScreen();
+    return true;
+}
+
+void CQGEngine::DeactivateTopScreen(bool dim)
+{
+    if (CQGScreen* top = GetTopScreen())
+        top->SetActive(dim, false);
+}
+
+void CQGEngine::AddDimmedScreen(CQGScreen* screen)
+{
+    if (m_dimList.Contains(screen))
+        return;
+    // One nesting level for the whole list: the update lowers it once when the list empties.
+    if (m_dimList.IsEmpty())
+        RaiseVerticalBlankNesting();
+    m_dimList.AddHead(screen);
+}
+
+CQGScreen* CQGEngine::CloseTopScreen()
+{
+    CQGScreen* top = GetTopScreen();
+    if (!top)
+        return nullptr;
+    top->SetActive(false, false);
+    if (!m_fadeList.Contains(top))
+        m_fadeList.AddHead(top);
+    top->m_fadeState = 1;
+    top->m_fadeDuration = kScreenFadeMs;
+    top->m_fadeStart = m_gameTime;
+    top->m_fadeAlpha = 255;
+    top->m_fadeFirstStep = true;
+    return GetTopScreen();
+}
+
+CQGScreen* CQGEngine::RemoveTopScreen()
+{
+    if (CQGScreen* top = GetTopScreen())
+        top->m_closing = true;
+    DeleteMarkedScreens();
+    return GetTopScreen();
+}
+
+void CQGEngine::DeleteMarkedScreens()
+{
+    for (size_t i = m_screens.size(); i-- > 0;) {
+        CQGScreen* screen = m_screens[i];
+        if (!screen->m_closing)
+            continue;
+        m_screens.erase(m_screens.begin() + static_cast<std::ptrdiff_t>(i));
+        CloseAndDelete(screen);
+    }
+}
+
+void CQGEngine::ReplaceTopScreen(CQGScreen* screen)
+{
+    m_captureLayer = nullptr;
+    m_hoveredLayer = nullptr;
+    m_nextHoveredLayer = nullptr;
+    BeginBuildingScreen();
+    CloseTopScreen();
+    CreateScreen(screen);
+    m_pendingShowList.push_back(screen);
+    m_pendingShow = true;
+    screen->m_fadeState = 3;
+    screen->m_fadeDuration = kScreenFadeMs;
+    screen->m_fadeStart = m_gameTime;
+    screen->m_fadeAlpha = 0;
+    screen->m_fadeFirstStep = true;
+    m_mouseRedispatch = true;
+    g_needsRedraw = true;
+    EndBuildingScreen();
+}
+
+void CQGEngine::ShowScreen(CQGScreen* screen)
+{
+    screen->ActivateLayers(m_gameTime);
+    screen->OnShow();
+    m_screens.push_back(screen);
+    if ((screen->m_fadeState == 1 || screen->m_fadeState == 3) && !m_fadeList.Contains(screen))
+        m_fadeList.AddHead(screen);
+}
+
+void CQGEngine::SetOverlayScreen(CQGScreen* screen)
+{
+    if (m_overlayScreen) {
+        m_overlayScreen->OnClose();
+        // One replaced overlay waits for the next draw; an older one still waiting goes now.
+        delete m_oldOverlayScreen;
+        m_oldOverlayScreen = m_overlayScreen;
+        m_overlayScreen = nullptr;
+    }
+    if (screen) {
+        CreateScreen(screen);
+        screen->ActivateLayers(m_gameTime);
+        screen->OnShow();
+        screen->OnFadeInDone();
+        m_overlayScreen = screen;
+    }
+    m_mouseRedispatch = true;
+    g_needsRedraw = true;
+}
+
+void CQGEngine::DeleteAllScreens(bool withOnClose)
+{
+    std::vector<CQGScreen*> screens;
+    screens.swap(m_screens);
+    for (auto it = screens.rbegin(); it != screens.rend(); ++it) {
+        CQGScreen* screen = *it;
+        m_fadeList.Remove(screen);
+        if (m_dimList.Remove(screen) && m_dimList.IsEmpty())
+            LowerVerticalBlankNesting();
+        if (m_pendingSwitchScreen == screen)
+            m_pendingSwitchScreen = nullptr;
+        if (withOnClose)
+            screen->OnClose();
+        delete screen;
+        g_screenChanged = true;
+    }
+}
+
+void CQGEngine::DrawScreenStack()
+{
+    size_t start = 0;
+    for (size_t i = m_screens.size(); i-- > 0;) {
+        CQGScreen* s = m_screens[i];
+        if (s->m_opaque && s->m_fadeState == 0) {
+            start = i;
+            break;
+        }
+    }
+    for (size_t i = start; i < m_screens.size(); ++i)
+        m_screens[i]->Render();
+}
