@@ -1,0 +1,660 @@
+#include "engine/layers/CQGLayer.h"
+
+#include <algorithm>
+
+#include "engine/animation/CQGFrameProcessor.h"
+#include "engine/layers/CQGScreen.h"
+#include "engine/layers/CQGTextEntryLayer.h"
+#include "engine/runtime/CQGEngine.h"
+#include "engine/sound/CQGSoundController.h"
+#include "platform/MulDiv.h"
+
+namespace {
+
+bool IsEmptyRect(const QGRect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+void UnionInto(QGRect& acc, const QGRect& r)
+{
+    if (IsEmptyRect(r))
+        return;
+    if (IsEmptyRect(acc)) {
+        acc = r;
+        return;
+    }
+    acc.left = std::min(acc.left, r.left);
+    acc.top = std::min(acc.top, r.top);
+    acc.right = std::max(acc.right, r.right);
+    acc.bottom = std::max(acc.bottom, r.bottom);
+}
+
+} // namespace
+
+CQGLayer::CQGLayer() { InitDefaults(); }
+
+CQGLayer::CQGLayer(const char* /*layerFile*/)
+{
+    InitDefaults();
+    // The layer-file cache of the resource manager arrives with the layer file format; until
+    // then a layer built from a file has no content and draws only what its code draws.
+}
+
+CQGLayer::~CQGLayer() = default;
+
+void CQGLayer::InitDefaults()
+{
+    m_engine = nullptr;
+    m_screen = nullptr;
+    m_parent = nullptr;
+    m_id = -1;
+    m_active = false;
+    m_visible = m_parentShown = m_enabled = m_parentEnabled = true;
+    m_cursorKind = 1;
+    m_alpha = 255;
+    m_trackDrawnRect = true;
+    m_onlyWhenShown = true;
+}
+
+void CQGLayer::OnNotify(int, int, intptr_t, intptr_t, intptr_t) {}
+
+CQGButtonLayer* CQGLayer::CreateButton(int, int, int, int)
+{
+    // Widgets join the engine with their own issue; the builder treats null as "no widget".
+    return nullptr;
+}
+
+CQGCheckBoxLayer* CQGLayer::CreateCheckBox(int, int, int, int) { return nullptr; }
+
+// ---------------------------------------------------------------------------------------------
+// The tree
+
+void CQGLayer::Attach(CQGEngine* engine, CQGScreen* screen, CQGLayer* parent, int x, int y)
+{
+    m_engine = engine;
+    m_screen = screen;
+    m_parent = parent;
+    m_x = x;
+    m_y = y;
+    m_clockStart = engine ? engine->m_gameTime : 0;
+    OnCreate();
+}
+
+void CQGLayer::AddChild(CQGLayer* child, int x, int y)
+{
+    child->Attach(m_engine, m_screen, this, x, y);
+    m_children.push_back(child);
+    if (m_active)
+        child->Activate(m_engine ? m_engine->m_gameTime : 0);
+}
+
+void CQGLayer::AddTextEntryChild(CQGTextEntryLayer* entry, int x, int y)
+{
+    AddChild(entry, x, y);
+    if (m_screen)
+        m_screen->AddToFocusRing(entry);
+}
+
+void CQGLayer::RemoveChildFromList(CQGLayer* child)
+{
+    m_children.erase(std::remove(m_children.begin(), m_children.end(), child), m_children.end());
+}
+
+void CQGLayer::DeleteChildLater(CQGLayer* child)
+{
+    // Queued twice it would be deleted twice.
+    if (std::find(m_pendingDeletions.begin(), m_pendingDeletions.end(), child) == m_pendingDeletions.end())
+        m_pendingDeletions.push_back(child);
+}
+
+CQGLayer* CQGLayer::FindChild(int id) const
+{
+    for (CQGLayer* child : m_children)
+        if (child->m_id == id)
+            return child;
+    return nullptr;
+}
+
+void CQGLayer::Destroy()
+{
+    OnDestroy();
+    std::vector<CQGLayer*> children;
+    children.swap(m_children);
+    for (CQGLayer* child : children) {
+        child->Destroy();
+        delete child;
+    }
+    // A child queued for later deletion that was also a child went above; one that was not
+    // is still ours to free.
+    for (CQGLayer* pending : m_pendingDeletions)
+        if (std::find(children.begin(), children.end(), pending) == children.end()) {
+            pending->Destroy();
+            delete pending;
+        }
+    m_pendingDeletions.clear();
+    m_processors.DeleteAll();
+
+    if (m_engine) {
+        CQGEngine* e = m_engine;
+        if (m_inHoverList)
+            e->m_hoverList.Remove(this);
+        if (m_inMouseButtonList)
+            e->m_mouseButtonList.Remove(this);
+        if (m_inMouseMoveList)
+            e->m_mouseMoveList.Remove(this);
+        if (m_inKeyDownList)
+            e->m_keyDownList.Remove(this);
+        if (m_inCharList)
+            e->m_charList.Remove(this);
+        if (m_inUpdateList) {
+            e->m_updateList.Remove(this);
+            m_frameDelta = 0;
+        }
+        // The engine's single pointers must not outlive the layer either.
+        if (e->m_captureLayer == this)
+            e->m_captureLayer = nullptr;
+        if (e->m_hoveredLayer == this)
+            e->m_hoveredLayer = nullptr;
+        if (e->m_nextHoveredLayer == this)
+            e->m_nextHoveredLayer = nullptr;
+    }
+    m_inHoverList = m_inMouseButtonList = m_inMouseMoveList = m_inKeyDownList = m_inCharList = false;
+    m_inUpdateList = false;
+    if (m_screen) {
+        if (m_inCommandList)
+            m_screen->m_commandLayers.Remove(this);
+        m_screen->RemoveFromFocusRing(this);
+    }
+    m_inCommandList = false;
+    m_timers.DeleteAll();
+    delete m_clipRect;
+    m_clipRect = nullptr;
+    // The layer content and its images arrive with the layer file format.
+}
+
+// ---------------------------------------------------------------------------------------------
+// State
+
+void CQGLayer::RegisterForUpdates()
+{
+    if (m_inUpdateList || !m_engine)
+        return;
+    m_engine->m_updateList.AddHead(this);
+    m_inUpdateList = true;
+    m_lastElapsed = GetElapsed();
+    m_frameDelta = 0;
+}
+
+void CQGLayer::Activate(int time)
+{
+    OnActivate();
+    if (!m_processors.IsEmpty() || m_fadeDuration > 0)
+        RegisterForUpdates();
+    m_active = true;
+    m_clockStart = time;
+    for (size_t i = 0; i < m_children.size(); ++i)
+        m_children[i]->Activate(time);
+}
+
+void CQGLayer::SetShownRecursive(bool shown)
+{
+    m_parentShown = shown;
+    m_drawnRect = QGRect{};
+    for (CQGLayer* child : m_children)
+        child->SetShownRecursive(shown);
+    OnVisibleChanged();
+}
+
+void CQGLayer::SetVisible(bool visible)
+{
+    if (visible == m_visible)
+        return;
+    for (CQGLayer* child : m_children)
+        child->SetShownRecursive(visible);
+    m_visible = visible;
+    if (!visible)
+        m_drawnRect = QGRect{};
+    if (m_engine)
+        m_engine->m_mouseRedispatch = true;
+    OnVisibleChanged();
+    g_needsRedraw = true;
+}
+
+void CQGLayer::SetParentEnabledRecursive(bool enabled)
+{
+    m_parentEnabled = enabled;
+    for (CQGLayer* child : m_children)
+        child->SetParentEnabledRecursive(enabled);
+    SuspendFrameProcessors(!enabled);
+    OnEnabledChanged();
+}
+
+void CQGLayer::SetEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    for (CQGLayer* child : m_children)
+        child->SetParentEnabledRecursive(enabled);
+    m_enabled = enabled;
+    SuspendFrameProcessors(!enabled);
+    if (m_engine)
+        m_engine->m_mouseRedispatch = true;
+    OnEnabledChanged();
+    g_needsRedraw = true;
+}
+
+void CQGLayer::SuspendFrameProcessors(bool suspend)
+{
+    if (m_keepClock)
+        return;
+    for (auto* node = m_processors.GetHead(); node; node = node->next)
+        node->item->Suspend(suspend);
+    int gameTime = m_engine ? m_engine->m_gameTime : 0;
+    if (!m_clockPaused && suspend) {
+        m_pauseStart = gameTime;
+        m_clockPaused = true;
+    } else if (m_clockPaused && !suspend) {
+        m_clockStart += gameTime - m_pauseStart;
+        m_clockPaused = false;
+    }
+}
+
+QGPoint CQGLayer::GetScreenPosition() const
+{
+    QGPoint p{m_x, m_y};
+    for (const CQGLayer* a = m_parent; a; a = a->m_parent) {
+        p.x += a->m_x;
+        p.y += a->m_y;
+    }
+    if (m_screen) {
+        p.x += m_screen->m_x;
+        p.y += m_screen->m_y;
+    }
+    return p;
+}
+
+QGRect CQGLayer::GetDrawnRect() const
+{
+    QGRect r = m_drawnRect;
+    if (IsEmptyRect(r))
+        r = QGRect{};
+    for (const CQGLayer* child : m_children)
+        UnionInto(r, child->GetDrawnRect());
+    return r;
+}
+
+int CQGLayer::GetElapsed() const
+{
+    if (!m_active)
+        return 0;
+    int gameTime = m_engine ? m_engine->m_gameTime : 0;
+    if ((m_enabled && m_parentEnabled) || m_keepClock)
+        return gameTime - m_clockStart;
+    return m_pauseStart - m_clockStart;
+}
+
+int CQGLayer::ScreenAlpha() const { return m_screen ? m_screen->m_fadeAlpha : 255; }
+
+int CQGLayer::GetEffectiveAlpha() const
+{
+    int screen = ScreenAlpha();
+    if (screen == 255)
+        return m_alpha;
+    if (m_alpha == 255)
+        return screen;
+    return screen * m_alpha / 255;
+}
+
+void CQGLayer::SetAlphaRecursive(int alpha)
+{
+    for (CQGLayer* child : m_children) {
+        child->m_alpha = alpha;
+        child->SetAlphaRecursive(alpha);
+    }
+}
+
+void CQGLayer::FadeIn()
+{
+    m_fadeFrom = 1;
+    m_fadeTo = 255;
+    m_fadeDuration = 500;
+    m_fadeStart = GetElapsed();
+    m_fadeChildren = false;
+    m_alpha = 1;
+    SetVisible(true);
+    if (m_active)
+        RegisterForUpdates();
+}
+
+void CQGLayer::SetClipRect(const QGRect* rect, bool save)
+{
+    if (save) {
+        m_savedClipPresent = m_clipRect != nullptr;
+        if (m_clipRect)
+            m_savedClip = *m_clipRect;
+    }
+    if (!rect) {
+        delete m_clipRect;
+        m_clipRect = nullptr;
+    } else if (m_clipRect) {
+        *m_clipRect = *rect;
+    } else {
+        m_clipRect = new QGRect(*rect);
+    }
+}
+
+void CQGLayer::RestoreClipRect()
+{
+    if (m_savedClipPresent) {
+        SetClipRect(&m_savedClip, false);
+        m_savedClipPresent = false;
+    } else {
+        SetClipRect(nullptr, false);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Per frame
+
+bool CQGLayer::Update(int now)
+{
+    if (!m_active)
+        return false;
+    if (!IsVisibleAndEnabled() && m_onlyWhenShown && !m_keepClock)
+        return false;
+    int elapsed = now - m_clockStart;
+    m_frameDelta = elapsed - m_lastElapsed;
+    m_lastElapsed = elapsed;
+    bool changed = false;
+
+    // A handler that deleted screens may have deleted this layer: from then on nothing of it
+    // is touched.
+    for (auto* node = m_timers.GetHead(); node;) {
+        auto* next = node->next;
+        CQGLayerTimer* timer = node->item;
+        if (timer->cancelled) {
+            m_timers.RemoveNode(node);
+            delete timer;
+        } else if (now - timer->start - m_clockStart > timer->interval) {
+            bool ended = FireTimer(timer);
+            if (g_screenChanged)
+                return true;
+            if (ended) {
+                m_timers.Remove(timer);
+                delete timer;
+            }
+        }
+        node = next;
+    }
+
+    for (auto* node = m_processors.GetHead(); node;) {
+        auto* next = node->next;
+        CQGFrameProcessor* processor = node->item;
+        if (processor->Process(now))
+            changed = true;
+        if (g_screenChanged)
+            return true;
+        if (processor->m_finished)
+            m_processors.RemoveAndDelete(processor);
+        node = next;
+    }
+
+    if (m_fadeDuration > 0) {
+        int t = m_lastElapsed - m_fadeStart;
+        if (t > m_fadeDuration) {
+            m_fadeDuration = 0;
+            m_alpha = m_fadeTo;
+            if (m_fadeChildren)
+                SetAlphaRecursive(m_alpha);
+            if (m_fadeTo == 0)
+                SetVisible(false);
+            OnFadeDone();
+            if (g_screenChanged)
+                return true;
+        } else {
+            m_alpha = qg::platform::MulDiv(m_fadeTo - m_fadeFrom, t, m_fadeDuration) + m_fadeFrom;
+            if (m_fadeChildren)
+                SetAlphaRecursive(m_alpha);
+        }
+        changed = true;
+    }
+
+    if (OnUpdate())
+        changed = true;
+    return changed;
+}
+
+bool CQGLayer::FireTimer(CQGLayerTimer* timer)
+{
+    timer->start += timer->interval;
+    for (int i = 0; i < timer->firingsPerStep; ++i) {
+        int a = timer->remaining;
+        timer->remaining = a - 1;
+        if (timer->playsSound) {
+            if (m_engine && m_engine->m_sound)
+                m_engine->m_sound->PlaySound(timer->id, false);
+        } else {
+            int id = timer->id, total = timer->total, parameter = timer->parameter;
+            bool keep = OnTimer(id, total - a, parameter);
+            if (g_screenChanged)
+                return true;
+            if (!keep)
+                timer->remaining = 0;
+        }
+        if (timer->remaining <= 0)
+            break;
+    }
+    return timer->remaining <= 0;
+}
+
+void CQGLayer::Render()
+{
+    if (!m_pendingDeletions.empty()) {
+        std::vector<CQGLayer*> pending;
+        pending.swap(m_pendingDeletions);
+        for (CQGLayer* child : pending) {
+            child->Destroy();
+            RemoveChildFromList(child);
+            delete child;
+        }
+    }
+    m_drawnRect = QGRect{};
+    if (!IsShown())
+        return;
+
+    auto drawProcessors = [this] {
+        for (auto* node = m_processors.GetHead(); node; node = node->next)
+            if (!node->item->m_hidden)
+                node->item->Draw();
+    };
+    // The content's static items draw around Draw once layer files arrive.
+    if (!m_drawAfterProcessors) {
+        Draw();
+        drawProcessors();
+    } else {
+        drawProcessors();
+        Draw();
+    }
+
+    CQGLayer* last = nullptr;
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        CQGLayer* child = m_children[i];
+        if (!last && child->m_drawLast) {
+            last = child;
+            continue;
+        }
+        child->Render();
+    }
+    if (last)
+        last->Render();
+    DrawAfterChildren();
+}
+
+bool CQGLayer::DispatchMouseButton(unsigned message, unsigned flags, int x, int y)
+{
+    if (!m_active || (!IsVisibleAndEnabled() && m_onlyWhenShown))
+        return false;
+    QGPoint p = GetScreenPosition();
+    int lx = x - p.x, ly = y - p.y;
+    switch (message) {
+    case kMsgLButtonDown:
+        return OnLButtonDown(flags, lx, ly);
+    case kMsgLButtonUp:
+        return OnLButtonUp(flags, lx, ly);
+    case kMsgLButtonDblClk:
+        return OnLButtonDblClk(flags, lx, ly);
+    case kMsgRButtonDown:
+        return OnRButtonDown(flags, lx, ly);
+    case kMsgRButtonUp:
+        return OnRButtonUp(flags, lx, ly);
+    case kMsgRButtonDblClk:
+        return OnRButtonDblClk(flags, lx, ly);
+    default:
+        return false;
+    }
+}
+
+void CQGLayer::DispatchMouseMove(unsigned flags, int x, int y)
+{
+    if (!m_active || (!IsVisibleAndEnabled() && m_onlyWhenShown))
+        return;
+    QGPoint p = GetScreenPosition();
+    OnMouseMove(flags, x - p.x, y - p.y);
+}
+
+void CQGLayer::DispatchDragEnd(unsigned flags, int x, int y)
+{
+    QGPoint p = GetScreenPosition();
+    OnDragEnd(flags, x - p.x, y - p.y);
+}
+
+void CQGLayer::DispatchDrag(unsigned flags, int x, int y)
+{
+    QGPoint p = GetScreenPosition();
+    OnDrag(flags, x - p.x, y - p.y);
+}
+
+bool CQGLayer::HitTest(int x, int y)
+{
+    if (m_hitMaskImageId == 0) {
+        const QGRect& r = m_drawnRect;
+        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    }
+    const QGRect& r = m_hitMaskRect;
+    if (!(x >= r.left && x < r.right && y >= r.top && y < r.bottom))
+        return false;
+    return HitTestImage(m_hitMaskImageId, x - r.left, y - r.top, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame processors
+
+void CQGLayer::AddFrameProcessor(CQGFrameProcessor* processor, bool atTail)
+{
+    processor->m_layer = this;
+    processor->OnAttach();
+    if (atTail)
+        m_processors.AddTail(processor);
+    else
+        m_processors.AddHead(processor);
+    if (m_active)
+        RegisterForUpdates();
+}
+
+void CQGLayer::InsertFrameProcessorBefore(CQGFrameProcessor* processor, CQGFrameProcessor* before)
+{
+    processor->m_layer = this;
+    processor->OnAttach();
+    m_processors.InsertBefore(processor, before);
+    if (m_active)
+        RegisterForUpdates();
+}
+
+CQGFrameProcessor* CQGLayer::FindFrameProcessor(int id) const
+{
+    for (auto* node = m_processors.GetHead(); node; node = node->next)
+        if (node->item->m_id == id)
+            return node->item;
+    return nullptr;
+}
+
+CQGFrameProcessor* CQGLayer::FindNthFrameProcessorById(int id, int n) const
+{
+    if (n < 0)
+        return nullptr;
+    for (auto* node = m_processors.GetHead(); node; node = node->next)
+        if (node->item->m_id == id && n-- == 0)
+            return node->item;
+    return nullptr;
+}
+
+void CQGLayer::ResetFrameProcessors(int mask)
+{
+    const bool stopEffects = (mask & 0x80) != 0;
+    for (auto* node = m_processors.GetHead(); node;) {
+        auto* next = node->next;
+        CQGFrameProcessor* p = node->item;
+        bool effect = p->m_type == FRAME_PROCESSOR_EFFECT;
+        if ((p->m_type & mask) || (effect && stopEffects)) {
+            if (p->IsDisposable()) {
+                m_processors.RemoveAndDelete(p);
+            } else {
+                switch (p->m_type) {
+                case FRAME_PROCESSOR_ANIMATION:
+                case FRAME_PROCESSOR_PARTICLES:
+                case FRAME_PROCESSOR_COUNTDOWN:
+                    p->Reset(false);
+                    break;
+                case FRAME_PROCESSOR_EFFECT:
+                    p->Reset(stopEffects);
+                    break;
+                default: // animation files, covers and movies keep running
+                    break;
+                }
+            }
+        }
+        node = next;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Timers, sounds, notifications, drag
+
+void CQGLayer::AddTimer(int id, int interval, int count, int parameter)
+{
+    auto* timer = new CQGLayerTimer;
+    timer->id = id;
+    timer->start = GetElapsed();
+    timer->interval = interval;
+    timer->remaining = timer->total = std::max(count, 1);
+    timer->parameter = parameter;
+    m_timers.AddHead(timer);
+}
+
+void CQGLayer::PlaySoundDelayed(int soundId, int delay)
+{
+    auto* timer = new CQGLayerTimer;
+    timer->id = soundId;
+    timer->start = GetElapsed();
+    timer->interval = delay;
+    timer->remaining = timer->total = 1;
+    timer->playsSound = true;
+    m_timers.AddHead(timer);
+}
+
+void CQGLayer::PlayVoiceOver(int voiceId, float startSeconds, float syncSeconds)
+{
+    if (m_engine && m_engine->m_sound)
+        m_engine->m_sound->PlayVoiceOver(voiceId, startSeconds, syncSeconds);
+}
+
+void CQGLayer::SendNotify(int event, intptr_t arg1, intptr_t arg2)
+{
+    if (m_notifyScreen && m_screen)
+        m_screen->OnNotify(m_id, event, arg1, arg2, m_notifyParameter);
+    if (m_notifyParent && m_parent)
+        m_parent->OnNotify(m_id, event, arg1, arg2, m_notifyParameter);
+}
+
+void CQGLayer::StartDrag(int mode, int left, int top, int right, int bottom)
+{
+    (void)mode, (void)left, (void)top, (void)right, (void)bottom;
+}

@@ -1,0 +1,383 @@
+// The drawing, image and constant helpers every layer offers: layer-local coordinates, the
+// screen's fade alpha and the layer's alpha multiplied in, the layer's clip, and what was
+// drawn added to the drawn rect.
+#include <algorithm>
+
+#include "engine/base/CQGMatrix.h"
+#include "engine/base/CQGVector2.h"
+#include "engine/display/CQGImage.h"
+#include "engine/layers/CQGLayer.h"
+#include "engine/layers/CQGScreen.h"
+#include "engine/layers/LayerDisplayCalls.h"
+
+namespace {
+
+bool IsEmptyRect(const QGRect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+QGRect Intersect(const QGRect& a, const QGRect& b)
+{
+    return QGRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                  std::min(a.bottom, b.bottom)};
+}
+
+QGRect Offset(const QGRect& r, const QGPoint& p) { return QGRect{r.left + p.x, r.top + p.y, r.right + p.x, r.bottom + p.y}; }
+
+CQGMatrix Translation(int x, int y)
+{
+    CQGMatrix m;
+    m.Translate(static_cast<float>(x), static_cast<float>(y));
+    return m;
+}
+
+} // namespace
+
+QGRect GetStripCellRect(int index, int columns, int rows, int sheetWidth, int sheetHeight)
+{
+    if (columns <= 0 || rows <= 0)
+        return QGRect{};
+    int frameWidth = (sheetWidth - 2 * columns + 2) / columns;
+    int frameHeight = (sheetHeight - 2 * rows + 2) / rows;
+    index = std::clamp(index, 0, columns * rows - 1);
+    int left = (index % columns) * (frameWidth + 2);
+    int top = (index / columns) * (frameHeight + 2);
+    return QGRect{left, top, left + frameWidth, top + frameHeight};
+}
+
+void DrawImageIntoImage(CQGImage* target, int x, int y, CQGImage* source)
+{
+    if (!target || !source)
+        return;
+    CQGMatrix m = Translation(x, y);
+    CQGImage::DrawImage(target, source, QGRect{0, 0, source->GetWidth(), source->GetHeight()}, &m, 255);
+}
+
+void ApplyAlphaMaskImage(CQGImage* mask, CQGImage* target)
+{
+    if (!mask || !target)
+        return;
+    GetLayerDisplayCalls().applyAlphaMask(mask, target, CQGMatrix());
+}
+
+int CQGLayer::ApplyAlphaRule(int alpha) const
+{
+    int screen = ScreenAlpha();
+    if (screen != 255)
+        alpha = alpha * screen / 255;
+    if (m_alpha != 255)
+        alpha = alpha * m_alpha / 255;
+    return alpha;
+}
+
+bool CQGLayer::ClipRule(const QGRect* callerClip, QGRect& out) const
+{
+    if (!m_clipRect && !callerClip)
+        return false;
+    QGRect local = m_clipRect && callerClip ? Intersect(*m_clipRect, *callerClip) : (m_clipRect ? *m_clipRect : *callerClip);
+    out = Offset(local, GetScreenPosition());
+    return true;
+}
+
+void CQGLayer::AddDrawn(const QGRect& rect)
+{
+    if (!m_trackDrawnRect || IsEmptyRect(rect))
+        return;
+    if (IsEmptyRect(m_drawnRect)) {
+        m_drawnRect = rect;
+        return;
+    }
+    m_drawnRect.left = std::min(m_drawnRect.left, rect.left);
+    m_drawnRect.top = std::min(m_drawnRect.top, rect.top);
+    m_drawnRect.right = std::max(m_drawnRect.right, rect.right);
+    m_drawnRect.bottom = std::max(m_drawnRect.bottom, rect.bottom);
+}
+
+bool CQGLayer::FindPackedCell(int /*id*/, int& /*sheetId*/, QGRect& /*cell*/) const
+{
+    // Packed cells are defined by layer files (the global content first, then the layer's
+    // own); without a content there is no cell.
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// To the screen
+
+void CQGLayer::DrawImage(CQGImage* image, int x, int y, int alpha, const QGRect* sourceRect, const CQGMatrix* matrix,
+                         const QGRect* clip)
+{
+    if (!image)
+        return;
+    QGPoint p = GetScreenPosition();
+    QGRect screenClip;
+    bool hasClip = ClipRule(clip, screenClip);
+    QGRect touched = GetLayerDisplayCalls().drawImage(x + p.x, y + p.y, image, ApplyAlphaRule(alpha),
+                                                      hasClip ? &screenClip : nullptr, sourceRect, matrix);
+    AddDrawn(touched);
+}
+
+void CQGLayer::DrawImageById(int id, int x, int y, const QGRect* sourceRect, const CQGMatrix* matrix, int alpha,
+                             const QGRect* clip)
+{
+    if (CQGImage* image = GetLayerDisplayCalls().getImage(id)) {
+        DrawImage(image, x, y, alpha, sourceRect, matrix, clip);
+        return;
+    }
+    DrawPackedImage(id, x, y, sourceRect, matrix, alpha, clip);
+}
+
+bool CQGLayer::DrawPackedImage(int id, int x, int y, const QGRect* sourceRect, const CQGMatrix* matrix, int alpha,
+                               const QGRect* clip)
+{
+    int sheetId = 0;
+    QGRect cell;
+    if (!FindPackedCell(id, sheetId, cell))
+        return false;
+    QGRect source = sourceRect ? Intersect(Offset(*sourceRect, QGPoint{cell.left, cell.top}), cell) : cell;
+    DrawImage(GetLayerDisplayCalls().getImage(sheetId), x, y, alpha, &source, matrix, clip);
+    return true;
+}
+
+void CQGLayer::FillRect(const QGRect& rect, uint32_t colour)
+{
+    QGRect r = m_clipRect ? Intersect(rect, *m_clipRect) : rect;
+    if (IsEmptyRect(r))
+        return;
+    r = Offset(r, GetScreenPosition());
+    int screen = ScreenAlpha();
+    if (screen == 255)
+        GetLayerDisplayCalls().clearScreen(colour, r);
+    else
+        GetLayerDisplayCalls().fillRectAlpha(screen, r, colour);
+    AddDrawn(r);
+}
+
+void CQGLayer::FillRectAlpha(const QGRect& rect, int alpha, uint32_t colour)
+{
+    QGRect r = m_clipRect ? Intersect(rect, *m_clipRect) : rect;
+    if (IsEmptyRect(r))
+        return;
+    r = Offset(r, GetScreenPosition());
+    GetLayerDisplayCalls().fillRectAlpha(alpha, r, colour);
+    AddDrawn(r);
+}
+
+void CQGLayer::DrawLine(uint32_t colour, int x1, int y1, int x2, int y2)
+{
+    QGRect r;
+    if (x1 == x2) {
+        r = QGRect{x1, y1, x2 + 1, y2};
+    } else if (y1 == y2) {
+        r = QGRect{x1, y1, x2, y2 + 1};
+    } else {
+        // Sloped lines are moved to the screen like straight ones; the display clips them.
+        QGPoint p = GetScreenPosition();
+        CQGVector2 from(static_cast<float>(x1 + p.x), static_cast<float>(y1 + p.y));
+        CQGVector2 to(static_cast<float>(x2 + p.x), static_cast<float>(y2 + p.y));
+        GetLayerDisplayCalls().drawLine(from, to, colour, ScreenAlpha(), 1);
+        AddDrawn(QGRect{std::min(x1, x2) + p.x, std::min(y1, y2) + p.y, std::max(x1, x2) + p.x + 1,
+                        std::max(y1, y2) + p.y + 1});
+        return;
+    }
+    int screen = ScreenAlpha();
+    if (screen < 255)
+        FillRectAlpha(r, screen, colour);
+    else
+        FillRect(r, colour);
+}
+
+void CQGLayer::DrawRectOutline(const QGRect& rect, uint32_t colour)
+{
+    DrawLine(colour, rect.left, rect.top, rect.right, rect.top);
+    DrawLine(colour, rect.right, rect.top, rect.right, rect.bottom);
+    DrawLine(colour, rect.left, rect.bottom, rect.right + 1, rect.bottom);
+    DrawLine(colour, rect.left, rect.top, rect.left, rect.bottom);
+}
+
+void CQGLayer::DrawGuideLine(const CQGVector2& from, const CQGVector2& to)
+{
+    GetLayerDisplayCalls().drawLine(from, to, 0xD0D0D0, 200 * ScreenAlpha() / 255, 3);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Into images
+
+void CQGLayer::CopyImageIntoImage(const QGRect* sourceRect, CQGImage* source, CQGImage* target,
+                                  const CQGMatrix& matrix, int alpha)
+{
+    if (!source || !target)
+        return;
+    QGRect rect = sourceRect ? *sourceRect : QGRect{0, 0, source->GetWidth(), source->GetHeight()};
+    CQGImage::DrawImage(target, source, rect, &matrix, alpha);
+}
+
+void CQGLayer::DrawImageByIdIntoImage(int id, CQGImage* target, int x, int y, const QGRect* sourceRect, int alpha)
+{
+    DrawImageByIdIntoImageTransformed(id, target, Translation(x, y), sourceRect, alpha);
+}
+
+void CQGLayer::DrawImageByIdIntoImageTransformed(int id, CQGImage* target, const CQGMatrix& matrix,
+                                                 const QGRect* sourceRect, int alpha)
+{
+    if (CQGImage* image = GetLayerDisplayCalls().getImage(id)) {
+        CopyImageIntoImage(sourceRect, image, target, matrix, alpha);
+        return;
+    }
+    DrawPackedImageIntoImage(id, target, sourceRect, matrix, alpha);
+}
+
+bool CQGLayer::DrawPackedImageIntoImage(int id, CQGImage* target, const QGRect* sourceRect, const CQGMatrix& matrix,
+                                        int alpha)
+{
+    int sheetId = 0;
+    QGRect cell;
+    if (!FindPackedCell(id, sheetId, cell))
+        return false;
+    QGRect source = sourceRect ? Intersect(Offset(*sourceRect, QGPoint{cell.left, cell.top}), cell) : cell;
+    CopyImageIntoImage(&source, GetLayerDisplayCalls().getImage(sheetId), target, matrix, alpha);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Glow images
+
+CQGImage* CQGLayer::CreateGlowImageById(int id, uint32_t colour)
+{
+    QGRect cell;
+    bool isCell = false;
+    CQGImage* source = FindImageById(id, cell, isCell);
+    int width = source ? (isCell ? cell.right - cell.left : source->GetWidth()) : 0;
+    int height = source ? (isCell ? cell.bottom - cell.top : source->GetHeight()) : 0;
+    CQGImage* glow = GetLayerDisplayCalls().createOffscreenImage(width + 40, height + 40);
+    if (!glow)
+        return nullptr;
+    glow->Clear(colour & 0xFFFFFF);
+    if (source)
+        ApplyGlow(isCell ? &cell : nullptr, source, glow, colour, 20, 5, 20);
+    return glow;
+}
+
+CQGImage* CQGLayer::CreateGlowImage(CQGImage* source, uint32_t colour, int radius, int strength)
+{
+    if (!source)
+        return nullptr;
+    CQGImage* glow =
+        GetLayerDisplayCalls().createOffscreenImage(source->GetWidth() + 2 * radius, source->GetHeight() + 2 * radius);
+    if (!glow)
+        return nullptr;
+    glow->Clear(colour & 0xFFFFFF);
+    ApplyGlow(nullptr, source, glow, colour, radius, strength, 0);
+    return glow;
+}
+
+void CQGLayer::ApplyGlow(const QGRect* sourceRect, CQGImage* source, CQGImage* target, uint32_t /*colour*/,
+                         int radius, int strength, int knockOut)
+{
+    if (!source || !target || !source->pixels || source->bitsPerPixel != 32)
+        return;
+    QGRect rect = sourceRect ? *sourceRect : QGRect{0, 0, source->GetWidth(), source->GetHeight()};
+    GetLayerDisplayCalls().buildGlowImage(source, target, rect, radius, strength, knockOut);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Image queries
+
+CQGImage* CQGLayer::FindImageById(int id, QGRect& cellRect, bool& isCell)
+{
+    isCell = false;
+    if (CQGImage* image = GetLayerDisplayCalls().getImage(id))
+        return image;
+    int sheetId = 0;
+    if (!FindPackedCell(id, sheetId, cellRect))
+        return nullptr;
+    CQGImage* sheet = GetLayerDisplayCalls().getImage(sheetId);
+    isCell = sheet != nullptr;
+    return sheet;
+}
+
+CQGImageInfo CQGLayer::GetImageInfo(int id)
+{
+    CQGImageInfo info;
+    QGRect cell;
+    bool isCell = false;
+    CQGImage* image = FindImageById(id, cell, isCell);
+    if (!image)
+        return info;
+    info.width = isCell ? cell.right - cell.left : image->GetWidth();
+    info.height = isCell ? cell.bottom - cell.top : image->GetHeight();
+    info.bitsPerPixel = image->bitsPerPixel;
+    info.hasColourKey = image->hasColourKey;
+    // The image keeps its key as blue | green << 8 | red << 16.
+    uint32_t key = image->colourKey;
+    info.colourKey = static_cast<int32_t>(((key >> 16) & 0xFF) | (key & 0xFF00) | ((key & 0xFF) << 16));
+    return info;
+}
+
+bool CQGLayer::HitTestImage(int id, int x, int y, int radius)
+{
+    if (x < 0 || y < 0)
+        return false;
+    QGRect cell;
+    bool isCell = false;
+    CQGImage* image = FindImageById(id, cell, isCell);
+    if (!image)
+        return false;
+    if (!isCell)
+        return image->HitTest(x, y, 10, radius, nullptr);
+    if (x > cell.right - cell.left || y > cell.bottom - cell.top)
+        return false;
+    return image->HitTest(cell.left + x, cell.top + y, 10, radius, &cell);
+}
+
+CQGBitMask* CQGLayer::CreateHitMaskById(int id)
+{
+    QGRect cell;
+    bool isCell = false;
+    CQGImage* image = FindImageById(id, cell, isCell);
+    if (!image)
+        return nullptr;
+    return image->BuildHitMask(isCell ? &cell : nullptr, 100);
+}
+
+CQGImage* CQGLayer::CreateImageCopyById(int id)
+{
+    if (!m_content)
+        return nullptr;
+    QGRect cell;
+    bool isCell = false;
+    CQGImage* image = FindImageById(id, cell, isCell);
+    if (!image)
+        return nullptr;
+    int width = isCell ? cell.right - cell.left : image->GetWidth();
+    int height = isCell ? cell.bottom - cell.top : image->GetHeight();
+    CQGImage* copy = GetLayerDisplayCalls().createOffscreenImage(width, height);
+    if (copy) {
+        int sheetId = id;
+        if (isCell)
+            FindPackedCell(id, sheetId, cell);
+        copy->CopyFromImageAt(sheetId, isCell ? cell.left : 0, isCell ? cell.top : 0);
+    }
+    return copy;
+}
+
+void CQGLayer::ShareContentFrom(CQGLayer* other)
+{
+    // Only packed cells of a layer file are shared; a layer without content has none to give.
+    if (!other || !other->m_content)
+        return;
+}
+
+bool CQGLayer::IsContentImageLoaded(int /*id*/) const { return false; }
+
+// ---------------------------------------------------------------------------------------------
+// Constants: defined by layer files; without a content every lookup answers "none".
+
+QGRect CQGLayer::GetConstantRect(int /*id*/) const { return QGRect{}; }
+
+QGPoint CQGLayer::GetConstantPoint(int /*id*/) const { return QGPoint{}; }
+
+const char* CQGLayer::LookupStringMap(int /*mapId*/, const char* /*key*/) const { return nullptr; }
+
+const CQGKeyframe* CQGLayer::GetAnimationSequence(int /*id*/, int& count) const
+{
+    count = 0;
+    return nullptr;
+}

@@ -1,0 +1,250 @@
+#include "engine/layers/CQGScreen.h"
+
+#include <algorithm>
+
+#include "engine/layers/CQGLayer.h"
+#include "engine/layers/CQGTextEntryLayer.h"
+#include "engine/layers/LayerDisplayCalls.h"
+#include "engine/runtime/CQGEngine.h"
+#include "engine/runtime/CQGGameSettings.h"
+#include "engine/sound/CQGSoundController.h"
+#include "platform/MulDiv.h"
+
+CQGScreen::~CQGScreen() { DestroyLayers(); }
+
+void CQGScreen::OnNotify(int, int, intptr_t, intptr_t, intptr_t) {}
+
+void CQGScreen::AddLayer(CQGLayer* layer, int x, int y)
+{
+    layer->Attach(m_engine, this, nullptr, x, y);
+    m_layers.push_back(layer);
+}
+
+void CQGScreen::DestroyLayers()
+{
+    std::vector<CQGLayer*> layers;
+    layers.swap(m_layers);
+    for (CQGLayer* layer : layers) {
+        layer->Destroy();
+        delete layer;
+    }
+    m_focusRing.clear();
+    // An index into an empty ring would be read by the next Tab.
+    m_focusedIndex = -1;
+}
+
+void CQGScreen::RegisterCommandLayer(CQGLayer* layer)
+{
+    m_commandLayers.AddHead(layer);
+    layer->m_inCommandList = true;
+}
+
+void CQGScreen::ActivateLayers(int gameTime)
+{
+    for (size_t i = 0; i < m_layers.size(); ++i)
+        m_layers[i]->Activate(gameTime);
+}
+
+void CQGScreen::Render()
+{
+    if (!m_shown)
+        return;
+    for (size_t i = 0; i < m_layers.size(); ++i)
+        m_layers[i]->Render();
+    if (m_active || !m_dimWhenInactive)
+        return;
+    QGRect r = GetDrawnRect();
+    if (r.right <= r.left || r.bottom <= r.top)
+        return;
+    LayerDisplayCalls& d = GetLayerDisplayCalls();
+    if (m_dimImage)
+        d.drawImage(r.left, r.top, m_dimImage, m_dimAlpha, nullptr, nullptr, nullptr);
+    else
+        d.fillRectAlpha(m_dimAlpha, r, 0);
+}
+
+QGRect CQGScreen::GetDrawnRect() const
+{
+    QGRect acc{};
+    for (const CQGLayer* layer : m_layers) {
+        QGRect r = layer->GetDrawnRect();
+        if (r.right <= r.left || r.bottom <= r.top)
+            continue;
+        if (acc.right <= acc.left || acc.bottom <= acc.top) {
+            acc = r;
+            continue;
+        }
+        acc.left = std::min(acc.left, r.left);
+        acc.top = std::min(acc.top, r.top);
+        acc.right = std::max(acc.right, r.right);
+        acc.bottom = std::max(acc.bottom, r.bottom);
+    }
+    return acc;
+}
+
+bool CQGScreen::StepFade(int now, bool& closed)
+{
+    if (m_fadeFirstStep) {
+        m_fadeFirstStep = false;
+        m_fadeStart = now;
+        return true;
+    }
+    int t = now - m_fadeStart;
+    if (m_fadeState == 3) {
+        m_fadeAlpha = qg::platform::MulDiv(t, 255, m_fadeDuration);
+        if (m_fadeAlpha <= 254)
+            return true;
+        m_fadeAlpha = 255;
+        closed = false;
+        m_fadeState = 0;
+        OnFadeInDone();
+        return false;
+    }
+    m_fadeAlpha = 255 - qg::platform::MulDiv(t, 255, m_fadeDuration);
+    if (m_fadeAlpha > 0)
+        return true;
+    m_fadeAlpha = 0;
+    m_fadeState = 0;
+    closed = true;
+    return false;
+}
+
+void CQGScreen::SetActive(bool dim, bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    m_dimWhenInactive = dim;
+    if (dim) {
+        if (m_engine && !m_engine->m_dimList.Contains(this))
+            m_engine->m_dimList.AddHead(this);
+        m_dimAlpha = 28;
+    }
+    if (m_pauseSoundsWhenInactive && m_engine && m_engine->m_sound)
+        m_engine->m_sound->PauseSounds(!active);
+    OnActiveChanging();
+    for (size_t i = 0; i < m_layers.size(); ++i)
+        m_layers[i]->SetParentEnabledRecursive(active);
+    if (m_engine)
+        m_engine->m_mouseRedispatch = true;
+    OnActiveChanged();
+}
+
+bool CQGScreen::Dispatch(int commandId, bool doubleClick)
+{
+    if (doubleClick ? OnCommandDblClk(commandId) : OnCommand(commandId))
+        return true;
+    for (auto* node = m_commandLayers.GetHead(); node;) {
+        auto* next = node->next;
+        CQGLayer* layer = node->item;
+        if (layer->m_active && (layer->IsVisibleAndEnabled() || !layer->m_onlyWhenShown)) {
+            if (doubleClick ? layer->OnCommandDblClk(commandId) : layer->OnCommand(commandId))
+                return true;
+            // A command that closed screens may have taken this list with it.
+            if (g_screenChanged)
+                return false;
+        }
+        node = next;
+    }
+    return false;
+}
+
+bool CQGScreen::DispatchCommand(int commandId) { return Dispatch(commandId, false); }
+
+bool CQGScreen::DispatchCommandDblClk(int commandId) { return Dispatch(commandId, true); }
+
+void CQGScreen::AddToFocusRing(CQGTextEntryLayer* entry)
+{
+    m_focusRing.push_back(entry);
+    if (m_focusedIndex == -1) {
+        m_focusedIndex = 0;
+        entry->GiveFocus();
+    }
+}
+
+void CQGScreen::FocusNext()
+{
+    int n = static_cast<int>(m_focusRing.size());
+    if (!m_active || n < 2)
+        return;
+    if (m_focusedIndex >= 0 && m_focusedIndex < n)
+        m_focusRing[m_focusedIndex]->TakeFocus();
+    m_focusedIndex = (m_focusedIndex + 1 >= n || m_focusedIndex < 0) ? 0 : m_focusedIndex + 1;
+    m_focusRing[m_focusedIndex]->GiveFocus();
+}
+
+void CQGScreen::FocusPrevious()
+{
+    int n = static_cast<int>(m_focusRing.size());
+    if (!m_active || n < 2)
+        return;
+    if (m_focusedIndex >= 0 && m_focusedIndex < n)
+        m_focusRing[m_focusedIndex]->TakeFocus();
+    m_focusedIndex = (m_focusedIndex <= 0 || m_focusedIndex >= n) ? n - 1 : m_focusedIndex - 1;
+    m_focusRing[m_focusedIndex]->GiveFocus();
+}
+
+void CQGScreen::SetFocus(CQGTextEntryLayer* entry)
+{
+    if (!m_active)
+        return;
+    auto it = std::find(m_focusRing.begin(), m_focusRing.end(), entry);
+    if (it == m_focusRing.end())
+        return;
+    int n = static_cast<int>(m_focusRing.size());
+    if (m_focusedIndex >= 0 && m_focusedIndex < n)
+        m_focusRing[m_focusedIndex]->TakeFocus();
+    m_focusedIndex = static_cast<int>(it - m_focusRing.begin());
+    entry->GiveFocus();
+}
+
+void CQGScreen::NotifyAppActivate(bool activated)
+{
+    int n = static_cast<int>(m_focusRing.size());
+    if (m_focusedIndex >= 0 && m_focusedIndex < n) {
+        CQGTextEntryLayer* entry = m_focusRing[m_focusedIndex];
+        if (entry->m_enabled && entry->m_parentEnabled) {
+            if (activated) {
+                entry->GiveFocus();
+            } else {
+                entry->TakeFocus();
+                g_needsRedraw = true;
+            }
+        }
+    }
+    OnAppActivate(activated);
+}
+
+void CQGScreen::RemoveFromFocusRing(CQGLayer* layer)
+{
+    for (size_t i = 0; i < m_focusRing.size(); ++i) {
+        if (static_cast<CQGLayer*>(m_focusRing[i]) != layer)
+            continue;
+        m_focusRing.erase(m_focusRing.begin() + static_cast<std::ptrdiff_t>(i));
+        int index = static_cast<int>(i);
+        if (m_focusRing.empty())
+            m_focusedIndex = -1;
+        else if (m_focusedIndex > index || m_focusedIndex >= static_cast<int>(m_focusRing.size()))
+            m_focusedIndex = std::max(0, m_focusedIndex - 1);
+        return;
+    }
+}
+
+void PlaySoundEffect(int soundId)
+{
+    if (g_engine && g_engine->m_sound)
+        g_engine->m_sound->PlaySound(soundId, false);
+}
+
+void SetSoundEffectsVolume(int volume)
+{
+    g_settings.soundsVolume = volume;
+    if (g_engine && g_engine->m_sound)
+        g_engine->m_sound->SetSoundVolume(g_settings.soundsOn ? volume : 0);
+}
+
+void StopMusic(int fadeMs)
+{
+    if (g_settings.musicOn && g_engine && g_engine->m_sound)
+        g_engine->m_sound->StopMusic(fadeMs);
+}

@@ -1,0 +1,95 @@
+#pragma once
+// Base of every screen and dialog: owns its top layers and gives them their place on the
+// logical screen, a fade alpha every drawing helper multiplies in, an active state that
+// enables or disables all its layers at once, a dimmed look while inactive, a ring of text
+// entries among which Tab moves the focus, and the layers that see its commands.
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/CQGPtrList.h"
+#include "engine/base/QGGeometry.h"
+
+class CQGEngine;
+class CQGLayer;
+class CQGImage;
+class CQGTextEntryLayer;
+
+class CQGScreen {
+public:
+    CQGScreen() = default;
+    CQGScreen(const CQGScreen&) = delete;
+    CQGScreen& operator=(const CQGScreen&) = delete;
+    // Tears down and deletes every layer.
+    virtual ~CQGScreen();
+
+    // Notifications of the screen's layers and processors, and the game's messages. The
+    // arguments are pointer-wide: some carry a text or an object.
+    virtual void OnNotify(int senderId, int event, intptr_t arg1, intptr_t arg2, intptr_t parameter);
+    // Builds the screen's layers; the engine calls it when the screen is pushed or switched to.
+    virtual void Create() = 0;
+    virtual void OnShow() {}
+    virtual void OnAppActivate(bool /*activated*/) {}
+    virtual bool OnCommand(int /*commandId*/) { return false; }
+    virtual bool OnCommandDblClk(int /*commandId*/) { return false; }
+    virtual void OnActiveChanging() {}
+    virtual void OnActiveChanged() {}
+    // Before the screen is deleted; screens save their state here.
+    virtual void OnClose() {}
+    virtual void OnFadeInStart() {}
+    virtual void OnFadeInDone() {}
+    virtual void OnEnterKey() {}
+
+    // Attaches a top layer at (x, y) and appends it to the layers (the screen owns it).
+    void AddLayer(CQGLayer* layer, int x = 0, int y = 0);
+    void DestroyLayers();
+    void RegisterCommandLayer(CQGLayer* layer);
+    // Activates every top layer; called when the screen is put on view.
+    void ActivateLayers(int gameTime);
+    void Render();
+    QGRect GetDrawnRect() const;
+    // One fade step at game time now: true while still fading; closed reports a finished fade-out.
+    bool StepFade(int now, bool& closed);
+    // The argument order is (dim, active) everywhere.
+    void SetActive(bool dim, bool active);
+    bool DispatchCommand(int commandId);
+    bool DispatchCommandDblClk(int commandId);
+
+    void AddToFocusRing(CQGTextEntryLayer* entry);
+    void FocusNext();
+    void FocusPrevious();
+    void SetFocus(CQGTextEntryLayer* entry);
+    void NotifyAppActivate(bool activated);
+    // A layer leaving the screen leaves the ring too.
+    void RemoveFromFocusRing(CQGLayer* layer);
+
+    CQGEngine* m_engine = nullptr;
+    bool m_created = false;
+    int m_tag = -1;
+    std::vector<CQGLayer*> m_layers;
+    int m_x = 0;
+    int m_y = 0;
+    bool m_active = true;
+    int m_fadeAlpha = 255;
+    int m_dimAlpha = 0;
+    int m_fadeState = 0; // 0 none, 3 fading in, other values fading out
+    std::vector<CQGTextEntryLayer*> m_focusRing;
+    int m_focusedIndex = -1;
+    bool m_shown = true;
+    bool m_dimWhenInactive = true;
+    bool m_opaque = false;
+    bool m_pauseSoundsWhenInactive = true;
+    bool m_closing = false;
+    CQGPtrList<CQGLayer> m_commandLayers;
+    int m_fadeDuration = 0;
+    int m_fadeStart = 0;
+    bool m_fadeFirstStep = false;
+    CQGImage* m_dimImage = nullptr;
+
+private:
+    bool Dispatch(int commandId, bool doubleClick);
+};
+
+// Small services of the screens, through g_engine.
+void PlaySoundEffect(int soundId);
+void SetSoundEffectsVolume(int volume);
+void StopMusic(int fadeMs);

@@ -1,0 +1,76 @@
+#include "engine/layers/LayerDisplayCalls.h"
+
+#include <algorithm>
+
+#include "engine/base/CQGMatrix.h"
+#include "engine/display/CQGDisplay.h"
+#include "engine/display/CQGImage.h"
+#include "engine/runtime/CQGEngine.h"
+
+namespace {
+
+QGRect TouchedRect(int x, int y, CQGImage* image, const QGRect* clip, const QGRect* sourceRect,
+                   const CQGMatrix* matrix)
+{
+    QGRect source = sourceRect ? *sourceRect : QGRect{0, 0, image->GetWidth(), image->GetHeight()};
+    QGRect r{x, y, x + source.right - source.left, y + source.bottom - source.top};
+    if (matrix) {
+        QGRect local{0, 0, source.right - source.left, source.bottom - source.top};
+        float minX = 0, minY = 0;
+        QGRect moved;
+        matrix->TransformRect(local, moved, minX, minY);
+        r = QGRect{moved.left + x, moved.top + y, moved.right + x, moved.bottom + y};
+    }
+    if (clip) {
+        r.left = std::max(r.left, clip->left);
+        r.top = std::max(r.top, clip->top);
+        r.right = std::min(r.right, clip->right);
+        r.bottom = std::min(r.bottom, clip->bottom);
+    }
+    if (r.right <= r.left || r.bottom <= r.top)
+        return QGRect{};
+    return r;
+}
+
+CQGDisplay* Display() { return g_engine ? g_engine->m_display : nullptr; }
+
+LayerDisplayCalls Defaults()
+{
+    LayerDisplayCalls c;
+    c.getImage = [](int) -> CQGImage* { return nullptr; };
+    c.drawImage = [](int x, int y, CQGImage* image, int, const QGRect* clip, const QGRect* sourceRect,
+                     const CQGMatrix* matrix) { return TouchedRect(x, y, image, clip, sourceRect, matrix); };
+    c.clearScreen = [](uint32_t colour, const QGRect& rect) {
+        if (CQGDisplay* d = Display())
+            d->ClearScreen(colour, rect);
+    };
+    c.fillRectAlpha = [](int alpha, const QGRect& rect, uint32_t colour) {
+        if (CQGDisplay* d = Display())
+            d->FillRectAlpha(alpha, rect, colour);
+    };
+    c.drawLine = [](const CQGVector2&, const CQGVector2&, uint32_t, int, int) {};
+    c.createOffscreenImage = [](int width, int height) {
+        auto* image = new CQGImage;
+        image->width = width;
+        image->height = height;
+        image->bitsPerPixel = 32;
+        image->offscreen = 1;
+        image->AllocatePixels();
+        return image;
+    };
+    c.buildGlowImage = [](CQGImage*, CQGImage*, const QGRect&, int, int, int) {};
+    c.applyAlphaMask = [](CQGImage*, CQGImage*, const CQGMatrix&) {};
+    return c;
+}
+
+LayerDisplayCalls& Calls()
+{
+    static LayerDisplayCalls calls = Defaults();
+    return calls;
+}
+
+} // namespace
+
+LayerDisplayCalls& GetLayerDisplayCalls() { return Calls(); }
+
+void ResetLayerDisplayCalls() { Calls() = Defaults(); }

@@ -1,0 +1,261 @@
+#include "engine/runtime/CQGApp.h"
+
+#include <string>
+
+#include "engine/display/CQGDisplay.h"
+#include "engine/layers/CQGScreen.h"
+#include "engine/runtime/CQGAppNames.h"
+#include "engine/runtime/CQGGameWnd.h"
+#include "engine/runtime/CQGSystemServices.h"
+#include "engine/runtime/CQGWnd.h"
+#include "engine/sound/CQGSoundController.h"
+#include "platform/Codepage1252.h"
+#include "platform/Random.h"
+
+CQGGameApp* g_app = nullptr;
+CQGString g_hardwareConfirmText;
+
+CQGApp::~CQGApp() = default;
+
+int CQGApp::Run()
+{
+    CQGSystemServices& sys = SystemServices();
+    QGMessageRecord msg;
+    for (;;) {
+        if (sys.peekMessage(msg)) {
+            if (msg.message == WM_QUIT)
+                break;
+            CQGWnd::WindowProc(msg.window, msg.message, msg.wParam, msg.lParam);
+        } else {
+            ProcessDeferredMessages();
+        }
+    }
+    Shutdown();
+    return static_cast<int>(msg.wParam);
+}
+
+void CQGApp::BuildNamesAndFolders()
+{
+    CQGAppNames& names = g_appNames;
+    CQGSystemServices& sys = SystemServices();
+    if (m_titleId) {
+        names.title = CQGString(CQGStringResource{m_titleId});
+        names.productFolderName = BuildProductFolderName(names.title);
+    }
+    if (m_windowClassNameId) {
+        m_windowClassName = CQGString(CQGStringResource{m_windowClassNameId});
+        m_hiddenWindowClassName = CQGString::ConcatText(m_windowClassName, "Hidden");
+    }
+    SetWindowClassNames(m_windowClassName);
+    names.makerFolderName = GetMakerFolderName();
+
+    names.executablePath = sys.executablePath();
+    if (names.executableBaseName.IsEmpty())
+        names.executableBaseName = ExecutableBaseName(names.executablePath);
+    if (names.title.IsEmpty()) {
+        names.title = names.executableBaseName;
+        names.productFolderName = BuildProductFolderName(names.title);
+    }
+    if (names.programFolder.IsEmpty())
+        names.programFolder = FolderOfPath(names.executablePath);
+
+    names.perUserFolder = GetSpecialFolder(kFolderLocalAppData, true);
+    if (names.perUserFolder.IsEmpty())
+        names.perUserFolder = GetSpecialFolder(kFolderAppData, true);
+    if (names.perUserFolder.IsEmpty())
+        names.perUserFolder = names.programFolder;
+
+    names.sharedFolder = GetSpecialFolder(kFolderCommonAppData, true);
+    if (names.sharedFolder.IsEmpty())
+        names.sharedFolder = GetSpecialFolder(kFolderCommonDocuments, true);
+    if (names.sharedFolder.IsEmpty())
+        names.sharedFolder = GetSpecialFolder(kFolderAppData, true);
+    if (names.sharedFolder.IsEmpty())
+        names.sharedFolder = names.programFolder;
+
+    names.documentsFolder = GetSpecialFolder(kFolderPersonal, false);
+    if (names.documentsFolder.IsEmpty())
+        names.documentsFolder = names.programFolder;
+}
+
+CQGGameApp::CQGGameApp()
+{
+    g_app = this;
+    qg::platform::SeedRandom(SystemServices().getTickCount());
+}
+
+CQGGameApp::~CQGGameApp()
+{
+    delete m_gameWnd;
+    m_gameWnd = nullptr;
+    delete m_hiddenWnd;
+    m_hiddenWnd = nullptr;
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+bool CQGGameApp::Init()
+{
+    CQGSystemServices& sys = SystemServices();
+
+    if (!sys.acquireSingleCopy(g_appNames.title)) {
+        if (!sys.raiseRunningCopy(GetWindowClassName(), g_appNames.title))
+            ShowErrorMessage(72);
+        sys.postQuitMessage(0);
+        return false;
+    }
+
+    CQGDesktopFacts facts = sys.desktopFacts();
+    ReadSettingsAtStartup(facts);
+    ReadVersionText();
+    DecideDisplayChoices(facts);
+
+    m_hiddenWnd = new CQGHiddenWnd;
+    if (!m_hiddenWnd->Create()) {
+        ShowErrorMessage(71);
+        return false;
+    }
+    m_gameWnd = new CQGGameWnd;
+
+    if (!m_engine.Init(m_hiddenWnd, m_gameWnd, g_settings.fullScreen, m_requestedFramePeriod))
+        return false;
+
+    if (!ReadDistributorFile()) {
+        ShowErrorMessage(103);
+        return false;
+    }
+
+    InitGame();
+
+    m_engine.SetMusicVolume(g_settings.musicVolume);
+    m_engine.SetSoundsVolume(g_settings.soundsVolume);
+    m_engine.SetVoiceOverVolume(g_settings.voiceOverVolume);
+    m_engine.m_sound->LoadClickSound();
+
+    if (m_gameWnd->m_hwnd) {
+        sys.showWindow(m_gameWnd->m_hwnd, m_showCommand);
+        CQGWnd::WindowProc(m_gameWnd->m_hwnd, WM_PAINT, 0, 0);
+    }
+
+    m_engine.SwitchScreen(CreateFirstScreen());
+    return true;
+}
+
+int CQGGameApp::Run()
+{
+    CQGSystemServices& sys = SystemServices();
+    QGMessageRecord msg;
+    for (;;) {
+        bool took;
+        if (g_engineRunning) {
+            took = sys.peekMessage(msg);
+        } else {
+            sys.getMessage(msg);
+            took = true;
+        }
+        if (took) {
+            if (msg.message == WM_QUIT)
+                break;
+            CQGWnd::WindowProc(msg.window, msg.message, msg.wParam, msg.lParam);
+            if (m_engine.m_display && m_engine.m_display->m_direct3DActive)
+                continue;
+        }
+        if (g_engineRunning) {
+            ProcessDeferredMessages();
+            m_engine.Tick();
+        }
+    }
+    Shutdown();
+    return static_cast<int>(msg.wParam);
+}
+
+bool CQGGameApp::RequestQuit()
+{
+    if (!CanQuit())
+        return false;
+    m_engine.CloseAllAndShutdown();
+    if (m_hiddenWnd)
+        m_hiddenWnd->Destroy();
+    if (m_gameWnd)
+        m_gameWnd->Destroy();
+    SystemServices().postQuitMessage(0);
+    return true;
+}
+
+void CQGGameApp::Shutdown()
+{
+    CQGSystemServices& sys = SystemServices();
+    CQGDisplay* display = m_engine.m_display;
+    if (!g_settings.initWarning3D.IsEmpty() && !g_direct3DAtStart && display && display->m_direct3DActive &&
+        !g_hardwareConfirmText.IsEmpty()) {
+        sys.messageBeep();
+        if (sys.messageBox(g_hardwareConfirmText, g_appNames.title, kMbYesNo | kMbIconQuestion) == kIdNo)
+            g_settings.hardwareAcceleration = false;
+    }
+    WriteSettingsAtExit();
+    SaveGameState();
+    if (g_musicLoadFailed)
+        ShowMessage(67, m_gameWnd, kMbIconError);
+    m_engine.Release();
+}
+
+int QGWinMain(const CQGString& commandLine, int showCommand)
+{
+    CQGGameApp* app = g_app;
+    if (!app)
+        return 0;
+    app->m_commandLine = commandLine;
+    app->m_showCommand = showCommand;
+    SetCommandLine(commandLine);
+    app->BuildNamesAndFolders();
+    if (!RegisterWindowClasses())
+        return 0;
+    if (!app->Init())
+        return 0;
+    return app->Run();
+}
+
+CQGString BuildCommandLine(int argc, char** argv)
+{
+    std::string line;
+    for (int i = 0; i < argc; ++i) {
+        std::string arg = qg::platform::Utf8ToCp1252(argv[i] ? argv[i] : "");
+        if (i > 0)
+            line += ' ';
+        if (arg.find(' ') != std::string::npos)
+            line += '"' + arg + '"';
+        else
+            line += arg;
+    }
+    return CQGString(line.c_str());
+}
+
+bool RegisterWindowClasses()
+{
+    return SystemServices().registerWindowClasses(GetWindowClassName(), GetHiddenWindowClassName());
+}
+
+bool ReadVersionText()
+{
+    uint16_t parts[4] = {};
+    if (!SystemServices().fileVersion(parts))
+        return false;
+    g_appNames.versionText.Format("v.%d.%d.%d.%d", parts[0], parts[1], parts[2], parts[3]);
+    return true;
+}
+
+bool ReadDistributorFile()
+{
+    std::string bytes;
+    CQGString path = CQGString::ConcatText(g_appNames.programFolder, "Data\\Distributor.txt");
+    if (!SystemServices().readFile(path, bytes))
+        return false;
+    size_t end = bytes.find_first_of(std::string("\r\n\0", 3));
+    std::string line = bytes.substr(0, end);
+    if (line.empty())
+        return false;
+    g_appNames.distributorId = CQGString(line.c_str());
+    return true;
+}
+
+bool CanSwitchToWindow() { return g_settings.desktopDepth >= 16 && g_settings.windowFits; }

@@ -1,0 +1,687 @@
+#include "engine/runtime/CQGEngine.h"
+
+#include <algorithm>
+
+#include "engine/display/CQGDisplay.h"
+#include "engine/layers/CQGLayer.h"
+#include "engine/layers/CQGScreen.h"
+#include "engine/runtime/CQGApp.h"
+#include "engine/runtime/CQGGameSettings.h"
+#include "engine/runtime/CQGGameWnd.h"
+#include "engine/runtime/CQGSystemServices.h"
+#include "engine/sound/CQGSoundController.h"
+#include "platform/MulDiv.h"
+
+CQGEngine* g_engine = nullptr;
+bool g_needsRedraw = false;
+bool g_screenChanged = false;
+bool g_engineRunning = false;
+bool g_soundOutputOpen = false;
+bool g_direct3DAtStart = false;
+bool g_viewTransformOn = false;
+QGRect g_visibleLogicalArea{0, 0, 1024, 768};
+
+namespace {
+
+constexpr unsigned kWindowedTimerId = 36211;
+const QGRect kLogicalScreen{0, 0, 1024, 768};
+
+// The built-in pictures of the engine-drawn cursors and of the corner icon.
+constexpr int kBuiltInImages[] = {51, 70, 71, 94, 92, 95, 93, 105, 104, 103, 106, 73, 72, 74, 90, 120, 123, 117, 125, 124};
+
+// Nesting of display-mode switches under way.
+int s_modeChangeCount = 0;
+// Where the switch-to-window icon sits in full screen.
+QGRect s_cornerRect{1008, 0, 1024, 16};
+
+} // namespace
+
+CQGEngine::CQGEngine()
+{
+    g_engineRunning = true;
+    m_sound = new CQGSoundController;
+    m_display = new CQGDisplay;
+}
+
+CQGEngine::~CQGEngine()
+{
+    // A start that failed never reached Release; nothing may outlive the engine.
+    if (m_display || m_sound)
+        Release();
+    if (g_engine == this)
+        g_engine = nullptr;
+}
+
+uint32_t CQGEngine::Now() const { return QGTimeGetTime(); }
+
+bool CQGEngine::Init(CQGHiddenWnd* hiddenWnd, CQGGameWnd* gameWnd, bool fullScreen, int requestedPeriod)
+{
+    m_framePeriod = requestedPeriod;
+    if (requestedPeriod == -1) {
+        m_followRefresh = true;
+        m_framePeriod = 60;
+    }
+    m_hiddenWnd = hiddenWnd;
+    m_gameWnd = gameWnd;
+    m_lastFrameTime = Now();
+
+    m_display->SetGameWindow(gameWnd, this);
+    int32_t result = SetDisplayMode(fullScreen, true, true);
+    if (result < 0) {
+        CQGDisplay::ShowDisplayError(result);
+        return false;
+    }
+    g_direct3DAtStart = m_display->m_direct3DActive;
+    if (g_direct3DAtStart && g_settings.customCursor && m_gameWnd)
+        m_gameWnd->m_hasCursor = false;
+
+    for (int id : kBuiltInImages)
+        m_display->LoadResourceImage(id);
+
+    if (!g_soundOutputOpen)
+        g_soundOutputOpen = m_sound->OpenOutput(hiddenWnd);
+
+    m_clockBase = m_activeTimeBase = Now();
+    m_suspended = false;
+    m_initialised = true;
+    g_engine = this;
+    return true;
+}
+
+void CQGEngine::Tick()
+{
+    if (!m_initialised || m_suspended || m_paused) {
+        // While no frame runs the frame clock follows along, so the first frame after a stop
+        // (minimised, paused, a display switch) does not count the stop as elapsed time.
+        m_lastFrameTime = Now();
+        return;
+    }
+    uint32_t now = Now();
+    m_gameTime = static_cast<int>(now - m_clockBase);
+    int elapsed = static_cast<int>(now - m_lastFrameTime);
+    Update(m_gameTime, elapsed);
+    m_lastFrameTime = now;
+    Draw(false);
+    if (Now() - m_lastPresentTime > 1000u) {
+        if (m_display->m_fullScreen)
+            Draw(true);
+        else
+            Present();
+    }
+    uint32_t due = m_lastFrameTime + static_cast<uint32_t>(m_framePeriod);
+    int32_t wait = static_cast<int32_t>(due - Now());
+    if (wait >= 0)
+        SystemServices().sleep(static_cast<uint32_t>(wait));
+}
+
+void CQGEngine::Update(int gameTime, int elapsed)
+{
+    g_screenChanged = false;
+    const int step = elapsed / 3;
+
+    if (m_switchState != 0) {
+        switch (m_switchState) {
+        case 1:
+            m_switchValue -= step;
+            if (m_switchValue <= 0) {
+                m_switchValue = 0;
+                m_switchState = 2;
+            }
+            break;
+        case 2:
+            BeginSwitch();
+            break;
+        case 3:
+            if (m_skipFirstFadeStep) {
+                m_skipFirstFadeStep = false;
+            } else {
+                m_switchValue += step;
+                if (m_switchValue >= 255) {
+                    m_switchValue = 255;
+                    EndSwitchFade();
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        g_needsRedraw = true;
+    }
+
+    if (!g_screenChanged) {
+        for (auto* node = m_dimList.GetHead(); node && !g_screenChanged;) {
+            auto* next = node->next;
+            CQGScreen* screen = node->item;
+            bool leaves = false;
+            if (screen->m_active || !screen->m_dimWhenInactive) {
+                leaves = true;
+            } else {
+                screen->m_dimAlpha += step;
+                if (screen->m_dimAlpha > 128) {
+                    screen->m_dimAlpha = 128;
+                    leaves = true;
+                }
+            }
+            if (leaves) {
+                m_dimList.RemoveNode(node);
+                if (m_dimList.IsEmpty() && m_vblankNesting > 0 && --m_vblankNesting == 0)
+                    m_display->m_waitForVerticalBlank = m_savedVblank;
+            }
+            g_needsRedraw = true;
+            node = next;
+        }
+    }
+
+    if (!g_screenChanged) {
+        for (auto* node = m_fadeList.GetHead(); node && !g_screenChanged;) {
+            auto* next = node->next;
+            CQGScreen* screen = node->item;
+            bool closed = false;
+            if (!screen->StepFade(gameTime, closed)) {
+                m_fadeList.RemoveNode(node);
+                if (closed) {
+                    if (m_pendingSwitchScreen == screen)
+                        m_pendingSwitchScreen = nullptr;
+                    m_dimList.Remove(screen);
+                    screen->OnClose();
+                    delete screen;
+                    g_screenChanged = true;
+                    m_screens.erase(std::remove(m_screens.begin(), m_screens.end(), screen), m_screens.end());
+                }
+            }
+            g_needsRedraw = true;
+            node = next;
+        }
+    }
+
+    if (!g_screenChanged) {
+        for (auto* node = m_updateList.GetHead(); node && !g_screenChanged;) {
+            auto* next = node->next;
+            if (node->item->Update(gameTime))
+                g_needsRedraw = true;
+            node = next;
+        }
+    }
+}
+
+void CQGEngine::Draw(bool forcePresent)
+{
+    if (!m_initialised || m_suspended || !m_drawingEnabled)
+        return;
+
+    delete m_oldOverlayScreen;
+    m_oldOverlayScreen = nullptr;
+
+    if (m_pendingShow) {
+        std::vector<CQGScreen*> pending;
+        pending.swap(m_pendingShowList);
+        m_pendingShow = false;
+        for (CQGScreen* screen : pending)
+            ShowScreen(screen);
+    }
+
+    bool present = forcePresent;
+    bool stale = present && m_display->m_fullScreen &&
+                 m_bufferVersions[m_presentCounter & 1] != m_contentVersion;
+    if (g_needsRedraw) {
+        ++m_contentVersion;
+    } else if (!stale) {
+        if (present)
+            Present();
+        m_forcePresent = false;
+        return;
+    }
+
+    m_bufferVersions[m_presentCounter & 1] = m_contentVersion;
+    if (!m_display->BeginScene(true, g_viewTransformOn))
+        return;
+    if (m_switchState != 2)
+        DrawScreenStack();
+    if (m_switchState >= 1 && m_switchState <= 3) {
+        if (m_switchValue == 0)
+            m_display->ClearScreen(0, kLogicalScreen);
+        else
+            m_display->FillRectAlpha(255 - m_switchValue, kLogicalScreen, 0);
+    }
+    if (m_overlayScreen)
+        m_overlayScreen->Render();
+    if (m_display->m_fullScreen) {
+        if (m_display->m_direct3DActive && m_display->m_scaled) {
+            const QGRect& p = m_display->m_presentation;
+            int mx = qg::platform::MulDiv(p.left, 1024, p.right - p.left);
+            int my = qg::platform::MulDiv(p.top, 768, p.bottom - p.top);
+            if (mx > 0) {
+                m_display->ClearScreen(0, QGRect{-1 - mx, 0, 0, 768});
+                m_display->ClearScreen(0, QGRect{1024, 0, 1025 + mx, 768});
+            }
+            if (my > 0) {
+                m_display->ClearScreen(0, QGRect{0, -1 - my, 1024, 0});
+                m_display->ClearScreen(0, QGRect{0, 768, 1024, 769 + my});
+            }
+        }
+        if (CanSwitchToWindow() && m_cornerIconEnabled) {
+            if (g_viewTransformOn) {
+                m_display->EndScene(true);
+                m_display->BeginScene(false, false);
+            }
+            m_display->DrawImageById(51, s_cornerRect.left + 1, s_cornerRect.top + 4);
+        }
+    }
+    m_display->EndScene(true);
+    m_display->Present();
+    m_lastPresentTime = Now();
+    ++m_presentCounter;
+    g_needsRedraw = false;
+
+    if (m_mouseRedispatch) {
+        m_mouseRedispatch = false;
+        OnMouseMove(m_mouseFlags, m_lastMouseX, m_lastMouseY);
+    }
+    m_forcePresent = false;
+}
+
+void CQGEngine::Present()
+{
+    m_display->Present();
+    m_lastPresentTime = Now();
+    ++m_presentCounter;
+}
+
+void CQGEngine::PauseClock(bool pause)
+{
+    uint32_t now = Now();
+    if (pause) {
+        if (m_pauseDepth == 0)
+            m_pauseStart = now;
+        ++m_pauseDepth;
+        return;
+    }
+    if (m_pauseDepth <= 0)
+        return;
+    if (--m_pauseDepth == 0) {
+        uint32_t span = now - m_pauseStart;
+        m_clockBase += span;
+        // No frame ran since the pause began: the next frame's elapsed time leaves the pause out.
+        if (static_cast<int32_t>(m_lastFrameTime - m_pauseStart) <= 0)
+            m_lastFrameTime += span;
+    }
+}
+
+void CQGEngine::SetAppActive(bool active)
+{
+    if (active == m_appActive)
+        return;
+    m_appActive = active;
+    uint32_t now = Now();
+
+    if (!active) {
+        if (m_hoveredLayer) {
+            m_nextHoveredLayer = nullptr;
+            m_hoveredLayer = nullptr;
+        }
+        if (m_captureLayer) {
+            CQGLayer* capture = m_captureLayer;
+            m_captureLayer = nullptr;
+            capture->OnCaptureLost();
+        }
+    }
+
+    for (auto it = m_screens.rbegin(); it != m_screens.rend(); ++it)
+        if ((*it)->m_fadeState != 1)
+            (*it)->NotifyAppActivate(active);
+    if (m_overlayScreen)
+        m_overlayScreen->NotifyAppActivate(active);
+
+    if (m_pauseWhileInactive) {
+        m_paused = !active;
+        PauseClock(!active);
+    }
+    m_sound->SetAppActive(active);
+
+    if (!active)
+        m_inactiveSince = now;
+    else
+        m_activeTimeBase += now - m_inactiveSince;
+
+    if (active && m_display->m_fullScreen && !m_minimised)
+        SetDisplayMode(true, false, false);
+}
+
+void CQGEngine::OnWindowSizeChanged(unsigned sizeType)
+{
+    if (sizeType == SIZE_MINIMIZED || sizeType == SIZE_MAXHIDE) {
+        m_initialised = false;
+        // Only the change into the minimised state pauses the clock; repeats must not stack.
+        if (!m_minimised) {
+            m_minimised = true;
+            PauseClock(true);
+        }
+    } else {
+        m_initialised = true;
+        if (m_minimised) {
+            PauseClock(false);
+            m_minimised = false;
+        }
+    }
+}
+
+void CQGEngine::OnDisplayChange(unsigned bits, unsigned width, unsigned height)
+{
+    CQGSystemServices& sys = SystemServices();
+    bool fullScreen = m_display->m_fullScreen;
+    if (!fullScreen || m_minimised) {
+        g_settings.desktopDepth = static_cast<int>(bits);
+        if (bits < 16 && !fullScreen && !m_minimised && m_gameWnd && m_gameWnd->m_hwnd)
+            sys.showWindow(m_gameWnd->m_hwnd, SW_MINIMIZE);
+    }
+    bool wasPortrait = g_settings.screenWidth < g_settings.screenHeight;
+    bool isPortrait = width < height;
+    if (wasPortrait != isPortrait) {
+        CQGDesktopFacts facts = sys.desktopFacts();
+        g_settings.screenWidth = facts.screenWidth;
+        g_settings.screenHeight = facts.screenHeight;
+        if (fullScreen)
+            SetDisplayMode(true, false, false);
+        return;
+    }
+    if (!fullScreen && !m_minimised)
+        SetDisplayMode(false, false, false);
+}
+
+void CQGEngine::SetViewTransform(const CQGMatrix* matrix)
+{
+    if (!matrix) {
+        g_viewTransformOn = false;
+        return;
+    }
+    m_viewMatrix = *matrix;
+    m_display->SetViewTransform(matrix->a(), matrix->d(), matrix->tx(), matrix->ty());
+    m_inverseViewMatrix = CQGMatrix();
+    m_inverseViewMatrix.Translate(-matrix->tx(), -matrix->ty());
+    m_inverseViewMatrix.Scale(1 / matrix->a(), 1 / matrix->d());
+    g_viewTransformOn = true;
+    float minX = 0, minY = 0;
+    m_inverseViewMatrix.TransformRect(QGRect{0, 0, 1024, 768}, g_visibleLogicalArea, minX, minY);
+}
+
+void CQGEngine::CloseAllAndShutdown()
+{
+    for (CQGScreen* screen : m_screens)
+        screen->OnClose();
+    if (m_overlayScreen)
+        m_overlayScreen->OnClose();
+    Shutdown();
+}
+
+void CQGEngine::Shutdown()
+{
+    m_shuttingDown = true;
+    m_suspended = true;
+    m_initialised = false;
+
+    for (CQGScreen* screen : m_pendingShowList) {
+        m_fadeList.Remove(screen);
+        if (m_pendingSwitchScreen == screen)
+            m_pendingSwitchScreen = nullptr;
+        m_dimList.Remove(screen);
+        delete screen;
+        g_screenChanged = true;
+    }
+    m_pendingShowList.clear();
+    m_pendingShow = false;
+
+    if (m_timerRunning) {
+        if (m_gameWnd && m_gameWnd->m_hwnd)
+            SystemServices().killTimer(m_gameWnd->m_hwnd, kWindowedTimerId);
+        m_timerRunning = false;
+    }
+
+    DeleteAllScreens(false);
+    delete m_pendingSwitchScreen;
+    m_pendingSwitchScreen = nullptr;
+    delete m_overlayScreen;
+    m_overlayScreen = nullptr;
+    delete m_oldOverlayScreen;
+    m_oldOverlayScreen = nullptr;
+    m_switchState = 0;
+
+    if (g_soundOutputOpen) {
+        g_soundOutputOpen = false;
+        m_sound->CloseOutput();
+    }
+    m_dimList.RemoveAll();
+}
+
+void CQGEngine::Release()
+{
+    if (m_initialised)
+        Shutdown();
+    else if (!m_screens.empty() || !m_pendingShowList.empty() || m_pendingSwitchScreen || m_overlayScreen)
+        Shutdown(); // minimised at quit: the screens still go
+    g_engineRunning = false;
+    delete m_sound;
+    m_sound = nullptr;
+    if (m_display) {
+        m_display->Shutdown();
+        delete m_display;
+        m_display = nullptr;
+    }
+}
+
+int32_t CQGEngine::SetDisplayMode(bool fullScreen, bool recreateWindow, bool allowFallbacks)
+{
+    int32_t result = m_display->Open(fullScreen, false, recreateWindow);
+    if (result < 0 && allowFallbacks) {
+        CQGSettingsValues& s = g_settings;
+        if (fullScreen && s.screenWidth < s.screenHeight) {
+            if (s.desktopDepth >= 16 && s.windowFits)
+                result = m_display->Open(false, false, true);
+        } else {
+            if ((s.wideScreen && s.wideScreenAvailable) || s.wideScreenSwitch || s.customSize) {
+                s.wideScreen = s.wideScreenAvailable = s.wideScreenSwitch = s.customSize = false;
+                result = m_display->Open(fullScreen, false, true);
+            }
+            if (result < 0)
+                result = m_display->Open(fullScreen, true, true);
+            if (result < 0) {
+                s.hardwareAcceleration = false;
+                m_display->m_direct3DActive = false;
+                result = m_display->Open(fullScreen, false, true);
+                m_display->m_direct3DCapable = false;
+            }
+        }
+    }
+    if (result < 0)
+        return result;
+
+    if (m_followRefresh) {
+        int rate = m_display->GetRefreshRate();
+        rate = std::clamp(rate, 60, 100);
+        m_framePeriod = 1000 / rate;
+    }
+    CQGSystemServices& sys = SystemServices();
+    if (!m_display->m_fullScreen) {
+        if (!m_timerRunning && m_gameWnd && m_gameWnd->m_hwnd) {
+            sys.setTimer(m_gameWnd->m_hwnd, kWindowedTimerId, static_cast<unsigned>(10 * m_framePeriod));
+            m_timerRunning = true;
+        }
+    } else {
+        if (m_timerRunning) {
+            if (m_gameWnd && m_gameWnd->m_hwnd)
+                sys.killTimer(m_gameWnd->m_hwnd, kWindowedTimerId);
+            m_timerRunning = false;
+        }
+        s_cornerRect = QGRect{1024 - 16, 0, 1024, 16};
+    }
+    return result;
+}
+
+bool CQGEngine::SetFullScreen(bool fullScreen)
+{
+    if (fullScreen == m_display->m_fullScreen)
+        return true;
+    if (!fullScreen && !CanSwitchToWindow())
+        return true;
+    ++s_modeChangeCount;
+    m_suspended = s_modeChangeCount != 0;
+    PauseClock(true);
+    int32_t result = SetDisplayMode(fullScreen, true, false);
+    if (result < 0) {
+        CQGDisplay::ShowDisplayError(result);
+        if (g_app)
+            g_app->RequestQuit();
+        return false;
+    }
+    --s_modeChangeCount;
+    m_suspended = s_modeChangeCount != 0;
+    PauseClock(false);
+    CQGSystemServices& sys = SystemServices();
+    if (m_gameWnd && m_gameWnd->m_hwnd) {
+        sys.showWindow(m_gameWnd->m_hwnd, SW_SHOWNORMAL);
+        sys.setForegroundWindow(m_gameWnd->m_hwnd);
+    }
+    m_initialised = true;
+    if (m_minimised) {
+        PauseClock(false);
+        m_minimised = false;
+    }
+    g_needsRedraw = true;
+    return true;
+}
+
+void CQGEngine::SetSoundsVolume(int volume)
+{
+    g_settings.soundsVolume = volume;
+    m_sound->SetSoundVolume(g_settings.soundsOn ? volume : 0);
+}
+
+void CQGEngine::SetMusicVolume(int volume)
+{
+    g_settings.musicVolume = volume;
+    if (g_soundOutputOpen)
+        m_sound->SetMusicVolume(g_settings.musicOn ? volume : 0);
+}
+
+void CQGEngine::SetVoiceOverVolume(int volume)
+{
+    g_settings.voiceOverVolume = volume;
+    if (g_soundOutputOpen)
+        m_sound->SetVoiceOverVolume(g_settings.voiceOverOn ? volume : 0);
+}
+
+void CQGEngine::SwitchScreen(CQGScreen* screen)
+{
+    if (CQGScreen* top = GetTopScreen())
+        top->SetActive(false, false);
+    m_captureLayer = nullptr;
+    m_hoveredLayer = nullptr;
+    // A screen switched to earlier but not built yet is replaced; it was never the engine's to show.
+    if (m_pendingSwitchScreen && m_pendingSwitchScreen != screen && (m_switchState == 1 || m_switchState == 2))
+        delete m_pendingSwitchScreen;
+    bool switchRunning = m_switchState != 0;
+    m_switchState = 1;
+    m_switchValue = 255;
+    m_pendingSwitchScreen = screen;
+    if (!switchRunning) {
+        if (m_vblankNesting == 0) {
+            m_savedVblank = m_display->m_waitForVerticalBlank;
+            m_display->m_waitForVerticalBlank = true;
+        }
+        ++m_vblankNesting;
+    }
+}
+
+void CQGEngine::BeginSwitch()
+{
+    m_switchState = 0;
+    if (!m_pendingSwitchScreen)
+        return;
+    DeleteAllScreens(true);
+    CQGScreen* screen = m_pendingSwitchScreen;
+    screen->m_engine = this;
+    screen->Create();
+    screen->m_created = true;
+    m_pendingShowList.push_back(screen);
+    m_pendingShow = true;
+    m_switchValue = 0;
+    m_mouseRedispatch = true;
+    m_skipFirstFadeStep = true;
+    m_switchState = 3;
+    screen->OnFadeInStart();
+}
+
+void CQGEngine::EndSwitchFade()
+{
+    if (m_vblankNesting > 0 && --m_vblankNesting == 0)
+        m_display->m_waitForVerticalBlank = m_savedVblank;
+    m_switchState = 0;
+    if (CQGScreen* screen = m_pendingSwitchScreen) {
+        m_pendingSwitchScreen = nullptr;
+        screen->OnFadeInDone();
+    }
+}
+
+void CQGEngine::ShowScreen(CQGScreen* screen)
+{
+    screen->ActivateLayers(m_gameTime);
+    screen->OnShow();
+    m_screens.push_back(screen);
+    if (screen->m_fadeState == 1 || screen->m_fadeState == 3)
+        m_fadeList.AddHead(screen);
+}
+
+void CQGEngine::DeleteAllScreens(bool withOnClose)
+{
+    std::vector<CQGScreen*> screens;
+    screens.swap(m_screens);
+    for (auto it = screens.rbegin(); it != screens.rend(); ++it) {
+        CQGScreen* screen = *it;
+        m_fadeList.Remove(screen);
+        m_dimList.Remove(screen);
+        if (m_pendingSwitchScreen == screen)
+            m_pendingSwitchScreen = nullptr;
+        if (withOnClose)
+            screen->OnClose();
+        delete screen;
+        g_screenChanged = true;
+    }
+}
+
+void CQGEngine::DrawScreenStack()
+{
+    size_t start = 0;
+    for (size_t i = m_screens.size(); i-- > 0;) {
+        if (m_screens[i]->m_opaque && m_screens[i]->m_fadeState == 0) {
+            start = i;
+            break;
+        }
+    }
+    for (size_t i = start; i < m_screens.size(); ++i)
+        m_screens[i]->Render();
+}
+
+CQGScreen* CQGEngine::GetTopScreen() const
+{
+    for (auto it = m_screens.rbegin(); it != m_screens.rend(); ++it)
+        if ((*it)->m_fadeState == 0 || (*it)->m_fadeState == 3)
+            return *it;
+    return nullptr;
+}
+
+void CQGEngine::OnKeyDown(unsigned, unsigned, unsigned) {}
+
+void CQGEngine::OnChar(unsigned, unsigned, unsigned) {}
+
+void CQGEngine::OnMouseMove(unsigned flags, int x, int y)
+{
+    m_mouseFlags = flags;
+    m_lastMouseX = x;
+    m_lastMouseY = y;
+}
+
+void CQGEngine::OnLButtonDown(unsigned flags, int x, int y) { OnMouseMove(flags, x, y); }
+void CQGEngine::OnLButtonDblClk(unsigned flags, int x, int y) { OnMouseMove(flags, x, y); }
+void CQGEngine::OnLButtonUp(unsigned flags, int x, int y) { OnMouseMove(flags, x, y); }
+void CQGEngine::OnRButtonDown(unsigned flags, int x, int y) { OnMouseMove(flags, x, y); }
+void CQGEngine::OnRButtonDblClk(unsigned flags, int x, int y) { OnMouseMove(flags, x, y); }
+void CQGEngine::OnRButtonUp(unsigned flags, int x, int y) { OnMouseMove(flags, x, y); }

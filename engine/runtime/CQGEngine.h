@@ -1,0 +1,167 @@
+#pragma once
+// The engine core: one object, a member of the application, reached everywhere through
+// g_engine. It owns the display, the sound controller and every screen on its stack, keeps
+// the clocks and the input lists, and runs one frame per pass of the message loop.
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/CQGMatrix.h"
+#include "engine/base/CQGPtrList.h"
+#include "engine/base/QGGeometry.h"
+
+class CQGDisplay;
+class CQGSoundController;
+class CQGScreen;
+class CQGLayer;
+class CQGHiddenWnd;
+class CQGGameWnd;
+
+class CQGEngine {
+public:
+    // Creates the sound controller and the display; the engine-running flag is set.
+    CQGEngine();
+    CQGEngine(const CQGEngine&) = delete;
+    CQGEngine& operator=(const CQGEngine&) = delete;
+    // Frees the storage of the screen vectors only; Release has freed the rest.
+    ~CQGEngine();
+
+    // Opens the display and the sound output and starts the clocks; false when the display
+    // could not be opened (its error box has been shown). A period of -1 follows the refresh rate.
+    bool Init(CQGHiddenWnd* hiddenWnd, CQGGameWnd* gameWnd, bool fullScreen, int requestedPeriod);
+    // One frame: update, draw, pacing.
+    void Tick();
+    void Update(int gameTime, int elapsed);
+    void Draw(bool forcePresent);
+    // Presents without drawing.
+    void Present();
+    // Nested pause and resume of the game clock.
+    void PauseClock(bool pause);
+    void SetAppActive(bool active);
+    void OnWindowSizeChanged(unsigned sizeType);
+    void OnDisplayChange(unsigned bits, unsigned width, unsigned height);
+    // A scale-and-translate matrix over the whole picture, or null to clear it.
+    void SetViewTransform(const CQGMatrix* matrix);
+    // OnClose of every stacked screen (bottom to top) and the overlay screen, then Shutdown.
+    void CloseAllAndShutdown();
+    void Shutdown();
+    // The last step of the application's shutdown: deletes the services.
+    void Release();
+
+    // Opens the display in the given mode and derives the frame period; negative on failure.
+    int32_t SetDisplayMode(bool fullScreen, bool recreateWindow, bool allowFallbacks);
+    bool SetFullScreen(bool fullScreen);
+    void SetSoundsVolume(int volume);
+    void SetMusicVolume(int volume);
+    void SetVoiceOverVolume(int volume);
+
+    // The screen stack.
+    void SwitchScreen(CQGScreen* screen);
+    void BeginSwitch();
+    void EndSwitchFade();
+    void ShowScreen(CQGScreen* screen);
+    void DeleteAllScreens(bool withOnClose);
+    void DrawScreenStack();
+    CQGScreen* GetTopScreen() const;
+
+    // Input from the game window.
+    void OnKeyDown(unsigned key, unsigned repeat, unsigned keyFlags);
+    void OnChar(unsigned ch, unsigned repeat, unsigned keyFlags);
+    void OnMouseMove(unsigned flags, int x, int y);
+    void OnLButtonDown(unsigned flags, int x, int y);
+    void OnLButtonDblClk(unsigned flags, int x, int y);
+    void OnLButtonUp(unsigned flags, int x, int y);
+    void OnRButtonDown(unsigned flags, int x, int y);
+    void OnRButtonDblClk(unsigned flags, int x, int y);
+    void OnRButtonUp(unsigned flags, int x, int y);
+
+    bool IsInitialised() const { return m_initialised; }
+    bool IsSuspended() const { return m_suspended; }
+    bool IsRunning() const { return m_initialised && !m_suspended; }
+
+    bool m_shuttingDown = false;
+    CQGDisplay* m_display = nullptr;
+    CQGSoundController* m_sound = nullptr;
+
+    int m_framePeriod = 60;
+    bool m_followRefresh = false;
+    bool m_suspended = true;
+    bool m_initialised = false;
+    bool m_paused = false;
+    bool m_drawingEnabled = true;
+
+    int m_pauseDepth = 0;
+    uint32_t m_pauseStart = 0;
+    bool m_minimised = false;
+    uint32_t m_clockBase = 0;
+    uint32_t m_lastPresentTime = 0;
+    uint32_t m_lastFrameTime = 0;
+    uint32_t m_activeTimeBase = 0;
+    uint32_t m_inactiveSince = 0;
+    int m_gameTime = 0;
+
+    CQGHiddenWnd* m_hiddenWnd = nullptr;
+    CQGGameWnd* m_gameWnd = nullptr;
+    bool m_appActive = true;
+
+    CQGLayer* m_captureLayer = nullptr;
+    CQGLayer* m_hoveredLayer = nullptr;
+    CQGLayer* m_nextHoveredLayer = nullptr;
+    bool m_mouseRedispatch = false;
+    int m_lastMouseX = 0;
+    int m_lastMouseY = 0;
+    unsigned m_mouseFlags = 0;
+    bool m_pointerOutside = false;
+    CQGPtrList<CQGLayer> m_hoverList;
+    CQGPtrList<CQGLayer> m_mouseButtonList;
+    CQGPtrList<CQGLayer> m_mouseMoveList;
+    CQGPtrList<CQGLayer> m_keyDownList;
+    CQGPtrList<CQGLayer> m_charList;
+    CQGPtrList<CQGLayer> m_updateList;
+
+    std::vector<CQGScreen*> m_screens; // bottom first
+    CQGScreen* m_overlayScreen = nullptr;
+    CQGScreen* m_oldOverlayScreen = nullptr;
+    CQGPtrList<CQGScreen> m_dimList;
+    CQGPtrList<CQGScreen> m_fadeList;
+    bool m_pendingShow = false;
+    std::vector<CQGScreen*> m_pendingShowList;
+    int m_switchState = 0; // 0 none, 1 fading out, 2 switch now, 3 fading in
+    int m_switchValue = 255;
+    CQGScreen* m_pendingSwitchScreen = nullptr;
+    bool m_skipFirstFadeStep = false;
+    int m_vblankNesting = 0;
+    bool m_savedVblank = false;
+
+    bool m_timerRunning = false;
+    bool m_forcePresent = false;
+    bool m_cursorLock = false;
+
+    int m_presentCounter = 0;
+    int m_contentVersion = 0;
+    int m_bufferVersions[2] = {9999, 9999};
+
+    bool m_pauseWhileInactive = false;
+    bool m_cornerIconEnabled = true;
+
+    CQGMatrix m_viewMatrix;
+    CQGMatrix m_inverseViewMatrix;
+
+private:
+    uint32_t Now() const;
+};
+
+// The one engine core, set at the end of CQGEngine::Init.
+extern CQGEngine* g_engine;
+// Whatever changes the picture sets it; a frame draws only when it is set or a flipped buffer
+// is stale.
+extern bool g_needsRedraw;
+// Set when screens are deleted during a frame; the rest of that frame's list walks stop.
+extern bool g_screenChanged;
+// Set by the engine's constructor, cleared by Release: the message loop polls and ticks.
+extern bool g_engineRunning;
+// The result of opening the sound output.
+extern bool g_soundOutputOpen;
+// Whether Direct3D rendering was active right after the display first opened.
+extern bool g_direct3DAtStart;
+extern bool g_viewTransformOn;
+extern QGRect g_visibleLogicalArea;

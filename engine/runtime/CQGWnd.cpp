@@ -1,0 +1,323 @@
+#include "engine/runtime/CQGWnd.h"
+
+#include <algorithm>
+#include <deque>
+#include <unordered_map>
+
+#include "engine/runtime/CQGAppNames.h"
+#include "engine/runtime/CQGSystemServices.h"
+
+namespace {
+
+std::deque<QGDeferredMessage>& Queue()
+{
+    static std::deque<QGDeferredMessage> queue;
+    return queue;
+}
+
+// The window's user data: which object a platform window belongs to.
+std::unordered_map<QGWindowHandle, CQGWnd*>& Owners()
+{
+    static std::unordered_map<QGWindowHandle, CQGWnd*> owners;
+    return owners;
+}
+
+CQGString s_windowClassName;
+CQGString s_hiddenWindowClassName;
+
+intptr_t DefaultProc(QGWindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    return SystemServices().defaultWindowProc(QGMessageRecord{window, message, wParam, lParam});
+}
+
+
+} // namespace
+
+void PostDeferredMessage(CQGWnd* window, uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    Queue().push_back(QGDeferredMessage{window, message, wParam, lParam});
+}
+
+void ProcessDeferredMessages()
+{
+    std::deque<QGDeferredMessage>& queue = Queue();
+    while (!queue.empty()) {
+        QGDeferredMessage record = queue.front();
+        queue.pop_front();
+        if (record.window)
+            record.window->DispatchDeferredMessage(record);
+    }
+}
+
+int GetDeferredMessageCount() { return static_cast<int>(Queue().size()); }
+
+void ClearDeferredMessages() { Queue().clear(); }
+
+int ShowMessage(unsigned stringId, CQGWnd* /*window*/, unsigned type)
+{
+    CQGString text(CQGStringResource{stringId});
+    return SystemServices().messageBox(text, g_appNames.title, type);
+}
+
+int ShowErrorMessage(unsigned stringId) { return ShowMessage(stringId, nullptr, kMbIconError); }
+
+void SetWindowClassNames(const CQGString& windowClassName)
+{
+    s_windowClassName = windowClassName;
+    s_hiddenWindowClassName = CQGString::ConcatText(windowClassName, "Hidden");
+}
+
+const CQGString& GetWindowClassName() { return s_windowClassName; }
+const CQGString& GetHiddenWindowClassName() { return s_hiddenWindowClassName; }
+
+CQGWnd::~CQGWnd()
+{
+    Destroy();
+    // Records for this object must not outlive it.
+    std::deque<QGDeferredMessage>& queue = Queue();
+    for (auto it = queue.begin(); it != queue.end();)
+        it = it->window == this ? queue.erase(it) : it + 1;
+}
+
+CQGString CQGWnd::GetClassName() const { return s_windowClassName; }
+
+CQGWnd* CQGWnd::FromHandle(QGWindowHandle window)
+{
+    auto it = Owners().find(window);
+    return it == Owners().end() ? nullptr : it->second;
+}
+
+intptr_t CQGWnd::WindowProc(QGWindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    CQGWnd* self = window != kNoWindow ? FromHandle(window) : nullptr;
+    if (!self)
+        return DefaultProc(window, message, wParam, lParam);
+
+    switch (message) {
+    case WM_CLOSE:
+    case WM_DISPLAYCHANGE:
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+        PostDeferredMessage(self, message, wParam, lParam);
+        return 0;
+    case WM_SYSCOMMAND: {
+        unsigned command = static_cast<unsigned>(wParam) & 0xFFF0;
+        int x = SignedLowWord(lParam), y = SignedHighWord(lParam);
+        if (self->ShouldQueueSysCommand(command, x, y)) {
+            PostDeferredMessage(self, message, wParam, lParam);
+            return 0;
+        }
+        if (self->OnSysCommand(command, x, y))
+            return 0;
+        break;
+    }
+    case WM_SYSCHAR: {
+        unsigned ch = static_cast<unsigned>(wParam);
+        unsigned repeat = LowWord(lParam), flags = HighWord(lParam);
+        if (self->ShouldQueueSysChar(ch, repeat, flags)) {
+            PostDeferredMessage(self, message, wParam, lParam);
+            return 0;
+        }
+        if (self->OnSysChar(ch, repeat, flags))
+            return 0;
+        break;
+    }
+    case WM_DESTROY:
+        self->m_hwnd = kNoWindow;
+        self->OnDestroy();
+        return 0;
+    case WM_MOVE:
+        self->OnMove(SignedLowWord(lParam), SignedHighWord(lParam));
+        return 0;
+    case WM_SIZE:
+        self->OnSize(static_cast<unsigned>(wParam), static_cast<int>(LowWord(lParam)), static_cast<int>(HighWord(lParam)));
+        return 0;
+    case WM_ACTIVATE:
+        self->OnActivate(LowWord(static_cast<intptr_t>(wParam)), static_cast<QGWindowHandle>(lParam),
+                         HighWord(static_cast<intptr_t>(wParam)) != 0);
+        break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        self->OnFocus(message == WM_SETFOCUS, static_cast<QGWindowHandle>(wParam));
+        break;
+    case WM_PAINT:
+        if (self->OnPaint())
+            return 0;
+        break;
+    case WM_ERASEBKGND:
+        if (self->OnEraseBackground())
+            return 1;
+        break;
+    case WM_ACTIVATEAPP:
+        if (!self->m_activated)
+            self->m_activated = true;
+        self->m_appActive = wParam != 0;
+        self->OnActivateApp(wParam != 0, static_cast<uint32_t>(lParam));
+        break;
+    case WM_SETCURSOR:
+        if (self->m_appActive && self->m_hasCursor)
+            return 1;
+        break;
+    case WM_GETMINMAXINFO:
+        self->OnGetMinMaxInfo(reinterpret_cast<QGMinMaxInfo*>(lParam));
+        return 0;
+    case WM_NCHITTEST: {
+        int hit = self->OnNcHitTest(SignedLowWord(lParam), SignedHighWord(lParam));
+        if (hit != -2)
+            return hit;
+        break;
+    }
+    case WM_COMMAND:
+        self->OnCommand(LowWord(static_cast<intptr_t>(wParam)), HighWord(static_cast<intptr_t>(wParam)),
+                        static_cast<QGWindowHandle>(lParam));
+        break;
+    case WM_TIMER:
+        self->OnTimer(static_cast<unsigned>(wParam));
+        return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+        unsigned code = LowWord(static_cast<intptr_t>(wParam)), position = HighWord(static_cast<intptr_t>(wParam));
+        auto control = static_cast<QGWindowHandle>(lParam);
+        if (message == WM_HSCROLL)
+            self->OnHScroll(code, position, control);
+        else
+            self->OnVScroll(code, position, control);
+        return 0;
+    }
+    case WM_ENTERMENULOOP:
+        self->OnEnterMenuLoop(wParam != 0);
+        break;
+    case WM_EXITMENULOOP:
+        self->OnExitMenuLoop(wParam != 0);
+        break;
+    case WM_POWERBROADCAST:
+        if (wParam == PBT_APMSUSPEND) {
+            self->OnPowerSuspend();
+            return 1;
+        }
+        if (wParam == PBT_APMRESUMESUSPEND) {
+            self->OnPowerResume();
+            return 1;
+        }
+        break;
+    case WM_ENTERSIZEMOVE:
+        self->OnEnterSizeMove();
+        break;
+    case WM_EXITSIZEMOVE:
+        self->OnExitSizeMove();
+        break;
+    default:
+        if ((message >= WM_USER && message <= WM_USER + 32) || (message >= 0xC000 && message <= 0xFFFF)) {
+            if (self->OnUserMessage(message, wParam, lParam))
+                return 1;
+        }
+        break;
+    }
+    return DefaultProc(window, message, wParam, lParam);
+}
+
+void CQGWnd::DispatchDeferredMessage(const QGDeferredMessage& record)
+{
+    const intptr_t lp = record.lParam;
+    const unsigned wp = static_cast<unsigned>(record.wParam);
+    const int x = SignedLowWord(lp), y = SignedHighWord(lp);
+    switch (record.message) {
+    case WM_CLOSE: OnClose(); break;
+    case WM_DISPLAYCHANGE: OnDisplayChange(wp, LowWord(lp), HighWord(lp)); break;
+    case WM_KEYDOWN: OnKeyDown(wp, LowWord(lp), HighWord(lp)); break;
+    case WM_CHAR: OnChar(wp, LowWord(lp), HighWord(lp)); break;
+    case WM_SYSCHAR: OnSysChar(wp, LowWord(lp), HighWord(lp)); break;
+    case WM_SYSCOMMAND: OnSysCommand(wp & 0xFFF0, x, y); break;
+    case WM_MOUSEMOVE: OnMouseMove(wp, x, y); break;
+    case WM_LBUTTONDOWN: OnLButtonDown(wp, x, y); break;
+    case WM_LBUTTONUP: OnLButtonUp(wp, x, y); break;
+    case WM_LBUTTONDBLCLK: OnLButtonDblClk(wp, x, y); break;
+    case WM_RBUTTONDOWN: OnRButtonDown(wp, x, y); break;
+    case WM_RBUTTONUP: OnRButtonUp(wp, x, y); break;
+    case WM_RBUTTONDBLCLK: OnRButtonDblClk(wp, x, y); break;
+    default: break;
+    }
+}
+
+bool CQGWnd::CreateFromSpec(const QGWindowSpec& spec)
+{
+    QGWindowHandle window = SystemServices().createWindow(spec);
+    if (!window)
+        return false;
+    m_hwnd = window;
+    Owners()[window] = this;
+    return true;
+}
+
+bool CQGWnd::CreateWindowed(int x, int y)
+{
+    if (m_activated)
+        return false;
+    CQGDesktopFacts facts = SystemServices().desktopFacts();
+    const int width = 1024 + 2 * facts.dialogFrameWidth;
+    const int height = 768 + 2 * facts.dialogFrameHeight + facts.captionHeight;
+    // The work area is the desktop less the panels.
+    const int areaLeft = 0, areaTop = 0, areaRight = facts.workAreaWidth, areaBottom = facts.workAreaHeight;
+    if (x != 0xFFFF)
+        x = std::max(areaLeft, std::min(x, areaRight - width));
+    else
+        x = (facts.screenWidth - width) / 2;
+    if (y != 0xFFFF)
+        y = std::max(areaTop, std::min(y, areaBottom - height));
+    else
+        y = (facts.screenHeight - height) / 2;
+    QGWindowSpec spec;
+    spec.className = GetClassName();
+    spec.title = g_appNames.title;
+    spec.x = x;
+    spec.y = y;
+    spec.width = width;
+    spec.height = height;
+    return CreateFromSpec(spec);
+}
+
+bool CQGWnd::CreateFullScreen()
+{
+    CQGDesktopFacts facts = SystemServices().desktopFacts();
+    QGWindowSpec spec;
+    spec.className = GetClassName();
+    spec.title = g_appNames.title;
+    spec.width = facts.screenWidth;
+    spec.height = facts.screenHeight;
+    spec.fullScreen = true;
+    return CreateFromSpec(spec);
+}
+
+bool CQGWnd::Destroy()
+{
+    if (!m_hwnd)
+        return false;
+    QGWindowHandle window = m_hwnd;
+    Owners().erase(window);
+    SystemServices().destroyWindow(window);
+    m_hwnd = kNoWindow;
+    m_activated = false;
+    m_appActive = false;
+    m_hasCursor = true;
+    return true;
+}
+
+CQGString CQGHiddenWnd::GetClassName() const { return s_hiddenWindowClassName; }
+
+bool CQGHiddenWnd::Create()
+{
+    if (m_activated)
+        return false;
+    QGWindowSpec spec;
+    spec.className = GetClassName();
+    spec.title = g_appNames.title;
+    spec.hidden = true;
+    return CreateFromSpec(spec);
+}

@@ -1,0 +1,122 @@
+#pragma once
+// The program's two windows share one window procedure. CQGWnd turns each message into a
+// call of one virtual handler; input, close requests, display changes and a few system
+// commands are not handled at once but appended to the deferred message queue, which the main
+// loop drains in order before each frame, so game code never runs inside the window procedure.
+#include <cstdint>
+
+#include "engine/base/CQGString.h"
+#include "engine/runtime/QGWindowMessages.h"
+
+class CQGWnd;
+
+struct QGDeferredMessage {
+    CQGWnd* window;
+    uint32_t message;
+    uintptr_t wParam;
+    intptr_t lParam;
+};
+
+// Appends a record to the process-wide queue.
+void PostDeferredMessage(CQGWnd* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// Hands every queued record, oldest first, to its window; records appended meanwhile are
+// handled in the same call.
+void ProcessDeferredMessages();
+// Records waiting in the queue.
+int GetDeferredMessageCount();
+// Drops every waiting record (the windows are going away).
+void ClearDeferredMessages();
+
+struct QGMinMaxInfo {
+    int maxPositionX = 0, maxPositionY = 0;
+    int minTrackWidth = 0, minTrackHeight = 0;
+    int maxTrackWidth = 0, maxTrackHeight = 0;
+};
+
+// Message boxes whose text is a string-table entry and whose caption is the title.
+int ShowMessage(unsigned stringId, CQGWnd* window, unsigned type);
+// No owner window, an error icon.
+int ShowErrorMessage(unsigned stringId);
+
+class CQGWnd {
+public:
+    CQGWnd() = default;
+    CQGWnd(const CQGWnd&) = delete;
+    CQGWnd& operator=(const CQGWnd&) = delete;
+    // Destroys any remaining window.
+    virtual ~CQGWnd();
+
+    virtual CQGString GetClassName() const;
+    virtual void OnActivateApp(bool /*active*/, uint32_t /*threadId*/) {}
+    virtual bool ShouldQueueSysCommand(unsigned /*command*/, int /*x*/, int /*y*/) { return false; }
+    virtual bool OnSysCommand(unsigned /*command*/, int /*x*/, int /*y*/) { return false; }
+    virtual void OnClose() { Destroy(); }
+    // After the handle was cleared.
+    virtual void OnDestroy() {}
+    virtual bool OnPaint() { return false; }
+    virtual bool OnEraseBackground() { return false; }
+    virtual void OnKeyDown(unsigned /*key*/, unsigned /*repeat*/, unsigned /*keyFlags*/) {}
+    virtual bool ShouldQueueSysChar(unsigned /*ch*/, unsigned /*repeat*/, unsigned /*keyFlags*/) { return false; }
+    virtual bool OnSysChar(unsigned /*ch*/, unsigned /*repeat*/, unsigned /*keyFlags*/) { return false; }
+    virtual void OnChar(unsigned /*ch*/, unsigned /*repeat*/, unsigned /*keyFlags*/) {}
+    virtual void OnMouseMove(unsigned /*flags*/, int /*x*/, int /*y*/) {}
+    virtual void OnLButtonDown(unsigned /*flags*/, int /*x*/, int /*y*/) {}
+    virtual void OnLButtonDblClk(unsigned /*flags*/, int /*x*/, int /*y*/) {}
+    virtual void OnLButtonUp(unsigned /*flags*/, int /*x*/, int /*y*/) {}
+    virtual void OnRButtonDown(unsigned /*flags*/, int /*x*/, int /*y*/) {}
+    virtual void OnRButtonDblClk(unsigned /*flags*/, int /*x*/, int /*y*/) {}
+    virtual void OnRButtonUp(unsigned /*flags*/, int /*x*/, int /*y*/) {}
+    virtual void OnFocus(bool /*gained*/, QGWindowHandle /*other*/) {}
+    virtual void OnTimer(unsigned /*id*/) {}
+    virtual void OnMove(int /*x*/, int /*y*/) {}
+    virtual void OnSize(unsigned /*type*/, int /*width*/, int /*height*/) {}
+    virtual void OnGetMinMaxInfo(QGMinMaxInfo* /*info*/) {}
+    virtual void OnActivate(unsigned /*state*/, QGWindowHandle /*other*/, bool /*minimised*/) {}
+    virtual void OnCommand(unsigned /*id*/, unsigned /*notification*/, QGWindowHandle /*control*/) {}
+    virtual void OnEnterMenuLoop(bool /*isPopup*/) {}
+    virtual void OnExitMenuLoop(bool /*isPopup*/) {}
+    virtual void OnEnterSizeMove() {}
+    virtual void OnExitSizeMove() {}
+    virtual void OnHScroll(unsigned /*code*/, unsigned /*position*/, QGWindowHandle /*control*/) {}
+    virtual void OnVScroll(unsigned /*code*/, unsigned /*position*/, QGWindowHandle /*control*/) {}
+    virtual void OnDisplayChange(unsigned /*bits*/, unsigned /*width*/, unsigned /*height*/) {}
+    // The hit code, or -2 for the default.
+    virtual int OnNcHitTest(int /*x*/, int /*y*/) { return -2; }
+    virtual void OnPowerSuspend() {}
+    virtual void OnPowerResume() {}
+    virtual bool OnUserMessage(uint32_t /*message*/, uintptr_t /*wParam*/, intptr_t /*lParam*/) { return true; }
+
+    // The one window procedure of both window classes.
+    static intptr_t WindowProc(QGWindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+    // The object a window belongs to, null once Destroy cleared it.
+    static CQGWnd* FromHandle(QGWindowHandle window);
+    void DispatchDeferredMessage(const QGDeferredMessage& record);
+
+    // A framed 1024 x 768 client window; 0xFFFF centres it on that axis.
+    bool CreateWindowed(int x, int y);
+    // A borderless window covering the screen.
+    bool CreateFullScreen();
+    // True when a window was destroyed.
+    bool Destroy();
+
+    QGWindowHandle m_hwnd = kNoWindow;
+    bool m_activated = false;   // set by the first WM_ACTIVATEAPP
+    bool m_appActive = false;   // wParam of the last WM_ACTIVATEAPP
+    bool m_hasCursor = true;    // the window shows the system arrow
+
+protected:
+    // Creates the platform window and ties it to this object.
+    bool CreateFromSpec(const struct QGWindowSpec& spec);
+};
+
+// Gives the sound output a window handle; never shown.
+class CQGHiddenWnd : public CQGWnd {
+public:
+    CQGString GetClassName() const override;
+    bool Create();
+};
+
+// The hidden window's class name: the window class name followed by "Hidden".
+void SetWindowClassNames(const CQGString& windowClassName);
+const CQGString& GetWindowClassName();
+const CQGString& GetHiddenWindowClassName();

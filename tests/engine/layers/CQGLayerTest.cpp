@@ -1,0 +1,263 @@
+#include "LayerFixture.h"
+
+#include "engine/animation/CQGFrameProcessor.h"
+
+using Strings = std::vector<std::string>;
+
+class Layer : public LayerFixture {};
+
+TEST_F(Layer, DisabledClockStandsStillAndResumesWithoutThePausedSpan)
+{
+    BareScreen screen;
+    auto* layer = AddTop(screen, new LogLayer(log, "a"));
+    auto* keeper = AddTop(screen, new LogLayer(log, "k"));
+    keeper->m_keepClock = true;
+
+    engine->m_gameTime = 300;
+    EXPECT_EQ(layer->GetElapsed(), 300);
+    layer->SetEnabled(false);
+    keeper->SetEnabled(false);
+    engine->m_gameTime = 1300;
+    EXPECT_EQ(layer->GetElapsed(), 300);
+    EXPECT_EQ(keeper->GetElapsed(), 1300);
+    layer->SetEnabled(true);
+    engine->m_gameTime = 1400;
+    EXPECT_EQ(layer->GetElapsed(), 400);
+
+    CQGLayer inactive;
+    EXPECT_EQ(inactive.GetElapsed(), 0);
+}
+
+TEST_F(Layer, TimersFireOncePerFrameWithRunningIndexesAndCatchUp)
+{
+    BareScreen screen;
+    auto* layer = AddTop(screen, new LogLayer(log, "a"));
+    layer->AddTimer(7, 1000, 3, 42);
+    struct Step {
+        int now;
+        Strings fired;
+    } steps[] = {
+        {1000, {}},                   // not strictly past the interval
+        {1001, {"a timer 7/0/42"}},
+        {2500, {"a timer 7/1/42"}},    // late: one firing per frame
+        {2600, {}},
+        {3001, {"a timer 7/2/42"}},
+        {9000, {}},                   // ended and removed after the third
+    };
+    for (const Step& s : steps) {
+        log.clear();
+        layer->Update(s.now);
+        EXPECT_EQ(log, s.fired) << s.now;
+    }
+    EXPECT_TRUE(layer->m_timers.IsEmpty());
+
+    layer->keepTimer = false;
+    layer->AddTimer(8, 100, 5, 0);
+    log.clear();
+    layer->Update(9101);
+    layer->Update(9500);
+    EXPECT_EQ(log, Strings{"a timer 8/0/0"});
+    EXPECT_TRUE(layer->m_timers.IsEmpty());
+}
+
+TEST_F(Layer, HidingNotifiesDescendantsBeforeTheLayerAndRepeatsDoNothing)
+{
+    BareScreen screen;
+    auto* parent = AddTop(screen, new LogLayer(log, "p"));
+    auto* child = new LogLayer(log, "c");
+    parent->AddChild(child, 0, 0);
+    auto* grandchild = new LogLayer(log, "g");
+    child->AddChild(grandchild, 0, 0);
+
+    parent->SetVisible(false);
+    EXPECT_EQ(log, (Strings{"g visible", "c visible", "p visible"}));
+    EXPECT_FALSE(grandchild->IsShown());
+    EXPECT_TRUE(grandchild->m_visible);
+    EXPECT_TRUE(g_needsRedraw);
+
+    log.clear();
+    g_needsRedraw = false;
+    parent->SetVisible(false);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(g_needsRedraw);
+
+    parent->SetVisible(true);
+    child->SetVisible(false);
+    EXPECT_FALSE(child->IsShown());
+    EXPECT_TRUE(child->m_parentShown); // its parent is shown
+    EXPECT_FALSE(grandchild->IsShown());
+}
+
+TEST_F(Layer, RenderDrawsTheFirstDrawLastChildAfterTheOthers)
+{
+    BareScreen screen;
+    auto* parent = AddTop(screen, new LogLayer(log, "p"));
+    const char* names[] = {"a", "b", "c", "d"};
+    LogLayer* children[4];
+    for (int i = 0; i < 4; ++i) {
+        children[i] = new LogLayer(log, names[i]);
+        parent->AddChild(children[i], 0, 0);
+    }
+    children[0]->m_drawLast = true;
+    children[2]->m_drawLast = true;
+    parent->Render();
+    EXPECT_EQ(log, (Strings{"p draw", "b draw", "c draw", "d draw", "a draw"}));
+
+    log.clear();
+    children[1]->SetVisible(false);
+    log.clear();
+    parent->Render();
+    EXPECT_EQ(log, (Strings{"p draw", "c draw", "d draw", "a draw"}));
+}
+
+TEST_F(Layer, ChildQueuedForDeletionGoesAtTheNextRenderOnceEvenWhenQueuedTwice)
+{
+    BareScreen screen;
+    auto* parent = AddTop(screen, new LogLayer(log, "p"));
+    auto* child = new LogLayer(log, "c");
+    parent->AddChild(child, 0, 0);
+    parent->DeleteChildLater(child);
+    parent->DeleteChildLater(child);
+    EXPECT_EQ(parent->m_children.size(), 1u);
+    parent->Render();
+    EXPECT_EQ(log, (Strings{"c deleted", "p draw"}));
+    EXPECT_TRUE(parent->m_children.empty());
+}
+
+TEST_F(Layer, MouseEventsArriveInLayerCoordinatesByMessage)
+{
+    BareScreen screen;
+    auto* top = AddTop(screen, new LogLayer(log, "top"), 200, 0);
+    auto* child = new LogLayer(log, "c");
+    top->AddChild(child, 100, 50);
+    struct Case {
+        unsigned message;
+        Strings expected;
+    } cases[] = {
+        {kMsgLButtonDown, {"c ldown 200,350"}},
+        {kMsgRButtonDown, {"c rdown 200,350"}},
+        {kMsgRButtonDblClk, {"c rdbl 200,350"}},
+        {519, {}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        EXPECT_FALSE(child->DispatchMouseButton(c.message, 0, 500, 400));
+        EXPECT_EQ(log, c.expected) << c.message;
+    }
+
+    child->handles = true;
+    EXPECT_TRUE(child->DispatchMouseButton(kMsgLButtonDown, 0, 500, 400));
+    child->SetEnabled(false);
+    EXPECT_FALSE(child->DispatchMouseButton(kMsgLButtonDown, 0, 500, 400));
+    child->m_onlyWhenShown = false;
+    EXPECT_TRUE(child->DispatchMouseButton(kMsgLButtonDown, 0, 500, 400));
+}
+
+TEST_F(Layer, FadeInShowsAtAlphaOneAndEndsAtFullAlpha)
+{
+    BareScreen screen;
+    auto* layer = AddTop(screen, new LogLayer(log, "a"));
+    layer->SetVisible(false);
+    log.clear();
+    layer->FadeIn();
+    EXPECT_TRUE(layer->m_visible);
+    EXPECT_EQ(layer->m_alpha, 1);
+    EXPECT_TRUE(layer->m_inUpdateList);
+    EXPECT_TRUE(engine->m_updateList.Contains(layer));
+
+    EXPECT_TRUE(layer->Update(250));
+    EXPECT_EQ(layer->m_alpha, 128); // 254 * 250 / 500 + 1
+    layer->Update(500);
+    EXPECT_EQ(layer->m_alpha, 255);
+    EXPECT_EQ(log, Strings{"a visible"});
+    layer->Update(501);
+    EXPECT_EQ(log, (Strings{"a visible", "a fade done"}));
+    EXPECT_EQ(layer->m_fadeDuration, 0);
+
+    // A fade to 0 hides the layer when it ends.
+    layer->m_fadeFrom = 255;
+    layer->m_fadeTo = 0;
+    layer->m_fadeDuration = 100;
+    layer->m_fadeStart = 501;
+    layer->Update(700);
+    EXPECT_FALSE(layer->m_visible);
+}
+
+// A timer handler that closes the screen the layer belongs to.
+class SelfDeletingLayer : public CQGLayer {
+public:
+    bool OnTimer(int, int, int) override
+    {
+        CQGScreen* screen = m_screen;
+        delete screen; // takes this layer with it
+        g_screenChanged = true;
+        return true;
+    }
+};
+
+TEST_F(Layer, UpdateTouchesNothingOnceAHandlerDeletedItsScreen)
+{
+    auto* screen = new BareScreen;
+    auto* layer = AddTop(*screen, new SelfDeletingLayer);
+    layer->FadeIn(); // a fade would write the freed layer's alpha after the timers
+    layer->AddTimer(1, 10, 1, 0);
+    layer->AddTimer(2, 10, 1, 0);
+    layer->Update(50); // under ASan: no use after free
+    EXPECT_TRUE(engine->m_updateList.IsEmpty());
+}
+
+TEST_F(Layer, DestroyLeavesEveryListAndTheEnginesPointers)
+{
+    BareScreen screen;
+    auto* layer = AddTop(screen, new LogLayer(log, "a"));
+    engine->m_hoverList.AddHead(layer);
+    layer->m_inHoverList = true;
+    engine->m_mouseButtonList.AddHead(layer);
+    layer->m_inMouseButtonList = true;
+    screen.RegisterCommandLayer(layer);
+    engine->m_captureLayer = layer;
+    engine->m_hoveredLayer = layer;
+    layer->AddTimer(1, 10, 1, 0);
+    layer->Destroy();
+    EXPECT_TRUE(engine->m_hoverList.IsEmpty());
+    EXPECT_TRUE(engine->m_mouseButtonList.IsEmpty());
+    EXPECT_TRUE(screen.m_commandLayers.IsEmpty());
+    EXPECT_EQ(engine->m_captureLayer, nullptr);
+    EXPECT_EQ(engine->m_hoveredLayer, nullptr);
+    EXPECT_TRUE(layer->m_timers.IsEmpty());
+}
+
+class TypedProcessor : public CQGFrameProcessor {
+public:
+    TypedProcessor(std::vector<std::string>& log, int type, bool disposable, const char* name)
+        : m_log(log), m_disposable(disposable), m_name(name)
+    {
+        m_type = type;
+    }
+    ~TypedProcessor() override { m_log.push_back(m_name + " deleted"); }
+    bool IsDisposable() override { return m_disposable; }
+    void Reset(bool stopOnly) override { m_log.push_back(m_name + (stopOnly ? " stopped" : " rewound")); }
+
+private:
+    std::vector<std::string>& m_log;
+    bool m_disposable;
+    std::string m_name;
+};
+
+TEST_F(Layer, ResetFrameProcessorsRewindsOrStopsEffectsAndDropsDisposableOnes)
+{
+    BareScreen screen;
+    auto* layer = AddTop(screen, new LogLayer(log, "a"));
+    layer->AddFrameProcessor(new TypedProcessor(log, FRAME_PROCESSOR_EFFECT, false, "effect"), true);
+    layer->AddFrameProcessor(new TypedProcessor(log, FRAME_PROCESSOR_EFFECT, true, "once"), true);
+    layer->AddFrameProcessor(new TypedProcessor(log, FRAME_PROCESSOR_MOVIE, false, "movie"), true);
+    EXPECT_TRUE(layer->m_inUpdateList);
+
+    layer->ResetFrameProcessors(0x80);
+    EXPECT_EQ(log, (Strings{"effect stopped", "once deleted"}));
+    log.clear();
+    layer->ResetFrameProcessors(FRAME_PROCESSOR_EFFECT | FRAME_PROCESSOR_MOVIE);
+    EXPECT_EQ(log, (Strings{"effect rewound"}));
+    EXPECT_EQ(layer->FindNthFrameProcessorById(-1, 1)->m_type, FRAME_PROCESSOR_MOVIE);
+    EXPECT_EQ(layer->FindNthFrameProcessorById(-1, 2), nullptr);
+}

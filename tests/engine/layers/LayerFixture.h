@@ -1,0 +1,116 @@
+#pragma once
+// An engine core that is never started, for its game time and input lists, plus layers and
+// screens that record what happens to them and a recorder of the display calls.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/layers/CQGLayer.h"
+#include "engine/layers/CQGScreen.h"
+#include "engine/layers/LayerDisplayCalls.h"
+#include "engine/runtime/CQGEngine.h"
+
+struct DrawCall {
+    std::string what; // "image", "clear", "fill", "line"
+    QGRect rect;
+    int alpha = 0;
+    bool clipped = false;
+    QGRect clip;
+};
+
+class LogLayer : public CQGLayer {
+public:
+    LogLayer(std::vector<std::string>& log, std::string name) : m_log(log), m_name(std::move(name)) {}
+    ~LogLayer() override { m_log.push_back(m_name + " deleted"); }
+    void Draw() override
+    {
+        m_log.push_back(m_name + " draw");
+        if (drawRect.right > drawRect.left)
+            FillRect(drawRect, 0);
+    }
+    void OnVisibleChanged() override { m_log.push_back(m_name + " visible"); }
+    void OnEnabledChanged() override { m_log.push_back(m_name + " enabled"); }
+    void OnFadeDone() override { m_log.push_back(m_name + " fade done"); }
+    bool OnTimer(int id, int index, int parameter) override
+    {
+        m_log.push_back(m_name + " timer " + std::to_string(id) + "/" + std::to_string(index) + "/" +
+                        std::to_string(parameter));
+        return keepTimer;
+    }
+    bool OnLButtonDown(unsigned, int x, int y) override { return Button("ldown", x, y); }
+    bool OnRButtonDown(unsigned, int x, int y) override { return Button("rdown", x, y); }
+    bool OnRButtonDblClk(unsigned, int x, int y) override { return Button("rdbl", x, y); }
+    bool OnCommand(int id) override
+    {
+        m_log.push_back(m_name + " command " + std::to_string(id));
+        return handles;
+    }
+
+    bool keepTimer = true;
+    bool handles = false;
+    QGRect drawRect{};
+
+protected:
+    bool Button(const char* what, int x, int y)
+    {
+        m_log.push_back(m_name + " " + what + " " + std::to_string(x) + "," + std::to_string(y));
+        return handles;
+    }
+    std::vector<std::string>& m_log;
+    std::string m_name;
+};
+
+class BareScreen : public CQGScreen {
+public:
+    void Create() override {}
+    void OnFadeInDone() override { ++fadeInDone; }
+    int fadeInDone = 0;
+};
+
+class LayerFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine = std::make_unique<CQGEngine>();
+        g_needsRedraw = false;
+        g_screenChanged = false;
+        LayerDisplayCalls& c = GetLayerDisplayCalls();
+        c.drawImage = [this](int x, int y, CQGImage*, int alpha, const QGRect* clip, const QGRect* source,
+                             const CQGMatrix*) {
+            DrawCall call{"image", QGRect{x, y, x, y}, alpha, clip != nullptr, clip ? *clip : QGRect{}};
+            if (source)
+                call.rect = QGRect{source->left, source->top, source->right, source->bottom};
+            draws.push_back(call);
+            return QGRect{x, y, x + 10, y + 10};
+        };
+        c.clearScreen = [this](uint32_t, const QGRect& r) { draws.push_back({"clear", r, 255}); };
+        c.fillRectAlpha = [this](int alpha, const QGRect& r, uint32_t) { draws.push_back({"fill", r, alpha}); };
+        c.drawLine = [this](const CQGVector2&, const CQGVector2&, uint32_t, int alpha, int width) {
+            draws.push_back({"line", QGRect{width, 0, 0, 0}, alpha});
+        };
+    }
+
+    void TearDown() override
+    {
+        ResetLayerDisplayCalls();
+        g_screenChanged = false;
+        engine->m_updateList.RemoveAll();
+        engine.reset();
+    }
+
+    // A top layer of screen, attached and activated at the current game time.
+    template <class L>
+    L* AddTop(CQGScreen& screen, L* layer, int x = 0, int y = 0)
+    {
+        screen.m_engine = engine.get();
+        screen.AddLayer(layer, x, y);
+        layer->Activate(engine->m_gameTime);
+        return layer;
+    }
+
+    std::unique_ptr<CQGEngine> engine;
+    std::vector<std::string> log;
+    std::vector<DrawCall> draws;
+};

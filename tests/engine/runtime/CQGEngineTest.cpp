@@ -1,0 +1,338 @@
+#include "engine/runtime/CQGEngine.h"
+
+#include <algorithm>
+
+#include "EngineFixture.h"
+
+namespace {
+
+using Engine = EngineFixture;
+
+TEST_F(Engine, FramePeriodFollowsTheRefreshRateClampedTo60To100)
+{
+    struct Case {
+        int rate;
+        int period;
+    } cases[] = {{-1, 16}, {0, 16}, {30, 16}, {60, 16}, {75, 13}, {85, 11}, {100, 10}, {144, 10}};
+    for (const Case& c : cases) {
+        refreshRate = c.rate;
+        Start();
+        EXPECT_EQ(engine->m_framePeriod, c.period) << c.rate;
+        EXPECT_TRUE(engine->m_followRefresh);
+        sleeps.clear();
+        engine->Tick();
+        ASSERT_EQ(sleeps.size(), 1u);
+        EXPECT_EQ(sleeps[0], static_cast<uint32_t>(c.period)) << c.rate;
+        engine.reset();
+    }
+    refreshRate = 144;
+    Start(false, 25);
+    EXPECT_FALSE(engine->m_followRefresh);
+    EXPECT_EQ(engine->m_framePeriod, 25);
+}
+
+TEST_F(Engine, FrameSleepsWhatIsLeftOfThePeriod)
+{
+    Start(false, 20);
+    ClockLayer layer(now);
+    engine->m_updateList.AddHead(&layer);
+    struct Case {
+        uint32_t cost;
+        int sleep; // -1: none
+    } cases[] = {{0, 20}, {5, 15}, {19, 1}, {20, 0}, {21, -1}, {400, -1}};
+    for (const Case& c : cases) {
+        layer.cost = c.cost;
+        sleeps.clear();
+        engine->Tick();
+        if (c.sleep < 0) {
+            EXPECT_TRUE(sleeps.empty()) << c.cost;
+        } else {
+            ASSERT_EQ(sleeps.size(), 1u) << c.cost;
+            EXPECT_EQ(sleeps[0], static_cast<uint32_t>(c.sleep)) << c.cost;
+        }
+    }
+    engine->m_updateList.RemoveAll();
+}
+
+TEST_F(Engine, PresentIsForcedOnTheFirstFrameAndAfterASecondWithoutOne)
+{
+    Start(false, 10);
+    engine->Tick(); // last present time starts at 0
+    EXPECT_EQ(Presents(), 1);
+    EXPECT_EQ(engine->m_lastPresentTime, 5000u);
+    struct Step {
+        uint32_t advance; // ms after the previous frame's sleep
+        int presents;
+    } steps[] = {{0, 1}, {500, 1}, {470, 1}, {0, 2}, {0, 2}, {980, 2}, {0, 3}};
+    // Each frame adds its 10 ms sleep to the clock: the third frame checks at exactly 1000 ms
+    // since the present, the fourth at 1010.
+    for (const Step& s : steps) {
+        now += s.advance;
+        engine->Tick();
+        EXPECT_EQ(Presents(), s.presents) << "at " << now;
+    }
+}
+
+TEST_F(Engine, DrawsOnlyWhenNeededAndRedrawsAStaleFlipBuffer)
+{
+    Start(true, 10);
+    engine->Draw(false);
+    EXPECT_EQ(Presents(), 0); // nothing changed, nothing asked
+
+    g_needsRedraw = true;
+    engine->Draw(false);
+    EXPECT_EQ(Presents(), 1);
+    EXPECT_EQ(engine->m_contentVersion, 1);
+    EXPECT_FALSE(g_needsRedraw);
+
+    // The other buffer of the flip chain still holds an old picture: a forced present draws.
+    int counted = engine->m_display->m_presentCount;
+    engine->Draw(true);
+    EXPECT_EQ(Presents(), 2);
+    EXPECT_EQ(engine->m_contentVersion, 1);
+    EXPECT_EQ(engine->m_bufferVersions[1], 1);
+    // Both buffers are current: a forced present only presents.
+    engine->Draw(true);
+    EXPECT_EQ(Presents(), 3);
+    EXPECT_EQ(engine->m_display->m_presentCount, counted + 2);
+    EXPECT_EQ(engine->m_contentVersion, 1);
+}
+
+TEST_F(Engine, NestedPausesShiftTheClockBaseByTheWholeSpan)
+{
+    Start(false, 10);
+    uint32_t base = engine->m_clockBase;
+    now = 10000;
+    engine->PauseClock(true);
+    now = 10500;
+    engine->PauseClock(true);
+    now = 11000;
+    engine->PauseClock(false);
+    EXPECT_EQ(engine->m_clockBase, base);
+    now = 12345;
+    engine->PauseClock(false);
+    EXPECT_EQ(engine->m_clockBase, base + 2345);
+    EXPECT_EQ(engine->m_pauseDepth, 0);
+    engine->Tick();
+    EXPECT_EQ(engine->m_gameTime, static_cast<int>(12345 - base - 2345));
+    // A resume with nothing paused changes nothing.
+    engine->PauseClock(false);
+    EXPECT_EQ(engine->m_pauseDepth, 0);
+    EXPECT_EQ(engine->m_clockBase, base + 2345);
+}
+
+TEST_F(Engine, RepeatedMinimiseMessagesPauseTheClockOnce)
+{
+    Start(false, 10);
+    engine->Tick();
+    uint32_t base = engine->m_clockBase;
+    now += 100;
+    for (int i = 0; i < 3; ++i)
+        engine->OnWindowSizeChanged(i == 2 ? SIZE_MAXHIDE : SIZE_MINIMIZED);
+    EXPECT_EQ(engine->m_pauseDepth, 1);
+    EXPECT_FALSE(engine->m_initialised);
+    now += 7000;
+    engine->OnWindowSizeChanged(SIZE_RESTORED);
+    EXPECT_EQ(engine->m_pauseDepth, 0);
+    EXPECT_TRUE(engine->m_initialised);
+    EXPECT_FALSE(engine->m_minimised);
+    EXPECT_EQ(engine->m_clockBase, base + 7000);
+    now += 50;
+    int before = engine->m_gameTime;
+    engine->Tick();
+    EXPECT_GT(engine->m_gameTime, before); // the game clock runs again
+}
+
+TEST_F(Engine, FirstFrameAfterAPauseDoesNotGetThePauseAsElapsedTime)
+{
+    // The fade out of a switch moves by elapsed / 3, so its value shows the elapsed time.
+    struct Case {
+        const char* stop;
+        bool tickWhileStopped;
+        int elapsed; // of the first frame after the stop
+    } cases[] = {
+        {"minimised", false, 40}, // its 10 ms sleep before the stop plus 30 after
+        {"minimised", true, 30},  // a tick during the stop brings the frame clock along
+        {"inactive", false, 40},
+        {"inactive", true, 30},
+    };
+    for (const Case& c : cases) {
+        Start(false, 10);
+        bool minimise = std::string(c.stop) == "minimised";
+        engine->m_pauseWhileInactive = !minimise;
+        engine->SwitchScreen(new LogScreen(log, "s"));
+        engine->Tick();
+        ASSERT_EQ(engine->m_switchValue, 255);
+        if (minimise)
+            engine->OnWindowSizeChanged(SIZE_MINIMIZED);
+        else
+            engine->SetAppActive(false);
+        now += 60000;
+        if (c.tickWhileStopped)
+            engine->Tick();
+        EXPECT_EQ(engine->m_switchValue, 255);
+        if (minimise)
+            engine->OnWindowSizeChanged(SIZE_RESTORED);
+        else
+            engine->SetAppActive(true);
+        now += 30;
+        engine->Tick();
+        EXPECT_EQ(engine->m_switchValue, 255 - c.elapsed / 3) << c.stop << " " << c.tickWhileStopped;
+        EXPECT_EQ(engine->m_switchState, 1);
+        engine.reset();
+    }
+}
+
+TEST_F(Engine, TickDoesNothingWhileStoppedForAnyReason)
+{
+    struct Case {
+        const char* why;
+        void (*stop)(CQGEngine&);
+    } cases[] = {
+        {"suspended", [](CQGEngine& e) { e.m_suspended = true; }},
+        {"minimised", [](CQGEngine& e) { e.OnWindowSizeChanged(SIZE_MINIMIZED); }},
+        {"inactive with pause", [](CQGEngine& e) {
+             e.m_pauseWhileInactive = true;
+             e.SetAppActive(false);
+         }},
+    };
+    for (const Case& c : cases) {
+        Start(false, 10);
+        ClockLayer layer(now);
+        engine->m_updateList.AddHead(&layer);
+        c.stop(*engine);
+        sleeps.clear();
+        engine->Tick();
+        EXPECT_EQ(layer.updates, 0) << c.why;
+        EXPECT_TRUE(sleeps.empty()) << c.why;
+        EXPECT_EQ(Presents(), 0) << c.why;
+        engine->m_updateList.RemoveAll();
+        engine.reset();
+    }
+}
+
+TEST_F(Engine, InactivityWithThePauseFlagStopsTheGameClock)
+{
+    Start(false, 10);
+    engine->m_pauseWhileInactive = true;
+    uint32_t base = engine->m_clockBase;
+    uint32_t activeBase = engine->m_activeTimeBase;
+    now += 100;
+    engine->SetAppActive(false);
+    EXPECT_TRUE(engine->m_paused);
+    engine->SetAppActive(false); // the same value again changes nothing
+    EXPECT_EQ(engine->m_pauseDepth, 1);
+    now += 4000;
+    engine->SetAppActive(true);
+    EXPECT_FALSE(engine->m_paused);
+    EXPECT_EQ(engine->m_clockBase, base + 4000);
+    EXPECT_EQ(engine->m_activeTimeBase, activeBase + 4000);
+}
+
+TEST_F(Engine, ActivationReachesScreensNotFadingOut)
+{
+    Start(false, 10);
+    auto* a = new LogScreen(log, "a");
+    auto* b = new LogScreen(log, "b");
+    auto* c = new LogScreen(log, "c");
+    c->m_fadeState = 1;
+    engine->m_screens = {a, b, c};
+    engine->SetAppActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"b app off", "a app off"}));
+    EXPECT_EQ(engine->m_sound->m_appActive, false);
+}
+
+TEST_F(Engine, SwitchFadesOutBuildsShowsAndFadesIn)
+{
+    Start(false, 10);
+    auto* old = new LogScreen(log, "old");
+    engine->m_screens.push_back(old);
+    engine->SwitchScreen(new LogScreen(log, "new"));
+    EXPECT_EQ(engine->m_switchState, 1);
+    EXPECT_TRUE(engine->m_display->m_waitForVerticalBlank);
+
+    engine->Update(0, 3 * 254); // 254 down
+    EXPECT_EQ(engine->m_switchValue, 1);
+    engine->Update(0, 3);
+    EXPECT_EQ(engine->m_switchState, 2);
+    EXPECT_TRUE(log.empty());
+    engine->Update(0, 30);
+    EXPECT_EQ(engine->m_switchState, 3);
+    EXPECT_EQ(log, (std::vector<std::string>{"old close", "old deleted", "new create", "new fade-in start"}));
+    EXPECT_TRUE(g_screenChanged);
+    log.clear();
+
+    engine->Update(0, 600); // the first step after building does not count
+    EXPECT_EQ(engine->m_switchValue, 0);
+    engine->Draw(false); // puts the pending screen on view
+    EXPECT_EQ(log, std::vector<std::string>{"new show"});
+    ASSERT_EQ(engine->m_screens.size(), 1u);
+    engine->Update(0, 3 * 255);
+    EXPECT_EQ(engine->m_switchState, 0);
+    EXPECT_EQ(engine->m_switchValue, 255);
+    EXPECT_EQ(log.back(), "new fade-in done");
+    EXPECT_EQ(engine->m_pendingSwitchScreen, nullptr);
+    EXPECT_EQ(engine->m_vblankNesting, 0);
+    EXPECT_FALSE(engine->m_display->m_waitForVerticalBlank);
+}
+
+TEST_F(Engine, ScreenDeletedByItsFadeStopsTheRestOfTheFrame)
+{
+    Start(false, 10);
+    auto* closing = new LogScreen(log, "closing");
+    closing->m_fadeState = 1;
+    closing->m_fadeDuration = 425;
+    closing->m_fadeStart = 0;
+    engine->m_screens.push_back(closing);
+    engine->m_fadeList.AddHead(closing);
+    ClockLayer layer(now);
+    engine->m_updateList.AddHead(&layer);
+
+    engine->Update(200, 16);
+    EXPECT_EQ(layer.updates, 1);
+    EXPECT_GT(closing->m_fadeAlpha, 0);
+    engine->Update(425, 16);
+    EXPECT_EQ(log, (std::vector<std::string>{"closing close", "closing deleted"}));
+    EXPECT_TRUE(engine->m_screens.empty());
+    EXPECT_TRUE(engine->m_fadeList.IsEmpty());
+    EXPECT_EQ(layer.updates, 1); // the update list was not walked in that frame
+    engine->Update(440, 16);
+    EXPECT_EQ(layer.updates, 2);
+    engine->m_updateList.RemoveAll();
+}
+
+TEST_F(Engine, CloseAllAndShutdownClosesEveryScreenAndDeletesThem)
+{
+    Start(false, 10);
+    engine->m_screens = {new LogScreen(log, "bottom"), new LogScreen(log, "top")};
+    engine->m_overlayScreen = new LogScreen(log, "overlay");
+    engine->SwitchScreen(new LogScreen(log, "pending"));
+    engine->CloseAllAndShutdown();
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 3),
+              (std::vector<std::string>{"bottom close", "top close", "overlay close"}));
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::string("pending deleted")), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::string("overlay deleted")), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::string("pending close")), 0);
+    EXPECT_FALSE(engine->m_initialised);
+    EXPECT_TRUE(engine->m_suspended);
+    EXPECT_TRUE(engine->m_screens.empty());
+    engine->Release();
+    EXPECT_FALSE(g_engineRunning);
+    EXPECT_EQ(engine->m_display, nullptr);
+}
+
+TEST_F(Engine, ViewTransformNarrowsTheVisibleArea)
+{
+    Start(false, 10);
+    CQGMatrix zoom(2, 0, -512, 0, 2, -384);
+    engine->SetViewTransform(&zoom);
+    EXPECT_TRUE(g_viewTransformOn);
+    EXPECT_EQ(g_visibleLogicalArea, (QGRect{256, 192, 768, 576}));
+    CQGVector2 back = engine->m_inverseViewMatrix.TransformPoint(0, 0);
+    EXPECT_FLOAT_EQ(back.x, 256);
+    EXPECT_FLOAT_EQ(back.y, 192);
+    engine->SetViewTransform(nullptr);
+    EXPECT_FALSE(g_viewTransformOn);
+}
+
+} // namespace

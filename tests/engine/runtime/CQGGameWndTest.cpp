@@ -1,0 +1,150 @@
+#include "engine/runtime/CQGGameWnd.h"
+
+#include "EngineFixture.h"
+
+namespace {
+
+class GameWindow : public EngineFixture {
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        SystemServices().defaultWindowProc = [this](const QGMessageRecord& r) -> intptr_t {
+            defaults.push_back(r.message);
+            return 0;
+        };
+        g_settings.desktopDepth = 32;
+        g_settings.windowFits = true;
+    }
+    intptr_t Send(uint32_t message, uintptr_t wParam, intptr_t lParam)
+    {
+        return CQGWnd::WindowProc(gameWnd->m_hwnd, message, wParam, lParam);
+    }
+    bool FullScreen() const { return engine->m_display->m_fullScreen; }
+
+    std::vector<uint32_t> defaults;
+};
+
+TEST_F(GameWindow, AltEnterTogglesFullScreenThroughTheQueue)
+{
+    Start(false, 10);
+    ASSERT_FALSE(FullScreen());
+    const intptr_t altEnter = MakeLParam(1, kKeyFlagAlt);
+    EXPECT_EQ(Send(WM_SYSCHAR, VK_RETURN, altEnter), 0);
+    EXPECT_FALSE(FullScreen()); // not before the queue drains
+    ProcessDeferredMessages();
+    EXPECT_TRUE(FullScreen());
+    EXPECT_TRUE(windowSpecs.back().fullScreen);
+    EXPECT_TRUE(g_settings.fullScreen);
+    EXPECT_EQ(engine->m_pauseDepth, 0);
+    EXPECT_FALSE(engine->m_suspended);
+
+    Send(WM_SYSCHAR, VK_RETURN, altEnter);
+    ProcessDeferredMessages();
+    EXPECT_FALSE(FullScreen());
+    EXPECT_FALSE(windowSpecs.back().fullScreen);
+
+    // Enter without Alt, or another Alt character, is not the toggle.
+    Send(WM_SYSCHAR, VK_RETURN, MakeLParam(1, 0));
+    Send(WM_SYSCHAR, 'x', altEnter);
+    EXPECT_EQ(GetDeferredMessageCount(), 0);
+    EXPECT_EQ(defaults, (std::vector<uint32_t>{WM_SYSCHAR, WM_SYSCHAR}));
+    EXPECT_FALSE(FullScreen());
+}
+
+TEST_F(GameWindow, MaximiseSwitchesToFullScreen)
+{
+    Start(false, 10);
+    EXPECT_EQ(Send(WM_SYSCOMMAND, SC_MAXIMIZE, 0), 0);
+    ProcessDeferredMessages();
+    EXPECT_TRUE(FullScreen());
+    EXPECT_TRUE(defaults.empty());
+}
+
+TEST_F(GameWindow, WindowCannotBeHadSoAltEnterStaysInFullScreen)
+{
+    g_settings.windowFits = false;
+    Start(true, 10);
+    Send(WM_SYSCHAR, VK_RETURN, MakeLParam(1, kKeyFlagAlt));
+    ProcessDeferredMessages();
+    EXPECT_TRUE(FullScreen());
+}
+
+TEST_F(GameWindow, AltAloneIsSwallowedWhileAltSpaceOpensTheMenu)
+{
+    struct Case {
+        bool fullScreen;
+        int character;
+        bool toDefault;
+    } cases[] = {{false, 0, false}, {false, 'f', false}, {false, 32, true}, {true, 0, true}, {true, 32, true}};
+    for (const Case& c : cases) {
+        Start(c.fullScreen, 10);
+        defaults.clear();
+        EXPECT_EQ(Send(WM_SYSCOMMAND, SC_KEYMENU, MakeLParam(c.character, 0)), 0);
+        EXPECT_EQ(defaults.size(), c.toDefault ? 1u : 0u) << c.fullScreen << " " << c.character;
+        engine.reset();
+        gameWnd.reset();
+    }
+}
+
+TEST_F(GameWindow, MoveAndSizeCommandsAreSwallowedOnlyInFullScreen)
+{
+    for (bool full : {false, true}) {
+        Start(full, 10);
+        defaults.clear();
+        for (unsigned command : {SC_MOVE, SC_SIZE, SC_MONITORPOWER})
+            Send(WM_SYSCOMMAND, command, 0);
+        EXPECT_EQ(defaults.size(), full ? 0u : 3u);
+        EXPECT_EQ(Send(WM_NCHITTEST, 0, 0), full ? HTCLIENT : 0);
+        engine.reset();
+        gameWnd.reset();
+    }
+}
+
+TEST_F(GameWindow, PaintWhileMinimisedDrawsNothing)
+{
+    Start(false, 10);
+    Send(WM_PAINT, 0, 0);
+    EXPECT_EQ(Presents(), 1);
+    Send(WM_SIZE, SIZE_MINIMIZED, 0);
+    Send(WM_PAINT, 0, 0);
+    EXPECT_EQ(Presents(), 1);
+    Send(WM_SIZE, SIZE_RESTORED, MakeLParam(1024, 768));
+    Send(WM_PAINT, 0, 0);
+    EXPECT_EQ(Presents(), 2);
+}
+
+TEST_F(GameWindow, EraseOnceAfterCreationThenOnlyWhileTheEngineIsStopped)
+{
+    Start(false, 10);
+    EXPECT_EQ(Send(WM_ERASEBKGND, 0, 0), 1);
+    EXPECT_EQ(Send(WM_ERASEBKGND, 0, 0), 0);
+    engine->m_suspended = true;
+    EXPECT_EQ(Send(WM_ERASEBKGND, 0, 0), 1);
+}
+
+TEST_F(GameWindow, PowerEventsAndFocusReachTheEngine)
+{
+    Start(false, 10);
+    EXPECT_EQ(Send(WM_POWERBROADCAST, PBT_APMSUSPEND, 0), 1);
+    EXPECT_FALSE(engine->m_drawingEnabled);
+    g_needsRedraw = true;
+    engine->Draw(false);
+    EXPECT_EQ(Presents(), 0);
+    Send(WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);
+    EXPECT_TRUE(engine->m_drawingEnabled);
+
+    Send(WM_KILLFOCUS, 0, 0);
+    EXPECT_FALSE(engine->m_appActive);
+    Send(WM_SETFOCUS, 0, 0);
+    EXPECT_TRUE(engine->m_appActive);
+
+    Send(WM_MOVE, 0, MakeLParam(40, 60));
+    EXPECT_EQ(engine->m_display->m_destination, (QGRect{40, 60, 1064, 828}));
+    QGMinMaxInfo info;
+    Send(WM_GETMINMAXINFO, 0, reinterpret_cast<intptr_t>(&info));
+    EXPECT_EQ(info.minTrackWidth, 1030);
+    EXPECT_EQ(info.maxTrackHeight, 796);
+}
+
+} // namespace

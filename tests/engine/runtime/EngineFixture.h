@@ -1,0 +1,84 @@
+#pragma once
+// An engine core started on the fake machine, windowed, with screens and layers that record
+// what the engine does to them.
+#include <string>
+#include <vector>
+
+#include "RuntimeFixture.h"
+#include "engine/display/CQGDisplay.h"
+#include "engine/layers/CQGLayer.h"
+#include "engine/layers/CQGScreen.h"
+#include "engine/runtime/CQGEngine.h"
+#include "engine/runtime/CQGGameWnd.h"
+#include "engine/runtime/CQGWnd.h"
+#include "engine/sound/CQGSoundController.h"
+
+class LogScreen : public CQGScreen {
+public:
+    LogScreen(std::vector<std::string>& log, std::string name) : m_log(log), m_name(std::move(name)) {}
+    ~LogScreen() override { m_log.push_back(m_name + " deleted"); }
+    void Create() override { m_log.push_back(m_name + " create"); }
+    void OnShow() override { m_log.push_back(m_name + " show"); }
+    void OnClose() override { m_log.push_back(m_name + " close"); }
+    void OnFadeInStart() override { m_log.push_back(m_name + " fade-in start"); }
+    void OnFadeInDone() override { m_log.push_back(m_name + " fade-in done"); }
+    void OnAppActivate(bool active) override { m_log.push_back(m_name + (active ? " app on" : " app off")); }
+
+private:
+    std::vector<std::string>& m_log;
+    std::string m_name;
+};
+
+// A layer on the update list; it can spend time on the fake clock.
+class ClockLayer : public CQGLayer {
+public:
+    explicit ClockLayer(uint32_t& clock) : m_clock(clock) { m_active = true; }
+    bool OnUpdate() override
+    {
+        ++updates;
+        m_clock += cost;
+        return redraw;
+    }
+    int updates = 0;
+    uint32_t cost = 0;
+    bool redraw = false;
+
+private:
+    uint32_t& m_clock;
+};
+
+class EngineFixture : public RuntimeFixture {
+protected:
+    void SetUp() override
+    {
+        RuntimeFixture::SetUp();
+        ClearDeferredMessages();
+        g_needsRedraw = false;
+        g_screenChanged = false;
+        g_soundOutputOpen = false;
+    }
+
+    void TearDown() override
+    {
+        engine.reset();
+        gameWnd.reset();
+        hiddenWnd.reset();
+        RuntimeFixture::TearDown();
+    }
+
+    void Start(bool fullScreen = false, int period = -1)
+    {
+        engine = std::make_unique<CQGEngine>();
+        hiddenWnd = std::make_unique<CQGHiddenWnd>();
+        gameWnd = std::make_unique<CQGGameWnd>();
+        ASSERT_TRUE(hiddenWnd->Create());
+        ASSERT_TRUE(engine->Init(hiddenWnd.get(), gameWnd.get(), fullScreen, period));
+    }
+
+    int Presents() const { return engine->m_presentCounter; }
+
+    std::vector<std::string> log;
+    std::unique_ptr<CQGEngine> engine;
+    std::unique_ptr<CQGHiddenWnd> hiddenWnd;
+    std::unique_ptr<CQGGameWnd> gameWnd;
+};
