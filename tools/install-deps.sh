@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libfreetype-dev libvorbis-dev nettle-dev libjpeg62-turbo-dev libvpx-dev
-  libpixman-1-dev libexpat1-dev)
+  libpixman-1-dev libexpat1-dev fonts-dejavu-core)
 packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do
