@@ -266,3 +266,99 @@ TEST_F(Effect, JumpToEndStopsInsideAVeryLongMove)
     EXPECT_EQ(effect->m_currentKeyframe, 2);
     EXPECT_FLOAT_EQ(Origin(effect->m_transform).x, 100000);
 }
+
+TEST_F(Effect, StartAtSkipsTheTimeAlreadyRun)
+{
+    std::vector<CQGKeyframe> frames{Key(0, 0, 0), Key(100, 0, 1000), Key(100, 100, 1000)};
+    Recording* effect = Add(frames);
+    At(5000);
+    effect->StartAt(1250);
+    EXPECT_EQ(effect->m_currentKeyframe, 2);
+    EXPECT_FLOAT_EQ(Origin(effect->m_transform).y, 25);
+    At(5000);
+    At(5500);
+    EXPECT_FLOAT_EQ(Origin(effect->m_transform).y, 75);
+}
+
+TEST_F(Effect, WidthDependentPivotsFollowTheText)
+{
+    std::vector<CQGKeyframe> frames{Key(200, 0, 0), Key(200, 0, 1000)};
+    struct Case {
+        int alignment;
+        float xAtWidth100;
+        float xAtWidth50;
+    };
+    // Text drawn as an image is placed with its pivot on the keyframe position.
+    for (Case c : {Case{0, 150, 175}, Case{2, 100, 150}, Case{1, 200, 200}}) {
+        Recording* effect = Add(frames);
+        effect->m_contentKind = EFFECT_CONTENT_TEXT;
+        effect->m_alignment = c.alignment;
+        effect->m_contentWidth = 100;
+        effect->m_contentHeight = 20;
+        effect->m_pivotAtPosition = true;
+        effect->Start();
+        EXPECT_FLOAT_EQ(Origin(effect->m_transform).x, c.xAtWidth100) << c.alignment;
+        effect->m_contentWidth = 50;
+        effect->InvalidateText();
+        EXPECT_FLOAT_EQ(Origin(effect->m_transform).x, c.xAtWidth50) << c.alignment;
+        layer->m_processors.RemoveAndDelete(effect);
+    }
+}
+
+TEST_F(Effect, CountdownShownAsMinutesAndSeconds)
+{
+    std::vector<CQGKeyframe> frames{Key(0, 0, 0)};
+    Recording* effect = Add(frames);
+    effect->m_contentKind = EFFECT_CONTENT_NUMBER;
+    auto* countdown = new CQGCountdownTimer;
+    effect->SetNumberSource(countdown);
+    At(0);
+    countdown->Start(90500);
+    effect->Start();
+    At(0);
+    effect->Draw();
+    EXPECT_EQ(effect->m_number, 90);
+    EXPECT_STREQ(effect->m_text.c_str(), "1:30");
+    layer->SetEnabled(false); // the countdown stands still with the effect
+    At(10000);
+    EXPECT_EQ(countdown->GetRemainingMs(), 90500);
+}
+
+TEST_F(Effect, ChainAlphaAndVisibilityComeFromTheMasters)
+{
+    std::vector<CQGKeyframe> masterFrames{Key(0, 0, 0)};
+    std::vector<CQGKeyframe> childFrames{Key(0, 0, 0)};
+    masterFrames[0].alpha = 128;
+    childFrames[0].alpha = 128;
+    Recording* master = Add(masterFrames);
+    Recording* child = Add(childFrames);
+    master->m_isChainMaster = true;
+    child->m_chainMaster = master;
+    master->Start();
+    EXPECT_EQ(child->GetChainAlpha(), 64);
+    master->m_visible = false;
+    bool visible = true;
+    int alpha = 255;
+    child->GetEffectiveVisibility(visible, alpha);
+    EXPECT_FALSE(visible);
+}
+
+TEST_F(Effect, RecordedPoseAndFollowedPosition)
+{
+    std::vector<CQGKeyframe> frames{Key(0, 0, 0), Key(100, 40, 1000)};
+    Recording* effect = Add(frames);
+    CQGVector2 followed;
+    effect->m_followedPosition = &followed;
+    effect->m_followBase = CQGVector2(1000, 2000);
+    effect->m_offsetX = 5;
+    effect->m_recordPose = true;
+    At(0);
+    effect->Start();
+    At(0);
+    At(500);
+    EXPECT_EQ(effect->m_currentPose.x, 50);
+    EXPECT_EQ(effect->m_currentPose.y, 20);
+    EXPECT_EQ(effect->m_currentPose.duration, 500);
+    EXPECT_FLOAT_EQ(followed.x, 1055);
+    EXPECT_FLOAT_EQ(followed.y, 2020);
+}
