@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace qg::platform {
 namespace {
@@ -35,8 +33,11 @@ int ScaleUnits(long units, int pixelHeight, int unitsPerEm)
     return int((int64_t(units) * pixelHeight + unitsPerEm / 2) / unitsPerEm);
 }
 
+// A registered face: held in memory (fonts added from memory) or read from its file when a
+// font is made of it (system fonts, so a folder scan keeps no file in memory).
 struct FaceEntry {
     std::shared_ptr<const std::vector<uint8_t>> bytes;
+    std::string path;
     long index = 0;
     std::string family;    // as the face names it
     std::string familyKey; // lower case
@@ -189,7 +190,7 @@ public:
             return 0;
         auto bytes = std::make_shared<const std::vector<uint8_t>>(
             static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
-        return AddBytes(std::move(bytes));
+        return AddFaces(std::move(bytes), std::string());
     }
 
     int AddFontFolder(const char* folder) override
@@ -209,13 +210,8 @@ public:
         }
         std::sort(files.begin(), files.end()); // the same registration order on every run
         int added = 0;
-        for (const auto& path : files) {
-            std::ifstream in(path, std::ios::binary);
-            auto bytes = std::make_shared<std::vector<uint8_t>>(
-                std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            if (!bytes->empty())
-                added += AddBytes(std::move(bytes));
-        }
+        for (const auto& path : files)
+            added += AddFaces(nullptr, path.string());
         return added;
     }
 
@@ -247,9 +243,8 @@ public:
             entry = Best(Lower(m_fallback), request);
         if (!entry)
             return nullptr;
-        FT_Face face = nullptr;
-        if (FT_New_Memory_Face(m_library, entry->bytes->data(), FT_Long(entry->bytes->size()),
-                               entry->index, &face) != 0)
+        FT_Face face = Open(entry->bytes.get(), entry->path, entry->index);
+        if (!face)
             return nullptr;
         if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(request.pixelHeight)) != 0) {
             FT_Done_Face(face);
@@ -264,21 +259,32 @@ public:
     }
 
 private:
-    int AddBytes(std::shared_ptr<const std::vector<uint8_t>> bytes)
+    FT_Face Open(const std::vector<uint8_t>* bytes, const std::string& path, long index)
     {
-        FT_Face probe = nullptr;
-        if (FT_New_Memory_Face(m_library, bytes->data(), FT_Long(bytes->size()), -1, &probe) != 0)
+        FT_Face face = nullptr;
+        const FT_Error error =
+            bytes ? FT_New_Memory_Face(m_library, bytes->data(), FT_Long(bytes->size()), index, &face)
+                  : FT_New_Face(m_library, path.c_str(), index, &face);
+        return error == 0 ? face : nullptr;
+    }
+
+    // Registers the faces of one font, held in bytes or else read from path.
+    int AddFaces(std::shared_ptr<const std::vector<uint8_t>> bytes, const std::string& path)
+    {
+        FT_Face probe = Open(bytes.get(), path, -1);
+        if (!probe)
             return 0;
         const long count = probe->num_faces;
         FT_Done_Face(probe);
         int added = 0;
         for (long i = 0; i < count; ++i) {
-            FT_Face face = nullptr;
-            if (FT_New_Memory_Face(m_library, bytes->data(), FT_Long(bytes->size()), i, &face) != 0)
+            FT_Face face = Open(bytes.get(), path, i);
+            if (!face)
                 continue;
             if (face->family_name && FT_IS_SCALABLE(face)) {
                 FaceEntry e;
                 e.bytes = bytes;
+                e.path = path;
                 e.index = i;
                 e.family = face->family_name;
                 e.familyKey = Lower(e.family);

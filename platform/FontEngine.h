@@ -83,6 +83,7 @@ public:
     // number of faces added; 0 for data that is no font.
     virtual int AddFontFromMemory(const void* data, size_t size) = 0;
     // Registers every TrueType and OpenType file below the folder; returns the faces added.
+    // Only the faces' names are kept: a file is read when a font is made of it.
     virtual int AddFontFolder(const char* folder) = 0;
     // Registers the system's font folders once (the first time a family is not found).
     virtual void AddSystemFonts() = 0;

@@ -1,10 +1,26 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libfreetype-dev libvorbis-dev nettle-dev libjpeg62-turbo-dev libvpx-dev
-  libpixman-1-dev libexpat1-dev fonts-dejavu-core)
+# One package a line, so additions merge cleanly.
+packages=(
+  cmake
+  ninja-build
+  g++
+  pkg-config
+  libgtest-dev
+  libgmock-dev
+  libbenchmark-dev
+  libsdl2-dev
+  libfreetype-dev
+  libvorbis-dev
+  nettle-dev
+  libjpeg62-turbo-dev
+  libvpx-dev
+  fonts-dejavu-core
+  # peers for the benchmarks and reference tests only
+  libpixman-1-dev
+  libexpat1-dev
+)
 packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do

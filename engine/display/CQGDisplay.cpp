@@ -43,7 +43,7 @@ void CQGDisplay::ShowDisplayError(int32_t code)
     default: {
         CQGString text;
         text.FormatResource(70, static_cast<unsigned>(code));
-        SystemServices().messageBox(text, g_appNames.title, kMbIconError);
+        SystemServices().messageBox(kNoWindow, text, g_appNames.title, kMbIconError);
         break;
     }
     }

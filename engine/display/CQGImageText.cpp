@@ -4,6 +4,7 @@
 #include "engine/display/CQGImageRegistry.h"
 #include "platform/FontEngine.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -296,7 +297,11 @@ void CQGImageText::DrawGlyph(CQGTextDrawTarget* layer, const CQGGlyphInfo& g,
             layer->DrawTextImage(image, source, place, alpha);
         return;
     }
-    const QGRect source{g.x, g.cell * h, g.x + g.width - cellTrim, g.cell * h + h};
+    // Rows far below any sheet (a metrics text may ask for them) are not drawn.
+    const int64_t top = int64_t(g.cell) * h;
+    if (top < 0 || top + h > INT32_MAX)
+        return;
+    const QGRect source{g.x, int(top), g.x + g.width - cellTrim, int(top) + h};
     if (targetImage) {
         if (layer) {
             layer->DrawTextImageByIdIntoImage(glyphSheetId, targetImage, source, place, alpha);

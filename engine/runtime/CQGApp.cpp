@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/base/CQGTextFile.h"
+#include "engine/base/ProgramFolder.h"
 #include "engine/display/CQGDisplay.h"
 #include "engine/layers/CQGScreen.h"
 #include "engine/runtime/CQGAppNames.h"
@@ -58,6 +60,7 @@ void CQGApp::BuildNamesAndFolders()
     }
     if (names.programFolder.IsEmpty())
         names.programFolder = FolderOfPath(names.executablePath);
+    SetProgramFolder(names.programFolder.c_str());
 
     names.perUserFolder = GetSpecialFolder(kFolderLocalAppData, true);
     if (names.perUserFolder.IsEmpty())
@@ -189,7 +192,8 @@ void CQGGameApp::Shutdown()
     if (!g_settings.initWarning3D.IsEmpty() && !g_direct3DAtStart && display && display->m_direct3DActive &&
         !g_hardwareConfirmText.IsEmpty()) {
         sys.messageBeep();
-        if (sys.messageBox(g_hardwareConfirmText, g_appNames.title, kMbYesNo | kMbIconQuestion) == kIdNo)
+        if (sys.messageBox(m_gameWnd ? m_gameWnd->m_hwnd : kNoWindow, g_hardwareConfirmText, g_appNames.title,
+                           kMbYesNo | kMbIconQuestion) == kIdNo)
             g_settings.hardwareAcceleration = false;
     }
     WriteSettingsAtExit();
@@ -207,6 +211,7 @@ int QGWinMain(const CQGString& commandLine, int showCommand)
     app->m_commandLine = commandLine;
     app->m_showCommand = showCommand;
     SetCommandLine(commandLine);
+    SetBuiltInResourceLookup(&LookupBuiltInResource);
     app->BuildNamesAndFolders();
     if (!RegisterWindowClasses())
         return 0;
@@ -246,15 +251,14 @@ bool ReadVersionText()
 
 bool ReadDistributorFile()
 {
-    std::string bytes;
-    CQGString path = CQGString::ConcatText(g_appNames.programFolder, "Data\\Distributor.txt");
-    if (!SystemServices().readFile(path, bytes))
+    CQGTextFile file;
+    if (!file.Load("Data\\Distributor.txt"))
         return false;
-    size_t end = bytes.find_first_of(std::string("\r\n\0", 3));
-    std::string line = bytes.substr(0, end);
-    if (line.empty())
+    CQGString line;
+    int pos = 0;
+    if (!file.ReadLine(line, pos) || line.IsEmpty())
         return false;
-    g_appNames.distributorId = CQGString(line.c_str());
+    g_appNames.distributorId = line;
     return true;
 }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/base/CQGResourceManager.h"
+#include "engine/base/ProgramFolder.h"
+#include "engine/base/ResourceNameRegistry.h"
 #include "engine/display/CQGDisplay.h"
 #include "engine/layers/CQGLayer.h"
 #include "engine/layers/CQGScreen.h"
@@ -41,12 +44,13 @@ CQGEngine::CQGEngine()
     g_engineRunning = true;
     m_sound = new CQGSoundController;
     m_display = new CQGDisplay;
+    m_resourceManager = new CQGResourceManager(m_sound, m_display);
 }
 
 CQGEngine::~CQGEngine()
 {
     // A start that failed never reached Release; nothing may outlive the engine.
-    if (m_display || m_sound)
+    if (m_display || m_sound || m_resourceManager)
         Release();
     if (g_engine == this)
         g_engine = nullptr;
@@ -72,14 +76,23 @@ bool CQGEngine::Init(CQGHiddenWnd* hiddenWnd, CQGGameWnd* gameWnd, bool fullScre
         return false;
     }
     g_direct3DAtStart = m_display->m_direct3DActive;
-    if (g_direct3DAtStart && g_settings.customCursor && m_gameWnd)
-        m_gameWnd->m_hasCursor = false;
+    if (g_direct3DAtStart && g_settings.customCursor && m_gameWnd) {
+        m_gameWnd->m_cursor = 0;
+        SystemServices().setCursor(0);
+    }
 
     for (int id : kBuiltInImages)
         m_display->LoadResourceImage(id);
 
     if (!g_soundOutputOpen)
         g_soundOutputOpen = m_sound->OpenOutput(hiddenWnd);
+
+    FillResourceNameRegistry();
+    const CQGString& folder = GetProgramFolder();
+    m_resourceManager->OpenFirstArchive(CQGString::ConcatText(folder, "Resources.vqr").c_str());
+    m_resourceManager->OpenSecondArchive(CQGString::ConcatText(folder, "Resources2.vqr").c_str());
+    m_resourceManager->OpenThirdArchive(CQGString::ConcatText(folder, "Resources3.vqr").c_str());
+    m_resourceManager->LoadGlobalXmlFiles();
 
     m_clockBase = m_activeTimeBase = Now();
     m_suspended = false;
@@ -461,6 +474,8 @@ void CQGEngine::Release()
     g_engineRunning = false;
     delete m_sound;
     m_sound = nullptr;
+    delete m_resourceManager;
+    m_resourceManager = nullptr;
     if (m_display) {
         m_display->Shutdown();
         delete m_display;

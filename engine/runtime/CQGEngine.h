@@ -10,6 +10,7 @@
 #include "engine/base/QGGeometry.h"
 
 class CQGDisplay;
+class CQGResourceManager;
 class CQGSoundController;
 class CQGScreen;
 class CQGLayer;
@@ -18,15 +19,17 @@ class CQGGameWnd;
 
 class CQGEngine {
 public:
-    // Creates the sound controller and the display; the engine-running flag is set.
+    // Creates the sound controller, the display and the resource manager; the engine-running
+    // flag is set.
     CQGEngine();
     CQGEngine(const CQGEngine&) = delete;
     CQGEngine& operator=(const CQGEngine&) = delete;
     // Frees the storage of the screen vectors only; Release has freed the rest.
     ~CQGEngine();
 
-    // Opens the display and the sound output and starts the clocks; false when the display
-    // could not be opened (its error box has been shown). A period of -1 follows the refresh rate.
+    // Opens the display, the sound output, the name registry and the archives, then starts the
+    // clocks; false when the display could not be opened (its error box has been shown).
+    // A period of -1 follows the refresh rate.
     bool Init(CQGHiddenWnd* hiddenWnd, CQGGameWnd* gameWnd, bool fullScreen, int requestedPeriod);
     // One frame: update, draw, pacing.
     void Tick();
@@ -81,6 +84,7 @@ public:
     bool m_shuttingDown = false;
     CQGDisplay* m_display = nullptr;
     CQGSoundController* m_sound = nullptr;
+    CQGResourceManager* m_resourceManager = nullptr;
 
     int m_framePeriod = 60;
     bool m_followRefresh = false;

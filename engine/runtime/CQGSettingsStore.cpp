@@ -72,16 +72,19 @@ private:
     {
         std::string sub = pf::Cp1252ToUtf8(g_appNames.makerFolderName.c_str()) + "/" +
                           pf::Cp1252ToUtf8(g_appNames.productFolderName.c_str());
-        if (sub == m_sub)
+        std::string config = pf::UserConfigFolder();
+        if (sub == m_sub && config == m_config)
             return;
         m_sub = sub;
-        std::string folder = pf::MakeSubfolder(pf::UserConfigFolder(), sub);
+        m_config = config;
+        std::string folder = pf::MakeSubfolder(config, sub);
         std::string program = pf::ProgramFolder();
         pf::SetSettingsFiles(folder.empty() ? std::string() : folder + "settings.ini",
                              program.empty() ? std::string() : program + "settings.ini");
     }
 
     std::string m_sub;
+    std::string m_config;
 };
 
 CQGSettingsStore* s_installed = nullptr;

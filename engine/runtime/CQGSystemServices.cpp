@@ -1,17 +1,18 @@
 #include "engine/runtime/CQGSystemServices.h"
 
+#include <cstring>
 #include <string>
-#include <vector>
 
 #include "engine/runtime/CQGAppNames.h"
 #include "engine/runtime/CQGWnd.h"
 #include "platform/Clock.h"
+#include "platform/Cursor.h"
 #include "platform/Events.h"
-#include "platform/File.h"
 #include "platform/Folders.h"
 #include "platform/Input.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/Resources.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemMetrics.h"
 #include "platform/Window.h"
@@ -58,8 +59,8 @@ void InstallDefaults(CQGSystemServices& s)
     s.raiseRunningCopy = [](const CQGString& windowClass, const CQGString& title) {
         return pf::RaiseRunningCopy(windowClass.c_str(), title.c_str());
     };
-    s.messageBox = [](const CQGString& text, const CQGString& caption, unsigned type) {
-        return pf::MessageBox(pf::kNoWindow, text.c_str(), caption.c_str(), type);
+    s.messageBox = [](QGWindowHandle owner, const CQGString& text, const CQGString& caption, unsigned type) {
+        return pf::MessageBox(owner, text.c_str(), caption.c_str(), type);
     };
     s.messageBeep = [] { pf::MessageBeep(0xFFFFFFFF); };
     s.desktopFacts = [] {
@@ -88,13 +89,6 @@ void InstallDefaults(CQGSystemServices& s)
             parts[i] = kVersion[i];
         return true;
     };
-    s.readFile = [](const CQGString& path, std::string& bytes) {
-        std::vector<uint8_t> data;
-        if (!pf::ReadWholeFile(path.c_str(), data))
-            return false;
-        bytes.assign(data.begin(), data.end());
-        return true;
-    };
     s.refreshRate = [] {
         int rate = pf::GetDesktopRefreshRate();
         return rate > 0 ? rate : -1;
@@ -104,17 +98,17 @@ void InstallDefaults(CQGSystemServices& s)
                                        &CQGWnd::WindowProc, 50) &&
                pf::RegisterWindowClass(hiddenClass.c_str(), 0, &CQGWnd::WindowProc, 0);
     };
-    s.createWindow = [](const QGWindowSpec& spec) {
+    s.createWindow = [](const QGWindowRequest& request) {
         pf::WindowDesc desc;
-        desc.className = spec.className.c_str();
-        desc.title = spec.title.c_str();
-        desc.x = spec.x;
-        desc.y = spec.y;
-        desc.width = spec.width;
-        desc.height = spec.height;
-        if (spec.hidden) {
+        desc.className = request.className.c_str();
+        desc.title = request.title.c_str();
+        desc.x = request.x;
+        desc.y = request.y;
+        desc.width = request.width;
+        desc.height = request.height;
+        if (request.hidden) {
             desc.flags = pf::kWindowHidden;
-        } else if (spec.fullScreen) {
+        } else if (request.fullScreen) {
             desc.style = pf::WS_POPUP | pf::WS_VISIBLE | pf::WS_CLIPSIBLINGS | pf::WS_CLIPCHILDREN;
             desc.flags = pf::kWindowFullScreen;
         } else {
@@ -129,6 +123,8 @@ void InstallDefaults(CQGSystemServices& s)
     s.setForegroundWindow = [](QGWindowHandle window) { pf::SetForegroundWindow(window); };
     s.setTimer = [](QGWindowHandle window, unsigned id, unsigned periodMs) { pf::SetTimer(window, id, periodMs); };
     s.killTimer = [](QGWindowHandle window, unsigned id) { pf::KillTimer(window, id); };
+    s.arrowCursor = [] { return pf::LoadSystemCursor(pf::SystemCursor::Arrow); };
+    s.setCursor = [](uint32_t cursor) { pf::SetCursor(cursor); };
     s.presentBlack = [](QGWindowHandle) {};
     s.peekMessage = [](QGMessageRecord& record) { return pf::PeekMessage(record); };
     s.getMessage = [](QGMessageRecord& record) { pf::GetMessage(record); };
@@ -139,6 +135,27 @@ void InstallDefaults(CQGSystemServices& s)
 }
 
 } // namespace
+
+bool LookupBuiltInResource(const char* type, int id, const uint8_t** data, size_t* size)
+{
+    pf::ResourceType kind;
+    if (std::strcmp(type, "TXT") == 0)
+        kind = pf::ResourceType::Txt;
+    else if (std::strcmp(type, "PNG") == 0)
+        kind = pf::ResourceType::Png;
+    else if (std::strcmp(type, "WAVE") == 0)
+        kind = pf::ResourceType::Wave;
+    else if (std::strcmp(type, "ICON") == 0)
+        kind = pf::ResourceType::Icon;
+    else
+        return false;
+    std::span<const uint8_t> bytes = pf::FindResource(kind, id);
+    if (bytes.empty())
+        return false;
+    *data = bytes.data();
+    *size = bytes.size();
+    return true;
+}
 
 CQGSystemServices& SystemServices()
 {

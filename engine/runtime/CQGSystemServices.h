@@ -12,7 +12,7 @@
 
 // What a window is created with: a framed window with its outer corner at (x, y) and its outer
 // size, a borderless window covering the screen, or a hidden window that is never shown.
-struct QGWindowSpec {
+struct QGWindowRequest {
     CQGString className;
     CQGString title;
     int x = 0;
@@ -43,26 +43,27 @@ struct CQGSystemServices {
     std::function<bool(const CQGString& windowClass, const CQGString& title)> raiseRunningCopy;
 
     // A message box; returns the button pressed (IDOK 1, IDYES 6, IDNO 7).
-    std::function<int(const CQGString& text, const CQGString& caption, unsigned type)> messageBox;
+    std::function<int(QGWindowHandle owner, const CQGString& text, const CQGString& caption, unsigned type)> messageBox;
     std::function<void()> messageBeep;
 
     std::function<CQGDesktopFacts()> desktopFacts;
     // The four parts of the program's version; false when it has none.
     std::function<bool(uint16_t (&parts)[4])> fileVersion;
-    // Reads a whole file; path may hold backslashes and any case.
-    std::function<bool(const CQGString& path, std::string& bytes)> readFile;
     // The display's current refresh rate in Hz, -1 when unknown.
     std::function<int()> refreshRate;
 
     // Windows and their messages. Both classes are served by CQGWnd::WindowProc.
     std::function<bool(const CQGString& windowClass, const CQGString& hiddenClass)> registerWindowClasses;
-    std::function<QGWindowHandle(const QGWindowSpec& spec)> createWindow;
+    std::function<QGWindowHandle(const QGWindowRequest& request)> createWindow;
     std::function<void(QGWindowHandle window)> destroyWindow;
     std::function<void(QGWindowHandle window, int showCommand)> showWindow;
     std::function<bool(QGWindowHandle window)> isIconic;
     std::function<void(QGWindowHandle window)> setForegroundWindow;
     std::function<void(QGWindowHandle window, unsigned id, unsigned periodMs)> setTimer;
     std::function<void(QGWindowHandle window, unsigned id)> killTimer;
+    // The system arrow pointer, and the pointer shown over our windows (0 hides it).
+    std::function<uint32_t()> arrowCursor;
+    std::function<void(uint32_t cursor)> setCursor;
     // Clears the window to black and shows it; the picture until a display device draws one.
     std::function<void(QGWindowHandle window)> presentBlack;
     // Takes the next message record; false when none waits.
@@ -76,6 +77,8 @@ struct CQGSystemServices {
 };
 
 CQGSystemServices& SystemServices();
+// Finds a compiled-in resource by type name ("TXT", "PNG", "WAVE", "ICON") and id.
+bool LookupBuiltInResource(const char* type, int id, const uint8_t** data, size_t* size);
 // Puts every service back to the platform's.
 void ResetSystemServices();
 

@@ -9,17 +9,19 @@
 
 namespace {
 
+// The queue and the owner table live for the whole process: window objects of the
+// process-wide application are destroyed after every function-local static.
 std::deque<QGDeferredMessage>& Queue()
 {
-    static std::deque<QGDeferredMessage> queue;
-    return queue;
+    static auto* queue = new std::deque<QGDeferredMessage>;
+    return *queue;
 }
 
 // The window's user data: which object a platform window belongs to.
 std::unordered_map<QGWindowHandle, CQGWnd*>& Owners()
 {
-    static std::unordered_map<QGWindowHandle, CQGWnd*> owners;
-    return owners;
+    static auto* owners = new std::unordered_map<QGWindowHandle, CQGWnd*>;
+    return *owners;
 }
 
 CQGString s_windowClassName;
@@ -53,10 +55,10 @@ int GetDeferredMessageCount() { return static_cast<int>(Queue().size()); }
 
 void ClearDeferredMessages() { Queue().clear(); }
 
-int ShowMessage(unsigned stringId, CQGWnd* /*window*/, unsigned type)
+int ShowMessage(unsigned stringId, CQGWnd* window, unsigned type)
 {
     CQGString text(CQGStringResource{stringId});
-    return SystemServices().messageBox(text, g_appNames.title, type);
+    return SystemServices().messageBox(window ? window->m_hwnd : kNoWindow, text, g_appNames.title, type);
 }
 
 int ShowErrorMessage(unsigned stringId) { return ShowMessage(stringId, nullptr, kMbIconError); }
@@ -69,6 +71,8 @@ void SetWindowClassNames(const CQGString& windowClassName)
 
 const CQGString& GetWindowClassName() { return s_windowClassName; }
 const CQGString& GetHiddenWindowClassName() { return s_hiddenWindowClassName; }
+
+CQGWnd::CQGWnd() : m_cursor(SystemServices().arrowCursor()) {}
 
 CQGWnd::~CQGWnd()
 {
@@ -162,8 +166,10 @@ intptr_t CQGWnd::WindowProc(QGWindowHandle window, uint32_t message, uintptr_t w
         self->OnActivateApp(wParam != 0, static_cast<uint32_t>(lParam));
         break;
     case WM_SETCURSOR:
-        if (self->m_appActive && self->m_hasCursor)
+        if (self->m_appActive && self->m_cursor) {
+            SystemServices().setCursor(self->m_cursor);
             return 1;
+        }
         break;
     case WM_GETMINMAXINFO:
         self->OnGetMinMaxInfo(reinterpret_cast<QGMinMaxInfo*>(lParam));
@@ -246,9 +252,9 @@ void CQGWnd::DispatchDeferredMessage(const QGDeferredMessage& record)
     }
 }
 
-bool CQGWnd::CreateFromSpec(const QGWindowSpec& spec)
+bool CQGWnd::CreateFromRequest(const QGWindowRequest& request)
 {
-    QGWindowHandle window = SystemServices().createWindow(spec);
+    QGWindowHandle window = SystemServices().createWindow(request);
     if (!window)
         return false;
     m_hwnd = window;
@@ -273,26 +279,26 @@ bool CQGWnd::CreateWindowed(int x, int y)
         y = std::max(areaTop, std::min(y, areaBottom - height));
     else
         y = (facts.screenHeight - height) / 2;
-    QGWindowSpec spec;
-    spec.className = GetClassName();
-    spec.title = g_appNames.title;
-    spec.x = x;
-    spec.y = y;
-    spec.width = width;
-    spec.height = height;
-    return CreateFromSpec(spec);
+    QGWindowRequest request;
+    request.className = GetClassName();
+    request.title = g_appNames.title;
+    request.x = x;
+    request.y = y;
+    request.width = width;
+    request.height = height;
+    return CreateFromRequest(request);
 }
 
 bool CQGWnd::CreateFullScreen()
 {
     CQGDesktopFacts facts = SystemServices().desktopFacts();
-    QGWindowSpec spec;
-    spec.className = GetClassName();
-    spec.title = g_appNames.title;
-    spec.width = facts.screenWidth;
-    spec.height = facts.screenHeight;
-    spec.fullScreen = true;
-    return CreateFromSpec(spec);
+    QGWindowRequest request;
+    request.className = GetClassName();
+    request.title = g_appNames.title;
+    request.width = facts.screenWidth;
+    request.height = facts.screenHeight;
+    request.fullScreen = true;
+    return CreateFromRequest(request);
 }
 
 bool CQGWnd::Destroy()
@@ -305,7 +311,7 @@ bool CQGWnd::Destroy()
     m_hwnd = kNoWindow;
     m_activated = false;
     m_appActive = false;
-    m_hasCursor = true;
+    m_cursor = SystemServices().arrowCursor();
     return true;
 }
 
@@ -315,9 +321,9 @@ bool CQGHiddenWnd::Create()
 {
     if (m_activated)
         return false;
-    QGWindowSpec spec;
-    spec.className = GetClassName();
-    spec.title = g_appNames.title;
-    spec.hidden = true;
-    return CreateFromSpec(spec);
+    QGWindowRequest request;
+    request.className = GetClassName();
+    request.title = g_appNames.title;
+    request.hidden = true;
+    return CreateFromRequest(request);
 }

@@ -40,7 +40,8 @@ int ShowErrorMessage(unsigned stringId);
 
 class CQGWnd {
 public:
-    CQGWnd() = default;
+    // The window cursor starts as the system arrow.
+    CQGWnd();
     CQGWnd(const CQGWnd&) = delete;
     CQGWnd& operator=(const CQGWnd&) = delete;
     // Destroys any remaining window.
@@ -102,11 +103,11 @@ public:
     QGWindowHandle m_hwnd = kNoWindow;
     bool m_activated = false;   // set by the first WM_ACTIVATEAPP
     bool m_appActive = false;   // wParam of the last WM_ACTIVATEAPP
-    bool m_hasCursor = true;    // the window shows the system arrow
+    uint32_t m_cursor = 0;      // shown on WM_SETCURSOR while the application is active; 0 none
 
 protected:
     // Creates the platform window and ties it to this object.
-    bool CreateFromSpec(const struct QGWindowSpec& spec);
+    bool CreateFromRequest(const struct QGWindowRequest& request);
 };
 
 // Gives the sound output a window handle; never shown.

@@ -361,3 +361,20 @@ TEST(CQGImageText, DrawingIntoAnImageIsRepeatable)
     EXPECT_EQ(layer.glyphs[0].into, c.get());
     EXPECT_EQ(layer.glyphs[0].imageId, 55);
 }
+
+TEST(CQGImageText, SheetRowsBeyondAnyImageAreNotDrawn)
+{
+    // 33000 one-glyph rows of the tallest line: the last row's top lies past 2^31.
+    std::string text = "H:65535,0,0,1,40000,0\n";
+    for (int k = 0; k < 33000; ++k)
+        text += "S:0x41,1\n";
+    text += "S:0x42,3\n";
+    CQGImageText font;
+    ASSERT_TRUE(font.ParseBitmapFont(text.data(), text.size()));
+    ASSERT_EQ(font.glyphTable->RangeCount(), 33001);
+    RecordingLayer layer;
+    EXPECT_EQ(font.DrawText(&layer, 0, 0, ALIGN_LEFT_TOP, "AB", -1, 255), 2);
+    ASSERT_EQ(layer.glyphs.size(), 1u) << "A sits in row 0, B in row 33000";
+    EXPECT_EQ(layer.glyphs[0].source, (QGRect{0, 0, 1, 65535}));
+    EXPECT_EQ(font.MeasureWidth("AB"), 4);
+}

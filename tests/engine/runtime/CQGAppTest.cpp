@@ -77,7 +77,7 @@ TEST_F(App, SecondCopyRaisesTheFirstOrSays72)
         }
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].message, WM_QUIT);
-        EXPECT_TRUE(windowSpecs.empty()); // no window was made
+        EXPECT_TRUE(windowRequests.empty()); // no window was made
         EXPECT_TRUE(log.empty());
     }
 }
@@ -123,7 +123,7 @@ TEST_F(App, DistributorFileMissingOrWithAnEmptyFirstLineFailsWith103)
 
 TEST_F(App, HiddenWindowFailureGives71)
 {
-    SystemServices().createWindow = [](const QGWindowSpec&) { return kNoWindow; };
+    SystemServices().createWindow = [](const QGWindowRequest&) { return kNoWindow; };
     TestApp app(log);
     Prepare(app);
     EXPECT_FALSE(app.Init());
@@ -139,12 +139,12 @@ TEST_F(App, StartsRunsAndQuitsOnTheCloseRequest)
     Prepare(app);
     ASSERT_TRUE(app.Init());
     EXPECT_EQ(g_appNames.versionText, "v.2.3.4.5");
-    ASSERT_EQ(windowSpecs.size(), 2u);
-    EXPECT_TRUE(windowSpecs[0].hidden);
-    EXPECT_EQ(windowSpecs[0].className, "MossbrookTestWindowHidden");
-    EXPECT_EQ(windowSpecs[1].className, "MossbrookTestWindow");
-    EXPECT_EQ(windowSpecs[1].title, "Mossbrook Test");
-    EXPECT_FALSE(windowSpecs[1].fullScreen);
+    ASSERT_EQ(windowRequests.size(), 2u);
+    EXPECT_TRUE(windowRequests[0].hidden);
+    EXPECT_EQ(windowRequests[0].className, "MossbrookTestWindowHidden");
+    EXPECT_EQ(windowRequests[1].className, "MossbrookTestWindow");
+    EXPECT_EQ(windowRequests[1].title, "Mossbrook Test");
+    EXPECT_FALSE(windowRequests[1].fullScreen);
     EXPECT_EQ(shows, std::vector<int>{5});
     EXPECT_EQ(g_engine, &app.m_engine);
     EXPECT_EQ(app.m_engine.m_pendingSwitchScreen != nullptr, true);

@@ -336,3 +336,41 @@ TEST_F(Engine, ViewTransformNarrowsTheVisibleArea)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Engine, SecondSwitchBeforeTheFirstIsBuiltReplacesItCleanly)
+{
+    Start(false, 10);
+    engine->SwitchScreen(new LogScreen(log, "first"));
+    engine->Update(0, 300);
+    engine->SwitchScreen(new LogScreen(log, "second"));
+    // The earlier screen was never built or shown; it goes at once, and the fade restarts.
+    EXPECT_EQ(log, std::vector<std::string>{"first deleted"});
+    EXPECT_EQ(engine->m_switchValue, 255);
+    EXPECT_EQ(engine->m_vblankNesting, 1);
+    for (int i = 0; i < 10 && engine->m_switchState != 0; ++i) {
+        engine->Update(0, 3 * 255);
+        engine->Draw(false);
+    }
+    EXPECT_EQ(engine->m_switchState, 0);
+    EXPECT_EQ(engine->m_vblankNesting, 0);
+    EXPECT_FALSE(engine->m_display->m_waitForVerticalBlank);
+    ASSERT_EQ(engine->m_screens.size(), 1u);
+    EXPECT_EQ(log.back(), "second fade-in done");
+}
+
+TEST_F(Engine, PacingSurvivesTheClockWrapping)
+{
+    now = 0xFFFFFFF0u;
+    Start(false, 20);
+    sleeps.clear();
+    engine->Tick(); // the frame is due after the clock wrapped
+    ASSERT_EQ(sleeps.size(), 1u);
+    EXPECT_EQ(sleeps[0], 20u);
+    EXPECT_EQ(now, 0x00000004u);
+    engine->Tick();
+    EXPECT_EQ(engine->m_gameTime, 20);
+}
+
+} // namespace

@@ -34,7 +34,7 @@ TEST_F(GameWindow, AltEnterTogglesFullScreenThroughTheQueue)
     EXPECT_FALSE(FullScreen()); // not before the queue drains
     ProcessDeferredMessages();
     EXPECT_TRUE(FullScreen());
-    EXPECT_TRUE(windowSpecs.back().fullScreen);
+    EXPECT_TRUE(windowRequests.back().fullScreen);
     EXPECT_TRUE(g_settings.fullScreen);
     EXPECT_EQ(engine->m_pauseDepth, 0);
     EXPECT_FALSE(engine->m_suspended);
@@ -42,7 +42,7 @@ TEST_F(GameWindow, AltEnterTogglesFullScreenThroughTheQueue)
     Send(WM_SYSCHAR, VK_RETURN, altEnter);
     ProcessDeferredMessages();
     EXPECT_FALSE(FullScreen());
-    EXPECT_FALSE(windowSpecs.back().fullScreen);
+    EXPECT_FALSE(windowRequests.back().fullScreen);
 
     // Enter without Alt, or another Alt character, is not the toggle.
     Send(WM_SYSCHAR, VK_RETURN, MakeLParam(1, 0));

@@ -168,6 +168,9 @@ TEST_F(WindowProc, ImmediateMessagesAndTheirResults)
     EXPECT_TRUE(a.m_activated);
     EXPECT_TRUE(a.m_appActive);
     EXPECT_EQ(CQGWnd::WindowProc(a.m_hwnd, WM_SETCURSOR, 0, 0), 1);
+    EXPECT_EQ(cursors, std::vector<uint32_t>{7u});
+    a.m_cursor = 0; // no window cursor: the default handles it
+    EXPECT_EQ(CQGWnd::WindowProc(a.m_hwnd, WM_SETCURSOR, 0, 0), 77);
     // An activated window object cannot create a second window.
     EXPECT_FALSE(a.CreateWindowed(0, 0));
     QGWindowHandle handle = a.m_hwnd;
@@ -177,7 +180,7 @@ TEST_F(WindowProc, ImmediateMessagesAndTheirResults)
 
 TEST_F(WindowProc, WindowedPlacementStaysInTheWorkArea)
 {
-    std::vector<QGWindowSpec>& specs = windowSpecs;
+    std::vector<QGWindowRequest>& requests = windowRequests;
     facts.screenWidth = 1920;
     facts.screenHeight = 1200;
     facts.workAreaWidth = 1920;
@@ -193,11 +196,11 @@ TEST_F(WindowProc, WindowedPlacementStaysInTheWorkArea)
     for (const Case& c : cases) {
         CQGWnd w;
         ASSERT_TRUE(w.CreateWindowed(c.x, c.y));
-        EXPECT_EQ(specs.back().x, c.wantX);
-        EXPECT_EQ(specs.back().y, c.wantY);
-        EXPECT_EQ(specs.back().width, 1030);
-        EXPECT_EQ(specs.back().height, 796);
-        EXPECT_FALSE(specs.back().fullScreen);
+        EXPECT_EQ(requests.back().x, c.wantX);
+        EXPECT_EQ(requests.back().y, c.wantY);
+        EXPECT_EQ(requests.back().width, 1030);
+        EXPECT_EQ(requests.back().height, 796);
+        EXPECT_FALSE(requests.back().fullScreen);
     }
 }
 

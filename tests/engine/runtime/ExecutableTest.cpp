@@ -37,8 +37,15 @@ TEST(Executable, RunsAndExitsCleanlyWhenAskedToClose)
         _exit(127);
     }
 
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The settings folder appears once the program has started its platform layer and reads its
+    // settings; from then on it runs a second before it is asked to close.
+    const std::filesystem::path settingsFolder = home / "config" / "TolvoGrib";
     int status = 0;
+    for (int i = 0; i < 300 && !std::filesystem::exists(settingsFolder); ++i) {
+        ASSERT_EQ(waitpid(child, &status, WNOHANG), 0) << "the program ended while starting";
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     ASSERT_EQ(waitpid(child, &status, WNOHANG), 0) << "the program ended before it was asked to";
     ASSERT_EQ(kill(child, SIGTERM), 0);
 

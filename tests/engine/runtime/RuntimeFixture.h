@@ -109,7 +109,9 @@ protected:
             auto it = folders.find(id);
             return it == folders.end() ? CQGString() : CQGString(it->second.c_str());
         };
-        s.messageBox = [this](const CQGString& text, const CQGString& caption, unsigned type) {
+        s.arrowCursor = [] { return 7u; };
+        s.setCursor = [this](uint32_t cursor) { cursors.push_back(cursor); };
+        s.messageBox = [this](QGWindowHandle, const CQGString& text, const CQGString& caption, unsigned type) {
             boxes.push_back({text.c_str(), caption.c_str(), type});
             return boxAnswer;
         };
@@ -121,21 +123,9 @@ protected:
             std::error_code ignored;
             std::filesystem::create_directory(Native(path), ignored);
         };
-        s.readFile = [](const CQGString& path, std::string& bytes) {
-            std::FILE* file = std::fopen(Native(path).c_str(), "rb");
-            if (!file)
-                return false;
-            bytes.clear();
-            char buffer[512];
-            size_t n;
-            while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-                bytes.append(buffer, n);
-            std::fclose(file);
-            return true;
-        };
         s.registerWindowClasses = [](const CQGString&, const CQGString&) { return true; };
-        s.createWindow = [this](const QGWindowSpec& spec) {
-            windowSpecs.push_back(spec);
+        s.createWindow = [this](const QGWindowRequest& request) {
+            windowRequests.push_back(request);
             return ++lastWindow;
         };
         s.destroyWindow = [](QGWindowHandle) {};
@@ -206,10 +196,11 @@ protected:
 
     uint32_t now = 5000;
     QGWindowHandle lastWindow = 100;
-    std::vector<QGWindowSpec> windowSpecs;
+    std::vector<QGWindowRequest> windowRequests;
     std::deque<QGMessageRecord> messages;
     std::vector<uint32_t> sleeps;
     std::vector<int> shows;
+    std::vector<uint32_t> cursors;
     std::map<int, std::string> folders;
     std::vector<RecordedBox> boxes;
     int boxAnswer = 1;
