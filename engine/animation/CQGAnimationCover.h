@@ -1,0 +1,16 @@
+#pragma once
+// A still picture a layer file lays over its layer; it never changes by itself.
+#include "engine/animation/CQGFrameProcessor.h"
+
+class CQGAnimationCover : public CQGFrameProcessor {
+public:
+    CQGAnimationCover(int imageId, int x, int y);
+
+    bool Process(int now) override;
+    void Draw() override;
+
+    int m_x = 0; // layer-local
+    int m_y = 0;
+    int m_imageId = 0; // 0: none
+    bool m_visible = true;
+};

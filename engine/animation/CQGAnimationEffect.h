@@ -1,0 +1,170 @@
+#pragma once
+// The keyframe animator: moves, scales, skews, turns and fades one piece of content (an image,
+// a strip frame, an image object, text or a number) along a keyframe sequence, each channel
+// linear or along an easing curve. Effects chain (a chained effect is drawn in its master's
+// frame and is started, stopped, paused and clipped with it), can steer a followed position,
+// show a countdown as minutes and seconds, and notify when they start and reach keyframes.
+// Layer files make template effects; the game copies, adjusts and starts them.
+#include <cstdint>
+
+#include "engine/animation/CQGEaseType.h"
+#include "engine/animation/CQGEffectChainOp.h"
+#include "engine/animation/CQGFrameProcessor.h"
+#include "engine/animation/CQGKeyframe.h"
+#include "engine/base/CQGMatrix.h"
+#include "engine/base/CQGString.h"
+#include "engine/base/CQGVector2.h"
+#include "engine/base/QGGeometry.h"
+
+class CQGImage;
+class CQGImageText;
+class CQGCountdownTimer;
+
+enum CQGEffectContentKind : int32_t {
+    EFFECT_CONTENT_NONE = 0,
+    EFFECT_CONTENT_IMAGE = 1,
+    EFFECT_CONTENT_STRIP = 2,
+    EFFECT_CONTENT_IMAGE_OBJECT = 3,
+    EFFECT_CONTENT_TEXT = 4,
+    EFFECT_CONTENT_NUMBER = 5,
+};
+
+class CQGAnimationEffect : public CQGFrameProcessor {
+public:
+    explicit CQGAnimationEffect(bool customDraw = false);
+    // A copy of a template for the game to add to a layer. Shares the keyframes (a template
+    // that owns its keyframes gives the copy none), the text and the image object; takes no
+    // number source; its clip rect is its own; its running state is the template's.
+    CQGAnimationEffect(const CQGAnimationEffect& other);
+    CQGAnimationEffect& operator=(const CQGAnimationEffect&) = delete;
+    ~CQGAnimationEffect() override;
+
+    // --- Frame processor slots.
+    void Pause(bool paused) override;
+    bool IsDisposable() override { return m_deleteWhenDone; }
+    bool Process(int now) override;
+    void Draw() override;
+    void Suspend(bool suspended) override;
+    void Reset(bool stopOnly) override;
+
+    // --- Own slots.
+    virtual void OnKeyframe(int /*index*/, bool /*isLast*/) {}
+    virtual void DrawCustom(const CQGMatrix& /*transform*/, int /*alpha*/) {}
+    virtual void OnTransformBuilt(const CQGMatrix& /*transform*/, int /*now*/, int /*timeInMove*/) {}
+
+    // --- Playing. A chain master without a master passes each of these down its chain.
+    void Start();
+    void StartAt(int offset);
+    void JumpToEnd();
+    void Stop();
+    void StopAndRewind();
+    bool IsRunning() const;
+    bool IsVisibleNow() const;
+    void SetClipRect(const QGRect* rect);
+
+    // --- Content.
+    void SetImageId(int imageId, const QGRect* sourceRect);
+    // A frame count below 1 counts as 1.
+    void SetImageStrip(int frameCount, int columns, int imageId);
+    void SetImagePointer(CQGImage* image, bool owns);
+    void UpdateSize(const QGRect* sourceRect);
+    void SetText(const char* text);
+    void SetTimeText(int seconds);
+    // The cached text image is dropped and, where the pivot depends on the width, the
+    // transform rebuilt.
+    void InvalidateText();
+    // Takes ownership of a countdown whose remaining seconds the effect shows.
+    void SetNumberSource(CQGCountdownTimer* source);
+
+    // --- Queries.
+    int GetChainAlpha() const;
+    void GetEffectiveVisibility(bool& visible, int& alpha) const;
+    CQGAnimationEffect* GetChainRoot() const;
+
+    // --- Stepping.
+    bool ApplyKeyframes(int now, int timeInMove, bool sendEvents);
+    float Ease(float start, float end, int t, int d, int type) const;
+    bool AdvanceStripFrame(int timeInMove);
+    int GetScaledDuration(int index) const;
+
+    // Applies op to every effect of layer whose chain root is master.
+    static void ControlChainedEffects(CQGLayer* layer, CQGAnimationEffect* master, int op, int n,
+                                      const QGRect* rect);
+
+    CQGString m_text;
+    int m_number = 0;
+    int m_contentWidth = 0;
+    int m_contentHeight = 0;
+    CQGImageText* m_font = nullptr;
+    int m_lineHeight = 0;
+    int m_alignment = 0; // CQGAlign; 9 = explicit pivot
+    int m_pivotX = 0;
+    int m_pivotY = 0;
+    CQGKeyframe* m_keyframes = nullptr;
+    int m_keyframeCount = 0;
+    int m_currentKeyframe = 0;
+    int m_offsetX = 0;
+    int m_offsetY = 0;
+    bool m_paused = false;
+    bool m_suspended = false;
+    bool m_started = false;
+    bool m_stopped = true;
+    bool m_waitingForStartDelay = false;
+    int m_startDelay = 0;
+    bool m_keyframeEvents = false;
+    bool m_loop = false;
+    bool m_singlePose = false;
+    int m_keyStart = 0;
+    int m_pauseStart = 0;
+    bool m_inPausedSpan = false;
+    int m_contentKind = EFFECT_CONTENT_NONE;
+    int m_imageId = -1;
+    CQGImage* m_imageObject = nullptr;
+    int m_stripFrameCount = 0;
+    int m_stripColumns = 0;
+    int m_stripRows = 0;
+    int m_stripFrame = 0;
+    bool m_textAsImage = true;
+    CQGImage* m_cachedTextImage = nullptr;
+    int m_textImageColour = 0;
+    CQGMatrix m_transform;
+    int m_alpha = 0;
+    bool m_visible = false;
+    CQGVector2* m_followedPosition = nullptr;
+    CQGVector2 m_followBase;
+    CQGCountdownTimer* m_numberSource = nullptr;
+    QGRect m_sourceRect{};
+    bool m_sourceRectSet = false;
+    bool m_pivotAtPosition = false;
+    float m_timeScale = 1.0f;
+    bool m_useTimeScale = false;
+    bool m_customDraw = false;
+    bool m_deleteWhenDone = false;
+    bool m_ownsKeyframes = false;
+    bool m_ownsImage = false;
+    QGRect* m_clipRect = nullptr;
+    int m_startOffset = 0;
+    bool m_textGlow = false;
+    int m_glowColour = 0;
+    int m_glowSize = 0;
+    int m_glowWeight = 0;
+    bool m_recordPose = false;
+    CQGKeyframe m_currentPose;
+    CQGVector2 m_currentPosition;
+    CQGAnimationEffect* m_chainMaster = nullptr;
+    bool m_isChainMaster = false;
+    CQGMatrix m_drawTransform;
+    float m_overshoot = kDefaultOvershoot;
+
+protected:
+    void DrawContent(int alpha, const CQGMatrix& transform);
+    void RenderTextImage();
+    void FireKeyframeReached();
+    void UpdatePauseClock();
+
+private:
+    bool DrivesChain() const { return m_isChainMaster && !m_chainMaster; }
+    void Chain(int op, int n = 0, const QGRect* rect = nullptr);
+    void ApplyChainTransform();
+    float Channel(float start, float end, int e, int d, int ease) const;
+};

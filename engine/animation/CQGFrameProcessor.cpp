@@ -1,0 +1,50 @@
+#include "engine/animation/CQGFrameProcessor.h"
+
+#include "engine/layers/CQGLayer.h"
+#include "engine/layers/CQGScreen.h"
+#include "engine/runtime/CQGEngine.h"
+#include "engine/sound/CQGSoundController.h"
+
+namespace {
+
+CQGEngine* EngineOf(const CQGLayer* layer)
+{
+    if (layer && layer->m_engine)
+        return layer->m_engine;
+    return g_engine;
+}
+
+} // namespace
+
+int CQGFrameProcessor::GameTime() const
+{
+    CQGEngine* engine = EngineOf(m_layer);
+    return engine ? engine->m_gameTime : 0;
+}
+
+void CQGFrameProcessor::Notify(int event, intptr_t arg1, intptr_t arg2)
+{
+    if (m_notifyScreen && m_layer && m_layer->m_screen)
+        m_layer->m_screen->OnNotify(m_id, event, arg1, arg2, m_notifyParameter);
+    if (m_notifyLayer && m_layer)
+        m_layer->OnNotify(m_id, event, arg1, arg2, m_notifyParameter);
+}
+
+void CQGFrameProcessor::NotifyStart(int event)
+{
+    Notify(event, 0, 0);
+    CQGEngine* engine = EngineOf(m_layer);
+    CQGSoundController* sound = engine ? engine->m_sound : nullptr;
+    if (m_startSoundId != -1) {
+        if (sound)
+            sound->PlaySound(m_startSoundId, false);
+        if (m_startSoundOnce)
+            m_startSoundId = -1;
+    }
+    if (m_startVoiceId != -1) {
+        if (sound)
+            sound->PlayVoiceOver(m_startVoiceId, 0.0, 0.0);
+        if (m_startVoiceOnce)
+            m_startVoiceId = -1;
+    }
+}
