@@ -49,7 +49,7 @@ TEST(Folders, XdgVariablesWinAndRelativeOnesAreIgnored)
         EXPECT_EQ(UserDataFolder(), tmp / "data/");
         EXPECT_EQ(UserConfigFolder(), tmp / "conf/");
     }
-    // The base directory spec says relative values are to be ignored.
+    // Relative XDG values are ignored, as the base-directory rules require.
     EnvVar data("XDG_DATA_HOME", "relative/data");
     EnvVar config("XDG_CONFIG_HOME", nullptr);
     EXPECT_EQ(UserDataFolder(), tmp / ".local/share/");
