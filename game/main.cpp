@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/base/CQGCrashReporter.h"
+#include "engine/condition/CQGConditionCompiler.h"
 #include "engine/layers/CQGScreen.h"
 #include "engine/runtime/CQGApp.h"
 #include "game/content/ResourceIdTable.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv)
     InstallCrashReporter();
     qg::platform::InstallEmbeddedResources();
     InstallResourceIdTable();
+    // Conditions in content compile with the grammar tables of "Data\condition.cgt".
+    CQGConditionCompiler::Install();
     if (!qg::platform::Init(qg::platform::Backend::Sdl)) {
         std::fprintf(stderr, "mossbrook: no display could be opened\n");
         return 1;

@@ -236,6 +236,10 @@ void CQGEngine::Update(int gameTime, int elapsed)
         }
         m_pointerOutside = outside;
     }
+
+    // Music syncs from the audio thread are delivered here, then the sequencer steps.
+    if (m_sound)
+        m_sound->Tick(elapsed);
 }
 
 void CQGEngine::Draw(bool forcePresent)
