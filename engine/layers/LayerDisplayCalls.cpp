@@ -5,6 +5,7 @@
 #include "engine/base/CQGMatrix.h"
 #include "engine/display/CQGDisplay.h"
 #include "engine/display/CQGImage.h"
+#include "engine/display/CQGImageEffects.h"
 #include "engine/runtime/CQGEngine.h"
 
 namespace {
@@ -37,9 +38,23 @@ CQGDisplay* Display() { return g_engine ? g_engine->m_display : nullptr; }
 LayerDisplayCalls Defaults()
 {
     LayerDisplayCalls c;
-    c.getImage = [](int) -> CQGImage* { return nullptr; };
-    c.drawImage = [](int x, int y, CQGImage* image, int, const QGRect* clip, const QGRect* sourceRect,
-                     const CQGMatrix* matrix) { return TouchedRect(x, y, image, clip, sourceRect, matrix); };
+    c.getImage = [](int id) -> CQGImage* {
+        CQGDisplay* d = Display();
+        return d ? d->FindImage(id) : nullptr;
+    };
+    c.drawImage = [](int x, int y, CQGImage* image, int alpha, const QGRect* clip, const QGRect* sourceRect,
+                     const CQGMatrix* matrix) {
+        QGRect touched = TouchedRect(x, y, image, clip, sourceRect, matrix);
+        CQGDisplay* d = Display();
+        if (!d || touched.right <= touched.left)
+            return touched;
+        // The matrix places the image's own coordinates; the screen position comes after it.
+        CQGMatrix placed(matrix);
+        placed.Translate(static_cast<float>(x), static_cast<float>(y));
+        QGRect source = sourceRect ? *sourceRect : QGRect{0, 0, image->GetWidth(), image->GetHeight()};
+        d->DrawImageToScreen(placed, image, source, alpha, clip);
+        return touched;
+    };
     c.clearScreen = [](uint32_t colour, const QGRect& rect) {
         if (CQGDisplay* d = Display())
             d->ClearScreen(colour, rect);
@@ -48,7 +63,10 @@ LayerDisplayCalls Defaults()
         if (CQGDisplay* d = Display())
             d->FillRectAlpha(alpha, rect, colour);
     };
-    c.drawLine = [](const CQGVector2&, const CQGVector2&, uint32_t, int, int) {};
+    c.drawLine = [](const CQGVector2& from, const CQGVector2& to, uint32_t colour, int alpha, int width) {
+        if (CQGDisplay* d = Display())
+            d->DrawLine(from, to, colour, alpha, width);
+    };
     c.createOffscreenImage = [](int width, int height) {
         auto* image = new CQGImage;
         image->width = width;
@@ -58,8 +76,11 @@ LayerDisplayCalls Defaults()
         image->AllocatePixels();
         return image;
     };
-    c.buildGlowImage = [](CQGImage*, CQGImage*, const QGRect&, int, int, int) {};
-    c.applyAlphaMask = [](CQGImage*, CQGImage*, const CQGMatrix&) {};
+    c.buildGlowImage = [](CQGImage* source, CQGImage* target, const QGRect& rect, int radius, int strength,
+                          int knockOut) { BuildGlowImage(source, target, rect, radius, strength, knockOut); };
+    c.applyAlphaMask = [](CQGImage* mask, CQGImage* target, const CQGMatrix& matrix) {
+        ApplyAlphaMask(QGRect{0, 0, mask->GetWidth(), mask->GetHeight()}, mask, target, matrix);
+    };
     return c;
 }
 
