@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "PngWriter.h"
+
 namespace {
 
 constexpr int kSize = 32;
@@ -169,73 +171,18 @@ std::vector<uint32_t> Render(const Shape& shape)
     return px;
 }
 
-uint32_t Crc(const uint8_t* data, size_t size, uint32_t crc = 0)
-{
-    crc = ~crc;
-    for (size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    return ~crc;
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    for (int s = 24; s >= 0; s -= 8)
-        out.push_back(static_cast<uint8_t>(v >> s));
-}
-
-void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data)
-{
-    Put32(out, static_cast<uint32_t>(data.size()));
-    size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    Put32(out, Crc(out.data() + start, out.size() - start));
-}
-
-// An RGBA PNG with its image data in stored (uncompressed) deflate blocks.
+// An RGBA PNG of the 0xAARRGGBB pixels.
 std::vector<uint8_t> EncodePng(const std::vector<uint32_t>& px)
 {
-    std::vector<uint8_t> raw;
-    for (int y = 0; y < kSize; ++y) {
-        raw.push_back(0); // no filter
-        for (int x = 0; x < kSize; ++x) {
-            uint32_t p = px[y * kSize + x];
-            raw.push_back(static_cast<uint8_t>(p >> 16));
-            raw.push_back(static_cast<uint8_t>(p >> 8));
-            raw.push_back(static_cast<uint8_t>(p));
-            raw.push_back(static_cast<uint8_t>(p >> 24));
-        }
+    std::vector<uint8_t> rgba;
+    rgba.reserve(px.size() * 4);
+    for (uint32_t p : px) {
+        rgba.push_back(static_cast<uint8_t>(p >> 16));
+        rgba.push_back(static_cast<uint8_t>(p >> 8));
+        rgba.push_back(static_cast<uint8_t>(p));
+        rgba.push_back(static_cast<uint8_t>(p >> 24));
     }
-    std::vector<uint8_t> z{0x78, 0x01};
-    for (size_t pos = 0; pos < raw.size();) {
-        size_t n = std::min<size_t>(65535, raw.size() - pos);
-        z.push_back(pos + n == raw.size() ? 1 : 0);
-        z.push_back(static_cast<uint8_t>(n));
-        z.push_back(static_cast<uint8_t>(n >> 8));
-        z.push_back(static_cast<uint8_t>(~n));
-        z.push_back(static_cast<uint8_t>(~n >> 8));
-        z.insert(z.end(), raw.begin() + static_cast<long>(pos), raw.begin() + static_cast<long>(pos + n));
-        pos += n;
-    }
-    uint32_t a = 1, b = 0;
-    for (uint8_t c : raw) {
-        a = (a + c) % 65521;
-        b = (b + a) % 65521;
-    }
-    Put32(z, b << 16 | a);
-
-    std::vector<uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> header;
-    Put32(header, kSize);
-    Put32(header, kSize);
-    header.insert(header.end(), {8, 6, 0, 0, 0});
-    Chunk(out, "IHDR", header);
-    Chunk(out, "IDAT", z);
-    Chunk(out, "IEND", {});
-    return out;
+    return EncodePngRgba(rgba.data(), kSize, kSize);
 }
 
 void Le(std::vector<uint8_t>& out, uint32_t v, int bytes)

@@ -1,5 +1,7 @@
 #include "PngWriter.h"
 
+#include "engine/display/Inflate.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -21,27 +23,6 @@ void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
 }
 
 } // namespace
-
-uint32_t PngCrc32(const uint8_t* data, size_t size, uint32_t crc)
-{
-    crc = ~crc;
-    for (size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-uint32_t Adler32(const uint8_t* data, size_t size)
-{
-    uint32_t a = 1, b = 0;
-    for (size_t i = 0; i < size; ++i) {
-        a = (a + data[i]) % 65521;
-        b = (b + a) % 65521;
-    }
-    return (b << 16) | a;
-}
 
 std::vector<uint8_t> EncodePngRgba(const uint8_t* rgba, int width, int height)
 {
@@ -65,7 +46,7 @@ std::vector<uint8_t> EncodePngRgba(const uint8_t* rgba, int width, int height)
         z.insert(z.end(), raw.begin() + ptrdiff_t(at), raw.begin() + ptrdiff_t(at + n));
         at += n;
     } while (at < raw.size());
-    Put32(z, Adler32(raw.data(), raw.size()));
+    Put32(z, ZlibAdler32(raw.data(), raw.size()));
 
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> header;
