@@ -335,6 +335,9 @@ void CQGAnimationEffect::SetImageStrip(int frameCount, int columns, int imageId)
         info = m_layer->GetImageInfo(imageId);
     const int frameWidth = (info.width - 2 * m_stripColumns + 2) / m_stripColumns;
     const int frameHeight = (info.height - 2 * m_stripRows + 2) / m_stripRows;
+    // Filtered draws sample across frame edges, so the gutters repeat the neighbouring frames.
+    if (CQGImage* sheet = GetLayerDisplayCalls().getImage(imageId))
+        CQGImage::PadFrameGutters(m_stripRows, sheet, m_stripColumns);
     m_stripFrame = 0;
     m_sourceRect = QGRect{0, 0, frameWidth, frameHeight};
     m_sourceRectSet = true;

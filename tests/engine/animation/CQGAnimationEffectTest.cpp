@@ -3,6 +3,8 @@
 #include "EffectFixture.h"
 #include "engine/animation/CQGAnimationEffect.h"
 #include "engine/animation/CQGCountdownTimer.h"
+#include "engine/display/CQGImage.h"
+#include "engine/layers/LayerDisplayCalls.h"
 
 namespace {
 
@@ -361,4 +363,28 @@ TEST_F(Effect, RecordedPoseAndFollowedPosition)
     EXPECT_EQ(effect->m_currentPose.duration, 500);
     EXPECT_FLOAT_EQ(followed.x, 1055);
     EXPECT_FLOAT_EQ(followed.y, 2020);
+}
+
+TEST_F(Effect, StripOfARegisteredImageHasItsGuttersFilled)
+{
+    // Three 10-pixel frames with 2-pixel gutters: 34 pixels wide.
+    CQGImage sheet;
+    sheet.width = 34;
+    sheet.height = 4;
+    sheet.bitsPerPixel = 32;
+    sheet.AllocatePixels();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 34; ++x)
+            reinterpret_cast<uint32_t*>(sheet.Row(y))[x] = 0xFF000000u | static_cast<uint32_t>(x);
+    auto& calls = GetLayerDisplayCalls();
+    auto saved = calls.getImage;
+    calls.getImage = [&](int id) { return id == 7 ? &sheet : nullptr; };
+    std::vector<CQGKeyframe> frames{Key(0, 0, 0), Key(0, 0, 500)};
+    Recording* effect = Add(frames);
+    effect->SetImageStrip(3, 0, 7);
+    calls.getImage = saved;
+    EXPECT_TRUE(sheet.gutterPadded);
+    EXPECT_EQ(sheet.Pixel(10, 0), sheet.Pixel(9, 0));
+    EXPECT_EQ(sheet.Pixel(11, 3), sheet.Pixel(12, 3));
+    EXPECT_EQ(sheet.Pixel(22, 1), sheet.Pixel(21, 1));
 }
