@@ -1,5 +1,7 @@
 #include "engine/layers/CQGLayer.h"
 
+#include "engine/animation/CQGAnimationEffect.h"
+
 #include <algorithm>
 
 #include "engine/animation/CQGFrameProcessor.h"
@@ -579,6 +581,11 @@ CQGFrameProcessor* CQGLayer::FindNthFrameProcessorById(int id, int n) const
         if (node->item->m_id == id && n-- == 0)
             return node->item;
     return nullptr;
+}
+
+void CQGLayer::ControlChainedEffects(CQGAnimationEffect* master, int op, int n, const QGRect* rect)
+{
+    CQGAnimationEffect::ControlChainedEffects(this, master, op, n, rect);
 }
 
 void CQGLayer::ResetFrameProcessors(int mask)

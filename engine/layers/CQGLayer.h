@@ -16,6 +16,7 @@ class CQGMatrix;
 class CQGVector2;
 class CQGBitMask;
 class CQGFrameProcessor;
+class CQGAnimationEffect;
 class CQGLayerContent;
 class CQGButtonLayer;
 class CQGCheckBoxLayer;
@@ -165,6 +166,9 @@ public:
     CQGFrameProcessor* FindFrameProcessor(int id) const;
     CQGFrameProcessor* FindNthFrameProcessorById(int id, int n) const;
     void ResetFrameProcessors(int mask);
+    // Applies a chain operation (start, offset start, jump to end, stop, rewind, pause, clip,
+    // start delay) to every effect of this layer chained below master.
+    void ControlChainedEffects(CQGAnimationEffect* master, int op, int n, const QGRect* rect);
 
     // --- Timers and sounds.
     void AddTimer(int id, int interval, int count, int parameter);
