@@ -1,4 +1,4 @@
-// Decoding arbitrary bytes as a sound never crashes, hangs or reads out of bounds: whole
+// Decoding arbitrary bytes as a sound (WAV or OGG) never crashes, hangs or reads out of bounds: whole
 // decoding, the streaming path with reads and seeks, and a looping stream in the mixer.
 #include "platform/Audio.h"
 #include "platform/AudioDecoder.h"
