@@ -150,9 +150,10 @@ void SetPixmanWarp(pixman_image_t* src, const WarpSetup& w)
     pixman_image_set_repeat(src, PIXMAN_REPEAT_NONE);
 }
 
-void WarpPixman(benchmark::State& state)
+// Pixman's Over of the warped 512 x 512 picture, the peer of both our warp and our whole draw.
+void RunPixmanWarp(benchmark::State& state, bool opaque)
 {
-    Buffer source = MakePicture(512, 512, true);
+    Buffer source = MakePicture(512, 512, opaque);
     Buffer target = MakeBackground();
     const WarpSetup w = Warp17();
     pixman_image_t* src = Wrap(source);
@@ -168,6 +169,8 @@ void WarpPixman(benchmark::State& state)
     pixman_image_unref(dst);
     state.SetItemsProcessed(state.iterations() * w.width * w.height);
 }
+
+void WarpPixman(benchmark::State& state) { RunPixmanWarp(state, true); }
 
 // The whole image draw of a translucent 32-bit picture: warp into the scratch, then Over.
 void DrawOurs(benchmark::State& state)
@@ -191,22 +194,7 @@ void DrawOurs(benchmark::State& state)
     }
 }
 
-void DrawPixman(benchmark::State& state)
-{
-    Buffer source = MakePicture(512, 512, false);
-    Buffer target = MakeBackground();
-    const WarpSetup w = Warp17();
-    pixman_image_t* src = Wrap(source);
-    pixman_image_t* dst = Wrap(target);
-    SetPixmanWarp(src, w);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, w.left, w.top, 0, 0, w.left,
-                                 w.top, w.width, w.height);
-        benchmark::DoNotOptimize(target.pixels.data());
-    }
-    pixman_image_unref(src);
-    pixman_image_unref(dst);
-}
+void DrawPixman(benchmark::State& state) { RunPixmanWarp(state, false); }
 
 BENCHMARK(OverOurs)->Name("over_1024x768/ours");
 BENCHMARK(OverPixman)->Name("over_1024x768/pixman");
