@@ -132,6 +132,10 @@ TEST_F(ListBox, SetSelectionClampsAndScrollsARowBelowTheViewToTheLastLine)
     EXPECT_EQ(Shown(list), (std::vector<int>{0, 1, 7, 8, 9}));
     list->SetSelection(3); // above the view: no scroll
     EXPECT_EQ(list->m_first, 7);
+    draws.clear();
+    list->Draw();
+    for (const DrawCall& d : draws)
+        EXPECT_NE(d.what, "clear") << "a selection out of view is not drawn over a shown row";
 
     ArrowList* empty = Make(0, 5, 0);
     empty->SetSelection(3);
@@ -229,6 +233,13 @@ TEST_F(ListBox, ArrowsSitRightOfTheRowsAndWidenTheFrame)
     for (int i = 3; i < 6; ++i)
         list->AddItem("more", i, -1);
     EXPECT_TRUE(list->m_upArrow->m_enabled);
+
+    // A strip of no icons gives no cells to divide by.
+    ArrowList* plain = Make(0, 5, 0, false);
+    plain->m_iconImageId = -1;
+    plain->SetIconStrip(0, 0, kIcons);
+    EXPECT_EQ(plain->m_iconImageId, -1);
+    EXPECT_EQ(plain->DrawRowIcon(3, 0, 2, 255), 3);
 }
 
 TEST_F(ListBox, ADisabledListDrawsNoSelectionAndItsTextAtTheDisabledAlpha)
