@@ -1,6 +1,8 @@
 #include "WidgetFixture.h"
 
 #include "engine/layers/CQGButtonLayer.h"
+#include "engine/sound/CQGSoundController.h"
+#include "platform/Audio.h"
 #include "tests/engine/display/TextFixtures.h"
 
 using Strings = std::vector<std::string>;
@@ -108,6 +110,26 @@ TEST_F(Button, AStateWithoutItsFrameDrawsTheNormalFrameAndItsLabelOnce)
     Frame();
     EXPECT_EQ(FramesDrawn(), std::vector<int>{0});
     EXPECT_EQ(GlyphAlphas(), (std::vector<int>{100, 100}));
+}
+
+TEST_F(Button, PressPlaysTheClickSound)
+{
+    qg::platform::AudioMixer mixer;
+    ASSERT_TRUE(mixer.Init(qg::platform::MakeHeadlessAudioOutput()));
+    CQGSoundController sound(mixer);
+    ASSERT_TRUE(sound.LoadClickSound());
+    CQGSoundController* engineSound = engine->m_sound;
+    engine->m_sound = &sound;
+    AddButton();
+    screen->m_fadeAlpha = 200;
+    Press(110, 110);
+    EXPECT_EQ(sound.GetSoundChannel(kButtonClickSoundId), 0u); // an ignored press is silent
+    screen->m_fadeAlpha = 255;
+    Press(110, 110);
+    qg::platform::AudioHandle channel = sound.GetSoundChannel(kButtonClickSoundId);
+    EXPECT_NE(channel, 0u);
+    EXPECT_EQ(mixer.ChannelIsActive(channel), qg::platform::kChannelPlaying);
+    engine->m_sound = engineSound;
 }
 
 TEST_F(Button, PressAtPartialAlphaIsNotHandledAndGivesNoClick)
@@ -275,4 +297,54 @@ TEST_F(Button, RotatedLabelTurnsAboutItsPoint)
     CQGVector2 centre = m.TransformPoint(0, 0);
     EXPECT_FLOAT_EQ(centre.x, 25);
     EXPECT_FLOAT_EQ(centre.y, 10);
+}
+
+TEST_F(Button, GlowingLabelIsRenderedOnceIntoTwoPictures)
+{
+    auto font = UniformFont(8, 12, 4);
+    AddImage(0, 64, 64, "glyphs");
+    auto* button = AddButton();
+    button->SetLabelGlow(0xFFCC00, 3, 2);
+    EXPECT_EQ(button->m_labelImage, nullptr); // no label yet
+    button->SetLabel("OK", font.get(), 25, 10, 2, 2, 90, 0);
+    ASSERT_NE(button->m_labelImage, nullptr);
+    ASSERT_NE(button->m_labelGlowImage, nullptr);
+    const int width = button->m_labelImage->GetWidth(), height = button->m_labelImage->GetHeight();
+    EXPECT_EQ(width, font->MeasureWidth("OK") + font->widthTrim);
+    EXPECT_EQ(height, 12);
+    EXPECT_EQ(button->m_labelGlowImage->GetWidth(), width + 6);
+    EXPECT_EQ(button->m_labelGlowImage->GetHeight(), height + 6);
+    // Both pictures are centred on the label point.
+    EXPECT_FLOAT_EQ(button->m_labelMatrix.tx(), static_cast<float>(25 - width / 2));
+    EXPECT_FLOAT_EQ(button->m_labelMatrix.ty(), 4);
+    EXPECT_FLOAT_EQ(button->m_labelGlowMatrix.tx(), static_cast<float>(25 - width / 2 - 3));
+    EXPECT_FLOAT_EQ(button->m_labelGlowMatrix.ty(), 1);
+
+    // Frames draw the cached pictures, never glyphs: normal the label, hover the glow, and
+    // pressed the glow moved by the pressed offset.
+    auto pictures = [this] {
+        std::vector<std::string> seen;
+        for (const Drawn& d : drawn)
+            if (d.image != "strip")
+                seen.push_back(d.image + " " + std::to_string(d.x) + "," + std::to_string(d.y) + " " +
+                               std::to_string(d.alpha));
+        return seen;
+    };
+    const std::string labelAt = std::to_string(100 + 25 - width / 2) + ",104";
+    const std::string glowAt = std::to_string(100 + 25 - width / 2 - 3) + ",101";
+    const std::string pressedGlowAt = std::to_string(100 + 25 - width / 2 - 1) + ",103";
+    Frame();
+    EXPECT_EQ(pictures(), std::vector<std::string>{"offscreen " + labelAt + " 255"});
+    MoveTo(110, 110);
+    EXPECT_EQ(pictures(), std::vector<std::string>{"offscreen " + glowAt + " 255"});
+    Press(110, 110);
+    EXPECT_EQ(pictures(), std::vector<std::string>{"offscreen " + pressedGlowAt + " 255"});
+    Release(110, 110);
+    button->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(pictures(), std::vector<std::string>{"offscreen " + labelAt + " 90"});
+
+    button->SetLabelGlow(0, 0, 0);
+    EXPECT_EQ(button->m_labelImage, nullptr);
+    EXPECT_EQ(button->m_labelGlowImage, nullptr);
 }
