@@ -6,9 +6,10 @@
 #include "engine/display/CQGAlign.h"
 #include "engine/display/CQGImage.h"
 #include "engine/display/CQGImageText.h"
+#include "engine/layers/CQGButtonLayer.h"
 #include "engine/layers/CQGScreen.h"
 #include "engine/layers/LayerDisplayCalls.h"
-#include "engine/layers/LayerTextTarget.h"
+#include "engine/layers/CQGLayerTextTarget.h"
 #include "engine/runtime/CQGCursorKind.h"
 #include "engine/runtime/CQGEngine.h"
 
@@ -26,7 +27,10 @@ CQGListBoxLayer::CQGListBoxLayer(int width, int rowHeight, int visibleRows, int 
 
 CQGListBoxLayer::~CQGListBoxLayer() = default;
 
-CQGLayer* CQGListBoxLayer::CreateArrowButton(int /*imageId*/, int /*stripDirection*/) { return nullptr; }
+CQGLayer* CQGListBoxLayer::CreateArrowButton(int imageId, int stripDirection)
+{
+    return new CQGButtonLayer(imageId, 4, stripDirection, false);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Life
@@ -327,7 +331,7 @@ void CQGListBoxLayer::Draw()
     }
 
     const int alpha = enabled ? 255 : m_disabledAlpha;
-    LayerTextTarget target(this);
+    CQGLayerTextTarget target(this);
     const int count = GetCount();
     auto drawRow = [&](int displayRow, const CQGListBoxRow& row) {
         const int y = displayRow * m_rowHeight;

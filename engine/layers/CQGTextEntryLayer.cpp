@@ -7,7 +7,7 @@
 #include "engine/display/CQGAlign.h"
 #include "engine/display/CQGImageText.h"
 #include "engine/layers/CQGScreen.h"
-#include "engine/layers/LayerTextTarget.h"
+#include "engine/layers/CQGLayerTextTarget.h"
 #include "engine/runtime/CQGCursorKind.h"
 #include "engine/runtime/CQGEngine.h"
 #include "platform/Codepage1252.h"
@@ -535,7 +535,7 @@ void CQGTextEntryLayer::Draw()
         }
     }
 
-    LayerTextTarget target(this);
+    CQGLayerTextTarget target(this);
     m_font->DrawText(&target, 0, m_textY, ALIGN_LEFT, m_text.c_str() + first, m_width,
                      enabled ? 255 : m_disabledAlpha);
 }
