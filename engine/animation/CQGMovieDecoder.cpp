@@ -5,6 +5,8 @@
 
 struct CQGVpxDecoder::Context {
     vpx_codec_ctx_t codec{};
+    // The library hands out a decoded picture once; it stays valid until the next decode.
+    const vpx_image_t* picture = nullptr;
 };
 
 CQGVpxDecoder::CQGVpxDecoder() : m_context(new Context) {}
@@ -30,6 +32,7 @@ bool CQGVpxDecoder::Decode(const uint8_t* data, size_t size, bool skipped)
 {
     if (!m_initialised)
         return false;
+    m_context->picture = nullptr;
     return vpx_codec_decode(&m_context->codec, data, static_cast<unsigned int>(size), nullptr, skipped ? 1 : 0) ==
            VPX_CODEC_OK;
 }
@@ -38,8 +41,11 @@ bool CQGVpxDecoder::GetFrame(CQGYuvFrame& frame)
 {
     if (!m_initialised)
         return false;
-    vpx_codec_iter_t iter = nullptr;
-    const vpx_image_t* image = vpx_codec_get_frame(&m_context->codec, &iter);
+    if (m_context->picture == nullptr) {
+        vpx_codec_iter_t iter = nullptr;
+        m_context->picture = vpx_codec_get_frame(&m_context->codec, &iter);
+    }
+    const vpx_image_t* image = m_context->picture;
     if (image == nullptr || image->fmt != VPX_IMG_FMT_I420)
         return false;
     for (int i = 0; i < 3; ++i) {
@@ -56,6 +62,7 @@ bool CQGVpxDecoder::Destroy()
     if (!m_initialised)
         return true;
     m_initialised = false;
+    m_context->picture = nullptr;
     return vpx_codec_destroy(&m_context->codec) == VPX_CODEC_OK;
 }
 
