@@ -62,7 +62,9 @@ bool CQGMoviePlayer::Open(const char* name, int framePeriod)
     m_framePeriod = framePeriod > 0 ? framePeriod : kDefaultFramePeriod;
     const std::string path = MoviePath(name);
     uint32_t offset = 0;
-    CQGResourceManager* resources = CQGResourceManager::GetEngineManager();
+    CQGEngine* engine = m_layer && m_layer->m_engine ? m_layer->m_engine : g_engine;
+    CQGResourceManager* resources =
+        engine && engine->m_resourceManager ? engine->m_resourceManager : CQGResourceManager::GetEngineManager();
     const int archive = resources ? resources->FindInThirdArchive(path.c_str(), offset) : -1;
     const bool opened = archive >= 0 ? m_source->Open(archive, offset, m_framePeriod)
                                      : m_source->OpenFile(path.c_str(), m_framePeriod);

@@ -10,7 +10,11 @@
 #include "DrawFixture.h"
 #include "IvfWriter.h"
 #include "engine/animation/CQGMoviePlayer.h"
+#include "engine/base/CQGResourceArchive.h"
+#include "engine/base/CQGResourceManager.h"
+#include "engine/runtime/CQGEngine.h"
 #include "engine/base/ContentFile.h"
+#include "tests/engine/base/TempProgramFolder.h"
 
 using namespace qg::tools;
 
@@ -268,6 +272,36 @@ TEST_F(Movie, PreloadShowsNothingUntilStart)
     ASSERT_TRUE(player->Start());
     layer->Render();
     EXPECT_EQ(drawn.size(), 1u);
+}
+
+TEST_F(Movie, PlaysFromTheThirdArchiveInPlaceOrElseFromTheProgramFolder)
+{
+    TempProgramFolder folder;
+    std::vector<uint8_t> archive;
+    std::string error;
+    ASSERT_TRUE(BuildArchive({{"\\Data\\Movies\\Clip.ivf", HundredFrames()}}, archive, &error)) << error;
+    folder.Write("Resources3.vqr", std::string(archive.begin(), archive.end()));
+    folder.Write("Data\\Movies\\Disk.ivf", std::string(HundredFrames().begin(), HundredFrames().end()));
+    engine->m_resourceManager->OpenThirdArchive(folder.Path("Resources3.vqr").c_str());
+
+    for (const char* name : {"Data\\Movies\\Clip.ivf", "Data\\Movies\\Disk.ivf"}) {
+        SCOPED_TRACE(name);
+        auto* player = new CQGMoviePlayer;
+        layer->AddFrameProcessor(player, true);
+        ASSERT_TRUE(player->Open(name, 40));
+        ASSERT_TRUE(player->Start());
+        At(100);
+        At(300);
+        EXPECT_EQ(player->Source().GetCurrentFrame(), 5);
+        EXPECT_NEAR(Grey(player), GreyOf(5), 2);
+        layer->m_processors.RemoveAndDelete(player);
+    }
+    auto* missing = new CQGMoviePlayer;
+    layer->AddFrameProcessor(missing, true);
+    EXPECT_FALSE(missing->Open("Data\\Movies\\None.ivf", 40));
+    EXPECT_FALSE(missing->Start());
+    layer->Render();
+    EXPECT_TRUE(drawn.empty());
 }
 
 TEST(MovieSource, BadHeadersAreRefused)
