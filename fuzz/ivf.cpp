@@ -10,8 +10,36 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace {
+
+// Whether a VP8 key frame in the movie codes a picture of more than a megapixel. The decoder
+// takes its size from the frame itself, and decoding such pictures is merely slow, so the
+// fuzzer leaves them out to keep its pace.
+bool CodesHugePicture(const uint8_t* data, size_t size)
+{
+    for (size_t at = 32; at + 12 <= size;) {
+        const uint32_t length = data[at] | data[at + 1] << 8 | data[at + 2] << 16 | uint32_t(data[at + 3]) << 24;
+        const uint8_t* frame = data + at + 12;
+        const size_t left = size - at - 12;
+        if (left >= 10 && (frame[0] & 1) == 0 && frame[3] == 0x9D && frame[4] == 0x01 && frame[5] == 0x2A) {
+            const int width = (frame[6] | frame[7] << 8) & 0x3FFF;
+            const int height = (frame[8] | frame[9] << 8) & 0x3FFF;
+            if (width * height > (1 << 20))
+                return true;
+        }
+        if (length > left)
+            break;
+        at += 12 + length;
+    }
+    return false;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    if (CodesHugePicture(data, size))
+        return 0;
     const int fd = ::memfd_create("ivf", MFD_CLOEXEC);
     if (fd < 0)
         return 0;

@@ -260,3 +260,15 @@ TEST_F(Sprite, DegenerateSetupsNeverDivideByZero)
     EXPECT_EQ(single->m_startFrame, 0);
     EXPECT_GE(swing->m_currentFrame, -8);
 }
+
+TEST_F(Sprite, RepeatWithoutDelayStartsTheNextRoundAtOnce)
+{
+    CQGAnimation* sprite = Add(2);
+    At(0);
+    sprite->SetupLoop(100, 0, 1, 0, true, true);
+    At(0);
+    At(200);
+    EXPECT_EQ(Events(), (std::vector<Notice>{Started(), Ended(0, 1), Started()}));
+    At(300);
+    EXPECT_EQ(sprite->m_currentFrame, 1);
+}
