@@ -49,6 +49,7 @@ public:
     void RandomizeDirections();
     // Each stores the order and its values, then starts running. A start frame setting of -1
     // picks a random start frame for every cycle; loops -1 random, -2 endless; delay -1 random.
+    // A frame time of 0 or less advances one frame per step.
     void SetupLoop(int frameTime, int startFrame, int loops, int delay, bool repeat, bool forward);
     void SetupPingPong(int frameTime, int startFrame, int loops, int delay, int middleDelay, bool repeat);
     void SetupOscillate(int frameTime, int centre, int leftOffset, int rightOffset, int changeDelay, int loops,

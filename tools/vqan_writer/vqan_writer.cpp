@@ -2,6 +2,7 @@
 // the right, and a single-part badge that holds still above it.
 //   vqan_writer OUTPUT
 #include <cstdio>
+#include <string>
 
 #include "VqanWriter.h"
 
@@ -27,11 +28,18 @@ int main(int argc, char** argv)
     file.tracks = {body, badge};
 
     const std::vector<uint8_t> bytes = WriteVqan(file);
-    std::FILE* out = std::fopen(argv[1], "wb");
+    // Through a temporary beside it, so a failed run leaves no half file.
+    const std::string temp = std::string(argv[1]) + ".tmp";
+    std::FILE* out = std::fopen(temp.c_str(), "wb");
     if (out == nullptr) {
-        std::perror(argv[1]);
+        std::perror(temp.c_str());
         return 1;
     }
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    return std::fclose(out) == 0 && ok ? 0 : 1;
+    if (std::fclose(out) != 0 || !ok || std::rename(temp.c_str(), argv[1]) != 0) {
+        std::remove(temp.c_str());
+        std::fprintf(stderr, "vqan_writer: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
 }

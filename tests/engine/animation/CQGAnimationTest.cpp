@@ -272,3 +272,60 @@ TEST_F(Sprite, RepeatWithoutDelayStartsTheNextRoundAtOnce)
     At(300);
     EXPECT_EQ(sprite->m_currentFrame, 1);
 }
+
+TEST_F(Sprite, PopupMovesToALimitThenPlaysItsFramesThere)
+{
+    qg::platform::SeedRandom(3);
+    CQGAnimation* sprite = Add(3);
+    sprite->m_xPerFrame = 10;
+    sprite->m_moveRect = QGRect{0, 0, 30, 50};
+    At(0);
+    sprite->SetupLoop(100, 0, 1, 0, true, true);
+    sprite->SetPopup(50);
+    At(0);
+    struct Step {
+        int t;
+        float x;
+        int frame;
+        bool playing;
+    };
+    const std::vector<Step> steps{
+        {50, 10, 0, false},  {100, 20, 0, false}, {150, 30, 0, true}, // emerged at the limit
+        {250, 30, 1, true},  {350, 30, 2, true},  {450, 30, 0, false}, // one cycle, then on
+        {500, 20, 0, false}, {550, 10, 0, false}, {600, 0, 0, false},  // hidden again
+        {650, 10, 0, false}, {700, 20, 0, false}, {750, 30, 0, true},
+    };
+    for (const Step& s : steps) {
+        At(s.t);
+        EXPECT_EQ(sprite->m_x, s.x) << s.t;
+        EXPECT_EQ(sprite->m_currentFrame, s.frame) << s.t;
+        EXPECT_EQ(sprite->m_playingFrames, s.playing) << s.t;
+    }
+    EXPECT_GE(sprite->m_y, 0);
+    EXPECT_LT(sprite->m_y, 50);
+    EXPECT_EQ(Events(), (std::vector<Notice>{Started(), Ended(0, 1), Started()}));
+}
+
+TEST_F(Sprite, OscillateSwingsWithinItsTargetsAndEndsACycleAtTheCentre)
+{
+    qg::platform::SeedRandom(11);
+    CQGAnimation* sprite = Add(6);
+    At(0);
+    sprite->SetupOscillate(10, 3, 1, 1, 0, -2, 0, false);
+    At(0);
+    int low = 99;
+    int high = -1;
+    for (int t = 10; t <= 3000; t += 10) {
+        At(t);
+        low = std::min(low, sprite->m_currentFrame);
+        high = std::max(high, sprite->m_currentFrame);
+    }
+    EXPECT_GE(low, 0);
+    EXPECT_LE(low, 2);
+    EXPECT_GE(high, 4);
+    EXPECT_LE(high, 5);
+    int ends = 0;
+    for (const Notice& n : Events())
+        ends += n.event == NOTIFY_ANIMATION_ENDED;
+    EXPECT_GT(ends, 10);
+}
