@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "engine/animation/CQGParticleEngine.h"
@@ -110,10 +111,10 @@ void CQGParticleEmitter::EnsureBatch()
     m_batchImage = RegisteredImage(m_layer, m_imageId);
     if (!m_batchImage)
         return;
-    int room = m_maxParticles;
+    int64_t room = m_maxParticles;
     if (room <= 0)
         room = std::max(qg::platform::MulDiv(m_particleLifeMax, m_clusterCount, std::max<int>(m_interval, 1)), 0);
-    CQGImage::InitParticleBatch(m_batchImage, m_tileColumns, m_tileRows, room + 10);
+    CQGImage::InitParticleBatch(m_batchImage, m_tileColumns, m_tileRows, int(std::min<int64_t>(room + 10, INT32_MAX)));
 }
 
 void CQGParticleEmitter::Reset()
@@ -160,6 +161,8 @@ CQGVector2 CQGParticleEmitter::EnginePosition() const
 
 bool CQGParticleEmitter::Update(int alpha, int step, bool emitting)
 {
+    // Time never runs backwards here: a wrapped clock would emit for ages.
+    step = std::max(step, 0);
     m_time += uint32_t(step);
     m_alpha = alpha;
     if (m_inStartDelay) {

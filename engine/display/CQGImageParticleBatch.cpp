@@ -12,6 +12,7 @@ using qg::platform::VideoVertex;
 namespace {
 
 constexpr int kVerticesPerParticle = 6;
+constexpr int kMaxInitialParticles = 1 << 16;
 
 CQGDisplay* ActiveDisplay()
 {
@@ -76,7 +77,8 @@ void CQGImage::InitParticleBatch(CQGImage* image, int columns, int rows, int par
         }
         image->particleFramesReady = 0;
     }
-    const int wanted = std::max(particles, 0) * kVerticesPerParticle;
+    // Content can ask for any number; past this the batch grows by doubling as it fills.
+    const int wanted = std::clamp(particles, 0, kMaxInitialParticles) * kVerticesPerParticle;
     if (image->particleVertexRoom < wanted)
         ReplaceVertices(image, wanted, 0);
 }

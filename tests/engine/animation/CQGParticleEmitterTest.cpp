@@ -336,7 +336,12 @@ TEST_F(ParticleEmitter, DegenerateContentStaysFiniteAndBounded)
     EXPECT_EQ(fast.LiveCount(), 3);
 
     item->emitRate = 0; // no rate: the longest interval
-    EXPECT_EQ(Build().m_interval, 65535);
+    CQGParticleEmitter& slow = Build();
+    EXPECT_EQ(slow.m_interval, 65535);
+    slow.Update(255, 10, true);
+    slow.Update(255, -5000, true); // a clock that ran backwards emits nothing more
+    EXPECT_EQ(slow.LiveCount(), 1);
+    EXPECT_EQ(slow.m_time, 10u);
 
     item->emitRate = 20;
     item->xStartHigh = 100;

@@ -81,13 +81,16 @@ TEST_F(ParticleBatch, SheetFramesSkipTheGuttersAndBecomeTextureCoordinatesOnce)
     EXPECT_FLOAT_EQ(Rect(3)[0], 18 / tw);
 }
 
-TEST_F(ParticleBatch, ZeroColumnsOrRowsAreOneFrame)
+TEST_F(ParticleBatch, ZeroColumnsOrRowsAreOneFrameAndHugeCountsStartSmaller)
 {
     sheet = SolidImage(20, 10, 0xFFFFFFFF);
     CQGImage::InitParticleBatch(sheet, 0, 0, 1);
     EXPECT_EQ(sheet->particleFrameCount, 1);
     EXPECT_EQ(Rect(0)[2], 20.0f);
     EXPECT_EQ(Rect(0)[3], 10.0f);
+    // A content maximum of any size starts at 65536 particles and grows from there.
+    CQGImage::InitParticleBatch(sheet, 1, 1, 2147483647);
+    EXPECT_EQ(sheet->particleVertexRoom, 65536 * 6);
 }
 
 TEST_F(ParticleBatch, QuadIsTwoTrianglesThroughTheMatrixMovedByHalfAPixel)
