@@ -284,4 +284,42 @@ TEST_F(ParticleBatch, InMemoryDeviceAddsOrBlendsTheQuadsWithinTheClip)
     EXPECT_EQ(pixel(212, 108), 0x404040u); // outside the clip
 }
 
+TEST_F(ParticleBatch, InMemoryScaledPresentationClipsOnThePresentation)
+{
+    g_settings.screenWidth = 1920;
+    g_settings.screenHeight = 1080;
+    g_settings.wideScreen = true;
+    g_settings.wideScreenAvailable = true;
+    qg::platform::HeadlessVideoConfig config;
+    config.desktop = {1920, 1080, 32, 60};
+    config.modes = {{1920, 1080, 32, 60}};
+    auto memory = std::shared_ptr<qg::platform::VideoDevice>(qg::platform::CreateHeadlessVideoDevice(config));
+    d3d->SetVideoDevice(memory);
+    ASSERT_EQ(d3d->Open(true, false, true), 0);
+    ASSERT_TRUE(d3d->m_direct3DActive);
+    ASSERT_TRUE(d3d->m_scaled);
+    ASSERT_EQ(d3d->m_presentation, (QGRect{240, 0, 1680, 1080}));
+    ASSERT_TRUE(d3d->BeginScene(true, false));
+    d3d->ClearScreen(0x000000, nullptr);
+
+    sheet = SolidImage(34, 34, 0xFFFFFFFF);
+    CQGImage::InitParticleBatch(sheet, 2, 2, 1);
+    ASSERT_TRUE(CQGImage::BeginParticleBatch(sheet));
+    CQGMatrix m;
+    m.Translate(512, 384); // 16 x 16 logical pixels: screen 960 to 982
+    CQGImage::AddParticleQuad(0xFFFFFF, m, sheet, 0, 255);
+    const QGRect clip{512, 384, 520, 400}; // screen x 960 to 971
+    ASSERT_TRUE(CQGImage::DrawParticleBatch(&clip, sheet, 6));
+    d3d->EndScene(true);
+
+    const auto pixel = [&](int x, int y) {
+        uint32_t argb = 0;
+        EXPECT_TRUE(memory->ReadPixels({x, y, x + 1, y + 1}, &argb, 4));
+        return argb & 0xFFFFFF;
+    };
+    EXPECT_EQ(pixel(965, 550), 0xFFFFFFu);
+    EXPECT_EQ(pixel(978, 550), 0u); // in the quad, outside the clip
+    EXPECT_EQ(pixel(955, 550), 0u);
+}
+
 } // namespace
