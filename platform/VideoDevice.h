@@ -62,9 +62,12 @@ static_assert(sizeof(VideoVertex) == 32);
 // world, view and projection transforms place.
 enum : uint32_t { kVertexTransformed = 0x1C4, kVertexUntransformed = 0x1E2 };
 
-enum class VideoPrimitive : uint8_t { TriangleStrip, TriangleFan };
+// A list draws independent triangles, three vertices each.
+enum class VideoPrimitive : uint8_t { TriangleStrip, TriangleFan, TriangleList };
 enum class VideoFilter : uint8_t { Point, Linear };
 enum class VideoTransform : uint8_t { World, View, Projection };
+// How blended pixels meet the target: dest x (1 - source alpha), or added to it.
+enum class VideoDestinationBlend : uint8_t { InverseSourceAlpha, One };
 
 // Row-vector 4 x 4 matrix: p' = p x M, m[row][column], translation in row 3.
 struct VideoMatrix {
@@ -143,9 +146,14 @@ public:
     virtual void EndScene() = 0;
     // The rectangle (the whole target when null) to an opaque colour 0xAARRGGBB.
     virtual bool Clear(uint32_t argb, const VideoRect* rect) = 0;
+    // The viewport maps untransformed vertices and bounds every draw.
     virtual void SetViewport(const VideoRect& viewport) = 0;
+    virtual VideoRect Viewport() const = 0;
     virtual void SetTransform(VideoTransform which, const VideoMatrix& matrix) = 0;
+    virtual VideoMatrix Transform(VideoTransform which) const = 0;
     virtual void SetAlphaBlend(bool on) = 0;
+    // Applies while alpha blending is on; InverseSourceAlpha until changed.
+    virtual void SetDestinationBlend(VideoDestinationBlend blend) = 0;
     virtual void SetFilter(VideoFilter filter) = 0;
     // Stage 0's texture; null draws with the diffuse colour only.
     virtual bool SetTexture(VideoTexture* texture) = 0;

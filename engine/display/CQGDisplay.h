@@ -106,6 +106,9 @@ public:
     void DrawImageById(int id, int x, int y) { DrawImage(id, x, y, 255, nullptr); }
     // Images of the executable's resources are decoded elsewhere; false until then.
     bool LoadResourceImage(int id);
+    // The image's particle batch as one triangle list (3D path), bounded by the clip when given;
+    // destination blend 2 adds, 6 blends over. False leaves the image's textures to be rebuilt.
+    bool DrawParticleBatch(CQGImage* image, const QGRect* clip, int destinationBlend);
 
     // --- Registries.
     CQGImage* FindImage(int id) override;
@@ -184,6 +187,8 @@ private:
     QGRect CursorScreenRect() const;
 
     bool UploadTiles(CQGImage* image);
+    // Stage 0 gets the tile's uploaded texture.
+    bool SetTileTexture(const CQGImageTextures* tile);
     bool DrawClippedQuad(const QGRect& clip, uint32_t vertexFormat);
     uint32_t VertexFormat() const;
     float VertexRhw() const;

@@ -172,6 +172,12 @@ bool CQGDisplay::UploadTiles(CQGImage* image)
     return true;
 }
 
+bool CQGDisplay::SetTileTexture(const CQGImageTextures* tile)
+{
+    auto* ref = tile ? static_cast<CQGDeviceTextureRef*>(tile->deviceTexture.get()) : nullptr;
+    return ref && m_video->SetTexture(ref->texture);
+}
+
 bool CQGDisplay::DrawImageToScreen(const CQGMatrix& matrix, CQGImage* image, const QGRect& sourceRect,
                                    int alpha, const QGRect* clip)
 {

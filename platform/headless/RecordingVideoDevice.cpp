@@ -115,6 +115,8 @@ bool RecordingVideoDevice::DrawPrimitive(VideoPrimitive primitive, uint32_t vert
     draw.texture = m_texture;
     draw.filter = m_filter;
     draw.alphaBlend = m_blend;
+    draw.destinationBlend = destinationBlend;
+    draw.viewport = viewport;
     draws.push_back(std::move(draw));
     return m_open;
 }

@@ -18,6 +18,8 @@ public:
         VideoTexture* texture = nullptr;
         VideoFilter filter = VideoFilter::Point;
         bool alphaBlend = false;
+        VideoDestinationBlend destinationBlend = VideoDestinationBlend::InverseSourceAlpha;
+        VideoRect viewport;
     };
     struct ClearCall {
         uint32_t argb = 0;
@@ -61,6 +63,7 @@ public:
     std::vector<std::pair<VideoRect, int>> saves;
     std::vector<std::pair<int, VideoRect>> restores;
     bool waitVerticalBlank = false;
+    VideoDestinationBlend destinationBlend = VideoDestinationBlend::InverseSourceAlpha;
 
     VideoMode DesktopMode() override { return desktop; }
     std::vector<VideoMode> Modes() override { return modes; }
@@ -83,11 +86,14 @@ public:
     void EndScene() override { events.push_back("end"); }
     bool Clear(uint32_t argb, const VideoRect* rect) override;
     void SetViewport(const VideoRect& rect) override { viewport = rect; }
+    VideoRect Viewport() const override { return viewport; }
     void SetTransform(VideoTransform which, const VideoMatrix& matrix) override
     {
         transforms[int(which)] = matrix;
     }
+    VideoMatrix Transform(VideoTransform which) const override { return transforms[int(which)]; }
     void SetAlphaBlend(bool on) override { m_blend = on; }
+    void SetDestinationBlend(VideoDestinationBlend blend) override { destinationBlend = blend; }
     void SetFilter(VideoFilter filter) override;
     bool SetTexture(VideoTexture* texture) override
     {

@@ -377,13 +377,16 @@ public:
     }
 
     void SetViewport(const VideoRect& viewport) override { m_viewport = viewport; }
+    VideoRect Viewport() const override { return m_viewport; }
 
     void SetTransform(VideoTransform which, const VideoMatrix& matrix) override
     {
         m_transforms[int(which)] = matrix;
     }
+    VideoMatrix Transform(VideoTransform which) const override { return m_transforms[int(which)]; }
 
     void SetAlphaBlend(bool on) override { m_blend = on; }
+    void SetDestinationBlend(VideoDestinationBlend blend) override { m_destinationBlend = blend; }
     void SetFilter(VideoFilter filter) override { m_filter = filter; }
 
     bool SetTexture(VideoTexture* texture) override
@@ -397,38 +400,18 @@ public:
     {
         if (!m_open || !m_device3D || count < 3)
             return false;
-        m_points.resize(size_t(count));
-        for (int i = 0; i < count; ++i) {
-            float x = vertices[i].x, y = vertices[i].y;
-            if (vertexFormat == kVertexUntransformed)
-                ToTarget(x, y);
-            SDL_Vertex& p = m_points[size_t(i)];
-            p.position = {x + m_pixelOffset, y + m_pixelOffset};
-            const uint32_t c = vertices[i].diffuse;
-            p.color = {Uint8(c >> 16), Uint8(c >> 8), Uint8(c), Uint8(c >> 24)};
-            p.tex_coord = {vertices[i].u, vertices[i].v};
+        // A viewport smaller than the target bounds the draw, as the classic devices do.
+        const bool bounded = m_viewport.left > 0 || m_viewport.top > 0 || m_viewport.right < m_surfaceWidth ||
+                             m_viewport.bottom < m_surfaceHeight;
+        if (bounded) {
+            const SDL_Rect clip{m_viewport.left, m_viewport.top, std::max(m_viewport.Width(), 0),
+                                std::max(m_viewport.Height(), 0)};
+            SDL_RenderSetClipRect(m_renderer, &clip);
         }
-        SDL_Texture* texture = m_current ? m_current->texture : nullptr;
-        if (texture) {
-            SDL_SetTextureBlendMode(texture, m_blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-            SDL_SetTextureScaleMode(texture, m_filter == VideoFilter::Linear ? SDL_ScaleModeLinear
-                                                                            : SDL_ScaleModeNearest);
-            if (primitive == VideoPrimitive::TriangleStrip && count == 4 && CopyRect(texture))
-                return true;
-        } else {
-            SDL_SetRenderDrawBlendMode(m_renderer, m_blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        }
-        m_indices.clear();
-        for (int i = 2; i < count; ++i) {
-            if (primitive == VideoPrimitive::TriangleFan)
-                m_indices.insert(m_indices.end(), {0, i - 1, i});
-            else if (i % 2 == 0)
-                m_indices.insert(m_indices.end(), {i - 2, i - 1, i});
-            else
-                m_indices.insert(m_indices.end(), {i - 1, i - 2, i});
-        }
-        return SDL_RenderGeometry(m_renderer, texture, m_points.data(), count, m_indices.data(),
-                                  int(m_indices.size())) == 0;
+        const bool ok = DrawVertices(primitive, vertexFormat, vertices, count);
+        if (bounded)
+            SDL_RenderSetClipRect(m_renderer, nullptr);
+        return ok;
     }
 
     bool CreateSaveSurface(int width, int height) override
@@ -511,6 +494,51 @@ private:
         return SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
     }
 
+    SDL_BlendMode BlendMode() const
+    {
+        if (!m_blend)
+            return SDL_BLENDMODE_NONE;
+        return m_destinationBlend == VideoDestinationBlend::One ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    }
+
+    bool DrawVertices(VideoPrimitive primitive, uint32_t vertexFormat, const VideoVertex* vertices, int count)
+    {
+        m_points.resize(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            float x = vertices[i].x, y = vertices[i].y;
+            if (vertexFormat == kVertexUntransformed)
+                ToTarget(x, y);
+            SDL_Vertex& p = m_points[size_t(i)];
+            p.position = {x + m_pixelOffset, y + m_pixelOffset};
+            const uint32_t c = vertices[i].diffuse;
+            p.color = {Uint8(c >> 16), Uint8(c >> 8), Uint8(c), Uint8(c >> 24)};
+            p.tex_coord = {vertices[i].u, vertices[i].v};
+        }
+        SDL_Texture* texture = m_current ? m_current->texture : nullptr;
+        if (texture) {
+            SDL_SetTextureBlendMode(texture, BlendMode());
+            SDL_SetTextureScaleMode(texture, m_filter == VideoFilter::Linear ? SDL_ScaleModeLinear
+                                                                            : SDL_ScaleModeNearest);
+            if (primitive == VideoPrimitive::TriangleStrip && count == 4 && CopyRect(texture))
+                return true;
+        } else {
+            SDL_SetRenderDrawBlendMode(m_renderer, BlendMode());
+        }
+        if (primitive == VideoPrimitive::TriangleList)
+            return SDL_RenderGeometry(m_renderer, texture, m_points.data(), count - count % 3, nullptr, 0) == 0;
+        m_indices.clear();
+        for (int i = 2; i < count; ++i) {
+            if (primitive == VideoPrimitive::TriangleFan)
+                m_indices.insert(m_indices.end(), {0, i - 1, i});
+            else if (i % 2 == 0)
+                m_indices.insert(m_indices.end(), {i - 2, i - 1, i});
+            else
+                m_indices.insert(m_indices.end(), {i - 1, i - 2, i});
+        }
+        return SDL_RenderGeometry(m_renderer, texture, m_points.data(), count, m_indices.data(),
+                                  int(m_indices.size())) == 0;
+    }
+
     // An upright textured quad whose texels fall on whole texture pixels is a plain copy: the
     // software rasteriser samples triangles only approximately, copies exactly.
     bool CopyRect(SDL_Texture* texture)
@@ -579,6 +607,7 @@ private:
     VideoRect m_viewport;
     VideoMatrix m_transforms[3];
     bool m_blend = false;
+    VideoDestinationBlend m_destinationBlend = VideoDestinationBlend::InverseSourceAlpha;
     float m_pixelOffset = 0.5f;
     VideoFilter m_filter = VideoFilter::Point;
     SdlTexture* m_current = nullptr;
