@@ -32,21 +32,6 @@ bool IsHolder(const CQGLayerItem* item)
 
 CQGString IncludeKey(const CQGString& path) { return CQGString(ArchiveKey(path.c_str()).c_str()); }
 
-bool ReadIncludeFromManager(const char* path, CQGXMLElement& document)
-{
-    document = CQGXMLElement();
-    CQGResourceManager* manager = CQGResourceManager::GetEngineManager();
-    if (manager == nullptr)
-        return false;
-    uint8_t* buffer = manager->ReadFile(path);
-    if (buffer == nullptr)
-        return false;
-    CQGXMLParseResult result;
-    document = CQGXMLElement::ParseDocument(reinterpret_cast<const char*>(buffer), &result);
-    CQGResourceManager::FreeBuffer(buffer);
-    return result.error == XMLPARSE_NONE;
-}
-
 CQGXMLBase* NewLayerContent() { return new CQGLayerContent; }
 
 template <class T>
@@ -342,10 +327,16 @@ bool CQGLayerContent::ReadInclude(const CQGXMLElement& element, CQGLayerItem* pa
         return false;
     ++m_includeCount;
     CQGXMLElement document;
-    const bool loaded = g_includeReader ? g_includeReader(path.c_str(), document)
-                                        : ReadIncludeFromManager(path.c_str(), document);
-    if (!loaded)
-        return false;
+    std::unique_ptr<CQGSrcDocument> source;
+    if (g_includeReader) {
+        if (!g_includeReader(path.c_str(), document))
+            return false;
+    } else {
+        source = std::make_unique<CQGSrcDocument>(this, element);
+        if (!source->IsLoaded())
+            return false;
+        document = source->GetDocument();
+    }
     m_includeChain.push_back(key);
     ReadElement(document.GetChild(0), parent);
     m_includeChain.pop_back();

@@ -308,3 +308,36 @@ TEST_F(LayerContentTest, LayersAskTheirContentWithTheGlobalContentFirst)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LayerContentTest, SoundsMusicAndFontsGoToTheirOwners)
+{
+    std::vector<std::string> samples;
+    sound.SetFileReader([&](const char* path, std::vector<uint8_t>&) {
+        samples.push_back(path);
+        return false;
+    });
+    Read("<Layer Path=\"Data\">"
+         "<Sound ID=\"POP\" Src=\"Pop.wav\"/><Sound Src=\"NoId.wav\"/>"
+         "<Music ID=\"TUNE\" Src=\"\\Music\\Tune.ogg\" Loop=\"TRUE\"/>"
+         "<FontFile ID=\"FACE_FILE\" Src=\"Face.ttf\"/>"
+         "<Font ID=\"TT\" Face=\"Sans\" PointSize=\"14\" BaseOffset=\"-1\" Bold=\"true\" Italic=\"yes\""
+         " Underlined=\"TRUE\" Color=\"255,0,0\" DropShadow=\"2\"/>"
+         "<Font ID=\"BMP\" SrcImage=\"Glyphs.png\" SrcData=\"Glyphs.txt\" TransparentColor=\"0,0,0\"/>"
+         "</Layer>");
+    EXPECT_EQ(samples, std::vector<std::string>{folder.Path("Data\\Pop.wav")});
+    EXPECT_EQ(media.streams.at(GetResourceId("TUNE")), folder.Path("Music\\Tune.ogg") + " loop");
+    const CQGFontDescription& tt = media.fonts.at(GetResourceId("TT"));
+    EXPECT_EQ(tt.faceName, "Sans");
+    EXPECT_EQ(tt.pointSize, 14);
+    EXPECT_EQ(tt.baseOffset, -1);
+    EXPECT_TRUE(tt.bold);
+    EXPECT_FALSE(tt.italic);
+    EXPECT_TRUE(tt.underline);
+    EXPECT_EQ(tt.colour, 0xFF);
+    EXPECT_EQ(tt.dropShadow, 2);
+    EXPECT_EQ(media.bitmapFonts.at(GetResourceId("BMP")), folder.Path("Data\\Glyphs.txt"));
+}
+
+} // namespace

@@ -15,6 +15,8 @@
 #include "engine/layers/CQGGlobalContent.h"
 #include "engine/layers/CQGLayerContent.h"
 #include "engine/layers/LayerDisplayCalls.h"
+#include "engine/sound/CQGSoundController.h"
+#include "platform/Audio.h"
 #include "tests/engine/base/TempProgramFolder.h"
 
 struct RecordingMedia : CQGResourceMedia {
@@ -108,9 +110,17 @@ protected:
         return items;
     }
 
+    // A headless sound device, so that samples reach the controller's file reader.
+    struct HeadlessMixer {
+        HeadlessMixer() { mixer.Init(qg::platform::MakeHeadlessAudioOutput()); }
+        qg::platform::AudioMixer mixer;
+    };
+
     TempProgramFolder folder;
     RecordingMedia media;
-    CQGResourceManager manager{nullptr, nullptr};
+    HeadlessMixer audio;
+    CQGSoundController sound{audio.mixer};
+    CQGResourceManager manager{&sound, nullptr};
     std::map<int, std::unique_ptr<CQGImageText>> fonts;
     bool loaded = false;
 };
