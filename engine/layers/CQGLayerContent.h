@@ -56,9 +56,13 @@ public:
     // an "Include" whose document cannot be read.
     bool ReadElement(const CQGXMLElement& element, CQGLayerItem* parent);
 
-    // Image references: the id of the element's picture (see the .cpp for the rules).
+    // The id of the element's picture. Without "Src": the image registered under "ID" (-1
+    // without one). Else "Src" (resolved against the folder of an enclosing group for "Image",
+    // the base path otherwise) registered with "LoadAlpha" and "TransparentColor", named by
+    // "ID" when asked; a delayed load mode also enters the id into the delayed images.
     int32_t ReadImageSource(const CQGXMLElement& element, CQGLayerItem* parent, bool useIdAsName, int32_t loadMode);
-    // prefix+"Src" etc.; 0 when prefix+"Src" is absent or empty.
+    // The same from prefix+"Src", prefix+"LoadAlpha" and prefix+"TransparentColor", loaded at
+    // once and unnamed; 0 (no picture) when prefix+"Src" is absent or empty.
     int32_t ReadNamedImageSource(const CQGXMLElement& element, const char* prefix);
 
     // Attribute helpers shared by the element readers.
