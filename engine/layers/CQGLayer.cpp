@@ -1,5 +1,8 @@
 #include "engine/layers/CQGLayer.h"
 
+#include "engine/base/CQGResourceManager.h"
+#include "engine/layers/CQGLayerContent.h"
+
 #include "engine/animation/CQGAnimationEffect.h"
 
 #include <algorithm>
@@ -33,11 +36,18 @@ void UnionInto(QGRect& acc, const QGRect& r)
 
 CQGLayer::CQGLayer() { InitDefaults(); }
 
-CQGLayer::CQGLayer(const char* /*layerFile*/)
+CQGLayer::CQGLayer(const char* layerFile)
 {
     InitDefaults();
-    // The layer-file cache of the resource manager arrives with the layer file format; until
-    // then a layer built from a file has no content and draws only what its code draws.
+    CQGResourceManager* manager = CQGResourceManager::GetEngineManager();
+    if (manager == nullptr || layerFile == nullptr)
+        return;
+    InstallLayerContentFactory();
+    CQGXMLBase* loader = manager->GetLayerContent(layerFile);
+    if (loader == nullptr || loader->GetName() != "Layer")
+        return;
+    m_content = static_cast<CQGLayerContent*>(loader);
+    manager->LoadContentImages(m_content);
 }
 
 CQGLayer::~CQGLayer() = default;
@@ -164,7 +174,14 @@ void CQGLayer::Destroy()
     m_timers.DeleteAll();
     delete m_clipRect;
     m_clipRect = nullptr;
-    // The layer content and its images arrive with the layer file format.
+    if (m_content) {
+        if (CQGResourceManager* manager = CQGResourceManager::GetEngineManager())
+            manager->ReleaseContentImages(m_content);
+        if (m_ownsContent)
+            delete m_content;
+        m_content = nullptr;
+        m_ownsContent = false;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "engine/base/CQGVector2.h"
 #include "engine/display/CQGImage.h"
 #include "engine/layers/CQGLayer.h"
+#include "engine/layers/CQGLayerContent.h"
 #include "engine/layers/CQGScreen.h"
 #include "engine/layers/LayerDisplayCalls.h"
 
@@ -91,11 +92,11 @@ void CQGLayer::AddDrawn(const QGRect& rect)
     m_drawnRect.bottom = std::max(m_drawnRect.bottom, rect.bottom);
 }
 
-bool CQGLayer::FindPackedCell(int /*id*/, int& /*sheetId*/, QGRect& /*cell*/) const
+bool CQGLayer::FindPackedCell(int id, int& sheetId, QGRect& cell) const
 {
     // Packed cells are defined by layer files (the global content first, then the layer's
     // own); without a content there is no cell.
-    return false;
+    return m_content && m_content->GetPackedCell(id, sheetId, cell, true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -363,21 +364,50 @@ void CQGLayer::ShareContentFrom(CQGLayer* other)
     // Only packed cells of a layer file are shared; a layer without content has none to give.
     if (!other || !other->m_content)
         return;
+    if (!m_content) {
+        m_content = new CQGLayerContent;
+        m_ownsContent = true;
+    }
+    CQGLayerContent::CopyPackedCells(other->m_content, m_content);
 }
 
-bool CQGLayer::IsContentImageLoaded(int /*id*/) const { return false; }
+bool CQGLayer::IsContentImageLoaded(int id) const
+{
+    if (!m_content)
+        return false;
+    const CQGContentImageMap& images = m_content->GetDelayedImages();
+    auto it = images.find(id);
+    return it != images.end() && it->second.acquired;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Constants: defined by layer files; without a content every lookup answers "none".
 
-QGRect CQGLayer::GetConstantRect(int /*id*/) const { return QGRect{}; }
+QGRect CQGLayer::GetConstantRect(int id) const { return m_content ? m_content->GetConstantRect(id, true) : QGRect{}; }
 
-QGPoint CQGLayer::GetConstantPoint(int /*id*/) const { return QGPoint{}; }
+QGPoint CQGLayer::GetConstantPoint(int id) const
+{
+    return m_content ? m_content->GetConstantPoint(id, true) : QGPoint{};
+}
 
-const char* CQGLayer::LookupStringMap(int /*mapId*/, const char* /*key*/) const { return nullptr; }
+const char* CQGLayer::LookupStringMap(int mapId, const char* key) const
+{
+    if (!m_content)
+        return nullptr;
+    auto* map = m_content->GetConstantCollectionAs<CQGLayerConstantStringMap>(true, mapId);
+    return map ? map->Find(key) : nullptr;
+}
 
-const CQGKeyframe* CQGLayer::GetAnimationSequence(int /*id*/, int& count) const
+const CQGKeyframe* CQGLayer::GetAnimationSequence(int id, int& count) const
 {
     count = 0;
-    return nullptr;
+    if (!m_content)
+        return nullptr;
+    auto* sequence = m_content->GetConstantCollectionAs<CQGLayerConstantAniSeqArray>(true, id);
+    if (!sequence)
+        return nullptr;
+    int32_t n = 0;
+    const CQGKeyframe* first = sequence->Share(n);
+    count = n;
+    return first;
 }

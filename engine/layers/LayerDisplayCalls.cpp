@@ -81,6 +81,8 @@ LayerDisplayCalls Defaults()
     c.applyAlphaMask = [](CQGImage* mask, CQGImage* target, const CQGMatrix& matrix) {
         ApplyAlphaMask(QGRect{0, 0, mask->GetWidth(), mask->GetHeight()}, mask, target, matrix);
     };
+    // The display keeps no font registry of its own yet: no font is known until one is set.
+    c.getFont = [](int) -> CQGImageText* { return nullptr; };
     return c;
 }
 

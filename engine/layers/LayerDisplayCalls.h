@@ -8,6 +8,7 @@
 #include "engine/base/QGGeometry.h"
 
 class CQGImage;
+class CQGImageText;
 class CQGMatrix;
 class CQGVector2;
 
@@ -31,6 +32,8 @@ struct LayerDisplayCalls {
         buildGlowImage;
     // The 8-bit mask becomes the target's alpha through the matrix.
     std::function<void(CQGImage* mask, CQGImage* target, const CQGMatrix& matrix)> applyAlphaMask;
+    // The font the display holds under the id, or null (layer files name fonts by id).
+    std::function<CQGImageText*(int id)> getFont;
 };
 
 // The calls in use; Reset puts the defaults back.
