@@ -11,6 +11,7 @@
 
 class CQGDisplay;
 class CQGResourceManager;
+class CQGEngineResourceMedia;
 class CQGSoundController;
 class CQGScreen;
 class CQGLayer;
@@ -19,8 +20,8 @@ class CQGGameWnd;
 
 class CQGEngine {
 public:
-    // Creates the sound controller, the display and the resource manager; the engine-running
-    // flag is set.
+    // Creates the sound controller, the display and the resource manager with its media; the
+    // sound controller reads its files through the manager. The engine-running flag is set.
     CQGEngine();
     CQGEngine(const CQGEngine&) = delete;
     CQGEngine& operator=(const CQGEngine&) = delete;
@@ -115,6 +116,11 @@ public:
     void UpdateEngineCursor();
     bool IsEngineDrawnCursor() const;
 
+    // Reads an image file through the resource manager (archive, then disk) and registers it
+    // with the display under the id, without a colour key; true when an image was made (or
+    // the id already held one).
+    bool LoadImageFile(const char* path, int id);
+
     bool IsInitialised() const { return m_initialised; }
     bool IsSuspended() const { return m_suspended; }
     bool IsRunning() const { return m_initialised && !m_suspended; }
@@ -123,6 +129,8 @@ public:
     CQGDisplay* m_display = nullptr;
     CQGSoundController* m_sound = nullptr;
     CQGResourceManager* m_resourceManager = nullptr;
+    // The resource manager's images, fonts and streams; deleted after the manager.
+    CQGEngineResourceMedia* m_resourceMedia = nullptr;
 
     int m_framePeriod = 60;
     bool m_followRefresh = false;
