@@ -5,6 +5,7 @@
 #include "engine/display/CQGImageFiles.h"
 #include "engine/sound/CQGSoundController.h"
 #include "platform/FontEngine.h"
+#include "platform/Paths.h"
 
 
 CQGEngineResourceMedia::CQGEngineResourceMedia(CQGDisplay* display, CQGSoundController* sound)
@@ -78,7 +79,10 @@ void CQGEngineResourceMedia::RemoveFontData(void* handle)
 
 bool CQGEngineResourceMedia::LoadStream(int32_t id, const char* path, uint32_t offset, uint32_t size, bool loop)
 {
-    return m_sound && m_sound->LoadStream(id, path, offset, size, loop);
+    if (!m_sound || !path)
+        return false;
+    // Streams read the file themselves: the engine path becomes the host's, as content files do.
+    return m_sound->LoadStream(id, qg::platform::ResolvePath(path).c_str(), offset, size, loop);
 }
 
 void CQGEngineResourceMedia::LoadGlobalLayerContent(const char* path)

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's side of the resource manager's media: images decoded into the display's image
 // registry, fonts made in its font registry, font files handed to the platform's font engine,
-// music streams opened by the sound controller. The global layer content and string tables
+// music streams opened by the sound controller (from the host path of the engine path). The global layer content and string tables
 // belong to the layer files' code, which plugs itself in through the three hooks; an unset
 // hook does nothing. Owned by the engine core; outlives its resource manager.
 #include "engine/base/CQGResourceManager.h"
