@@ -7,6 +7,10 @@
 #include "engine/display/CQGImageText.h"
 #include "platform/Resources.h"
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
 
 using namespace media_bytes;
 using Draw = qg::platform::RecordingVideoDevice::Draw;
@@ -22,6 +26,12 @@ public:
 private:
     int* m_deletions;
 };
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 std::string Checker(int width, int height)
 {
@@ -221,31 +231,53 @@ TEST_F(DisplayRegistries, OnlyOpaquePicturesAtFullAlphaDrawWithoutBlending)
 
 TEST_F(DisplayRegistries, TheBuiltinFontIsMadeOnceFromItsResources)
 {
-    const std::string sheet = Png8(89, 22, 6, std::vector<uint8_t>(89 * 22 * 4, 0xFF));
+    // The program's own resources: the glyph sheet the build draws and the metrics text.
+    static const std::string sheet = ReadAll(std::string(QG_BINARY_DIR) + "/game/resources/png55.png");
+    static const std::string raw = ReadAll(std::string(QG_BINARY_DIR) + "/game/resources/png55.bgra");
+    static const std::string metrics =
+        ReadAll(std::string(QG_TEST_DATA_DIR) + "/../../../../game/resources/builtin_font_54.txt");
+    ASSERT_FALSE(sheet.empty()) << "the glyph sheet tool did not run";
+    ASSERT_FALSE(metrics.empty());
     const qg::platform::ResourceEntry table[] = {
         {qg::platform::ResourceType::Png, 55, Data(sheet), sheet.size()},
     };
     qg::platform::SetResourceTable(table, 1);
     SetBuiltInResourceLookup([](const char* type, int id, const uint8_t** data, size_t* size) {
-        static const std::string text = "H:11,0,0,10,2,1\r\nS:0x2c,2,5,3,5,7,5,7,7,8,8,8,8,8,8\r\nS:0x76,7\r\n"
-                                        "K:0x37,0x2e,-1,0x30,-1\r\n";
         if (std::string(type) != "TXT" || id != 54)
             return false;
-        *data = Data(text);
-        *size = text.size();
+        *data = Data(metrics);
+        *size = metrics.size();
         return true;
     });
     CQGImageText* font = display->GetBuiltinFont();
+    EXPECT_EQ(display->GetBuiltinFont(), font);
     SetBuiltInResourceLookup(nullptr);
     ASSERT_NE(font, nullptr);
-    EXPECT_EQ(display->GetBuiltinFont(), font);
     EXPECT_EQ(display->GetFont(55), font);
     EXPECT_EQ(font->glyphSheetId, 55);
     EXPECT_EQ(font->images, display.get());
-    ASSERT_NE(display->GetImage(55), nullptr);
-    EXPECT_EQ(display->GetImage(55)->width, 89);
+    EXPECT_EQ(font->lineHeight, 11);
     EXPECT_EQ(font->MeasureWidth("10"), 12);
     EXPECT_EQ(font->MeasureWidth("7."), 10);
+
+    CQGImage* glyphs = display->GetImage(55);
+    ASSERT_NE(glyphs, nullptr);
+    ASSERT_EQ(glyphs->width, 89);
+    ASSERT_EQ(glyphs->height, 22);
+    ASSERT_EQ(glyphs->bitsPerPixel, 32);
+    ASSERT_EQ(raw.size(), size_t(89 * 22 * 4));
+    for (int y = 0; y < 22; ++y)
+        EXPECT_EQ(std::memcmp(glyphs->Row(y), raw.data() + y * 89 * 4, 89 * 4), 0) << "row " << y;
+}
+
+TEST_F(DisplayRegistries, WithoutItsResourcesTheBuiltinFontIsEmpty)
+{
+    CQGImageText* font = display->GetBuiltinFont();
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(display->GetBuiltinFont(), font);
+    EXPECT_EQ(font->MeasureWidth("10"), 0);
+    ASSERT_NE(display->GetImage(55), nullptr);
+    EXPECT_EQ(display->GetImage(55)->width, 0);
 }
 
 TEST_F(DisplayRegistries, FontsAreAddedOncePerIdAndDeletedWithTheDisplay)
