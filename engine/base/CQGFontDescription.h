@@ -1,17 +1,17 @@
 #pragma once
-// The values of a layer file's TrueType "Font" element, handed unchanged from the content
-// loader through the resource manager to the display's font registry.
-#include "engine/base/CQGString.h"
-
+// What a layer file's "Font" element asks of a TrueType font; the resource manager passes it
+// to the display unchanged.
 #include <cstdint>
 
+#include "engine/base/CQGString.h"
+
 struct CQGFontDescription {
-    CQGString face;          // family name
+    CQGString faceName;
     int32_t pointSize = 0;
-    int32_t baseOffset = 0;  // pixels the glyphs are moved down by
+    int32_t baseOffset = 0;
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    uint32_t colour = 0;     // red | green << 8 | blue << 16
-    int32_t dropShadow = 0;  // soft shadow distance in pixels, 0 for none
+    int32_t colour = -1; // red | green << 8 | blue << 16; -1 when the file gave none
+    int32_t dropShadow = 0;
 };

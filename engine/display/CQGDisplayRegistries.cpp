@@ -173,9 +173,10 @@ bool CQGDisplay::AddTrueTypeFont(const CQGFontDescription& description, int id)
         return true;
     auto* font = new CQGImageText;
     font->images = this;
-    font->CreateTrueTypeFont(description.bold, description.face.c_str(), description.pointSize,
-                             description.baseOffset, description.italic, description.underline, description.colour,
-                             description.dropShadow);
+    // A colour of -1 (none given) draws white: only the low three bytes are used.
+    font->CreateTrueTypeFont(description.bold, description.faceName.c_str(), description.pointSize,
+                             description.baseOffset, description.italic, description.underline,
+                             uint32_t(description.colour), description.dropShadow);
     m_fonts[id] = font;
     return true;
 }

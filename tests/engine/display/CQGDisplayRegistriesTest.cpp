@@ -284,7 +284,7 @@ TEST_F(DisplayRegistries, FontsAreAddedOncePerIdAndDeletedWithTheDisplay)
 {
     // A face that is not there still leaves a registered, empty font.
     CQGFontDescription missing;
-    missing.face = "No Such Face At All";
+    missing.faceName = "No Such Face At All";
     missing.pointSize = 0;
     EXPECT_TRUE(display->AddTrueTypeFont(missing, 300));
     CQGImageText* empty = display->GetFont(300);

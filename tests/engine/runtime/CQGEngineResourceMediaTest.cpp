@@ -218,7 +218,7 @@ TEST_F(EngineMedia, ATrueTypeFontFileFromTheArchiveIsInstalledAndMeasures)
     EXPECT_TRUE(qg::platform::FontEngine::Instance().HasFamily("DejaVu Sans"));
 
     CQGFontDescription description;
-    description.face = "DejaVu Sans";
+    description.faceName = "DejaVu Sans";
     description.pointSize = 14;
     description.colour = 0x3060C0;
     ASSERT_TRUE(manager->CreateFont("FONT_MEDIA_SANS", description));
