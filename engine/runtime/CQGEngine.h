@@ -58,6 +58,11 @@ public:
     void SetMusicVolume(int volume);
     void SetVoiceOverVolume(int volume);
 
+    // Reads an image file through the resource manager (archive, then disk) and registers it
+    // with the display under the id, without a colour key; true when an image was made (or
+    // the id already held one).
+    bool LoadImageFile(const char* path, int id);
+
     // The screen stack. Screens handed to these become the engine's.
     void SwitchScreen(CQGScreen* screen);
     void BeginSwitch();
@@ -115,11 +120,6 @@ public:
     // Places the engine-drawn picture for the coming present.
     void UpdateEngineCursor();
     bool IsEngineDrawnCursor() const;
-
-    // Reads an image file through the resource manager (archive, then disk) and registers it
-    // with the display under the id, without a colour key; true when an image was made (or
-    // the id already held one).
-    bool LoadImageFile(const char* path, int id);
 
     bool IsInitialised() const { return m_initialised; }
     bool IsSuspended() const { return m_suspended; }
