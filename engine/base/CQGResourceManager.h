@@ -3,6 +3,7 @@
 // first archive ("Resources.vqr") or else from the disk, music streams from the second, movies
 // in place from the third; parsed layer files cached by path; images registered with the display
 // under resource ids (at once or on first use, with use counts); font files installed.
+#include "engine/base/CQGFontDescription.h"
 #include "engine/base/CQGResourceArchive.h"
 #include "engine/base/CQGString.h"
 
@@ -13,7 +14,6 @@
 class CQGDisplay;
 class CQGSoundController;
 class CQGXMLBase;
-struct CQGFontDescription;
 
 // A delayed image: loaded when its first user acquires it, removed when the last one lets go.
 struct CQGDelayedImage {

@@ -347,59 +347,11 @@ void CQGDisplay::ReleaseDeviceObjects()
 
 void CQGDisplay::Shutdown()
 {
-    // Fonts are deleted by their owner's registry code; the map only refers to them here.
-    m_fonts.clear();
-    for (auto& [id, image] : m_images) {
-        image->display = nullptr;
-        delete image;
-    }
-    m_images.clear();
-    std::vector<CQGImage*> offscreen;
-    offscreen.swap(m_offscreenImages);
-    for (CQGImage* image : offscreen) {
-        image->display = nullptr;
-        delete image;
-    }
+    DeleteAllFonts();
+    DeleteAllImages();
     Release(false);
     SoftwareScratch().Free();
     m_inScene = false;
-}
-
-CQGImage* CQGDisplay::FindImage(int id)
-{
-    auto it = m_images.find(id);
-    return it == m_images.end() ? nullptr : it->second;
-}
-
-void CQGDisplay::RemoveOffscreenImage(CQGImage* image)
-{
-    auto it = std::find(m_offscreenImages.begin(), m_offscreenImages.end(), image);
-    if (it != m_offscreenImages.end())
-        m_offscreenImages.erase(it);
-}
-
-void CQGDisplay::RegisterImage(int id, CQGImage* image)
-{
-    CQGImage*& slot = m_images[id];
-    if (slot && slot != image) {
-        slot->display = nullptr;
-        delete slot;
-    }
-    slot = image;
-    if (image)
-        image->display = this;
-}
-
-void CQGDisplay::AddOffscreenImage(CQGImage* image)
-{
-    image->display = this;
-    image->offscreen = 1;
-    m_offscreenImages.push_back(image);
-}
-
-bool CQGDisplay::LoadResourceImage(int /*id*/)
-{
-    return false;
 }
 
 void CQGDisplay::ShowDisplayError(int32_t code)
@@ -595,8 +547,7 @@ void CQGDisplay::DrawCursor()
     if (!BeginScene(false, false))
         return;
     const QGRect wide{-65535, -65535, 65535, 65535};
-    DrawImage(m_cursorImageId, m_cursorRect.left, m_cursorRect.top, 255,
-              m_fullScreen && m_scaled ? &wide : nullptr);
+    DrawImageById(m_cursorImageId, m_cursorRect.left, m_cursorRect.top, m_fullScreen && m_scaled ? &wide : nullptr);
     EndScene(false);
 }
 

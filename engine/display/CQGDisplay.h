@@ -5,7 +5,8 @@
 //   - the software path into a 1024 x 768 back buffer in memory, converted into the screen's
 //     format at present (modes 1 to 4).
 // It also holds the display state the engine reads (full screen, scaled presentation and its
-// rectangle), the image registry, the engine-drawn cursor's save slots and the line caches.
+// rectangle), the image and font registries, the engine-drawn cursor's save slots and the
+// line caches.
 // Window thread only.
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,7 @@
 class CQGEngine;
 class CQGGameWnd;
 class CQGImageText;
+struct CQGFontDescription;
 
 // Display result codes: 0 or above success, negative failure. Any other negative value is a
 // device result passed through.
@@ -64,7 +66,8 @@ public:
     }
     // Drops every image's device data and every device object; the registries stay.
     void Release(bool restoreCooperation);
-    // Deletes the registered and off-screen images, releases the device, frees the scratch.
+    // Deletes the registered images and fonts, detaches the off-screen images, releases the
+    // device, frees the scratch.
     void Shutdown();
     // The error box of a display code, over the game window of the open display.
     static void ShowDisplayError(int32_t code);
@@ -101,21 +104,56 @@ public:
     bool DrawLine(const CQGVector2& start, const CQGVector2& end, uint32_t colour, int alpha,
                   int width);
     void ReleaseLineCaches();
-    // A registered image at x, y, blended when it carries alpha.
-    bool DrawImage(int id, int x, int y, int alpha, const QGRect* clip);
-    void DrawImageById(int id, int x, int y) { DrawImage(id, x, y, 255, nullptr); }
-    // Images of the executable's resources are decoded elsewhere; false until then.
-    bool LoadResourceImage(int id);
+    // The source rect (whole image when null) of the image through the matrix (identity when
+    // null) and then moved to x, y, at alpha (0 or below draws nothing, above 255 counts as
+    // 255), limited to the clip when given. Blended unless the image is opaque (no colour key,
+    // not 32-bit) at alpha 255, or carries the bump ripple. The touched rectangle, or the empty
+    // rectangle at x, y when nothing was drawn.
+    QGRect DrawImage(CQGImage* image, int x, int y, int alpha, const CQGMatrix* matrix = nullptr,
+                     const QGRect* sourceRect = nullptr, const QGRect* clip = nullptr);
+    // The registered image at alpha 255, whole and untransformed.
+    QGRect DrawImageById(int id, int x, int y, const QGRect* clip = nullptr);
     // The image's particle batch as one triangle list (3D path), bounded by the clip when given;
     // destination blend 2 adds, 6 blends over. False leaves the image's textures to be rebuilt.
     bool DrawParticleBatch(CQGImage* image, const QGRect* clip, int destinationBlend);
 
-    // --- Registries.
+    // --- The image registry: images by resource id, owned by the display. Each id holds one
+    // image; a registered image keeps its device data until Release.
+    CQGImage* GetImage(int id) { return FindImage(id); }
     CQGImage* FindImage(int id) override;
-    void RemoveOffscreenImage(CQGImage* image) override;
+    // Decodes image file bytes (a QGImageFileType) into a new image under the id, with the
+    // colour key (red | green << 8 | blue << 16, -1 for none). An id already registered gives
+    // its image without decoding; null data, an empty block or a failed decode give null.
+    CQGImage* CreateImage(int id, const uint8_t* data, size_t size, int type, int32_t colourKey);
+    // The registered image, else the executable's picture resource of the id, registered
+    // also when it does not load (so it is tried once).
+    CQGImage* LoadResourceImage(int id);
     // Takes ownership; an image already under the id is deleted.
     void RegisterImage(int id, CQGImage* image);
-    void AddOffscreenImage(CQGImage* image);
+    // Deletes the image of the id; an unknown id does nothing.
+    void RemoveImage(int id);
+    // Deletes every registered image, and detaches the off-screen images.
+    void DeleteAllImages();
+
+    // --- Off-screen images: render targets in creation order. They belong to their creator,
+    // who deletes them; the display only drops and rebuilds their device data, and detaches
+    // the ones still alive when it shuts down.
+    CQGImage* CreateOffscreenImage(int width, int height, int bitsPerPixel);
+    // Called by the image's own release.
+    void ReleaseOffscreenImage(CQGImage* image);
+    void RemoveOffscreenImage(CQGImage* image) override { ReleaseOffscreenImage(image); }
+
+    // --- The font registry: fonts by resource id, owned by the display.
+    CQGImageText* GetFont(int id);
+    // Unless the id is registered: a TrueType font of the description, registered under the
+    // id even when the face gave no font (it then measures and draws nothing). True.
+    bool AddTrueTypeFont(const CQGFontDescription& description, int id);
+    // Unless the id is registered: a bitmap font from the metrics file whose glyph sheet is the
+    // image of the same id, registered also when the file does not read. True.
+    bool AddBitmapFont(const char* descriptorPath, int id);
+    // Font 55, made once from image 55 and the built-in metrics text 54 of the resources.
+    CQGImageText* GetBuiltinFont(const void* module = nullptr);
+    void DeleteAllFonts();
 
     // --- Devices, for start-up and tests.
     void SetVideoDevice(std::shared_ptr<qg::platform::VideoDevice> device);

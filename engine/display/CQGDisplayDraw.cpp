@@ -437,21 +437,3 @@ void CQGDisplay::ReleaseLineCaches()
         delete image;
     m_lineImages.clear();
 }
-
-bool CQGDisplay::DrawImage(int id, int x, int y, int alpha, const QGRect* clip)
-{
-    CQGImage* image = FindImage(id);
-    if (!image)
-        return false;
-    CQGMatrix matrix;
-    matrix.Translate(float(x), float(y));
-    alpha = std::clamp(alpha, 0, 255);
-    const bool blend = m_direct3DActive && HasDevice() &&
-                       (image->bitsPerPixel == 32 || image->hasColourKey || alpha < 255);
-    if (blend)
-        m_video->SetAlphaBlend(true);
-    const bool drawn = DrawImageToScreen(matrix, image, QGRect{0, 0, image->width, image->height}, alpha, clip);
-    if (blend)
-        m_video->SetAlphaBlend(false);
-    return drawn;
-}

@@ -118,7 +118,9 @@ public:
     // or its line height exceeds a page; the font then stays empty.
     bool CreateTrueTypeFont(bool bold, const char* faceName, int pointSize, int baseOffset,
                             bool italic, bool underline, uint32_t colour, int dropShadow);
-    // A bitmap font from a metrics file on disk whose glyph sheet is the image sheetId.
+    // A bitmap font from a metrics file whose glyph sheet is the image sheetId. The file is read
+    // through the resource manager (archive first, then the disk; the program folder is put
+    // in front of a path not inside it).
     bool LoadBitmapFontFile(const char* path, int sheetId);
     // The built-in font from the text of its metrics resource (null: the resource is missing);
     // its sheet is image 55.

@@ -1,6 +1,7 @@
 // Making fonts: TrueType fonts over the platform's font engine with their glyph atlas, and
 // bitmap fonts from their metrics text.
 
+#include "engine/base/CQGTextFile.h"
 #include "engine/display/AlphaMaskOps.h"
 #include "engine/display/CQGImage.h"
 #include "engine/display/CQGImageText.h"
@@ -9,8 +10,6 @@
 #include "platform/MulDiv.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -250,13 +249,11 @@ bool CQGImageText::ParseBitmapFont(const char* text, size_t size)
 bool CQGImageText::LoadBitmapFontFile(const char* path, int sheetId)
 {
     glyphSheetId = sheetId;
-    if (!path)
+    // Through the resource manager, so a descriptor packed into the archive is found.
+    CQGTextFile file;
+    if (!path || !file.Load(path))
         return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return ParseBitmapFont(bytes.data(), bytes.size());
+    return ParseBitmapFont(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetSize()));
 }
 
 bool CQGImageText::LoadBitmapFontResource(const char* text, size_t size)

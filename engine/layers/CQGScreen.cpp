@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/ProgramFolder.h"
 #include "engine/layers/CQGLayer.h"
 #include "engine/layers/CQGTextEntryLayer.h"
 #include "engine/layers/LayerDisplayCalls.h"
@@ -247,4 +248,13 @@ void StopMusic(int fadeMs)
 {
     if (g_settings.musicOn && g_engine && g_engine->m_sound)
         g_engine->m_sound->StopMusic(fadeMs);
+}
+
+bool LoadImageFileAsId(const char* path, int id)
+{
+    if (!g_engine || !path)
+        return false;
+    if (path[0] == '\\')
+        ++path;
+    return g_engine->LoadImageFile(CQGString::ConcatText(GetProgramFolder(), path).c_str(), id);
 }

@@ -93,3 +93,6 @@ private:
 void PlaySoundEffect(int soundId);
 void SetSoundEffectsVolume(int volume);
 void StopMusic(int fadeMs);
+// Loads an image file of the program folder (a leading backslash is dropped) under the id;
+// false when no image was made.
+bool LoadImageFileAsId(const char* path, int id);

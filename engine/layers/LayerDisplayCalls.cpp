@@ -48,11 +48,8 @@ LayerDisplayCalls Defaults()
         CQGDisplay* d = Display();
         if (!d || touched.right <= touched.left)
             return touched;
-        // The matrix places the image's own coordinates; the screen position comes after it.
-        CQGMatrix placed(matrix);
-        placed.Translate(static_cast<float>(x), static_cast<float>(y));
-        QGRect source = sourceRect ? *sourceRect : QGRect{0, 0, image->GetWidth(), image->GetHeight()};
-        d->DrawImageToScreen(placed, image, source, alpha, clip);
+        // The display picks blending from the image and the alpha; the layer keeps its clipped rect.
+        d->DrawImage(image, x, y, alpha, matrix, sourceRect, clip);
         return touched;
     };
     c.clearScreen = [](uint32_t colour, const QGRect& rect) {
@@ -81,8 +78,10 @@ LayerDisplayCalls Defaults()
     c.applyAlphaMask = [](CQGImage* mask, CQGImage* target, const CQGMatrix& matrix) {
         ApplyAlphaMask(QGRect{0, 0, mask->GetWidth(), mask->GetHeight()}, mask, target, matrix);
     };
-    // The display keeps no font registry of its own yet: no font is known until one is set.
-    c.getFont = [](int) -> CQGImageText* { return nullptr; };
+    c.getFont = [](int id) -> CQGImageText* {
+        CQGDisplay* d = Display();
+        return d ? d->GetFont(id) : nullptr;
+    };
     return c;
 }
 

@@ -6,9 +6,12 @@
 #include "engine/base/ProgramFolder.h"
 #include "engine/base/ResourceNameRegistry.h"
 #include "engine/display/CQGDisplay.h"
+#include "engine/display/CQGImageFiles.h"
+#include "engine/layers/CQGGlobalContent.h"
 #include "engine/layers/CQGLayer.h"
 #include "engine/layers/CQGScreen.h"
 #include "engine/runtime/CQGApp.h"
+#include "engine/runtime/CQGEngineResourceMedia.h"
 #include "engine/runtime/CQGGameSettings.h"
 #include "engine/runtime/CQGGameWnd.h"
 #include "engine/runtime/CQGSystemServices.h"
@@ -47,12 +50,28 @@ CQGEngine::CQGEngine()
     m_sound = new CQGSoundController;
     m_display = new CQGDisplay;
     m_resourceManager = new CQGResourceManager(m_sound, m_display);
+    m_resourceMedia = new CQGEngineResourceMedia(m_display, m_sound);
+    m_resourceManager->SetMedia(m_resourceMedia);
+    // Global layer content and strings are read by the layer-file loader.
+    m_resourceMedia->loadGlobalLayerContent = [](const char* path) { LoadGlobalLayerContent(path); };
+    m_resourceMedia->loadGlobalStrings = [](const char* path) { LoadGlobalStrings(path); };
+    m_resourceMedia->freeGlobalContent = [] { FreeGlobalContent(); };
+    CQGResourceManager* manager = m_resourceManager;
+    m_sound->SetFileReader([manager](const char* path, std::vector<uint8_t>& bytes) {
+        uint32_t size = 0;
+        uint8_t* data = manager->ReadFile(path, &size);
+        if (!data)
+            return false;
+        bytes.assign(data, data + size);
+        CQGResourceManager::FreeBuffer(data);
+        return true;
+    });
 }
 
 CQGEngine::~CQGEngine()
 {
     // A start that failed never reached Release; nothing may outlive the engine.
-    if (m_display || m_sound || m_resourceManager)
+    if (m_display || m_sound || m_resourceManager || m_resourceMedia)
         Release();
     if (g_engine == this)
         g_engine = nullptr;
@@ -511,6 +530,8 @@ void CQGEngine::Release()
     m_sound = nullptr;
     delete m_resourceManager;
     m_resourceManager = nullptr;
+    delete m_resourceMedia;
+    m_resourceMedia = nullptr;
     if (m_display) {
         m_display->Shutdown();
         delete m_display;
@@ -617,4 +638,15 @@ void CQGEngine::SetVoiceOverVolume(int volume)
     g_settings.voiceOverVolume = volume;
     if (g_soundOutputOpen)
         m_sound->SetVoiceOverVolume(g_settings.voiceOverOn ? volume : 0);
+}
+
+bool CQGEngine::LoadImageFile(const char* path, int id)
+{
+    if (!m_resourceManager || !m_display || !path)
+        return false;
+    uint32_t size = 0;
+    uint8_t* data = m_resourceManager->ReadFile(path, &size);
+    const bool made = m_display->CreateImage(id, data, size, GetImageFileType(path), -1) != nullptr;
+    CQGResourceManager::FreeBuffer(data);
+    return made;
 }

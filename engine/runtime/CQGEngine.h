@@ -11,6 +11,7 @@
 
 class CQGDisplay;
 class CQGResourceManager;
+class CQGEngineResourceMedia;
 class CQGSoundController;
 class CQGScreen;
 class CQGLayer;
@@ -20,8 +21,8 @@ class CQGString;
 
 class CQGEngine {
 public:
-    // Creates the sound controller, the display and the resource manager; the engine-running
-    // flag is set.
+    // Creates the sound controller, the display and the resource manager with its media; the
+    // sound controller reads its files through the manager. The engine-running flag is set.
     CQGEngine();
     CQGEngine(const CQGEngine&) = delete;
     CQGEngine& operator=(const CQGEngine&) = delete;
@@ -57,6 +58,11 @@ public:
     void SetSoundsVolume(int volume);
     void SetMusicVolume(int volume);
     void SetVoiceOverVolume(int volume);
+
+    // Reads an image file through the resource manager (archive, then disk) and registers it
+    // with the display under the id, without a colour key; true when an image was made (or
+    // the id already held one).
+    bool LoadImageFile(const char* path, int id);
 
     // The screen stack. Screens handed to these become the engine's.
     void SwitchScreen(CQGScreen* screen);
@@ -128,6 +134,8 @@ public:
     CQGDisplay* m_display = nullptr;
     CQGSoundController* m_sound = nullptr;
     CQGResourceManager* m_resourceManager = nullptr;
+    // The resource manager's images, fonts and streams; deleted after the manager.
+    CQGEngineResourceMedia* m_resourceMedia = nullptr;
 
     int m_framePeriod = 60;
     bool m_followRefresh = false;

@@ -242,7 +242,7 @@ TEST_F(Display, ReleaseDropsDeviceDataButKeepsImages)
     CQGImage* image = SolidImage(40, 40, 0xFF102030);
     display->RegisterImage(7, image);
     ASSERT_TRUE(display->BeginScene(true, false));
-    ASSERT_TRUE(display->DrawImage(7, 0, 0, 255, nullptr));
+    ASSERT_TRUE(Drawn(display->DrawImage(display->GetImage(7), 0, 0, 255)));
     EXPECT_EQ(device->liveTextures, 1);
     display->Release(true);
     EXPECT_EQ(device->liveTextures, 0);
@@ -250,7 +250,7 @@ TEST_F(Display, ReleaseDropsDeviceDataButKeepsImages)
     EXPECT_EQ(display->FindImage(7), image);
     // The next frame rebuilds what it draws.
     ASSERT_TRUE(display->BeginScene(true, false));
-    EXPECT_TRUE(display->DrawImage(7, 0, 0, 255, nullptr));
+    EXPECT_TRUE(Drawn(display->DrawImage(display->GetImage(7), 0, 0, 255)));
     EXPECT_EQ(device->liveTextures, 1);
 }
 

@@ -46,12 +46,12 @@ protected:
 
         EXPECT_TRUE(display->BeginScene(true, false));
         display->ClearScreen(0x203040, nullptr);
-        EXPECT_TRUE(display->DrawImage(1, 50, 60, 255, nullptr));
-        EXPECT_TRUE(display->DrawImage(2, 300, 200, 200, nullptr));
-        EXPECT_TRUE(display->DrawImage(2, 320, 230, 255, nullptr));
+        EXPECT_TRUE(Drawn(display->DrawImage(display->GetImage(1), 50, 60, 255)));
+        EXPECT_TRUE(Drawn(display->DrawImage(display->GetImage(2), 300, 200, 200)));
+        EXPECT_TRUE(Drawn(display->DrawImage(display->GetImage(2), 320, 230, 255)));
         display->FillRectAlpha(100, QGRect{400, 100, 600, 300}, 0x00FF80);
         const QGRect clip{0, 0, 760, 768};
-        EXPECT_TRUE(display->DrawImage(3, 700, 500, 255, &clip));
+        EXPECT_TRUE(Drawn(display->DrawImage(display->GetImage(3), 700, 500, 255, nullptr, nullptr, &clip)));
         display->FillRectAlpha(255, QGRect{0, 700, 100, 768}, 0);
         const QGRect band{900, 0, 1000, 768};
         display->ClearScreen(0xFFFFFF, &band);

@@ -24,6 +24,9 @@ inline const qg::platform::StringTableEntry kDisplayStrings[] = {
     {71, "Unable to create the main game window."},
 };
 
+// Whether a draw touched anything.
+inline bool Drawn(const QGRect& touched) { return touched.right > touched.left && touched.bottom > touched.top; }
+
 struct DisplayBox {
     std::string text;
     unsigned type;

@@ -1,0 +1,217 @@
+// The display's registries: images and fonts by resource id, the off-screen images, and the
+// entry points that draw one registered image onto the screen.
+
+#include "engine/base/CQGFontDescription.h"
+#include "engine/base/CQGTextFile.h"
+#include "engine/display/CQGDisplay.h"
+#include "engine/display/CQGImageText.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kBuiltinFontId = CQGImageText::kBuiltinSheetId;
+
+bool IsEmptyRect(const QGRect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+void DeleteDetached(CQGImage* image)
+{
+    image->display = nullptr;
+    delete image;
+}
+
+} // namespace
+
+// --- Drawing one image.
+
+QGRect CQGDisplay::DrawImage(CQGImage* image, int x, int y, int alpha, const CQGMatrix* matrix,
+                             const QGRect* sourceRect, const QGRect* clip)
+{
+    const QGRect nothing{x, y, x, y};
+    if (!image || alpha <= 0)
+        return nothing;
+    alpha = std::min(alpha, 255);
+    const QGRect source = sourceRect ? *sourceRect : QGRect{0, 0, image->width, image->height};
+    CQGMatrix placement(matrix);
+    placement.Translate(float(x), float(y));
+    QGRect touched;
+    float minX = 0, minY = 0;
+    placement.TransformRect(QGRect{0, 0, source.right - source.left, source.bottom - source.top}, touched, minX,
+                            minY);
+    if (IsEmptyRect(touched))
+        return nothing;
+    if (clip) {
+        const QGRect visible{std::max(touched.left, clip->left), std::max(touched.top, clip->top),
+                             std::min(touched.right, clip->right), std::min(touched.bottom, clip->bottom)};
+        if (IsEmptyRect(visible))
+            return nothing;
+    }
+    const bool opaque = !image->hasColourKey && image->bitsPerPixel != 32 && alpha == 255;
+    const bool blend = !opaque && !image->bumpEnabled;
+    const bool switchBlend = blend && m_direct3DActive && HasDevice();
+    if (switchBlend)
+        m_video->SetAlphaBlend(true);
+    const bool drawn = DrawImageToScreen(placement, image, source, alpha, clip);
+    if (switchBlend)
+        m_video->SetAlphaBlend(false);
+    return drawn ? touched : nothing;
+}
+
+QGRect CQGDisplay::DrawImageById(int id, int x, int y, const QGRect* clip)
+{
+    return DrawImage(GetImage(id), x, y, 255, nullptr, nullptr, clip);
+}
+
+// --- Images.
+
+CQGImage* CQGDisplay::FindImage(int id)
+{
+    auto it = m_images.find(id);
+    return it == m_images.end() ? nullptr : it->second;
+}
+
+CQGImage* CQGDisplay::CreateImage(int id, const uint8_t* data, size_t size, int type, int32_t colourKey)
+{
+    if (!data || size == 0)
+        return nullptr;
+    if (CQGImage* known = FindImage(id))
+        return known;
+    auto* image = new CQGImage;
+    if (!image->Decode(data, size, type)) {
+        delete image;
+        return nullptr;
+    }
+    if (colourKey != -1) {
+        // Content colours are red | green << 8 | blue << 16; pixels keep blue in the low byte.
+        const uint32_t key = uint32_t(colourKey);
+        image->colourKey = (key & 0xFF00FF00u) | (key & 0xFF) << 16 | (key >> 16 & 0xFF);
+        image->hasColourKey = 1;
+    }
+    RegisterImage(id, image);
+    return image;
+}
+
+CQGImage* CQGDisplay::LoadResourceImage(int id)
+{
+    if (CQGImage* known = FindImage(id))
+        return known;
+    auto* image = new CQGImage;
+    image->LoadFromResource(nullptr, id);
+    RegisterImage(id, image);
+    return image;
+}
+
+void CQGDisplay::RegisterImage(int id, CQGImage* image)
+{
+    CQGImage*& slot = m_images[id];
+    if (slot && slot != image)
+        DeleteDetached(slot);
+    slot = image;
+    if (image)
+        image->display = this;
+}
+
+void CQGDisplay::RemoveImage(int id)
+{
+    auto it = m_images.find(id);
+    if (it == m_images.end())
+        return;
+    CQGImage* image = it->second;
+    m_images.erase(it);
+    if (image)
+        DeleteDetached(image);
+}
+
+void CQGDisplay::DeleteAllImages()
+{
+    std::map<int, CQGImage*> images;
+    images.swap(m_images);
+    for (auto& [id, image] : images)
+        if (image)
+            DeleteDetached(image);
+    // Their creators still hold the off-screen images; after this they live on without a
+    // display.
+    std::vector<CQGImage*> offscreen;
+    offscreen.swap(m_offscreenImages);
+    for (CQGImage* image : offscreen)
+        image->display = nullptr;
+}
+
+// --- Off-screen images.
+
+CQGImage* CQGDisplay::CreateOffscreenImage(int width, int height, int bitsPerPixel)
+{
+    auto* image = new CQGImage;
+    image->offscreen = 1;
+    image->width = width;
+    image->height = height;
+    image->bitsPerPixel = bitsPerPixel;
+    image->AllocatePixels();
+    image->display = this;
+    m_offscreenImages.push_back(image);
+    return image;
+}
+
+void CQGDisplay::ReleaseOffscreenImage(CQGImage* image)
+{
+    auto it = std::find(m_offscreenImages.begin(), m_offscreenImages.end(), image);
+    if (it != m_offscreenImages.end())
+        m_offscreenImages.erase(it);
+}
+
+// --- Fonts.
+
+CQGImageText* CQGDisplay::GetFont(int id)
+{
+    auto it = m_fonts.find(id);
+    return it == m_fonts.end() ? nullptr : it->second;
+}
+
+bool CQGDisplay::AddTrueTypeFont(const CQGFontDescription& description, int id)
+{
+    if (GetFont(id))
+        return true;
+    auto* font = new CQGImageText;
+    font->images = this;
+    // A colour of -1 (none given) draws white: only the low three bytes are used.
+    font->CreateTrueTypeFont(description.bold, description.faceName.c_str(), description.pointSize,
+                             description.baseOffset, description.italic, description.underline,
+                             uint32_t(description.colour), description.dropShadow);
+    m_fonts[id] = font;
+    return true;
+}
+
+bool CQGDisplay::AddBitmapFont(const char* descriptorPath, int id)
+{
+    if (GetFont(id))
+        return true;
+    auto* font = new CQGImageText;
+    font->images = this;
+    font->LoadBitmapFontFile(descriptorPath, id);
+    m_fonts[id] = font;
+    return true;
+}
+
+CQGImageText* CQGDisplay::GetBuiltinFont(const void* module)
+{
+    if (CQGImageText* known = GetFont(kBuiltinFontId))
+        return known;
+    LoadResourceImage(kBuiltinFontId);
+    auto* font = new CQGImageText;
+    font->images = this;
+    CQGTextFile metrics;
+    if (metrics.LoadResource54(module))
+        font->LoadBitmapFontResource(reinterpret_cast<const char*>(metrics.GetData()), size_t(metrics.GetSize()));
+    else
+        font->LoadBitmapFontResource(nullptr, 0);
+    m_fonts[kBuiltinFontId] = font;
+    return font;
+}
+
+void CQGDisplay::DeleteAllFonts()
+{
+    std::map<int, CQGImageText*> fonts;
+    fonts.swap(m_fonts);
+    for (auto& [id, font] : fonts)
+        delete font;
+}
