@@ -5,7 +5,6 @@
 #include "engine/animation/CQGCountdownTimer.h"
 #include "engine/display/CQGImage.h"
 #include "engine/display/CQGImageText.h"
-#include "engine/display/CQGTextDrawTarget.h"
 #include "engine/layers/CQGLayer.h"
 #include "engine/layers/LayerDisplayCalls.h"
 #include "engine/runtime/CQGEngine.h"
@@ -15,28 +14,6 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 constexpr int kJumpToEndTime = 100000;
-
-// Text drawing onto (or, through the font's target image, into) the effect's layer.
-class LayerTextTarget final : public CQGTextDrawTarget {
-public:
-    explicit LayerTextTarget(CQGLayer* layer) : m_layer(layer) {}
-    void DrawTextImage(CQGImage* image, const QGRect& source, const CQGMatrix& matrix, int alpha) override
-    {
-        m_layer->DrawImage(image, 0, 0, alpha, &source, &matrix, nullptr);
-    }
-    void DrawTextImageById(int imageId, const QGRect& source, const CQGMatrix& matrix, int alpha) override
-    {
-        m_layer->DrawImageById(imageId, 0, 0, &source, &matrix, alpha, nullptr);
-    }
-    void DrawTextImageByIdIntoImage(int imageId, CQGImage* target, const QGRect& source, const CQGMatrix& matrix,
-                                    int alpha) override
-    {
-        m_layer->DrawImageByIdIntoImageTransformed(imageId, target, matrix, &source, alpha);
-    }
-
-private:
-    CQGLayer* m_layer;
-};
 
 } // namespace
 
@@ -729,11 +706,10 @@ void CQGAnimationEffect::DrawContent(int alpha, const CQGMatrix& transform)
             if (m_cachedTextImage)
                 m_layer->DrawImage(m_cachedTextImage, 0, 0, alpha, nullptr, &transform, m_clipRect);
         } else if (m_font) {
-            LayerTextTarget target(m_layer);
             if (m_lineHeight > 0)
-                m_font->DrawMultiline(&target, transform, m_alignment, m_text.c_str(), m_lineHeight, alpha);
+                m_font->DrawMultiline(m_layer, transform, m_alignment, m_text.c_str(), m_lineHeight, alpha);
             else
-                m_font->DrawTextTransformed(&target, transform, m_alignment, m_text.c_str(), alpha);
+                m_font->DrawTextTransformed(m_layer, transform, m_alignment, m_text.c_str(), alpha);
         }
         break;
     default: break;
@@ -754,23 +730,22 @@ void CQGAnimationEffect::RenderTextImage()
         return;
     image->SetUseRawSource(1);
     image->Clear(static_cast<uint32_t>(m_textImageColour));
-    LayerTextTarget target(m_layer);
     CQGImage* previousTarget = m_font->targetImage;
     m_font->targetImage = image;
     if (m_lineHeight > 0) {
         switch (m_alignment) {
         case 0: case 3: case 4:
-            m_font->DrawMultilineAt(&target, width / 2, 3, m_text.c_str(), m_lineHeight);
+            m_font->DrawMultilineAt(m_layer, width / 2, 3, m_text.c_str(), m_lineHeight);
             break;
         case 2: case 6: case 8:
-            m_font->DrawMultilineAt(&target, width, 6, m_text.c_str(), m_lineHeight);
+            m_font->DrawMultilineAt(m_layer, width, 6, m_text.c_str(), m_lineHeight);
             break;
         default:
-            m_font->DrawMultilineAt(&target, 0, 5, m_text.c_str(), m_lineHeight);
+            m_font->DrawMultilineAt(m_layer, 0, 5, m_text.c_str(), m_lineHeight);
             break;
         }
     } else {
-        m_font->DrawTextLine(1, &target, CQGMatrix(), 5, m_text.c_str(), -1, 255, 0, 0);
+        m_font->DrawTextLine(1, m_layer, CQGMatrix(), 5, m_text.c_str(), -1, 255, 0, 0);
     }
     m_font->targetImage = previousTarget;
     if (m_textGlow) {

@@ -397,9 +397,15 @@ void CQGDisplay::AddOffscreenImage(CQGImage* image)
     m_offscreenImages.push_back(image);
 }
 
-bool CQGDisplay::LoadResourceImage(int /*id*/)
+bool CQGDisplay::LoadResourceImage(int id)
 {
-    return false;
+    if (CQGImage* image = FindImage(id))
+        return image->decoded != 0;
+    // Registered even when the resource is missing, so the id is looked up only once.
+    auto* image = new CQGImage;
+    const bool loaded = image->LoadFromResource(nullptr, id);
+    RegisterImage(id, image);
+    return loaded;
 }
 
 void CQGDisplay::ShowDisplayError(int32_t code)

@@ -104,7 +104,8 @@ public:
     // A registered image at x, y, blended when it carries alpha.
     bool DrawImage(int id, int x, int y, int alpha, const QGRect* clip);
     void DrawImageById(int id, int x, int y) { DrawImage(id, x, y, 255, nullptr); }
-    // Images of the executable's resources are decoded elsewhere; false until then.
+    // Registers the executable's picture resource under its own id (also when it is missing);
+    // true when it holds a picture.
     bool LoadResourceImage(int id);
 
     // --- Registries.

@@ -8,6 +8,7 @@
 
 #include "engine/base/CQGPtrList.h"
 #include "engine/base/QGGeometry.h"
+#include "engine/display/CQGTextDrawTarget.h"
 
 class CQGEngine;
 class CQGScreen;
@@ -66,6 +67,9 @@ struct CQGImageInfo {
     int32_t colourKey = 0; // red | green << 8 | blue << 16
 };
 
+// The answer for a whole image (the engine's query and the layers' share it).
+CQGImageInfo DescribeImage(CQGImage& image);
+
 // The rectangle of frame index in a sheet of columns x rows frames with 2-pixel gutters.
 QGRect GetStripCellRect(int index, int columns, int rows, int sheetWidth, int sheetHeight);
 // The whole source into target at (x, y), alpha 255.
@@ -73,7 +77,7 @@ void DrawImageIntoImage(CQGImage* target, int x, int y, CQGImage* source);
 // The 8-bit mask becomes the alpha channel of the 32-bit target at its origin.
 void ApplyAlphaMaskImage(CQGImage* mask, CQGImage* target);
 
-class CQGLayer {
+class CQGLayer : public CQGTextDrawTarget {
 public:
     CQGLayer();
     // A layer built from a layer file: its content comes from the resource manager's cache.
@@ -194,6 +198,12 @@ public:
     void DrawLine(uint32_t colour, int x1, int y1, int x2, int y2);
     void DrawRectOutline(const QGRect& rect, uint32_t colour);
     void DrawGuideLine(const CQGVector2& from, const CQGVector2& to);
+
+    // --- Text drawing lands here: the glyph pages go through the layer's own image drawing.
+    void DrawTextImage(CQGImage* image, const QGRect& source, const CQGMatrix& matrix, int alpha) override;
+    void DrawTextImageById(int imageId, const QGRect& source, const CQGMatrix& matrix, int alpha) override;
+    void DrawTextImageByIdIntoImage(int imageId, CQGImage* target, const QGRect& source, const CQGMatrix& matrix,
+                                    int alpha) override;
 
     // --- Drawing into images.
     void CopyImageIntoImage(const QGRect* sourceRect, CQGImage* source, CQGImage* target, const CQGMatrix& matrix,

@@ -278,6 +278,25 @@ void CQGLayer::ApplyGlow(const QGRect* sourceRect, CQGImage* source, CQGImage* t
 }
 
 // ---------------------------------------------------------------------------------------------
+// Text
+
+void CQGLayer::DrawTextImage(CQGImage* image, const QGRect& source, const CQGMatrix& matrix, int alpha)
+{
+    DrawImage(image, 0, 0, alpha, &source, &matrix, nullptr);
+}
+
+void CQGLayer::DrawTextImageById(int imageId, const QGRect& source, const CQGMatrix& matrix, int alpha)
+{
+    DrawImageById(imageId, 0, 0, &source, &matrix, alpha, nullptr);
+}
+
+void CQGLayer::DrawTextImageByIdIntoImage(int imageId, CQGImage* target, const QGRect& source,
+                                          const CQGMatrix& matrix, int alpha)
+{
+    DrawImageByIdIntoImageTransformed(imageId, target, matrix, &source, alpha);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Image queries
 
 CQGImage* CQGLayer::FindImageById(int id, QGRect& cellRect, bool& isCell)
@@ -301,12 +320,23 @@ CQGImageInfo CQGLayer::GetImageInfo(int id)
     CQGImage* image = FindImageById(id, cell, isCell);
     if (!image)
         return info;
-    info.width = isCell ? cell.right - cell.left : image->GetWidth();
-    info.height = isCell ? cell.bottom - cell.top : image->GetHeight();
-    info.bitsPerPixel = image->bitsPerPixel;
-    info.hasColourKey = image->hasColourKey;
+    info = DescribeImage(*image);
+    if (isCell) {
+        info.width = cell.right - cell.left;
+        info.height = cell.bottom - cell.top;
+    }
+    return info;
+}
+
+CQGImageInfo DescribeImage(CQGImage& image)
+{
+    CQGImageInfo info;
+    info.width = image.GetWidth();
+    info.height = image.GetHeight();
+    info.bitsPerPixel = image.bitsPerPixel;
+    info.hasColourKey = image.hasColourKey;
     // The image keeps its key as blue | green << 8 | red << 16.
-    uint32_t key = image->colourKey;
+    uint32_t key = image.colourKey;
     info.colourKey = static_cast<int32_t>(((key >> 16) & 0xFF) | (key & 0xFF00) | ((key & 0xFF) << 16));
     return info;
 }
