@@ -6,6 +6,7 @@
 #include "engine/display/CQGImage.h"
 #include "engine/display/CQGImageText.h"
 #include "engine/layers/CQGLayer.h"
+#include "engine/layers/CQGLayerTextTarget.h"
 #include "engine/layers/LayerDisplayCalls.h"
 #include "engine/runtime/CQGEngine.h"
 #include "platform/MulDiv.h"
@@ -706,10 +707,11 @@ void CQGAnimationEffect::DrawContent(int alpha, const CQGMatrix& transform)
             if (m_cachedTextImage)
                 m_layer->DrawImage(m_cachedTextImage, 0, 0, alpha, nullptr, &transform, m_clipRect);
         } else if (m_font) {
+            CQGLayerTextTarget target(m_layer);
             if (m_lineHeight > 0)
-                m_font->DrawMultiline(m_layer, transform, m_alignment, m_text.c_str(), m_lineHeight, alpha);
+                m_font->DrawMultiline(&target, transform, m_alignment, m_text.c_str(), m_lineHeight, alpha);
             else
-                m_font->DrawTextTransformed(m_layer, transform, m_alignment, m_text.c_str(), alpha);
+                m_font->DrawTextTransformed(&target, transform, m_alignment, m_text.c_str(), alpha);
         }
         break;
     default: break;
@@ -730,22 +732,23 @@ void CQGAnimationEffect::RenderTextImage()
         return;
     image->SetUseRawSource(1);
     image->Clear(static_cast<uint32_t>(m_textImageColour));
+    CQGLayerTextTarget target(m_layer);
     CQGImage* previousTarget = m_font->targetImage;
     m_font->targetImage = image;
     if (m_lineHeight > 0) {
         switch (m_alignment) {
         case 0: case 3: case 4:
-            m_font->DrawMultilineAt(m_layer, width / 2, 3, m_text.c_str(), m_lineHeight);
+            m_font->DrawMultilineAt(&target, width / 2, 3, m_text.c_str(), m_lineHeight);
             break;
         case 2: case 6: case 8:
-            m_font->DrawMultilineAt(m_layer, width, 6, m_text.c_str(), m_lineHeight);
+            m_font->DrawMultilineAt(&target, width, 6, m_text.c_str(), m_lineHeight);
             break;
         default:
-            m_font->DrawMultilineAt(m_layer, 0, 5, m_text.c_str(), m_lineHeight);
+            m_font->DrawMultilineAt(&target, 0, 5, m_text.c_str(), m_lineHeight);
             break;
         }
     } else {
-        m_font->DrawTextLine(1, m_layer, CQGMatrix(), 5, m_text.c_str(), -1, 255, 0, 0);
+        m_font->DrawTextLine(1, &target, CQGMatrix(), 5, m_text.c_str(), -1, 255, 0, 0);
     }
     m_font->targetImage = previousTarget;
     if (m_textGlow) {

@@ -8,7 +8,6 @@
 
 #include "engine/base/CQGPtrList.h"
 #include "engine/base/QGGeometry.h"
-#include "engine/display/CQGTextDrawTarget.h"
 
 class CQGEngine;
 class CQGScreen;
@@ -77,7 +76,7 @@ void DrawImageIntoImage(CQGImage* target, int x, int y, CQGImage* source);
 // The 8-bit mask becomes the alpha channel of the 32-bit target at its origin.
 void ApplyAlphaMaskImage(CQGImage* mask, CQGImage* target);
 
-class CQGLayer : public CQGTextDrawTarget {
+class CQGLayer {
 public:
     CQGLayer();
     // A layer built from a layer file: its content comes from the resource manager's cache.
@@ -198,12 +197,6 @@ public:
     void DrawLine(uint32_t colour, int x1, int y1, int x2, int y2);
     void DrawRectOutline(const QGRect& rect, uint32_t colour);
     void DrawGuideLine(const CQGVector2& from, const CQGVector2& to);
-
-    // --- Text drawing lands here: the glyph pages go through the layer's own image drawing.
-    void DrawTextImage(CQGImage* image, const QGRect& source, const CQGMatrix& matrix, int alpha) override;
-    void DrawTextImageById(int imageId, const QGRect& source, const CQGMatrix& matrix, int alpha) override;
-    void DrawTextImageByIdIntoImage(int imageId, CQGImage* target, const QGRect& source, const CQGMatrix& matrix,
-                                    int alpha) override;
 
     // --- Drawing into images.
     void CopyImageIntoImage(const QGRect* sourceRect, CQGImage* source, CQGImage* target, const CQGMatrix& matrix,

@@ -278,25 +278,6 @@ void CQGLayer::ApplyGlow(const QGRect* sourceRect, CQGImage* source, CQGImage* t
 }
 
 // ---------------------------------------------------------------------------------------------
-// Text
-
-void CQGLayer::DrawTextImage(CQGImage* image, const QGRect& source, const CQGMatrix& matrix, int alpha)
-{
-    DrawImage(image, 0, 0, alpha, &source, &matrix, nullptr);
-}
-
-void CQGLayer::DrawTextImageById(int imageId, const QGRect& source, const CQGMatrix& matrix, int alpha)
-{
-    DrawImageById(imageId, 0, 0, &source, &matrix, alpha, nullptr);
-}
-
-void CQGLayer::DrawTextImageByIdIntoImage(int imageId, CQGImage* target, const QGRect& source,
-                                          const CQGMatrix& matrix, int alpha)
-{
-    DrawImageByIdIntoImageTransformed(imageId, target, matrix, &source, alpha);
-}
-
-// ---------------------------------------------------------------------------------------------
 // Image queries
 
 CQGImage* CQGLayer::FindImageById(int id, QGRect& cellRect, bool& isCell)
