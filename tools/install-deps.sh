@@ -17,6 +17,8 @@ packages=(
   libjpeg62-turbo-dev
   libvpx-dev
   fonts-dejavu-core
+  # the X server of the tests that run the program on a real display
+  xvfb
   # peers for the benchmarks and reference tests only
   libpixman-1-dev
   libexpat1-dev

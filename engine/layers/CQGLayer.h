@@ -66,6 +66,9 @@ struct CQGImageInfo {
     int32_t colourKey = 0; // red | green << 8 | blue << 16
 };
 
+// The answer for a whole image (the engine's query and the layers' share it).
+CQGImageInfo DescribeImage(CQGImage& image);
+
 // The rectangle of frame index in a sheet of columns x rows frames with 2-pixel gutters.
 QGRect GetStripCellRect(int index, int columns, int rows, int sheetWidth, int sheetHeight);
 // The whole source into target at (x, y), alpha 255.

@@ -302,12 +302,23 @@ CQGImageInfo CQGLayer::GetImageInfo(int id)
     CQGImage* image = FindImageById(id, cell, isCell);
     if (!image)
         return info;
-    info.width = isCell ? cell.right - cell.left : image->GetWidth();
-    info.height = isCell ? cell.bottom - cell.top : image->GetHeight();
-    info.bitsPerPixel = image->bitsPerPixel;
-    info.hasColourKey = image->hasColourKey;
+    info = DescribeImage(*image);
+    if (isCell) {
+        info.width = cell.right - cell.left;
+        info.height = cell.bottom - cell.top;
+    }
+    return info;
+}
+
+CQGImageInfo DescribeImage(CQGImage& image)
+{
+    CQGImageInfo info;
+    info.width = image.GetWidth();
+    info.height = image.GetHeight();
+    info.bitsPerPixel = image.bitsPerPixel;
+    info.hasColourKey = image.hasColourKey;
     // The image keeps its key as blue | green << 8 | red << 16.
-    uint32_t key = image->colourKey;
+    uint32_t key = image.colourKey;
     info.colourKey = static_cast<int32_t>(((key >> 16) & 0xFF) | (key & 0xFF00) | ((key & 0xFF) << 16));
     return info;
 }

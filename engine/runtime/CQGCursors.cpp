@@ -153,8 +153,8 @@ void CQGEngine::UpdateEngineCursor()
 
 void CQGEngine::PlaceDisplayCursor(const QGRect& rect, int imageId)
 {
-    m_cursorRect = rect;
-    m_cursorImageId = imageId;
+    m_display->m_cursorRect = rect;
+    m_display->m_cursorImageId = imageId;
 }
 
-void CQGEngine::EraseDisplayCursor() {}
+void CQGEngine::EraseDisplayCursor() { m_display->EraseCursor(); }

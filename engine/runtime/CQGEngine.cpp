@@ -29,20 +29,12 @@ QGRect g_visibleLogicalArea{0, 0, 1024, 768};
 
 namespace {
 
-constexpr unsigned kWindowedTimerId = 36211;
 const QGRect kLogicalScreen{0, 0, 1024, 768};
 
 // The built-in pictures of the engine-drawn cursors and of the corner icon.
 constexpr int kBuiltInImages[] = {51, 70, 71, 94, 92, 95, 93, 105, 104, 103, 106, 73, 72, 74, 90, 120, 123, 117, 125, 124};
 
-// Nesting of display-mode switches under way.
-int s_modeChangeCount = 0;
-// Where the switch-to-window icon sits in full screen.
-QGRect s_cornerRect{1008, 0, 1024, 16};
-
 } // namespace
-
-const QGRect& GetCornerRect() { return s_cornerRect; }
 
 CQGEngine::CQGEngine()
 {
@@ -327,7 +319,7 @@ void CQGEngine::Draw(bool forcePresent)
                 m_display->EndScene(true);
                 m_display->BeginScene(false, false);
             }
-            m_display->DrawImageById(51, s_cornerRect.left + 1, s_cornerRect.top + 4);
+            m_display->DrawImageById(51, GetCornerRect().left + 1, GetCornerRect().top + 4);
         }
     }
     m_display->EndScene(true);
@@ -537,107 +529,6 @@ void CQGEngine::Release()
         delete m_display;
         m_display = nullptr;
     }
-}
-
-int32_t CQGEngine::SetDisplayMode(bool fullScreen, bool recreateWindow, bool allowFallbacks)
-{
-    int32_t result = m_display->Open(fullScreen, false, recreateWindow);
-    if (result < 0 && allowFallbacks) {
-        CQGSettingsValues& s = g_settings;
-        if (fullScreen && s.screenWidth < s.screenHeight) {
-            if (s.desktopDepth >= 16 && s.windowFits)
-                result = m_display->Open(false, false, true);
-        } else {
-            if ((s.wideScreen && s.wideScreenAvailable) || s.wideScreenSwitch || s.customSize) {
-                s.wideScreen = s.wideScreenAvailable = s.wideScreenSwitch = s.customSize = false;
-                result = m_display->Open(fullScreen, false, true);
-            }
-            if (result < 0)
-                result = m_display->Open(fullScreen, true, true);
-            if (result < 0) {
-                s.hardwareAcceleration = false;
-                m_display->m_direct3DActive = false;
-                result = m_display->Open(fullScreen, false, true);
-                m_display->m_direct3DCapable = false;
-            }
-        }
-    }
-    if (result < 0)
-        return result;
-
-    if (m_followRefresh) {
-        int rate = m_display->GetRefreshRate();
-        rate = std::clamp(rate, 60, 100);
-        m_framePeriod = 1000 / rate;
-    }
-    CQGSystemServices& sys = SystemServices();
-    if (!m_display->m_fullScreen) {
-        if (!m_timerRunning && m_gameWnd && m_gameWnd->m_hwnd) {
-            sys.setTimer(m_gameWnd->m_hwnd, kWindowedTimerId, static_cast<unsigned>(10 * m_framePeriod));
-            m_timerRunning = true;
-        }
-    } else {
-        if (m_timerRunning) {
-            if (m_gameWnd && m_gameWnd->m_hwnd)
-                sys.killTimer(m_gameWnd->m_hwnd, kWindowedTimerId);
-            m_timerRunning = false;
-        }
-        s_cornerRect = QGRect{1024 - 16, 0, 1024, 16};
-    }
-    return result;
-}
-
-bool CQGEngine::SetFullScreen(bool fullScreen)
-{
-    if (fullScreen == m_display->m_fullScreen)
-        return true;
-    if (!fullScreen && !CanSwitchToWindow())
-        return true;
-    ++s_modeChangeCount;
-    m_suspended = s_modeChangeCount != 0;
-    PauseClock(true);
-    int32_t result = SetDisplayMode(fullScreen, true, false);
-    if (result < 0) {
-        CQGDisplay::ShowDisplayError(result);
-        if (g_app)
-            g_app->RequestQuit();
-        return false;
-    }
-    --s_modeChangeCount;
-    m_suspended = s_modeChangeCount != 0;
-    PauseClock(false);
-    CQGSystemServices& sys = SystemServices();
-    if (m_gameWnd && m_gameWnd->m_hwnd) {
-        sys.showWindow(m_gameWnd->m_hwnd, SW_SHOWNORMAL);
-        sys.setForegroundWindow(m_gameWnd->m_hwnd);
-    }
-    m_initialised = true;
-    if (m_minimised) {
-        PauseClock(false);
-        m_minimised = false;
-    }
-    g_needsRedraw = true;
-    return true;
-}
-
-void CQGEngine::SetSoundsVolume(int volume)
-{
-    g_settings.soundsVolume = volume;
-    m_sound->SetSoundVolume(g_settings.soundsOn ? volume : 0);
-}
-
-void CQGEngine::SetMusicVolume(int volume)
-{
-    g_settings.musicVolume = volume;
-    if (g_soundOutputOpen)
-        m_sound->SetMusicVolume(g_settings.musicOn ? volume : 0);
-}
-
-void CQGEngine::SetVoiceOverVolume(int volume)
-{
-    g_settings.voiceOverVolume = volume;
-    if (g_soundOutputOpen)
-        m_sound->SetVoiceOverVolume(g_settings.voiceOverOn ? volume : 0);
 }
 
 bool CQGEngine::LoadImageFile(const char* path, int id)

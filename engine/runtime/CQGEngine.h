@@ -17,6 +17,7 @@ class CQGScreen;
 class CQGLayer;
 class CQGHiddenWnd;
 class CQGGameWnd;
+struct CQGImageInfo;
 class CQGString;
 
 class CQGEngine {
@@ -52,12 +53,37 @@ public:
     // The last step of the application's shutdown: deletes the services.
     void Release();
 
-    // Opens the display in the given mode and derives the frame period; negative on failure.
+    // --- Display modes, option switches and services (CQGEngineDisplayModes.cpp).
+    // Opens the display in the given mode, with the retry chain when asked, then derives the
+    // frame period, the windowed-mode timer and the corner icon; negative on failure.
     int32_t SetDisplayMode(bool fullScreen, bool recreateWindow, bool allowFallbacks);
+    // The option switches reopen the display with the game clock stopped. A failed reopen shows
+    // the display error and asks the application to quit (false). A switch the desktop cannot
+    // take (full screen on a portrait desktop without 3D, a window on a desktop that cannot show
+    // one) changes nothing and returns true.
     bool SetFullScreen(bool fullScreen);
+    // False when the display cannot draw in 3D at all.
+    bool SetHardwareAcceleration(bool on);
+    bool SetWideScreen(bool on);
+    bool SetCustomCursor(bool on);
+    // Volumes 0..100; each is stored as the setting and reaches the sound controller.
     void SetSoundsVolume(int volume);
     void SetMusicVolume(int volume);
     void SetVoiceOverVolume(int volume);
+    // The game's own pause of the voice-over.
+    void PauseVoiceOver(bool pause);
+    // The engine's pause for deactivation and switches; it never resumes a pause of the game.
+    void PauseVoiceOverForApp(bool pause);
+    // Size, depth and colour key (red | green << 8 | blue << 16) of a registered image; zeroes
+    // for an id that is none.
+    void GetImageInfo(int imageId, CQGImageInfo& info);
+    // Fills the gutters of a registered image's frame sheet of rows x columns frames.
+    void PadFrameGutters(int imageId, int rows, int columns);
+    static constexpr unsigned kWindowedTimerId = 36211;
+    // The voice-over was paused by PauseVoiceOverForApp, which may resume it.
+    bool m_voicePausedByEngine = false;
+    // Nesting of display-mode switches under way; no frame runs while it is above 0.
+    int m_modeChangeCount = 0;
 
     // Reads an image file through the resource manager (archive, then disk) and registers it
     // with the display under the id, without a colour key; true when an image was made (or
@@ -205,9 +231,6 @@ public:
     int m_engineCursorKind = 1;
     bool m_systemCursorShown = false;
     bool m_cursorSuppressed = false;
-    // Where the engine-drawn picture goes at the next present, and which picture (-1 none).
-    QGRect m_cursorRect{};
-    int m_cursorImageId = -1;
 
     int m_presentCounter = 0;
     int m_contentVersion = 0;
@@ -234,8 +257,14 @@ private:
     void OnButton(unsigned message, unsigned flags, int x, int y);
     void OnDoubleClick(unsigned message, unsigned downMessage, unsigned flags, int x, int y);
     void SetWindowCursor(uint32_t cursor);
+    // The engine-drawn picture's place and image (-1 none) for the display's next present.
     void PlaceDisplayCursor(const QGRect& rect, int imageId);
+    // Takes the engine-drawn picture off the screen now.
     void EraseDisplayCursor();
+    void OpenSwitchBracket();
+    void CloseSwitchBracket();
+    bool FailSwitch(int32_t result);
+    void HideSystemCursorIfEngineDrawn();
 };
 
 // The mouse flags held now: 1 left, 2 right, 4 Shift, 8 Ctrl, 16 middle.

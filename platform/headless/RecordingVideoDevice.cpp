@@ -7,7 +7,7 @@ bool RecordingVideoDevice::Open(const VideoOpenParams& params)
     Close();
     opens.push_back(params);
     events.push_back("open");
-    if (failOpen)
+    if (failOpen || (failOpenIf && failOpenIf(params)))
         return false;
     m_open = true;
     waitVerticalBlank = params.waitVerticalBlank;

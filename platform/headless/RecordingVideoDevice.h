@@ -4,6 +4,7 @@
 // from the test.
 #include "platform/VideoDevice.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ public:
     VideoCaps caps{1, 1, 2048, 2048, false};
     bool has3D = true;
     bool failOpen = false;
+    // When set, an open fails where it answers true (a failure per mode, depth or 3D device).
+    std::function<bool(const VideoOpenParams&)> failOpenIf;
     bool failPresent = false;
     bool failLock = false;
     int refreshRate = 60;

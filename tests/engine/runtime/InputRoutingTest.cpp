@@ -1,9 +1,12 @@
 #include "EngineFixture.h"
 
+#include "engine/display/CQGImage.h"
+
 #include "engine/layers/CQGTextEntryLayer.h"
 #include "engine/runtime/CQGCursorKind.h"
 #include "platform/Headless.h"
 #include "platform/Platform.h"
+#include "platform/headless/RecordingVideoDevice.h"
 
 using Strings = std::vector<std::string>;
 
@@ -73,7 +76,17 @@ protected:
             engine->AddMouseMoveLayer(layer);
         return layer;
     }
+    // The engine draws the pointer for real: the display reopens on a device that draws in 3D,
+    // which presents the pointer picture the engine hands it.
+    void DrawThePointer()
+    {
+        device = std::make_shared<qg::platform::RecordingVideoDevice>();
+        engine->m_display->SetVideoDevice(device);
+        ASSERT_GE(engine->SetDisplayMode(false, false, false), 0);
+        ASSERT_TRUE(engine->IsEngineDrawnCursor());
+    }
     EmptyScreen* screen = nullptr;
+    std::shared_ptr<qg::platform::RecordingVideoDevice> device;
 };
 
 TEST_F(InputRouting, NewestRegistrationGetsTheClickFirstAndFallsThroughOnFalse)
@@ -224,9 +237,9 @@ TEST_F(InputRouting, ClickHandlerThatRemovesTheTopScreenEndsTheWalk)
 
 TEST_F(InputRouting, HoverSetsTheLayersCursorUnlessLockedAndTheSameKindForcesNoPresent)
 {
+    DrawThePointer();
     auto* layer = Add("l", {0, 0, 100, 100});
     layer->m_cursorKind = CURSOR_MAGNIFIER;
-    engine->m_display->m_direct3DActive = true; // the engine draws the pointer
     engine->m_forcePresent = false;
     engine->OnMouseMove(0, 10, 10);
     EXPECT_EQ(engine->m_engineCursorKind, CURSOR_MAGNIFIER);
@@ -243,19 +256,18 @@ TEST_F(InputRouting, HoverSetsTheLayersCursorUnlessLockedAndTheSameKindForcesNoP
     engine->ResetCursor();
     EXPECT_FALSE(engine->m_cursorLock);
     EXPECT_EQ(engine->m_engineCursorKind, CURSOR_ARROW);
-    engine->m_display->m_direct3DActive = false;
 }
 
 TEST_F(InputRouting, EngineDrawnPointerGivesWayToTheSystemArrowOutsideThePlayArea)
 {
-    engine->m_display->m_direct3DActive = true;
+    DrawThePointer();
     engine->SetCursor(CURSOR_TALK);
     cursorX = 100;
     cursorY = 200;
     engine->UpdateEngineCursor();
     EXPECT_FALSE(engine->m_systemCursorShown);
-    EXPECT_EQ(engine->m_cursorRect, (QGRect{85, 186, 117, 218}));
-    EXPECT_EQ(engine->m_cursorImageId, 117);
+    EXPECT_EQ(engine->m_display->m_cursorRect, (QGRect{85, 186, 117, 218}));
+    EXPECT_EQ(engine->m_display->m_cursorImageId, 117);
     EXPECT_EQ(gameWnd->m_cursor, 0u);
 
     cursorX = 1100;
@@ -263,9 +275,44 @@ TEST_F(InputRouting, EngineDrawnPointerGivesWayToTheSystemArrowOutsideThePlayAre
     engine->UpdateEngineCursor();
     engine->UpdateEngineCursor();
     EXPECT_TRUE(engine->m_systemCursorShown);
-    EXPECT_EQ(engine->m_cursorImageId, -1);
+    EXPECT_EQ(engine->m_display->m_cursorImageId, -1);
+    EXPECT_EQ(engine->m_display->m_cursorRect, QGRect{});
     EXPECT_EQ(cursors, std::vector<uint32_t>{7u}); // shown once
-    engine->m_display->m_direct3DActive = false;
+}
+
+TEST_F(InputRouting, TheDisplayPresentsThePointerTheEngineHandsItAndErasesItWhileAScreenIsBuilt)
+{
+    DrawThePointer();
+    auto* picture = new CQGImage;
+    picture->width = picture->height = 32;
+    picture->bitsPerPixel = 32;
+    picture->AllocatePixels();
+    engine->m_display->RegisterImage(117, picture);
+    engine->SetCursor(CURSOR_TALK);
+    cursorX = 100;
+    cursorY = 200;
+    device->saves.clear();
+    device->restores.clear();
+    device->draws.clear();
+    g_needsRedraw = true;
+    engine->Draw(false);
+    // Saved under the picture, drawn there, put back once the frame is shown.
+    const qg::platform::VideoRect under{85, 186, 117, 218};
+    ASSERT_EQ(device->saves.size(), 1u);
+    EXPECT_EQ(device->saves[0].first, under);
+    ASSERT_FALSE(device->draws.empty());
+    EXPECT_FLOAT_EQ(device->draws.back().vertices[0].x, 85 - 0.5f);
+    EXPECT_FLOAT_EQ(device->draws.back().vertices[0].y, 186 - 0.5f);
+    ASSERT_EQ(device->restores.size(), 1u);
+    EXPECT_EQ(device->restores[0].second, under);
+
+    // An opaque screen being built takes the picture off the screen at once and shows the arrow.
+    const int presents = device->presents;
+    cursors.clear();
+    engine->PushScreen(new EmptyScreen, false, false, false);
+    EXPECT_EQ(device->restores.size(), 2u);
+    EXPECT_EQ(device->presents, presents + 1);
+    EXPECT_EQ(cursors, std::vector<uint32_t>{7u});
 }
 
 TEST_F(InputRouting, TabMovesTheTopScreensFocusAfterEveryCharacterLayerAndShiftTabMovesBack)

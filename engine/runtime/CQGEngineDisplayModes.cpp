@@ -1,0 +1,244 @@
+// Opening the display with its retry chain, the option switches that reopen it, and the small
+// services the game and the widgets call: volumes, the voice-over pause and image queries.
+#include <algorithm>
+
+#include "engine/display/CQGDisplay.h"
+#include "engine/display/CQGImage.h"
+#include "engine/layers/CQGLayer.h"
+#include "engine/runtime/CQGApp.h"
+#include "engine/runtime/CQGEngine.h"
+#include "engine/runtime/CQGGameSettings.h"
+#include "engine/runtime/CQGGameWnd.h"
+#include "engine/runtime/CQGSystemServices.h"
+#include "engine/sound/CQGSoundController.h"
+
+namespace {
+
+// Where the switch-to-window icon sits in full screen.
+QGRect s_cornerRect{1024 - 16, 0, 1024, 16};
+
+bool DesktopTakesAWindow() { return g_settings.desktopDepth >= 16 && g_settings.windowFits; }
+
+bool PortraitScreen() { return g_settings.screenWidth < g_settings.screenHeight; }
+
+} // namespace
+
+const QGRect& GetCornerRect() { return s_cornerRect; }
+
+int32_t CQGEngine::SetDisplayMode(bool fullScreen, bool recreateWindow, bool allowFallbacks)
+{
+    int32_t result = m_display->Open(fullScreen, false, recreateWindow);
+    if (result < 0 && allowFallbacks) {
+        // Every retry makes the game window again: the failed open may have left it unusable.
+        CQGSettingsValues& s = g_settings;
+        if (fullScreen && PortraitScreen()) {
+            if (DesktopTakesAWindow())
+                result = m_display->Open(false, false, true);
+        } else {
+            if ((s.wideScreen && s.wideScreenAvailable) || s.wideScreenSwitch || s.customSize) {
+                s.wideScreen = s.wideScreenAvailable = s.wideScreenSwitch = s.customSize = false;
+                result = m_display->Open(fullScreen, false, true);
+            }
+            if (result < 0)
+                result = m_display->Open(fullScreen, true, true);
+            if (result < 0) {
+                s.hardwareAcceleration = false;
+                m_display->m_direct3DActive = false;
+                result = m_display->Open(fullScreen, false, true);
+                m_display->m_direct3DCapable = false;
+            }
+        }
+    }
+    if (result < 0)
+        return result;
+
+    if (m_followRefresh) {
+        const int rate = std::clamp(m_display->GetRefreshRate(), 60, 100);
+        m_framePeriod = 1000 / rate;
+    }
+    // The timer and the corner icon follow the mode the display opened, which differs from the
+    // one asked for when a portrait desktop fell back to a window or a desktop that cannot show
+    // a window forced full screen.
+    CQGSystemServices& sys = SystemServices();
+    const bool haveWindow = m_gameWnd && m_gameWnd->m_hwnd;
+    if (!m_display->m_fullScreen) {
+        if (!m_timerRunning && haveWindow) {
+            sys.setTimer(m_gameWnd->m_hwnd, kWindowedTimerId, static_cast<unsigned>(10 * m_framePeriod));
+            m_timerRunning = true;
+        }
+    } else {
+        if (m_timerRunning) {
+            if (haveWindow)
+                sys.killTimer(m_gameWnd->m_hwnd, kWindowedTimerId);
+            m_timerRunning = false;
+        }
+        QGPoint corner{1024, 0};
+        if (m_display->m_scaled)
+            corner = m_display->GetCornerIconPosition();
+        s_cornerRect = QGRect{corner.x - 16, corner.y, corner.x, corner.y + 16};
+    }
+    return result;
+}
+
+void CQGEngine::OpenSwitchBracket()
+{
+    ++m_modeChangeCount;
+    m_suspended = m_modeChangeCount != 0;
+    PauseClock(true);
+    if (m_pauseWhileInactive)
+        PauseVoiceOverForApp(!m_initialised || m_suspended || m_paused);
+}
+
+void CQGEngine::CloseSwitchBracket()
+{
+    --m_modeChangeCount;
+    m_suspended = m_modeChangeCount != 0;
+    PauseClock(false);
+    if (m_pauseWhileInactive)
+        PauseVoiceOverForApp(!m_initialised || m_suspended || m_paused);
+}
+
+bool CQGEngine::FailSwitch(int32_t result)
+{
+    // The bracket stays open: nothing runs any more while the application quits.
+    CQGDisplay::ShowDisplayError(result);
+    if (g_app)
+        g_app->RequestQuit();
+    return false;
+}
+
+void CQGEngine::HideSystemCursorIfEngineDrawn()
+{
+    if (IsEngineDrawnCursor())
+        SetWindowCursor(0);
+}
+
+bool CQGEngine::SetHardwareAcceleration(bool on)
+{
+    if (!m_display->m_direct3DCapable)
+        return false;
+    if (g_settings.hardwareAcceleration == on)
+        return true;
+    g_settings.hardwareAcceleration = on;
+    OpenSwitchBracket();
+    const int32_t result = SetDisplayMode(m_display->m_fullScreen, false, false);
+    if (result < 0) {
+        g_settings.hardwareAcceleration = false;
+        return FailSwitch(result);
+    }
+    HideSystemCursorIfEngineDrawn();
+    CloseSwitchBracket();
+    g_needsRedraw = true;
+    return true;
+}
+
+bool CQGEngine::SetFullScreen(bool fullScreen)
+{
+    if (fullScreen == m_display->m_fullScreen)
+        return true;
+    if (fullScreen && PortraitScreen() && !m_display->m_direct3DCapable)
+        return true;
+    if (!fullScreen && !DesktopTakesAWindow())
+        return true;
+    OpenSwitchBracket();
+    const int32_t result = SetDisplayMode(fullScreen, true, false);
+    if (result < 0)
+        return FailSwitch(result);
+    HideSystemCursorIfEngineDrawn();
+    CloseSwitchBracket();
+    if (m_gameWnd && m_gameWnd->m_hwnd) {
+        CQGSystemServices& sys = SystemServices();
+        sys.showWindow(m_gameWnd->m_hwnd, SW_SHOWNORMAL);
+        sys.setForegroundWindow(m_gameWnd->m_hwnd);
+    }
+    m_initialised = true;
+    if (m_minimised) {
+        PauseClock(false);
+        m_minimised = false;
+    }
+    SetAppActive(true);
+    g_needsRedraw = true;
+    return true;
+}
+
+bool CQGEngine::SetWideScreen(bool on)
+{
+    if (g_settings.wideScreen == on)
+        return true;
+    g_settings.wideScreen = on;
+    OpenSwitchBracket();
+    const int32_t result = SetDisplayMode(m_display->m_fullScreen, false, false);
+    if (result < 0)
+        return FailSwitch(result);
+    CloseSwitchBracket();
+    g_needsRedraw = true;
+    return true;
+}
+
+bool CQGEngine::SetCustomCursor(bool on)
+{
+    if (g_settings.customCursor == on)
+        return true;
+    g_settings.customCursor = on;
+    OpenSwitchBracket();
+    const int32_t result = SetDisplayMode(m_display->m_fullScreen, false, false);
+    if (result < 0)
+        return FailSwitch(result);
+    CloseSwitchBracket();
+    g_needsRedraw = true;
+    return true;
+}
+
+void CQGEngine::SetSoundsVolume(int volume)
+{
+    g_settings.soundsVolume = volume;
+    m_sound->SetSoundVolume(g_settings.soundsOn ? volume : 0);
+}
+
+void CQGEngine::SetMusicVolume(int volume)
+{
+    g_settings.musicVolume = volume;
+    if (g_soundOutputOpen)
+        m_sound->SetMusicVolume(g_settings.musicOn ? volume : 0);
+}
+
+void CQGEngine::SetVoiceOverVolume(int volume)
+{
+    g_settings.voiceOverVolume = volume;
+    if (g_soundOutputOpen)
+        m_sound->SetVoiceOverVolume(g_settings.voiceOverOn ? volume : 0);
+}
+
+void CQGEngine::PauseVoiceOver(bool pause)
+{
+    if (g_soundOutputOpen)
+        m_sound->PauseVoiceOver(pause);
+}
+
+void CQGEngine::PauseVoiceOverForApp(bool pause)
+{
+    if (pause) {
+        if (m_sound->IsVoicePaused())
+            return;
+        PauseVoiceOver(true);
+        m_voicePausedByEngine = true;
+        return;
+    }
+    if (!m_voicePausedByEngine)
+        return;
+    PauseVoiceOver(false);
+    m_voicePausedByEngine = false;
+}
+
+void CQGEngine::GetImageInfo(int imageId, CQGImageInfo& info)
+{
+    info = CQGImageInfo{};
+    if (CQGImage* image = m_display->FindImage(imageId))
+        info = DescribeImage(*image);
+}
+
+void CQGEngine::PadFrameGutters(int imageId, int rows, int columns)
+{
+    if (CQGImage* image = m_display->FindImage(imageId))
+        CQGImage::PadFrameGutters(rows, image, columns);
+}

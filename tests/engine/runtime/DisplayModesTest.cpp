@@ -1,0 +1,459 @@
+// Opening the display with its retries, the option switches that reopen it with the game clock
+// stopped, the frame period and the windowed-mode timer, and the engine's sound and image
+// services, on a recording video device whose opens fail as each test says.
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "engine/display/CQGImage.h"
+#include "platform/Audio.h"
+#include "platform/Platform.h"
+#include "platform/headless/RecordingVideoDevice.h"
+
+namespace {
+
+using qg::platform::VideoOpenParams;
+
+// What one open of the device was asked for, and the settings it saw.
+struct OpenTry {
+    bool fullScreen;
+    bool wideScreen;
+    int depth;
+    bool device3D;
+    friend bool operator==(const OpenTry&, const OpenTry&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const OpenTry& t)
+{
+    return out << (t.fullScreen ? "full" : "window") << (t.wideScreen ? " wide" : "") << " " << t.depth
+               << (t.device3D ? " 3D" : " software");
+}
+
+class DisplayModes : public EngineFixture {
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        device = std::make_shared<qg::platform::RecordingVideoDevice>();
+        device->modes = {{1024, 768, 32, 60}, {1024, 768, 16, 60}};
+        device->failOpenIf = [this](const VideoOpenParams& p) {
+            tries.push_back({p.fullScreen, g_settings.wideScreen, p.depth, p.device3D});
+            if (duringOpen)
+                duringOpen();
+            return refuse && refuse(p);
+        };
+        SetVideoDeviceFactory([this] { return device; });
+        CQGSystemServices& s = SystemServices();
+        s.setTimer = [this](QGWindowHandle, unsigned id, unsigned ms) {
+            timers.push_back("set " + std::to_string(id) + " " + std::to_string(ms));
+        };
+        s.killTimer = [this](QGWindowHandle, unsigned id) { timers.push_back("kill " + std::to_string(id)); };
+        g_settings.screenWidth = 1280;
+        g_settings.screenHeight = 1024;
+    }
+
+    void TearDown() override
+    {
+        EngineFixture::TearDown();
+        SetVideoDeviceFactory([] { return std::shared_ptr<qg::platform::VideoDevice>(qg::platform::CreateDefaultVideoDevice()); });
+        for (const std::string& path : files)
+            std::remove(path.c_str());
+    }
+
+    void StartAndForget(bool fullScreen, int period = -1)
+    {
+        Start(fullScreen, period);
+        tries.clear();
+        timers.clear();
+        boxes.clear();
+    }
+
+    // Two seconds of stereo silence as a WAV file.
+    std::string SilentWav()
+    {
+        const uint32_t frames = 88200, bytes = frames * 4;
+        std::vector<uint8_t> wav(44 + bytes, 0);
+        auto put = [&](size_t at, uint32_t v, int n) {
+            for (int i = 0; i < n; ++i)
+                wav[at + size_t(i)] = uint8_t(v >> (8 * i));
+        };
+        std::memcpy(&wav[0], "RIFF", 4);
+        put(4, 36 + bytes, 4);
+        std::memcpy(&wav[8], "WAVEfmt ", 8);
+        put(16, 16, 4);
+        put(20, 1, 2);
+        put(22, 2, 2);
+        put(24, 44100, 4);
+        put(28, 44100 * 4, 4);
+        put(32, 4, 2);
+        put(34, 16, 2);
+        std::memcpy(&wav[36], "data", 4);
+        put(40, bytes, 4);
+        std::string path = ::testing::TempDir() + "/display_modes_" + std::to_string(getpid()) + "_" +
+                           std::to_string(files.size()) + ".wav";
+        FILE* f = std::fopen(path.c_str(), "wb");
+        EXPECT_TRUE(f);
+        if (f) {
+            std::fwrite(wav.data(), 1, wav.size(), f);
+            std::fclose(f);
+        }
+        files.push_back(path);
+        return path;
+    }
+
+    std::shared_ptr<qg::platform::RecordingVideoDevice> device;
+    std::function<bool(const VideoOpenParams&)> refuse;
+    std::function<void()> duringOpen;
+    std::vector<OpenTry> tries;
+    std::vector<std::string> timers;
+    std::vector<std::string> files;
+};
+
+TEST_F(DisplayModes, AFailedFullScreenOpenRetriesWithoutWideScreenThenAtDesktopDepthThenInSoftware)
+{
+    g_settings.desktopDepth = 16;
+    struct Case {
+        const char* name;
+        bool wide;
+        std::function<bool(const VideoOpenParams&)> refuse;
+        std::vector<OpenTry> tries;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"wide screen cannot open", true, [](const VideoOpenParams&) { return g_settings.wideScreen; },
+         {{true, true, 32, true}, {true, false, 32, true}}, true},
+        {"only the desktop depth opens", false, [](const VideoOpenParams& p) { return p.depth != 16; },
+         {{true, false, 32, true}, {true, false, 16, true}}, true},
+        {"only software opens", true, [](const VideoOpenParams& p) { return p.device3D; },
+         {{true, true, 32, true}, {true, false, 32, true}, {true, false, 16, true}, {true, false, 32, false}}, true},
+        {"nothing opens", false, [](const VideoOpenParams&) { return true; },
+         {{true, false, 32, true}, {true, false, 16, true}, {true, false, 32, false}}, false},
+    };
+    for (const Case& c : cases) {
+        g_settings.wideScreen = g_settings.wideScreenAvailable = c.wide;
+        g_settings.hardwareAcceleration = true;
+        g_settings.screenWidth = 1024;
+        g_settings.screenHeight = 768;
+        refuse = c.refuse;
+        tries.clear();
+        boxes.clear();
+        engine = std::make_unique<CQGEngine>();
+        hiddenWnd = std::make_unique<CQGHiddenWnd>();
+        gameWnd = std::make_unique<CQGGameWnd>();
+        ASSERT_TRUE(hiddenWnd->Create());
+        windowRequests.clear();
+        EXPECT_EQ(engine->Init(hiddenWnd.get(), gameWnd.get(), true, -1), c.opened) << c.name;
+        EXPECT_EQ(tries, c.tries) << c.name;
+        // Every retry made the game window again.
+        EXPECT_EQ(windowRequests.size(), c.tries.size()) << c.name;
+        EXPECT_FALSE(g_settings.wideScreen) << c.name; // stored as off at exit
+        EXPECT_EQ(boxes.size(), c.opened ? 0u : 1u) << c.name;
+        if (c.tries.back().device3D == false) {
+            EXPECT_FALSE(g_settings.hardwareAcceleration) << c.name;
+            EXPECT_FALSE(engine->m_display->m_direct3DCapable) << c.name;
+        }
+        engine.reset();
+    }
+}
+
+TEST_F(DisplayModes, WithoutFallbacksAFailureReturnsAtOnce)
+{
+    StartAndForget(false);
+    refuse = [](const VideoOpenParams&) { return true; };
+    EXPECT_LT(engine->SetDisplayMode(true, false, false), 0);
+    EXPECT_EQ(tries.size(), 1u);
+}
+
+TEST_F(DisplayModes, APortraitDesktopWithout3DFallsBackToAWindowThatKeepsItsTimer)
+{
+    device->has3D = false;
+    g_settings.screenWidth = 768;
+    g_settings.screenHeight = 1024;
+    Start(true, -1);
+    EXPECT_FALSE(engine->m_display->m_fullScreen);
+    std::erase_if(windowRequests, [](const QGWindowRequest& r) { return r.hidden; });
+    ASSERT_EQ(windowRequests.size(), 2u);
+    EXPECT_TRUE(windowRequests[0].fullScreen);
+    EXPECT_FALSE(windowRequests[1].fullScreen);
+    EXPECT_EQ(timers, std::vector<std::string>{"set 36211 160"});
+    engine.reset();
+
+    // Without a desktop that can show a window there is nothing to fall back to.
+    g_settings.windowFits = false;
+    engine = std::make_unique<CQGEngine>();
+    gameWnd = std::make_unique<CQGGameWnd>();
+    EXPECT_FALSE(engine->Init(hiddenWnd.get(), gameWnd.get(), true, -1));
+    EXPECT_FALSE(boxes.empty());
+}
+
+TEST_F(DisplayModes, FramePeriodAndWindowTimerFollowTheRefreshRate)
+{
+    struct Case {
+        int rate;
+        int period;
+        const char* timer;
+    } cases[] = {{60, 16, "set 36211 160"}, {75, 13, "set 36211 130"}, {-1, 16, "set 36211 160"}};
+    for (const Case& c : cases) {
+        refreshRate = c.rate;
+        timers.clear();
+        Start(false, -1);
+        EXPECT_EQ(engine->m_framePeriod, c.period) << c.rate;
+        EXPECT_EQ(timers, std::vector<std::string>{c.timer}) << c.rate;
+        EXPECT_TRUE(engine->m_timerRunning);
+        engine.reset();
+    }
+}
+
+TEST_F(DisplayModes, FullScreenStopsTheTimerAndPlacesTheCornerIconAtThePhysicalCorner)
+{
+    StartAndForget(false, -1);
+    ASSERT_TRUE(engine->SetFullScreen(true));
+    EXPECT_EQ(timers, std::vector<std::string>{"kill 36211"});
+    EXPECT_FALSE(engine->m_timerRunning);
+    EXPECT_EQ(GetCornerRect(), (QGRect{1008, 0, 1024, 16}));
+    ASSERT_TRUE(engine->SetFullScreen(false));
+    EXPECT_EQ(timers.back(), "set 36211 160");
+    engine.reset();
+
+    // A wide desktop shows the picture pillar-boxed: the icon sits in the physical top-right
+    // corner, right of the logical screen.
+    device->modes = {{1600, 900, 32, 60}, {1024, 768, 32, 60}};
+    g_settings.screenWidth = 1600;
+    g_settings.screenHeight = 900;
+    g_settings.wideScreen = g_settings.wideScreenAvailable = true;
+    Start(true, -1);
+    ASSERT_TRUE(engine->m_display->m_scaled);
+    const QGRect corner = GetCornerRect();
+    EXPECT_GT(corner.left, 1024);
+    EXPECT_EQ(corner.right - corner.left, 16);
+    EXPECT_EQ(corner.top, 0);
+    const CQGVector2 physical = engine->m_display->m_logicalToScreen.TransformPoint(float(corner.right), 0);
+    EXPECT_NEAR(physical.x, 1600, 1);
+}
+
+TEST_F(DisplayModes, EverySwitchReopensTheDisplayWhileTheGameClockStandsStill)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(CQGEngine&)> flip;
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        {"full screen", [](CQGEngine& e) { return e.SetFullScreen(true); }, [] { return g_settings.fullScreen; }},
+        {"hardware acceleration", [](CQGEngine& e) { return e.SetHardwareAcceleration(false); },
+         [] { return !g_settings.hardwareAcceleration; }},
+        {"wide screen", [](CQGEngine& e) { return e.SetWideScreen(true); }, [] { return g_settings.wideScreen; }},
+        {"custom cursor", [](CQGEngine& e) { return e.SetCustomCursor(false); }, [] { return !g_settings.customCursor; }},
+    };
+    for (const Case& c : cases) {
+        g_settings = CQGSettingsValues{};
+        g_settings.fullScreen = false;
+        StartAndForget(false, 10);
+        engine->Tick();
+        const uint32_t gameClock = now - engine->m_clockBase;
+        const uint32_t sinceFrame = now - engine->m_lastFrameTime;
+        bool suspendedDuringOpen = false;
+        duringOpen = [&] {
+            suspendedDuringOpen = engine->IsSuspended();
+            now += 700; // the mode change takes its time
+        };
+        EXPECT_TRUE(c.flip(*engine)) << c.name;
+        duringOpen = nullptr;
+        EXPECT_EQ(tries.size(), 1u) << c.name;
+        EXPECT_TRUE(c.done()) << c.name;
+        EXPECT_TRUE(suspendedDuringOpen) << c.name;
+        EXPECT_FALSE(engine->IsSuspended()) << c.name;
+        EXPECT_EQ(now - engine->m_clockBase, gameClock) << c.name;
+        // The first frame after the switch does not count the switch as elapsed time.
+        EXPECT_EQ(now - engine->m_lastFrameTime, sinceFrame) << c.name;
+
+        // The same value again opens nothing.
+        tries.clear();
+        EXPECT_TRUE(c.flip(*engine)) << c.name;
+        EXPECT_TRUE(tries.empty()) << c.name;
+        engine.reset();
+    }
+}
+
+TEST_F(DisplayModes, SwitchesTheDesktopCannotTakeChangeNothing)
+{
+    device->has3D = false;
+    g_settings.hardwareAcceleration = false;
+    StartAndForget(false, 10);
+    EXPECT_FALSE(engine->SetHardwareAcceleration(true));
+    EXPECT_FALSE(g_settings.hardwareAcceleration);
+
+    g_settings.screenWidth = 768;
+    g_settings.screenHeight = 1024;
+    EXPECT_TRUE(engine->SetFullScreen(true)); // portrait without 3D
+    EXPECT_FALSE(engine->m_display->m_fullScreen);
+    engine.reset();
+
+    g_settings.screenWidth = 1280;
+    g_settings.screenHeight = 1024;
+    g_settings.desktopDepth = 8;
+    StartAndForget(true, 10);
+    EXPECT_TRUE(engine->SetFullScreen(false));
+    EXPECT_TRUE(engine->m_display->m_fullScreen);
+    EXPECT_TRUE(tries.empty());
+}
+
+TEST_F(DisplayModes, AFailedSwitchShowsTheErrorAndKeepsTheEngineStopped)
+{
+    g_settings.hardwareAcceleration = false;
+    StartAndForget(false, 10);
+    refuse = [](const VideoOpenParams&) { return true; };
+    EXPECT_FALSE(engine->SetHardwareAcceleration(true));
+    EXPECT_FALSE(g_settings.hardwareAcceleration);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(engine->IsSuspended());
+}
+
+TEST_F(DisplayModes, EngineDrawnPointerHidesTheSystemPointerAfterASwitch)
+{
+    StartAndForget(false, 10);
+    ASSERT_TRUE(engine->IsEngineDrawnCursor());
+    cursors.clear();
+    ASSERT_TRUE(engine->SetFullScreen(true));
+    EXPECT_EQ(cursors, std::vector<uint32_t>{0u});
+    EXPECT_EQ(gameWnd->m_cursor, 0u);
+}
+
+class EngineSound : public DisplayModes {
+protected:
+    void SetUp() override
+    {
+        DisplayModes::SetUp();
+        ASSERT_TRUE(qg::platform::Init(qg::platform::Backend::Headless));
+        StartAndForget(false, 10);
+        ASSERT_TRUE(g_soundOutputOpen);
+        sound = engine->m_sound;
+    }
+    void TearDown() override
+    {
+        DisplayModes::TearDown();
+        qg::platform::Shutdown();
+    }
+    CQGAudioHandle PlayVoice()
+    {
+        EXPECT_TRUE(sound->LoadStream(7, SilentWav().c_str(), 0, 0, false));
+        sound->PlayVoiceOver(7, 0, 0);
+        return sound->GetVoiceChannel();
+    }
+    int State(CQGAudioHandle channel) { return qg::platform::GetAudio().ChannelIsActive(channel); }
+    int Volume(CQGAudioHandle channel)
+    {
+        int volume = -1;
+        qg::platform::GetAudio().ChannelGetAttributes(channel, &volume, nullptr);
+        return volume;
+    }
+    CQGSoundController* sound = nullptr;
+};
+
+TEST_F(EngineSound, VolumeSettersStoreTheSettingAndReachTheController)
+{
+    engine->SetSoundsVolume(40);
+    EXPECT_EQ(g_settings.soundsVolume, 40);
+    EXPECT_EQ(sound->GetSoundVolume(), 40);
+    g_settings.soundsOn = false;
+    engine->SetSoundsVolume(50);
+    EXPECT_EQ(g_settings.soundsVolume, 50);
+    EXPECT_EQ(sound->GetSoundVolume(), 0);
+
+    sound->DuckMusic(0, 30);
+    engine->SetMusicVolume(70);
+    EXPECT_EQ(g_settings.musicVolume, 70);
+    EXPECT_EQ(sound->GetMusicVolume(), 70);
+    EXPECT_EQ(sound->GetSequencer().GetVolume(), 30); // held under the music limit
+    g_settings.musicOn = false;
+    engine->SetMusicVolume(80);
+    EXPECT_EQ(sound->GetMusicVolume(), 0);
+    EXPECT_EQ(sound->GetSequencer().GetVolume(), 0);
+
+    const CQGAudioHandle voice = PlayVoice();
+    ASSERT_NE(voice, 0u);
+    engine->SetVoiceOverVolume(55);
+    EXPECT_EQ(g_settings.voiceOverVolume, 55);
+    EXPECT_EQ(Volume(voice), 55);
+    g_settings.voiceOverOn = false;
+    engine->SetVoiceOverVolume(65);
+    EXPECT_EQ(Volume(voice), 0);
+
+    // Without the sound output only the settings change.
+    g_soundOutputOpen = false;
+    g_settings.musicOn = g_settings.voiceOverOn = true;
+    engine->SetMusicVolume(20);
+    engine->SetVoiceOverVolume(25);
+    EXPECT_EQ(g_settings.musicVolume, 20);
+    EXPECT_EQ(g_settings.voiceOverVolume, 25);
+    EXPECT_EQ(sound->GetMusicVolume(), 0);
+    EXPECT_EQ(Volume(voice), 0);
+    g_soundOutputOpen = true;
+}
+
+TEST_F(EngineSound, TheEnginesVoiceOverPauseNeverUndoesThePauseOfTheGame)
+{
+    const CQGAudioHandle voice = PlayVoice();
+    ASSERT_EQ(State(voice), qg::platform::kChannelPlaying);
+
+    engine->PauseVoiceOverForApp(true);
+    EXPECT_EQ(State(voice), qg::platform::kChannelPaused);
+    engine->PauseVoiceOverForApp(false);
+    EXPECT_EQ(State(voice), qg::platform::kChannelPlaying);
+
+    engine->PauseVoiceOver(true);
+    EXPECT_EQ(State(voice), qg::platform::kChannelPaused);
+    engine->PauseVoiceOverForApp(true);
+    engine->PauseVoiceOverForApp(false);
+    EXPECT_EQ(State(voice), qg::platform::kChannelPaused);
+    engine->PauseVoiceOver(false);
+    EXPECT_EQ(State(voice), qg::platform::kChannelPlaying);
+
+    // With pause-while-inactive a switch holds the voice-over while the display reopens.
+    engine->m_pauseWhileInactive = true;
+    int stateDuringOpen = -1;
+    duringOpen = [&] { stateDuringOpen = State(voice); };
+    ASSERT_TRUE(engine->SetWideScreen(true));
+    EXPECT_EQ(stateDuringOpen, qg::platform::kChannelPaused);
+    EXPECT_EQ(State(voice), qg::platform::kChannelPlaying);
+}
+
+TEST_F(DisplayModes, ImageQueriesAndGutterFillingByRegisteredId)
+{
+    StartAndForget(false, 10);
+    auto* sheet = new CQGImage;
+    sheet->width = 34;
+    sheet->height = 4;
+    sheet->bitsPerPixel = 24;
+    sheet->hasColourKey = 1;
+    sheet->colourKey = 0x102030; // red 0x10, green 0x20, blue 0x30
+    sheet->AllocatePixels();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 34; ++x)
+            sheet->Row(y)[x * 3] = uint8_t(x);
+    engine->m_display->RegisterImage(900, sheet);
+
+    CQGImageInfo info;
+    engine->GetImageInfo(900, info);
+    EXPECT_EQ(info.width, 34);
+    EXPECT_EQ(info.height, 4);
+    EXPECT_EQ(info.bitsPerPixel, 24);
+    EXPECT_EQ(info.hasColourKey, 1);
+    EXPECT_EQ(info.colourKey, 0x302010);
+    info.width = 5;
+    engine->GetImageInfo(901, info);
+    EXPECT_EQ(info.width, 0);
+    EXPECT_EQ(info.colourKey, 0);
+
+    engine->PadFrameGutters(900, 1, 3);
+    EXPECT_EQ(sheet->Row(2)[10 * 3], 9);
+    EXPECT_EQ(sheet->Row(2)[11 * 3], 12);
+    EXPECT_TRUE(sheet->gutterPadded);
+    engine->PadFrameGutters(901, 1, 3); // none: nothing happens
+}
+
+} // namespace
