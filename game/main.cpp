@@ -2,6 +2,7 @@
 // of the engine: the splash chain, then an empty screen in place of the main menu.
 #include <cstdio>
 
+#include "engine/base/CQGResourceManager.h"
 #include "engine/condition/CQGConditionCompiler.h"
 #include "engine/layers/CSplashScreen.h"
 #include "engine/runtime/CQGApp.h"
@@ -23,7 +24,11 @@ public:
     // The chain starts with distributor logo 2.
     CQGScreen* CreateFirstScreen() override { return new CSplashScreen(2); }
     void OnSplashFinished() override { m_engine.SwitchScreen(new CEmptyScreen); }
-    void InitGame() override {}
+    // The start-up theme plays on from the splash chain into the menu.
+    void InitGame() override
+    {
+        m_engine.m_resourceManager->LoadMusic("MUSIC_MAINMENU", "Data\\Music\\SplashTheme.ogg", true);
+    }
     void SaveGameState() override {}
 };
 
