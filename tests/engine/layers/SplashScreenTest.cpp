@@ -138,6 +138,25 @@ TEST_F(SplashFixture, LogoIsCentredAcrossAndAThirdDown)
     EXPECT_EQ(draws[1].second, (QGRect{362, 206, 662, 356}));
 }
 
+TEST_F(SplashFixture, GameSplashWithoutVersionTextDrawsItsPictureAlone)
+{
+    std::unique_ptr<CQGImage> picture(SolidImage(1024, 768));
+    GetLayerDisplayCalls().getImage = [&](int id) { return id == kGameSplashImageId ? picture.get() : nullptr; };
+    std::vector<QGPoint> draws;
+    GetLayerDisplayCalls().drawImage = [&](int x, int y, CQGImage* image, int, const QGRect*, const QGRect*,
+                                           const CQGMatrix*) {
+        EXPECT_EQ(image, picture.get());
+        draws.push_back({x, y});
+        return QGRect{x, y, x + image->width, y + image->height};
+    };
+    g_appNames.versionText = CQGString();
+    CSplashScreen screen(-1);
+    screen.Create();
+    screen.m_layers[0]->Draw();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0], (QGPoint{0, 0}));
+}
+
 // The whole chain on the engine and its fake clock: logos 2 and 0 lie in the folder.
 TEST_F(SplashFixture, ChainShowsEachPictureForItsTimeThenFinishes)
 {
