@@ -21,4 +21,8 @@ size_t Utf16ToCp1252(const char16_t* text, size_t count, char* out);
 std::string Utf8ToCp1252(std::string_view utf8);
 std::string Cp1252ToUtf8(std::string_view text);
 
+// Letters and digits of the code page, as the system's character classes count them (what
+// word jumps and word selection treat as word characters).
+bool IsAlphaNumeric1252(unsigned char c);
+
 } // namespace qg::platform

@@ -5,8 +5,8 @@
 #include "engine/animation/CQGCountdownTimer.h"
 #include "engine/display/CQGImage.h"
 #include "engine/display/CQGImageText.h"
-#include "engine/display/CQGTextDrawTarget.h"
 #include "engine/layers/CQGLayer.h"
+#include "engine/layers/CQGLayerTextTarget.h"
 #include "engine/layers/LayerDisplayCalls.h"
 #include "engine/runtime/CQGEngine.h"
 #include "platform/MulDiv.h"
@@ -15,28 +15,6 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 constexpr int kJumpToEndTime = 100000;
-
-// Text drawing onto (or, through the font's target image, into) the effect's layer.
-class LayerTextTarget final : public CQGTextDrawTarget {
-public:
-    explicit LayerTextTarget(CQGLayer* layer) : m_layer(layer) {}
-    void DrawTextImage(CQGImage* image, const QGRect& source, const CQGMatrix& matrix, int alpha) override
-    {
-        m_layer->DrawImage(image, 0, 0, alpha, &source, &matrix, nullptr);
-    }
-    void DrawTextImageById(int imageId, const QGRect& source, const CQGMatrix& matrix, int alpha) override
-    {
-        m_layer->DrawImageById(imageId, 0, 0, &source, &matrix, alpha, nullptr);
-    }
-    void DrawTextImageByIdIntoImage(int imageId, CQGImage* target, const QGRect& source, const CQGMatrix& matrix,
-                                    int alpha) override
-    {
-        m_layer->DrawImageByIdIntoImageTransformed(imageId, target, matrix, &source, alpha);
-    }
-
-private:
-    CQGLayer* m_layer;
-};
 
 } // namespace
 
@@ -729,7 +707,7 @@ void CQGAnimationEffect::DrawContent(int alpha, const CQGMatrix& transform)
             if (m_cachedTextImage)
                 m_layer->DrawImage(m_cachedTextImage, 0, 0, alpha, nullptr, &transform, m_clipRect);
         } else if (m_font) {
-            LayerTextTarget target(m_layer);
+            CQGLayerTextTarget target(m_layer);
             if (m_lineHeight > 0)
                 m_font->DrawMultiline(&target, transform, m_alignment, m_text.c_str(), m_lineHeight, alpha);
             else
@@ -754,7 +732,7 @@ void CQGAnimationEffect::RenderTextImage()
         return;
     image->SetUseRawSource(1);
     image->Clear(static_cast<uint32_t>(m_textImageColour));
-    LayerTextTarget target(m_layer);
+    CQGLayerTextTarget target(m_layer);
     CQGImage* previousTarget = m_font->targetImage;
     m_font->targetImage = image;
     if (m_lineHeight > 0) {

@@ -48,7 +48,18 @@ inline constexpr QGRect kNoClipRect{-1000, -1000, -1000, -1000};
 // to their layers; the group only lists them.
 class CQGRadioButtonGroup {
 public:
-    virtual ~CQGRadioButtonGroup() = default;
+    CQGRadioButtonGroup() = default;
+    CQGRadioButtonGroup(const CQGRadioButtonGroup&) = delete;
+    CQGRadioButtonGroup& operator=(const CQGRadioButtonGroup&) = delete;
+    // Buttons still listed forget the group, so a button outliving it never reaches back.
+    virtual ~CQGRadioButtonGroup();
+
+    // Unless forced, choosing the selected id again changes nothing; otherwise exactly the
+    // buttons with that layer id are checked.
+    void Select(int id, bool forced);
+    // Takes the button off the list, keeping the order of the others; nothing is deleted.
+    void Remove(CQGRadioButtonLayer* button);
+    void HideAll();
 
     std::vector<CQGRadioButtonLayer*> buttons;
     int32_t selectedId = -1;

@@ -16,6 +16,7 @@ class CQGScreen;
 class CQGLayer;
 class CQGHiddenWnd;
 class CQGGameWnd;
+class CQGString;
 
 class CQGEngine {
 public:
@@ -114,6 +115,10 @@ public:
     // Places the engine-drawn picture for the coming present.
     void UpdateEngineCursor();
     bool IsEngineDrawnCursor() const;
+
+    // The clipboard's text; false when it holds none (out is then unchanged) or cannot be set.
+    bool GetClipboardText(CQGString& out);
+    bool SetClipboardText(const char* text);
 
     bool IsInitialised() const { return m_initialised; }
     bool IsSuspended() const { return m_suspended; }

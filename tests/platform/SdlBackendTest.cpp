@@ -1,4 +1,5 @@
 // The SDL backend under SDL's offscreen video driver (ctest sets SDL_VIDEODRIVER=offscreen).
+#include "platform/Clipboard.h"
 #include "platform/Codepage1252.h"
 #include "platform/Events.h"
 #include "platform/Platform.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace qg::platform;
@@ -179,4 +181,62 @@ TEST(SdlKeyMap, MapsKeysToVirtualKeys)
         EXPECT_EQ(sdl::VkFromSdlKey(c.sym, c.sc), c.vk) << SDL_GetKeyName(c.sym);
     EXPECT_TRUE(sdl::IsExtendedKey(SDL_SCANCODE_RALT));
     EXPECT_FALSE(sdl::IsExtendedKey(SDL_SCANCODE_LALT));
+}
+
+TEST_F(SdlBackendTest, CtrlLettersAndReturnGiveTheEditingCharacters)
+{
+    const struct {
+        SDL_Keycode sym;
+        SDL_Scancode scancode;
+        const char* text; // what text input may bring along; Ctrl keeps it out
+    } letters[] = {
+        {SDLK_c, SDL_SCANCODE_C, "c"},
+        {SDLK_v, SDL_SCANCODE_V, "v"},
+        {SDLK_x, SDL_SCANCODE_X, "x"},
+        {SDLK_z, SDL_SCANCODE_Z, "z"},
+    };
+    PushKey(SDLK_LCTRL, SDL_SCANCODE_LCTRL, true);
+    for (const auto& l : letters) {
+        PushKey(l.sym, l.scancode, true);
+        SDL_Event text{};
+        text.type = SDL_TEXTINPUT;
+        text.text.windowID = SDL_GetWindowID(sdlWindow);
+        std::strcpy(text.text.text, l.text);
+        SDL_PushEvent(&text);
+        PushKey(l.sym, l.scancode, false);
+    }
+    PushKey(SDLK_LCTRL, SDL_SCANCODE_LCTRL, false);
+    PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN, true);
+    PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN, false);
+    PushKey(SDLK_v, SDL_SCANCODE_V, true); // without Ctrl the letter comes from text input
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.windowID = SDL_GetWindowID(sdlWindow);
+    std::strcpy(text.text.text, "v");
+    SDL_PushEvent(&text);
+
+    std::vector<uintptr_t> chars;
+    std::vector<uintptr_t> keys;
+    for (const Message& m : Collect()) {
+        if (m.message == WM_CHAR)
+            chars.push_back(m.wParam);
+        else if (m.message == WM_KEYDOWN)
+            keys.push_back(m.wParam);
+    }
+    EXPECT_EQ(chars, (std::vector<uintptr_t>{3, 22, 24, 26, 13, 'v'}));
+    EXPECT_EQ(keys, (std::vector<uintptr_t>{VK_CONTROL, 'C', 'V', 'X', 'Z', VK_RETURN, 'V'}));
+}
+
+TEST_F(SdlBackendTest, ClipboardTextIsWindows1252OnOurSide)
+{
+    if (!SetClipboardText("caf\xE9 \x80"))
+        GTEST_SKIP() << "no clipboard under this video driver";
+    char* raw = SDL_GetClipboardText();
+    ASSERT_NE(raw, nullptr);
+    EXPECT_STREQ(raw, "caf\xC3\xA9 \xE2\x82\xAC");
+    SDL_free(raw);
+    ASSERT_EQ(SDL_SetClipboardText("\xE6\x97\xA5 ok"), 0);
+    std::string text;
+    ASSERT_TRUE(GetClipboardText(text));
+    EXPECT_EQ(text, "? ok") << "characters outside the code page";
 }

@@ -1,0 +1,59 @@
+#include "engine/layers/CQGCheckBoxLayer.h"
+
+#include <algorithm>
+
+#include "engine/layers/CQGScreen.h"
+
+namespace {
+
+enum { kStateNormal = 0, kStateHover = 1, kStateDisabled = 2 };
+
+} // namespace
+
+CQGCheckBoxLayer::CQGCheckBoxLayer(int imageId, int frameCount, int stripDirection)
+    : CQGButtonLayer(imageId, frameCount, stripDirection, false)
+{
+}
+
+void CQGCheckBoxLayer::OnClick()
+{
+    m_checked = !m_checked;
+    if (m_screen)
+        m_screen->DispatchCommand(m_id);
+}
+
+int CQGCheckBoxLayer::StateFrame(int state) const
+{
+    const int count = m_frameCount;
+    int normal = 0;
+    if (m_checked)
+        normal = count <= 2 ? 1 : (count <= 4 ? 2 : 3);
+    int frame = normal;
+    if (state == kStateHover && count > 2)
+        frame = m_checked ? (count <= 4 ? 3 : 4) : 1;
+    else if (state == kStateDisabled && count >= 5 && m_disabledFrameEnabled)
+        frame = m_checked ? 5 : 2;
+    // A strip shorter than the table expects shows its last frame rather than whatever lies
+    // past its end.
+    return std::clamp(frame, 0, std::max(count - 1, 0));
+}
+
+void CQGCheckBoxLayer::DrawNormal()
+{
+    if (m_frameWidth > 0)
+        DrawStateFrame(StateFrame(kStateNormal));
+}
+
+void CQGCheckBoxLayer::DrawHover()
+{
+    if (m_frameWidth > 0)
+        DrawStateFrame(StateFrame(kStateHover));
+}
+
+void CQGCheckBoxLayer::DrawPressed() { DrawHover(); }
+
+void CQGCheckBoxLayer::DrawDisabled()
+{
+    if (m_frameWidth > 0)
+        DrawStateFrame(StateFrame(kStateDisabled));
+}

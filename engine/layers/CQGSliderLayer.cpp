@@ -1,0 +1,70 @@
+#include "engine/layers/CQGSliderLayer.h"
+
+#include <algorithm>
+
+#include "engine/runtime/CQGCursorKind.h"
+#include "engine/runtime/CQGEngine.h"
+
+CQGSliderKnobLayer::CQGSliderKnobLayer(CQGSliderLayer* slider, int imageId, int stripDirection, int largestX)
+    : CQGButtonLayer(imageId, 2, stripDirection, false), m_largestX(largestX), m_slider(slider)
+{
+}
+
+int CQGSliderKnobLayer::KnobValue() const
+{
+    const int travel = m_largestX - m_leastX;
+    if (travel <= 0)
+        return 0;
+    return std::clamp((m_x - m_leastX) * 100 / travel, 0, 100);
+}
+
+void CQGSliderKnobLayer::Report(int phase)
+{
+    const int value = KnobValue();
+    if (!m_slider)
+        return;
+    m_slider->m_value = value;
+    m_slider->NotifyValueChanged(value, phase);
+}
+
+void CQGSliderKnobLayer::ShowCursor(int kind)
+{
+    m_cursorKind = kind;
+    if (!m_engine)
+        return;
+    if (m_engine->m_hoveredLayer == this)
+        m_engine->SetCursor(kind);
+    m_engine->m_cursorLock = false;
+}
+
+bool CQGSliderKnobLayer::OnLButtonDown(unsigned, int, int)
+{
+    // Moved with the pointer along one line, and told of every move.
+    StartDrag(3, m_leastX, m_y, m_largestX, m_y);
+    Report(0);
+    ShowCursor(CURSOR_GRAB);
+    return true;
+}
+
+void CQGSliderKnobLayer::OnDrag(unsigned, int, int) { Report(1); }
+
+void CQGSliderKnobLayer::OnDragEnd(unsigned, int, int)
+{
+    Report(2);
+    // A handler that closed the screen took the knob with it.
+    if (!g_screenChanged)
+        ShowCursor(CURSOR_HAND);
+}
+
+CQGSliderLayer::CQGSliderLayer(int knobImageId, int travel, int knobStripDirection)
+    : m_knobImageId(knobImageId), m_travel(travel), m_knobStripDirection(knobStripDirection)
+{
+}
+
+void CQGSliderLayer::OnCreate()
+{
+    m_knob = new CQGSliderKnobLayer(this, m_knobImageId, m_knobStripDirection, m_travel);
+    AddChild(m_knob, 0, 0);
+}
+
+void CQGSliderLayer::NotifyValueChanged(int value, int phase) { SendNotify(NOTIFY_VALUE_CHANGED, value, phase); }
