@@ -9,7 +9,7 @@
 #include "engine/display/CQGImage.h"
 #include "engine/display/CQGImageFiles.h"
 #include "engine/display/CQGImageText.h"
-#include "engine/display/CQGTextDrawTarget.h"
+#include "engine/layers/CQGLayerTextTarget.h"
 #include "engine/layers/LayerDisplayCalls.h"
 #include "engine/runtime/CQGApp.h"
 #include "engine/runtime/CQGAppNames.h"
@@ -131,28 +131,6 @@ SplashCalls DefaultCalls()
     return calls;
 }
 
-// Text drawn onto the splash layer.
-class SplashTextTarget final : public CQGTextDrawTarget {
-public:
-    explicit SplashTextTarget(CQGLayer* layer) : m_layer(layer) {}
-    void DrawTextImage(CQGImage* image, const QGRect& source, const CQGMatrix& matrix, int alpha) override
-    {
-        m_layer->DrawImage(image, 0, 0, alpha, &source, &matrix, nullptr);
-    }
-    void DrawTextImageById(int imageId, const QGRect& source, const CQGMatrix& matrix, int alpha) override
-    {
-        m_layer->DrawImageById(imageId, 0, 0, &source, &matrix, alpha, nullptr);
-    }
-    void DrawTextImageByIdIntoImage(int imageId, CQGImage* target, const QGRect& source, const CQGMatrix& matrix,
-                                    int alpha) override
-    {
-        m_layer->DrawImageByIdIntoImageTransformed(imageId, target, matrix, &source, alpha);
-    }
-
-private:
-    CQGLayer* m_layer;
-};
-
 } // namespace
 
 SplashCalls& GetSplashCalls()
@@ -241,7 +219,7 @@ void CSplashLayer::Draw()
         DrawImageById(kGameSplashImageId, 0, 0, nullptr, nullptr, 255, nullptr);
         const CQGString& version = g_appNames.versionText;
         if (!version.IsEmpty() && m_versionFont) {
-            SplashTextTarget target(this);
+            CQGLayerTextTarget target(this);
             m_versionFont->DrawText(&target, 1005, 749, ALIGN_RIGHT, version.c_str(), -1, 255);
         }
         return;

@@ -225,13 +225,14 @@ protected:
         qg::platform::headless::ClearOpenedUrls();
         LayerFixture::TearDown();
     }
-    // Attached at (10, 700), drawn once, then clicked in its middle.
+    // Attached at (10, 700), drawn once, then hovered and clicked in its middle when it can be hit.
     void DrawAndClick(CLogoButton& button)
     {
         button.Attach(engine.get(), nullptr, nullptr, 10, 700);
         button.Activate(0);
         button.Render();
         if (button.HitTest(60, 720)) {
+            button.SetHover(true, 0);
             button.DispatchMouseButton(kMsgLButtonDown, 1, 60, 720);
             button.DispatchMouseButton(kMsgLButtonUp, 0, 60, 720);
         }
