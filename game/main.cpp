@@ -1,11 +1,12 @@
 // The executable. Until the game's own application class exists it runs a small application
-// of the engine whose first screen is empty.
+// of the engine: the splash chain, then an empty screen in place of the main menu.
 #include <cstdio>
 
-#include "engine/base/CQGCrashReporter.h"
+#include "engine/base/CQGResourceManager.h"
 #include "engine/condition/CQGConditionCompiler.h"
-#include "engine/layers/CQGScreen.h"
+#include "engine/layers/CSplashScreen.h"
 #include "engine/runtime/CQGApp.h"
+#include "engine/runtime/CQGProcessObjects.h"
 #include "game/content/ResourceIdTable.h"
 #include "platform/Platform.h"
 #include "platform/Resources.h"
@@ -20,19 +21,25 @@ public:
 
 class CFirstApp : public CQGGameApp {
 public:
-    CQGScreen* CreateFirstScreen() override { return new CEmptyScreen; }
-    void OnSplashFinished() override {}
-    void InitGame() override {}
+    // The chain starts with distributor logo 2.
+    CQGScreen* CreateFirstScreen() override { return new CSplashScreen(2); }
+    void OnSplashFinished() override { m_engine.SwitchScreen(new CEmptyScreen); }
+    // The start-up theme plays on from the splash chain into the menu.
+    void InitGame() override
+    {
+        m_engine.m_resourceManager->LoadMusic("MUSIC_MAINMENU", "Data\\Music\\SplashTheme.ogg", true);
+    }
     void SaveGameState() override {}
 };
-
-CFirstApp s_app;
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    InstallCrashReporter();
+    CQGProcessHooks hooks;
+    hooks.createApplication = [] { return new CFirstApp; };
+    CQGProcessObjects processObjects(std::move(hooks));
+
     qg::platform::InstallEmbeddedResources();
     InstallResourceIdTable();
     // Conditions in content compile with the grammar tables of "Data\condition.cgt".
@@ -43,6 +50,5 @@ int main(int argc, char** argv)
     }
     int code = QGWinMain(BuildCommandLine(argc, argv), qg::platform::SW_SHOWNORMAL);
     qg::platform::Shutdown();
-    UninstallCrashReporter();
     return code;
 }

@@ -8,6 +8,7 @@
 // rasteriser puts centres at +0.5 add the half pixel back themselves.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qg::platform {
@@ -82,6 +83,19 @@ struct VideoCaps {
     bool squareOnly = false;
 };
 
+// What the device can tell of the adapter that draws its 3D device. What a backend cannot
+// find out stays unknown: -1 for the video memory, empty texts for the driver.
+struct VideoAdapterInfo {
+    std::string rendererName; // the renderer the 3D device would use
+    bool accelerated = false;
+    bool targetTextures = false;
+    int maxTextureWidth = 0;
+    int maxTextureHeight = 0;
+    int64_t videoMemoryBytes = -1;
+    std::string driverFile;        // the driver's file name, bare or with its folder
+    std::string driverDescription; // the adapter as its driver names it
+};
+
 // What Open makes.
 struct VideoOpenParams {
     void* nativeWindow = nullptr; // the platform window (SDL_Window* under SDL); headless: null
@@ -115,6 +129,8 @@ public:
     virtual int RefreshRate() = 0;
     // Whether Open can make a 3D device at all.
     virtual bool Has3D() = 0;
+    // The adapter behind the 3D device, as far as the backend can tell.
+    virtual VideoAdapterInfo AdapterInfo() { return {}; }
 
     // --- Presentation.
     // Closes whatever is open, then sets the mode (full screen) and makes the render surface
@@ -184,6 +200,7 @@ struct HeadlessVideoConfig {
     VideoPixelFormat screenFormat{32, 0xFF0000, 0xFF00, 0xFF, 0, 0, 0};
     bool has3D = true;
     bool failOpen = false;
+    VideoAdapterInfo adapter{"software", false, true, 4096, 4096, -1, "", ""};
 };
 std::unique_ptr<VideoDevice> CreateHeadlessVideoDevice(const HeadlessVideoConfig& config);
 

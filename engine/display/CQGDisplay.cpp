@@ -1,6 +1,7 @@
 #include "engine/display/CQGDisplay.h"
 
 #include "engine/base/CQGString.h"
+#include "engine/display/CQGCapabilityTest.h"
 #include "engine/display/CQGSoftwareDraw.h"
 #include "engine/display/ImagePrimitives.h"
 #include "engine/runtime/CQGAppNames.h"
@@ -184,7 +185,12 @@ int CQGDisplay::DiscoverTextureFormats(const std::vector<VideoPixelFormat>& form
 
 bool CQGDisplay::Test3DCapability()
 {
-    return m_video && m_video->Has3D();
+    if (!m_video)
+        return false;
+    if (const CapabilityTestOverride& test = Get3DCapabilityTestOverride())
+        return test(*m_video);
+    void* window = m_gameWnd ? qg::platform::GetNativeWindow(m_gameWnd->m_hwnd) : nullptr;
+    return Run3DCapabilityTest(*this, *m_video, window);
 }
 
 int32_t CQGDisplay::CreateDevice()

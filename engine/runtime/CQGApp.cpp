@@ -19,6 +19,46 @@
 
 CQGGameApp* g_app = nullptr;
 CQGString g_hardwareConfirmText;
+CQGString g_supportAddress("https://support.example.com/");
+
+// Defined with the display's error texts.
+extern CQGString g_graphicsDownloadAddress;
+
+namespace {
+
+// Called by the crash reporter after the report is written: hiding a full-screen window gives
+// the desktop its own mode back.
+void HideWindowsAfterCrash()
+{
+    CQGGameApp* app = g_app;
+    if (!app)
+        return;
+    CQGSystemServices& sys = SystemServices();
+    if (app->m_gameWnd && app->m_gameWnd->m_hwnd)
+        sys.showWindow(app->m_gameWnd->m_hwnd, 0);
+    if (app->m_hiddenWnd && app->m_hiddenWnd->m_hwnd)
+        sys.showWindow(app->m_hiddenWnd->m_hwnd, 0);
+}
+
+// What the crash report says of the program and the machine, as start-up learns it.
+void SetCrashFacts(const CQGDesktopFacts& desktop)
+{
+    CQGCrashReportFacts facts;
+    uint16_t parts[4] = {};
+    if (SystemServices().fileVersion(parts)) {
+        facts.program.fileName = g_appNames.executableBaseName.c_str();
+        for (int i = 0; i < 4; ++i)
+            facts.program.parts[i] = parts[i];
+    }
+    facts.screenWidth = desktop.screenWidth;
+    facts.screenHeight = desktop.screenHeight;
+    facts.screenBits = desktop.desktopDepth;
+    facts.downloadUrl = g_graphicsDownloadAddress.c_str();
+    facts.supportUrl = g_supportAddress.c_str();
+    SetCrashReportFacts(facts);
+}
+
+} // namespace
 
 CQGApp::~CQGApp() = default;
 
@@ -114,6 +154,7 @@ bool CQGGameApp::Init()
     CQGDesktopFacts facts = sys.desktopFacts();
     ReadSettingsAtStartup(facts);
     ReadVersionText();
+    SetCrashFacts(facts);
     DecideDisplayChoices(facts);
 
     m_hiddenWnd = new CQGHiddenWnd;
@@ -125,6 +166,11 @@ bool CQGGameApp::Init()
 
     if (!m_engine.Init(m_hiddenWnd, m_gameWnd, g_settings.fullScreen, m_requestedFramePeriod))
         return false;
+    // The capability test has written the driver values by now.
+    const std::string key3D = std::string("Software\\") + g_appNames.makerFolderName.c_str() + "\\" +
+                              g_appNames.productFolderName.c_str() + "\\" + kSettings3DKey;
+    ReadCrashReportDriver(key3D.c_str(), g_registryDefaultsForced);
+    SetCrashLeaveFullScreen(&HideWindowsAfterCrash);
 
     if (!ReadDistributorFile()) {
         ShowErrorMessage(103);

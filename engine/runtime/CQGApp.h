@@ -75,6 +75,8 @@ extern CQGGameApp* g_app;
 // The question asked at exit when hardware acceleration was turned on despite the capability
 // test's warnings; filled from the global content. While empty the question is not asked.
 extern CQGString g_hardwareConfirmText;
+// The maker's support page named in the crash dialog.
+extern CQGString g_supportAddress;
 
 // The entry point: names and folders, window classes, Init, Run. Returns the exit code.
 int QGWinMain(const CQGString& commandLine, int showCommand);

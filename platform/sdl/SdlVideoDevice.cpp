@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace qg::platform {
@@ -121,6 +122,30 @@ public:
                 return true;
         }
         return false;
+    }
+
+    // SDL names the render driver but neither the video memory nor the driver's file.
+    VideoAdapterInfo AdapterInfo() override
+    {
+        if (m_memory)
+            return m_config.adapter;
+        VideoAdapterInfo result;
+        if (NoDisplayDriver())
+            return result;
+        const int n = SDL_GetNumRenderDrivers();
+        for (int i = 0; i < n; ++i) {
+            SDL_RendererInfo info{};
+            if (SDL_GetRenderDriverInfo(i, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) &&
+                (info.flags & SDL_RENDERER_TARGETTEXTURE)) {
+                result.rendererName = info.name ? info.name : "";
+                result.accelerated = true;
+                result.targetTextures = true;
+                result.maxTextureWidth = info.max_texture_width;
+                result.maxTextureHeight = info.max_texture_height;
+                break;
+            }
+        }
+        return result;
     }
 
     bool Open(const VideoOpenParams& params) override
@@ -560,8 +585,14 @@ private:
         if (su != float(int(su)) || sv != float(int(sv)) || eu != float(int(eu)) || ev != float(int(ev)))
             return false;
         const SDL_Rect src{int(su), int(sv), int(eu) - int(su), int(ev) - int(sv)};
-        const SDL_FRect dst{p[0].position.x, p[0].position.y, p[2].position.x - p[0].position.x,
-                            p[1].position.y - p[0].position.y};
+        SDL_FRect dst{p[0].position.x, p[0].position.y, p[2].position.x - p[0].position.x,
+                      p[1].position.y - p[0].position.y};
+        // The software renderer truncates the corner toward zero, which moves a copy that
+        // starts left of or above the target by one pixel; the first covered pixel is the floor.
+        if (m_pixelOffset != 0.5f) {
+            dst.x = std::floor(dst.x);
+            dst.y = std::floor(dst.y);
+        }
         SDL_SetTextureColorMod(texture, p[0].color.r, p[0].color.g, p[0].color.b);
         SDL_SetTextureAlphaMod(texture, p[0].color.a);
         const bool ok = SDL_RenderCopyF(m_renderer, texture, &src, &dst) == 0;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <zlib.h>
+
 namespace {
 
 void Put32(std::vector<uint8_t>& out, uint32_t v)
@@ -53,6 +55,36 @@ std::vector<uint8_t> EncodePngRgba(const uint8_t* rgba, int width, int height)
     Put32(header, uint32_t(width));
     Put32(header, uint32_t(height));
     header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, no filter, no interlace
+    Chunk(png, "IHDR", header);
+    Chunk(png, "IDAT", z);
+    Chunk(png, "IEND", {});
+    return png;
+}
+
+std::vector<uint8_t> EncodePngRgbaCompressed(const uint8_t* rgba, int width, int height)
+{
+    // Filter type 1 (difference to the pixel on the left) before every row: flat areas and
+    // smooth gradients become runs that deflate well.
+    const size_t stride = size_t(width) * 4;
+    std::vector<uint8_t> raw;
+    raw.reserve((stride + 1) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(1);
+        const uint8_t* row = rgba + size_t(y) * stride;
+        for (size_t i = 0; i < stride; ++i)
+            raw.push_back(uint8_t(row[i] - (i >= 4 ? row[i - 4] : 0)));
+    }
+    uLongf size = compressBound(uLong(raw.size()));
+    std::vector<uint8_t> z(size);
+    if (compress2(z.data(), &size, raw.data(), uLong(raw.size()), 9) != Z_OK)
+        return {};
+    z.resize(size);
+
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> header;
+    Put32(header, uint32_t(width));
+    Put32(header, uint32_t(height));
+    header.insert(header.end(), {8, 6, 0, 0, 0});
     Chunk(png, "IHDR", header);
     Chunk(png, "IDAT", z);
     Chunk(png, "IEND", {});

@@ -9,4 +9,7 @@
 
 // rgba: width x height pixels, red, green, blue, alpha, top row first.
 std::vector<uint8_t> EncodePngRgba(const uint8_t* rgba, int width, int height);
+// The same picture deflated (zlib, rows filtered against their left neighbour): for pictures
+// too large to store uncompressed. Empty on failure.
+std::vector<uint8_t> EncodePngRgbaCompressed(const uint8_t* rgba, int width, int height);
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -88,6 +88,12 @@ int main(int argc, char** argv)
         {"Data/Music/Pad.ogg", Mixed(Tone(110.0, 4000, 5000, 2, 44100, 0), Tone(165.0, 4000, 3000, 2, 44100, 0))},
         {"Data/Music/Ambience.ogg", Noise(4000, 4000, 11, 0.97, 2, 44100)},
         {"Data/Music/Splash.ogg", Melody({392.00, 523.25, 659.25, 783.99}, 700, 9000)},
+        // The start-up theme: a slow tune over a held fifth, long enough for the splash chain.
+        {"Data/Music/SplashTheme.ogg",
+         Mixed(Melody({392.00, 440.00, 493.88, 587.33, 523.25, 493.88, 440.00, 392.00, 329.63, 392.00, 440.00, 523.25,
+                       493.88, 440.00, 392.00, 392.00},
+                      500, 7000),
+               Mixed(Tone(130.81, 8000, 3000, 2, 44100, 400), Tone(196.00, 8000, 2000, 2, 44100, 400)))},
         {"Data/Sounds/Chime.ogg", Mixed(Tone(880.0, 600, 8000), Tone(1320.0, 600, 5000))},
         {"Data/Sounds/Whoosh.ogg", Noise(500, 9000, 5, 0.9, 2, 44100)},
         {"Data/Sounds/Pop.ogg", Tone(300.0, 90, 12000)},

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/CQGCapabilityTest.h"
 #include "engine/display/CQGDisplay.h"
 #include "engine/runtime/CQGAppNames.h"
 #include "engine/runtime/CQGEngine.h"
@@ -55,6 +56,8 @@ protected:
         g_needsRedraw = false;
         g_viewTransformOn = false;
         g_visibleLogicalArea = QGRect{0, 0, 1024, 768};
+        // The recording device draws nothing, so its 3D device could never pass the self-test.
+        Set3DCapabilityTestOverride([](qg::platform::VideoDevice& d) { return d.Has3D(); });
         device = std::make_shared<qg::platform::RecordingVideoDevice>();
         display = std::make_unique<CQGDisplay>();
         display->SetVideoDevice(device);
@@ -66,6 +69,7 @@ protected:
         display.reset();
         window.Destroy();
         g_viewTransformOn = false;
+        Set3DCapabilityTestOverride(nullptr);
         ResetSystemServices();
     }
 

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/CQGCrashReporter.h"
+#include "engine/runtime/CQGApp.h"
+#include "engine/runtime/CQGAppNames.h"
+#include "engine/runtime/CQGProcessObjects.h"
+#include "engine/runtime/CQGSystemServices.h"
+#include "platform/CrashHandler.h"
+
+namespace {
+
+std::vector<std::string> s_log;
+bool s_profileAlive = false;
+
+class OrderApp : public CQGGameApp {
+public:
+    OrderApp()
+    {
+        s_log.push_back(std::string("app built, reporter ") + (qg::platform::CrashHandlerInstalled() ? "on" : "off"));
+    }
+    ~OrderApp() override
+    {
+        s_log.push_back(std::string("app destroyed, profile ") + (s_profileAlive ? "alive" : "gone") +
+                        ", names " + (g_appNames.title.IsEmpty() ? "released" : "held") + ", reporter " + (qg::platform::CrashHandlerInstalled() ? "on" : "off"));
+    }
+    CQGScreen* CreateFirstScreen() override { return nullptr; }
+    void OnSplashFinished() override {}
+    void InitGame() override {}
+    void SaveGameState() override {}
+};
+
+CQGProcessObject Logged(const std::string& name)
+{
+    return {name, [name] { s_log.push_back("build " + name); }, [name] { s_log.push_back("destroy " + name); }};
+}
+
+TEST(ProcessObjects, BuiltInOrderAndDestroyedInReverse)
+{
+    ResetSystemServices();
+    s_log.clear();
+    CQGProcessHooks hooks;
+    hooks.beforeApplication = {Logged("player list"), Logged("high scores"),
+                               {"player profile", [] { s_profileAlive = true; }, [] { s_profileAlive = false; }}};
+    hooks.createApplication = [] { return new OrderApp; };
+    hooks.afterApplication = {Logged("particle pool"), Logged("not-found string")};
+    {
+        CQGProcessObjects objects(std::move(hooks));
+        EXPECT_EQ(objects.Application(), g_app);
+        EXPECT_TRUE(qg::platform::CrashHandlerInstalled()) << "the reporter covers the entry point";
+        const std::vector<std::string> expected = {"player list",
+                                                   "high scores",
+                                                   "player profile",
+                                                   "application",
+                                                   "particle pool",
+                                                   "not-found string",
+                                                   "startup strings",
+                                                   "names and folders",
+                                                   "deferred message queue",
+                                                   "resource name registry",
+                                                   "crash reporter"};
+        EXPECT_EQ(objects.BuiltNames(), expected);
+        g_appNames.title = "Filled during the run";
+        s_log.push_back("run");
+    }
+    const std::vector<std::string> expected = {
+        "build player list",
+        "build high scores",
+        "app built, reporter off",
+        "build particle pool",
+        "build not-found string",
+        "run",
+        "destroy not-found string",
+        "destroy particle pool",
+        "app destroyed, profile alive, names released, reporter off",
+        "destroy high scores",
+        "destroy player list",
+    };
+    EXPECT_EQ(s_log, expected);
+    EXPECT_FALSE(s_profileAlive);
+    EXPECT_EQ(g_app, nullptr);
+    EXPECT_FALSE(qg::platform::CrashHandlerInstalled());
+}
+
+} // namespace
