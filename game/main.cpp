@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/base/CQGResourceManager.h"
+#include "engine/base/ProgramFolder.h"
 #include "engine/condition/CQGConditionCompiler.h"
 #include "engine/layers/CSplashScreen.h"
 #include "engine/runtime/CQGApp.h"
@@ -27,7 +28,8 @@ public:
     // The start-up theme plays on from the splash chain into the menu.
     void InitGame() override
     {
-        m_engine.m_resourceManager->LoadMusic("MUSIC_MAINMENU", "Data\\Music\\SplashTheme.ogg", true);
+        const CQGString path = CQGString::ConcatText(GetProgramFolder(), "Data\\Music\\SplashTheme.ogg");
+        m_engine.m_resourceManager->LoadMusic("MUSIC_MAINMENU", path.c_str(), true);
     }
     void SaveGameState() override {}
 };

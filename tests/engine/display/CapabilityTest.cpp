@@ -77,11 +77,14 @@ public:
     void EndScene() override { inner->EndScene(); }
     bool Clear(uint32_t argb, const qg::platform::VideoRect* rect) override { return inner->Clear(argb, rect); }
     void SetViewport(const qg::platform::VideoRect& v) override { inner->SetViewport(v); }
+    qg::platform::VideoRect Viewport() const override { return inner->Viewport(); }
+    qg::platform::VideoMatrix Transform(qg::platform::VideoTransform w) const override { return inner->Transform(w); }
     void SetTransform(qg::platform::VideoTransform w, const qg::platform::VideoMatrix& m) override
     {
         inner->SetTransform(w, m);
     }
     void SetAlphaBlend(bool on) override { inner->SetAlphaBlend(on); }
+    void SetDestinationBlend(qg::platform::VideoDestinationBlend b) override { inner->SetDestinationBlend(b); }
     void SetFilter(qg::platform::VideoFilter f) override { inner->SetFilter(f); }
     bool SetTexture(qg::platform::VideoTexture* t) override { return inner->SetTexture(t); }
     bool DrawPrimitive(qg::platform::VideoPrimitive p, uint32_t format, const qg::platform::VideoVertex* v,

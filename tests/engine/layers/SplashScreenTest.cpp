@@ -279,8 +279,9 @@ TEST_F(LogoButton, OpensOnlyWebAddresses)
         EXPECT_EQ(button.GetDrawnRect(), (QGRect{10, 700, 110, 740}));
         EXPECT_EQ(qg::platform::IsWebAddress(c.address), c.opened);
         ASSERT_EQ(qg::platform::headless::OpenedUrls().size(), c.opened ? 1u : 0u);
-        if (c.opened)
+        if (c.opened) {
             EXPECT_EQ(qg::platform::headless::OpenedUrls()[0], c.address);
+        }
         button.Destroy();
     }
 }
