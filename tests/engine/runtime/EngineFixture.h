@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "RuntimeFixture.h"
+#include "engine/display/CQGCapabilityTest.h"
 #include "engine/display/CQGDisplay.h"
 #include "engine/layers/CQGLayer.h"
 #include "engine/layers/CQGScreen.h"
@@ -56,6 +57,8 @@ protected:
         g_needsRedraw = false;
         g_screenChanged = false;
         g_soundOutputOpen = false;
+        // Recording devices draw nothing, so the real self-test would always turn 3D off.
+        Set3DCapabilityTestOverride([](qg::platform::VideoDevice& d) { return d.Has3D(); });
     }
 
     void TearDown() override
@@ -63,6 +66,7 @@ protected:
         engine.reset();
         gameWnd.reset();
         hiddenWnd.reset();
+        Set3DCapabilityTestOverride(nullptr);
         RuntimeFixture::TearDown();
     }
 
