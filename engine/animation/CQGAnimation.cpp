@@ -189,25 +189,9 @@ void CQGAnimation::Reset(bool)
 // ---------------------------------------------------------------------------------------------
 // Pausing
 
-void CQGAnimation::Pause(bool paused)
-{
-    if (paused == m_paused)
-        return;
-    m_paused = paused;
-    UpdatePauseClock();
-    if (!paused)
-        g_needsRedraw = true;
-}
+void CQGAnimation::Pause(bool paused) { ChangeFrozenFlag(m_paused, paused); }
 
-void CQGAnimation::Suspend(bool suspended)
-{
-    if (suspended == m_suspended)
-        return;
-    m_suspended = suspended;
-    UpdatePauseClock();
-    if (!suspended)
-        g_needsRedraw = true;
-}
+void CQGAnimation::Suspend(bool suspended) { ChangeFrozenFlag(m_suspended, suspended); }
 
 void CQGAnimation::UpdatePauseClock()
 {

@@ -156,7 +156,7 @@ protected:
     int PickDelay() const;
     int PickStartFrame() const;
     void BeginRunning();
-    void UpdatePauseClock();
+    void UpdatePauseClock() override;
 
 private:
     struct Axis {

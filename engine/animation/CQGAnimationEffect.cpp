@@ -262,12 +262,7 @@ void CQGAnimationEffect::Suspend(bool suspended)
 {
     if (m_numberSource)
         m_numberSource->Suspend(suspended);
-    if (suspended == m_suspended)
-        return;
-    m_suspended = suspended;
-    UpdatePauseClock();
-    if (!suspended)
-        g_needsRedraw = true;
+    ChangeFrozenFlag(m_suspended, suspended);
 }
 
 void CQGAnimationEffect::UpdatePauseClock()

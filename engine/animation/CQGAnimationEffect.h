@@ -160,7 +160,7 @@ protected:
     void DrawContent(int alpha, const CQGMatrix& transform);
     void RenderTextImage();
     void FireKeyframeReached();
-    void UpdatePauseClock();
+    void UpdatePauseClock() override;
 
 private:
     bool DrivesChain() const { return m_isChainMaster && !m_chainMaster; }

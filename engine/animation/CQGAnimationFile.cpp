@@ -161,25 +161,9 @@ bool CQGAnimationFile::Process(int)
     return false;
 }
 
-void CQGAnimationFile::Pause(bool paused)
-{
-    if (paused == m_paused)
-        return;
-    m_paused = paused;
-    UpdatePauseClock();
-    if (!paused)
-        g_needsRedraw = true;
-}
+void CQGAnimationFile::Pause(bool paused) { ChangeFrozenFlag(m_paused, paused); }
 
-void CQGAnimationFile::Suspend(bool suspended)
-{
-    if (suspended == m_suspended)
-        return;
-    m_suspended = suspended;
-    UpdatePauseClock();
-    if (!suspended)
-        g_needsRedraw = true;
-}
+void CQGAnimationFile::Suspend(bool suspended) { ChangeFrozenFlag(m_suspended, suspended); }
 
 void CQGAnimationFile::UpdatePauseClock()
 {

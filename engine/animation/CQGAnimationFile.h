@@ -85,7 +85,7 @@ public:
 
 private:
     void DrawTracks();
-    void UpdatePauseClock();
+    void UpdatePauseClock() override;
 
     int m_spanStart = 0;
     bool m_inSpan = false;

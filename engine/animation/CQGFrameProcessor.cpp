@@ -48,3 +48,14 @@ void CQGFrameProcessor::NotifyStart(int event)
             m_startVoiceId = -1;
     }
 }
+
+bool CQGFrameProcessor::ChangeFrozenFlag(bool& flag, bool value, bool redrawOnThaw)
+{
+    if (flag == value)
+        return false;
+    flag = value;
+    UpdatePauseClock();
+    if (!value && redrawOnThaw)
+        g_needsRedraw = true;
+    return true;
+}

@@ -63,4 +63,12 @@ public:
     int m_startSoundId = -1;
     bool m_startVoiceOnce = false;
     int m_startVoiceId = -1;
+
+protected:
+    // Pause and Suspend of the processors with their own clock: sets the flag and, when it
+    // changed, lets UpdatePauseClock open or close the frozen span; thawing asks for a redraw
+    // when redrawOnThaw. True when the flag changed.
+    bool ChangeFrozenFlag(bool& flag, bool value, bool redrawOnThaw = true);
+    // Opens a frozen span when paused or suspended, closes it (shifting the clock) when neither.
+    virtual void UpdatePauseClock() {}
 };

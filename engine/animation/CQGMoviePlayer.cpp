@@ -170,25 +170,9 @@ void CQGMoviePlayer::Draw()
     m_layer->DrawImage(m_frameImage, m_x, m_y, m_alpha, nullptr, nullptr, m_clipRect);
 }
 
-void CQGMoviePlayer::Pause(bool paused)
-{
-    if (paused == m_paused)
-        return;
-    m_paused = paused;
-    UpdatePauseClock();
-    if (!paused)
-        g_needsRedraw = true;
-}
+void CQGMoviePlayer::Pause(bool paused) { ChangeFrozenFlag(m_paused, paused); }
 
-void CQGMoviePlayer::Suspend(bool suspended)
-{
-    if (suspended == m_suspended)
-        return;
-    m_suspended = suspended;
-    UpdatePauseClock();
-    if (!suspended)
-        g_needsRedraw = true;
-}
+void CQGMoviePlayer::Suspend(bool suspended) { ChangeFrozenFlag(m_suspended, suspended); }
 
 void CQGMoviePlayer::UpdatePauseClock()
 {

@@ -61,7 +61,7 @@ public:
 private:
     bool ShowFrame(int frame);
     void NotifyEnded();
-    void UpdatePauseClock();
+    void UpdatePauseClock() override;
 
     std::unique_ptr<CQGMovieFrameSource> m_source;
     CQGImage* m_frameImage = nullptr; // owned

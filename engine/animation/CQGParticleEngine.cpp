@@ -182,21 +182,9 @@ void CQGParticleEngine::OnAttach()
     }
 }
 
-void CQGParticleEngine::Pause(bool paused)
-{
-    if (paused == m_paused)
-        return;
-    m_paused = paused;
-    UpdatePauseClock();
-}
+void CQGParticleEngine::Pause(bool paused) { ChangeFrozenFlag(m_paused, paused, false); }
 
-void CQGParticleEngine::Suspend(bool suspended)
-{
-    if (suspended == m_suspended)
-        return;
-    m_suspended = suspended;
-    UpdatePauseClock();
-}
+void CQGParticleEngine::Suspend(bool suspended) { ChangeFrozenFlag(m_suspended, suspended, false); }
 
 void CQGParticleEngine::UpdatePauseClock()
 {

@@ -65,7 +65,7 @@ public:
     bool m_threeDOnly = false;
 
 private:
-    void UpdatePauseClock();
+    void UpdatePauseClock() override;
     void ResetEmitters();
     bool Finish();
 
