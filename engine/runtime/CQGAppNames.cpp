@@ -1,24 +1,11 @@
 #include "engine/runtime/CQGAppNames.h"
 
 #include "engine/runtime/CQGSystemServices.h"
+#include "platform/Codepage1252.h"
 
 CQGAppNames g_appNames;
 
 namespace {
-
-// Letters and digits of Windows-1252 as the system's character classes count them.
-bool IsAlphaNumeric1252(unsigned char c)
-{
-    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-        return true;
-    switch (c) {
-    case 0x83: case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:
-    case 0xAA: case 0xB5: case 0xBA:
-        return true;
-    default:
-        return (c >= 0xC0 && c != 0xD7 && c != 0xF7);
-    }
-}
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -29,7 +16,7 @@ CQGString BuildProductFolderName(const CQGString& title)
     CQGString name;
     for (int i = 0; i < title.GetLength(); ++i) {
         char c = title[i];
-        if (c == ' ' || IsAlphaNumeric1252(static_cast<unsigned char>(c)))
+        if (c == ' ' || qg::platform::IsAlphaNumeric1252(static_cast<unsigned char>(c)))
             name.AppendChar(c);
     }
     return name;
