@@ -264,6 +264,8 @@ private:
     void OpenSwitchBracket();
     void CloseSwitchBracket();
     bool FailSwitch(int32_t result);
+    // Sets a display setting and reopens the display in the current mode inside the bracket.
+    bool ReopenWithSetting(bool& setting, bool on);
     void HideSystemCursorIfEngineDrawn();
 };
 

@@ -161,25 +161,15 @@ bool CQGEngine::SetFullScreen(bool fullScreen)
     return true;
 }
 
-bool CQGEngine::SetWideScreen(bool on)
-{
-    if (g_settings.wideScreen == on)
-        return true;
-    g_settings.wideScreen = on;
-    OpenSwitchBracket();
-    const int32_t result = SetDisplayMode(m_display->m_fullScreen, false, false);
-    if (result < 0)
-        return FailSwitch(result);
-    CloseSwitchBracket();
-    g_needsRedraw = true;
-    return true;
-}
+bool CQGEngine::SetWideScreen(bool on) { return ReopenWithSetting(g_settings.wideScreen, on); }
 
-bool CQGEngine::SetCustomCursor(bool on)
+bool CQGEngine::SetCustomCursor(bool on) { return ReopenWithSetting(g_settings.customCursor, on); }
+
+bool CQGEngine::ReopenWithSetting(bool& setting, bool on)
 {
-    if (g_settings.customCursor == on)
+    if (setting == on)
         return true;
-    g_settings.customCursor = on;
+    setting = on;
     OpenSwitchBracket();
     const int32_t result = SetDisplayMode(m_display->m_fullScreen, false, false);
     if (result < 0)
