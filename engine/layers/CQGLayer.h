@@ -280,9 +280,12 @@ public:
     CQGLayerContent* m_content = nullptr;
     bool m_ownsContent = false;
 
+protected:
+    // Joins the engine's update list once, starting the frame delta afresh.
+    void RegisterForUpdates();
+
 private:
     void InitDefaults();
-    void RegisterForUpdates();
     int ScreenAlpha() const;
     int ApplyAlphaRule(int alpha) const;
     bool ClipRule(const QGRect* callerClip, QGRect& out) const;

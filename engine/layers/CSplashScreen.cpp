@@ -23,83 +23,43 @@ bool s_musicStarted = false;
 
 CQGDisplay* Display() { return g_engine ? g_engine->m_display : nullptr; }
 
-bool RegisterDecoded(int id, const uint8_t* data, size_t size, int type)
-{
-    CQGDisplay* display = Display();
-    if (!display || !data || type == 0)
-        return false;
-    auto* image = new CQGImage;
-    if (!DecodeImageData(size, data, image, type)) {
-        delete image;
-        return false;
-    }
-    display->RegisterImage(id, image);
-    return true;
-}
-
 bool LoadPictureFile(const CQGString& path)
 {
     CQGResourceManager* manager = CQGResourceManager::GetEngineManager();
-    if (!manager)
+    CQGDisplay* display = Display();
+    if (!manager || !display)
         return false;
     uint32_t size = 0;
     uint8_t* bytes = manager->ReadFile(path.c_str(), &size);
     if (!bytes)
         return false;
-    const bool loaded = RegisterDecoded(kSplashLogoImageId, bytes, size, GetImageFileType(path.c_str()));
+    const bool loaded =
+        display->CreateImage(kSplashLogoImageId, bytes, size, GetImageFileType(path.c_str()), -1) != nullptr;
     CQGResourceManager::FreeBuffer(bytes);
     return loaded;
 }
 
-void RemoveDisplayImage(int id)
+bool LoadBitmapFile(const CQGString& path)
 {
-    CQGDisplay* display = Display();
-    if (!display)
-        return;
-    auto it = display->m_images.find(id);
-    if (it == display->m_images.end())
-        return;
-    CQGImage* image = it->second;
-    display->m_images.erase(it);
-    if (image) {
-        image->display = nullptr;
-        delete image;
-    }
+    return g_engine && g_engine->LoadImageFile(path.c_str(), kSplashLogoImageId);
 }
 
-// The display's resource loader first; while it registers nothing, the executable's own PNG.
+void RemoveDisplayImage(int id)
+{
+    if (CQGDisplay* display = Display())
+        display->RemoveImage(id);
+}
+
 void LoadResourcePicture(int id)
 {
-    CQGDisplay* display = Display();
-    if (!display || display->FindImage(id))
-        return;
-    if (display->LoadResourceImage(id) && display->FindImage(id))
-        return;
-    const uint8_t* data = nullptr;
-    size_t size = 0;
-    if (LookupBuiltInResource("PNG", id, &data, &size))
-        RegisterDecoded(id, data, size, GetImageFileType(".png"));
+    if (CQGDisplay* display = Display())
+        display->LoadResourceImage(id);
 }
 
 CQGImageText* BuiltinFont()
 {
-    static CQGImageText* font = nullptr;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        const uint8_t* data = nullptr;
-        size_t size = 0;
-        if (LookupBuiltInResource("TXT", 54, &data, &size)) {
-            auto* made = new CQGImageText;
-            if (made->LoadBitmapFontResource(reinterpret_cast<const char*>(data), size))
-                font = made;
-            else
-                delete made;
-        }
-    }
-    if (font)
-        LoadResourcePicture(CQGImageText::kBuiltinSheetId);
-    return font;
+    CQGDisplay* display = Display();
+    return display ? display->GetBuiltinFont() : nullptr;
 }
 
 void StartSplashMusic()
@@ -121,8 +81,7 @@ SplashCalls DefaultCalls()
 {
     SplashCalls calls;
     calls.loadEncodedPicture = &LoadPictureFile;
-    // Bitmaps decode from the same bytes; the engine's image-file loader reads them the same way.
-    calls.loadImageFile = &LoadPictureFile;
+    calls.loadImageFile = &LoadBitmapFile;
     calls.removeImage = &RemoveDisplayImage;
     calls.loadResourceImage = &LoadResourcePicture;
     calls.builtinFont = &BuiltinFont;
@@ -203,15 +162,7 @@ void CSplashLayer::OnCreate()
     m_versionFont = calls.builtinFont ? calls.builtinFont() : nullptr;
 }
 
-void CSplashLayer::OnActivate()
-{
-    if (m_inUpdateList || !m_engine)
-        return;
-    m_engine->AddUpdateLayer(this);
-    m_inUpdateList = true;
-    m_lastElapsed = GetElapsed();
-    m_frameDelta = 0;
-}
+void CSplashLayer::OnActivate() { RegisterForUpdates(); }
 
 void CSplashLayer::Draw()
 {
