@@ -412,10 +412,12 @@ void CQGLayerContent::BuildButton(CQGLayer* layer, CQGLayerItemButton* r)
     if (r->hitArea != 0)
         button->m_inflateMargin = r->hitArea;
     if (r->hitMaskImageId != 0) {
+        // The file places the mask inside the button; hit tests compare screen points.
         CQGImageInfo mask = layer->GetImageInfo(r->hitMaskImageId);
+        const QGPoint at = button->GetScreenPosition();
+        const int left = at.x + r->hitMaskX, top = at.y + r->hitMaskY;
         button->m_hitMaskImageId = r->hitMaskImageId;
-        button->m_hitMaskRect =
-            QGRect{r->hitMaskX, r->hitMaskY, r->hitMaskX + mask.width, r->hitMaskY + mask.height};
+        button->m_hitMaskRect = QGRect{left, top, left + mask.width, top + mask.height};
     }
     if (OverlapsOtherButton(r, this))
         button->m_overlapsOthers = true;

@@ -360,3 +360,25 @@ TEST_F(LayerBuild, SpritesAreBuiltStoppedUnlessRunningAndClipIntoTheirRecord)
     EXPECT_EQ(sprites[1]->m_clipRect, nullptr);
     EXPECT_EQ(sprites[0]->m_frameCount, 4);
 }
+
+TEST_F(LayerBuild, AHitMaskSitsWhereTheFilePutsItInsideTheButton)
+{
+    auto content = Read("<Layer><Button Src=\"b.png\" ID=\"B\" x=\"40\" y=\"30\" States=\"1\""
+                        " HitMaskSrc=\"m.png\" xHitMask=\"2\" yHitMask=\"3\"/></Layer>");
+    auto* record = static_cast<CQGLayerItemButton*>(Items(*content)[0]);
+    AddImage(record->id, 50, 20);
+    AddImage(record->hitMaskImageId, 10, 8);
+    CQGImage* mask = images[record->hitMaskImageId].get();
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 10; ++x)
+            mask->Row(y)[4 * x + 3] = 255;
+    auto* layer = new CQGLayer();
+    layer->m_x = 100;
+    layer->m_y = 200;
+    Build(*content, layer);
+    CQGButtonLayer* button = ButtonWithId(layer, "B");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->m_hitMaskRect, (QGRect{142, 233, 152, 241}));
+    EXPECT_TRUE(button->HitTest(142, 233));
+    EXPECT_FALSE(button->HitTest(2, 3));
+}
