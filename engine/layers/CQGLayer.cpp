@@ -8,6 +8,8 @@
 #include <algorithm>
 
 #include "engine/animation/CQGFrameProcessor.h"
+#include "engine/layers/CQGButtonLayer.h"
+#include "engine/layers/CQGCheckBoxLayer.h"
 #include "engine/layers/CQGScreen.h"
 #include "engine/layers/CQGTextEntryLayer.h"
 #include "engine/runtime/CQGEngine.h"
@@ -68,13 +70,19 @@ void CQGLayer::InitDefaults()
 
 void CQGLayer::OnNotify(int, int, intptr_t, intptr_t, intptr_t) {}
 
-CQGButtonLayer* CQGLayer::CreateButton(int, int, int, int)
+CQGButtonLayer* CQGLayer::CreateButton(int widgetId, int imageId, int frameCount, int stripDirection)
 {
-    // Widgets join the engine with their own issue; the builder treats null as "no widget".
-    return nullptr;
+    auto* button = new CQGButtonLayer(imageId, frameCount, stripDirection, false);
+    button->m_id = widgetId;
+    return button;
 }
 
-CQGCheckBoxLayer* CQGLayer::CreateCheckBox(int, int, int, int) { return nullptr; }
+CQGCheckBoxLayer* CQGLayer::CreateCheckBox(int widgetId, int imageId, int frameCount, int stripDirection)
+{
+    auto* box = new CQGCheckBoxLayer(imageId, frameCount, stripDirection);
+    box->m_id = widgetId;
+    return box;
+}
 
 // ---------------------------------------------------------------------------------------------
 // The tree
@@ -479,13 +487,20 @@ void CQGLayer::Render()
             if (!node->item->m_hidden)
                 node->item->Draw();
     };
-    // The content's static items draw around Draw once layer files arrive.
-    if (!m_drawAfterProcessors) {
+    // The content's static items go before or after the layer's own picture.
+    auto drawSelf = [this] {
+        if (m_content && m_content->IsPaintFirst())
+            m_content->DrawItems(this);
         Draw();
+        if (m_content && !m_content->IsPaintFirst())
+            m_content->DrawItems(this);
+    };
+    if (!m_drawAfterProcessors) {
+        drawSelf();
         drawProcessors();
     } else {
         drawProcessors();
-        Draw();
+        drawSelf();
     }
 
     CQGLayer* last = nullptr;

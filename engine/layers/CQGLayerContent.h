@@ -14,6 +14,9 @@
 #include "engine/layers/CQGLayerItem.h"
 
 class CQGImageText;
+class CQGLayer;
+class CQGAnimation;
+class CQGParticleEngine;
 
 // Holders of a constant while the children of its element are read ("Constant" arrays,
 // "StringArray", "AnimationSequence" and "StringMap"); the content owns the constant.
@@ -97,6 +100,29 @@ public:
     static void CopyPackedCells(const CQGLayerContent* source, CQGLayerContent* target);
     CQGRadioButtonGroup* GetRadioGroup(int32_t groupId) const;
 
+    // --- Turning the records into a live layer. The content must outlive every layer built
+    // from it: sprites and particle engines point into its records, effects share its keyframes.
+    // Callers set the layer's engine, screen and position first, then BuildLayer, then
+    // ResetItemStates, then the layer's OnCreate.
+    // Frame processors and child widgets in document order, then the effects are started and
+    // tied to the particle engines they name. A content built into several live layers keeps
+    // every layer's radio buttons in its groups; a destroyed button leaves its group.
+    void BuildLayer(CQGLayer* layer);
+    // Every group back to the visibility, transform and alpha read from the file.
+    void ResetItemStates();
+    // Sizes and transforms of the static items and button sizes; once per content.
+    void PrepareItems(CQGLayer* layer);
+    // The visible static items whose groups are visible, in document order.
+    void DrawItems(CQGLayer* layer);
+    void DrawItem(CQGLayer* layer, CQGLayerItemStock* item);
+    CQGAnimation* BuildSpriteAnimation(CQGLayer* layer, CQGLayerItemAnimation* record);
+    CQGParticleEngine* BuildParticleEngine(CQGLayer* layer, CQGLayerItemParticleEngine* record);
+    // The record's rectangle (position and whole image) meets that of another button record.
+    static bool OverlapsOtherButton(const CQGLayerItemButton* record, const CQGLayerContent* content);
+    // A built child joins layer at (x, y): engine, screen, parent and clock, its own content
+    // built into it, OnCreate, then it is listed and, when layer is active, activated.
+    static void AttachBuiltChild(CQGLayer* layer, CQGLayer* child, int x, int y);
+
     // --- What was read.
     int32_t GetOriginX() const { return m_originX; }
     int32_t GetOriginY() const { return m_originY; }
@@ -119,6 +145,17 @@ private:
     void AppendStatic(CQGLayerItemStock* item);
     void AppendItem(CQGLayerItemPos* item);
     CQGImageText* ReadFont(const CQGXMLElement& element) const;
+
+    void BuildEffect(CQGLayer* layer, CQGLayerItemAnimationEffect* record);
+    void FinishEffect(CQGLayer* layer, CQGLayerItemAnimationEffect* record);
+    void BuildAnimationFile(CQGLayer* layer, CQGLayerItemAnimationFile* record);
+    void BuildMovie(CQGLayer* layer, CQGLayerItemMovie* record);
+    void BuildButton(CQGLayer* layer, CQGLayerItemButton* record);
+    void BuildCheckBox(CQGLayer* layer, CQGLayerItemCheckbox* record);
+    void BuildRadioButton(CQGLayer* layer, CQGLayerItemRadioButton* record);
+    void BuildListBox(CQGLayer* layer, CQGLayerItemListBox* record);
+    void BuildTextEntry(CQGLayer* layer, CQGLayerItemTextEntry* record);
+    void BuildScrollBar(CQGLayer* layer, CQGLayerItemScrollBar* record);
 
     // Element handlers. Those returning an item make it the parent of the element's children;
     // a holder they return (types 0, 1, 4) is deleted once the children are read.

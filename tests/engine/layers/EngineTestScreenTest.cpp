@@ -1,0 +1,200 @@
+// The demo's engine test screen, built from the program folder's archives inside a started
+// engine on the headless backend, run for some seconds of frames and clicked through.
+#include <string>
+#include <vector>
+
+#include "engine/animation/CQGAnimationEffect.h"
+#include "engine/animation/CQGMoviePlayer.h"
+#include "engine/animation/CQGParticleEmitter.h"
+#include "engine/animation/CQGParticleEngine.h"
+#include "engine/base/ProgramFolder.h"
+#include "engine/base/ResourceNameRegistry.h"
+#include "engine/layers/CQGButtonLayer.h"
+#include "engine/layers/CQGCheckBoxLayer.h"
+#include "engine/layers/CQGLayerContent.h"
+#include "engine/layers/CQGRadioButtonLayer.h"
+#include "engine/layers/CQGTextEntryLayer.h"
+#include "tests/engine/runtime/EngineFixture.h"
+
+namespace {
+
+// Builds the test screen's layer the way screens build theirs and logs what reaches it.
+class TestScreen : public CQGScreen {
+public:
+    explicit TestScreen(std::vector<std::string>& log) : m_log(log) {}
+    void Create() override
+    {
+        layer = new CQGLayer("Data\\EngineTest.xml");
+        CQGLayerContent* content = layer->m_content;
+        if (!content)
+            return;
+        layer->m_engine = m_engine;
+        layer->m_screen = this;
+        layer->m_x = content->GetOriginX();
+        layer->m_y = content->GetOriginY();
+        content->BuildLayer(layer);
+        content->ResetItemStates();
+        AddLayer(layer, layer->m_x, layer->m_y);
+    }
+    bool OnCommand(int id) override
+    {
+        m_log.push_back("command " + std::to_string(id));
+        return true;
+    }
+    void OnNotify(int sender, int event, intptr_t, intptr_t, intptr_t) override
+    {
+        m_log.push_back("notify " + std::to_string(sender) + " " + std::to_string(event));
+    }
+    CQGLayer* layer = nullptr;
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+} // namespace
+
+class EngineTestScreen : public EngineFixture {
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        savedFolder = GetProgramFolder().c_str();
+        SetProgramFolder((std::string(QG_PROGRAM_DIR) + "/").c_str());
+    }
+    void TearDown() override
+    {
+        if (engine)
+            engine->DeleteAllScreens(false);
+        EngineFixture::TearDown();
+        SetProgramFolder(savedFolder.c_str());
+    }
+
+    void Frame(int ms)
+    {
+        now += static_cast<uint32_t>(ms);
+        engine->m_gameTime += ms;
+        engine->Update(engine->m_gameTime, ms);
+        engine->Draw(false);
+    }
+    void Frames(int ms)
+    {
+        for (int t = 0; t < ms; t += 20)
+            Frame(20);
+    }
+    void Click(int x, int y)
+    {
+        cursorX = x;
+        cursorY = y;
+        engine->OnMouseMove(0, x, y);
+        Frame(20);
+        engine->OnLButtonDown(1, x, y);
+        Frame(20);
+        engine->OnLButtonUp(0, x, y);
+        Frame(20);
+    }
+    // The centre of what the child drew last frame, in screen pixels.
+    static QGPoint Centre(const CQGLayer* child)
+    {
+        const QGRect& r = child->m_drawnRect;
+        return QGPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    bool Logged(const std::string& line) const
+    {
+        for (const std::string& s : log)
+            if (s == line)
+                return true;
+        return false;
+    }
+
+    std::string savedFolder;
+};
+
+TEST_F(EngineTestScreen, BuildsRunsAndAnswers)
+{
+    Start();
+    ASSERT_TRUE(engine);
+    auto* screen = new TestScreen(log);
+    engine->PushScreen(screen, false, false, false);
+    engine->Draw(false);
+    Frame(20);
+    CQGLayer* layer = screen->layer;
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->m_content, nullptr) << "the test screen's layer file is in Resources.vqr";
+
+    std::vector<CQGAnimationEffect*> effects;
+    CQGParticleEngine* particles = nullptr;
+    CQGMoviePlayer* movie = nullptr;
+    for (auto* node = layer->m_processors.GetHead(); node; node = node->next) {
+        CQGFrameProcessor* p = node->item;
+        if (p->m_type == FRAME_PROCESSOR_EFFECT)
+            effects.push_back(static_cast<CQGAnimationEffect*>(p));
+        else if (p->m_type == FRAME_PROCESSOR_PARTICLES)
+            particles = static_cast<CQGParticleEngine*>(p);
+        else if (p->m_type == FRAME_PROCESSOR_MOVIE)
+            movie = static_cast<CQGMoviePlayer*>(p);
+    }
+    ASSERT_EQ(effects.size(), 3u);
+    ASSERT_NE(particles, nullptr);
+    ASSERT_NE(movie, nullptr);
+    // The number effect follows the particle engine it names.
+    EXPECT_EQ(effects[2]->m_followedPosition, &particles->m_position);
+
+    Frames(2000);
+    for (CQGAnimationEffect* effect : effects)
+        EXPECT_TRUE(effect->m_started) << "effect " << GetResourceName(effect->m_id).c_str();
+    int live = 0;
+    for (const auto& emitter : particles->Emitters())
+        live += emitter->LiveCount();
+    EXPECT_GT(live, 0);
+
+    // Every widget answers a press at the middle of what it drew.
+    struct Widget {
+        const char* id;
+        std::string expected;
+    };
+    const int slider = GetResourceId("SLIDER_ENGINE_TEST");
+    const Widget commands[] = {
+        {"BTN_ENGINE_TEST", "command " + std::to_string(GetResourceId("BTN_ENGINE_TEST"))},
+        {"CHECKBOX_ENGINE_TEST", "command " + std::to_string(GetResourceId("CHECKBOX_ENGINE_TEST"))},
+        {"RBTN_ENGINE_TEST_A", "command " + std::to_string(GetResourceId("RBTN_ENGINE_TEST_A"))},
+        {"RBTN_ENGINE_TEST_B", "command " + std::to_string(GetResourceId("RBTN_ENGINE_TEST_B"))},
+    };
+    for (const Widget& w : commands) {
+        CQGLayer* child = layer->FindChild(GetResourceId(w.id));
+        ASSERT_NE(child, nullptr) << w.id;
+        const QGPoint p = Centre(child);
+        Click(p.x, p.y);
+        EXPECT_TRUE(Logged(w.expected)) << w.id << " at " << p.x << "," << p.y;
+    }
+    auto* box = dynamic_cast<CQGCheckBoxLayer*>(layer->FindChild(GetResourceId("CHECKBOX_ENGINE_TEST")));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->m_checked);
+    auto* radioB = dynamic_cast<CQGRadioButtonLayer*>(layer->FindChild(GetResourceId("RBTN_ENGINE_TEST_B")));
+    auto* radioA = dynamic_cast<CQGRadioButtonLayer*>(layer->FindChild(GetResourceId("RBTN_ENGINE_TEST_A")));
+    ASSERT_TRUE(radioA && radioB);
+    EXPECT_TRUE(radioB->m_checked);
+    EXPECT_FALSE(radioA->m_checked);
+
+    // The slider's knob reports the press upward.
+    CQGLayer* sliderLayer = layer->FindChild(slider);
+    ASSERT_NE(sliderLayer, nullptr);
+    ASSERT_FALSE(sliderLayer->m_children.empty());
+    sliderLayer->m_notifyScreen = true;
+    const QGPoint knob = Centre(sliderLayer->m_children[0]);
+    Click(knob.x, knob.y);
+    EXPECT_TRUE(Logged("notify " + std::to_string(slider) + " " + std::to_string(NOTIFY_VALUE_CHANGED)));
+
+    // The text entry takes the focus.
+    auto* entry = dynamic_cast<CQGTextEntryLayer*>(layer->FindChild(GetResourceId("TEXTENTRY_ENGINE_TEST")));
+    ASSERT_NE(entry, nullptr);
+    Click(entry->GetScreenPosition().x + 5, entry->GetScreenPosition().y + 5);
+    EXPECT_TRUE(entry->m_hasFocus);
+
+    // The movie plays to its end and says so.
+    movie->m_notifyScreen = true;
+    ASSERT_TRUE(movie->Start());
+    for (int i = 0; i < 1500 && !movie->m_ended; ++i)
+        Frame(20);
+    EXPECT_TRUE(movie->m_ended);
+    EXPECT_TRUE(Logged("notify " + std::to_string(movie->m_id) + " " + std::to_string(NOTIFY_MOVIE_ENDED)));
+}
