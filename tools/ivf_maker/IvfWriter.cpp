@@ -14,12 +14,18 @@ void PutLe(std::vector<uint8_t>& out, uint64_t value, int bytes)
         out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
+void PutTag(std::vector<uint8_t>& out, const char (&tag)[5])
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(tag[i]));
+}
+
 void WriteHeader(std::vector<uint8_t>& out, const IvfOptions& o)
 {
-    out.insert(out.end(), {'D', 'K', 'I', 'F'});
+    PutTag(out, "DKIF");
     PutLe(out, 0, 2);  // version
     PutLe(out, 32, 2); // header length
-    out.insert(out.end(), {'V', 'P', '8', '0'});
+    PutTag(out, "VP80");
     PutLe(out, static_cast<uint64_t>(o.width), 2);
     PutLe(out, static_cast<uint64_t>(o.height), 2);
     PutLe(out, static_cast<uint64_t>(o.framesPerSecond), 4);
