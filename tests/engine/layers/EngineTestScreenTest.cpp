@@ -12,7 +12,9 @@
 #include "engine/layers/CQGButtonLayer.h"
 #include "engine/layers/CQGCheckBoxLayer.h"
 #include "engine/layers/CQGLayerContent.h"
+#include "engine/layers/CQGListBoxLayer.h"
 #include "engine/layers/CQGRadioButtonLayer.h"
+#include "engine/layers/CQGScrollBarLayer.h"
 #include "engine/layers/CQGTextEntryLayer.h"
 #include "tests/engine/runtime/EngineFixture.h"
 
@@ -36,10 +38,11 @@ public:
         content->ResetItemStates();
         AddLayer(layer, layer->m_x, layer->m_y);
     }
+    // Logged and passed on, so the widgets' own commands (arrows) reach them as in a real screen.
     bool OnCommand(int id) override
     {
         m_log.push_back("command " + std::to_string(id));
-        return true;
+        return false;
     }
     void OnNotify(int sender, int event, intptr_t, intptr_t, intptr_t) override
     {
@@ -106,20 +109,26 @@ protected:
         return false;
     }
 
+    // Starts the engine with the test screen on top; its layer, or null when it was not built.
+    CQGLayer* OpenScreen()
+    {
+        Start();
+        if (!engine)
+            return nullptr;
+        auto* screen = new TestScreen(log);
+        engine->PushScreen(screen, false, false, false);
+        engine->Draw(false);
+        Frame(20);
+        return screen->layer && screen->layer->m_content ? screen->layer : nullptr;
+    }
+
     std::string savedFolder;
 };
 
 TEST_F(EngineTestScreen, BuildsRunsAndAnswers)
 {
-    Start();
-    ASSERT_TRUE(engine);
-    auto* screen = new TestScreen(log);
-    engine->PushScreen(screen, false, false, false);
-    engine->Draw(false);
-    Frame(20);
-    CQGLayer* layer = screen->layer;
-    ASSERT_NE(layer, nullptr);
-    ASSERT_NE(layer->m_content, nullptr) << "the test screen's layer file is in Resources.vqr";
+    CQGLayer* layer = OpenScreen();
+    ASSERT_NE(layer, nullptr) << "the test screen's layer file is in Resources.vqr";
 
     std::vector<CQGAnimationEffect*> effects;
     CQGParticleEngine* particles = nullptr;
@@ -197,4 +206,78 @@ TEST_F(EngineTestScreen, BuildsRunsAndAnswers)
         Frame(20);
     EXPECT_TRUE(movie->m_ended);
     EXPECT_TRUE(Logged("notify " + std::to_string(movie->m_id) + " " + std::to_string(NOTIFY_MOVIE_ENDED)));
+}
+
+TEST_F(EngineTestScreen, ListBoxAndScrollBarAnswerClicks)
+{
+    CQGLayer* layer = OpenScreen();
+    ASSERT_NE(layer, nullptr);
+    const int listId = GetResourceId("LISTBOX_ENGINE_TEST");
+    const int barId = GetResourceId("SCROLLBAR_ENGINE_TEST");
+    auto* list = dynamic_cast<CQGListBoxLayer*>(layer->FindChild(listId));
+    auto* bar = dynamic_cast<CQGScrollBarLayer*>(layer->FindChild(barId));
+    ASSERT_TRUE(list && bar);
+
+    // More rows than the list shows, so its arrows come alive.
+    for (int i = 0; i < 6; ++i)
+        list->AddItem(("Row " + std::to_string(i)).c_str(), 100 + i, i % 4);
+    bar->m_notifyScreen = true;
+    bar->SetRange(64);
+    Frames(100);
+    log.clear();
+
+    // A click on the second row selects it and sends the list's id.
+    const QGPoint origin = list->GetScreenPosition();
+    const auto rowCentre = [&](int row) {
+        return QGPoint{origin.x + list->m_width / 2, origin.y + row * list->m_rowHeight + list->m_rowHeight / 2};
+    };
+    QGPoint p = rowCentre(1);
+    Click(p.x, p.y);
+    EXPECT_EQ(list->m_selected, 1);
+    EXPECT_TRUE(Logged("command " + std::to_string(listId))) << "row at " << p.x << "," << p.y;
+
+    // Its down arrow scrolls one row and the selection moves with it; a click on the last line
+    // then picks the row shown there. The screen gives the list and the bar the same arrow
+    // strips, and an arrow's command is its image id, so the bar is hidden meanwhile: shown, it
+    // would take the list's arrow commands as its own.
+    ASSERT_NE(list->m_downArrow, nullptr);
+    bar->SetVisible(false);
+    p = Centre(list->m_downArrow);
+    Click(p.x, p.y);
+    bar->SetVisible(true);
+    EXPECT_EQ(list->m_first, 1) << "list arrow at " << p.x << "," << p.y;
+    EXPECT_EQ(list->m_selected, 2);
+    EXPECT_EQ(bar->m_position, 0);
+    log.clear();
+    p = rowCentre(2);
+    Click(p.x, p.y);
+    EXPECT_EQ(list->m_selected, 3);
+    EXPECT_TRUE(Logged("command " + std::to_string(listId)));
+
+    // A click left of the rows selects nothing and sends nothing.
+    log.clear();
+    Click(origin.x + 1, rowCentre(0).y);
+    EXPECT_EQ(list->m_selected, 3);
+    EXPECT_FALSE(Logged("command " + std::to_string(listId)));
+
+    // The scroll bar's down arrow moves it one item, and it says so.
+    const std::string moved = "notify " + std::to_string(barId) + " " + std::to_string(NOTIFY_VALUE_CHANGED);
+    ASSERT_TRUE(bar->m_downArrow && bar->m_thumb);
+    ASSERT_TRUE(bar->m_thumb->IsShown());
+    log.clear();
+    p = Centre(bar->m_downArrow);
+    Click(p.x, p.y);
+    EXPECT_EQ(bar->m_position, 1) << "bar arrow at " << p.x << "," << p.y;
+    EXPECT_TRUE(Logged(moved));
+
+    // A click in the track below the thumb pages down, and one above it pages back.
+    const QGPoint barOrigin = bar->GetScreenPosition();
+    const QGRect& track = bar->m_trackRect;
+    const int x = barOrigin.x + (track.left + track.right) / 2;
+    log.clear();
+    Click(x, barOrigin.y + track.bottom - 2);
+    EXPECT_EQ(bar->m_position, 1 + CQGScrollBarLayer::kPage);
+    EXPECT_TRUE(Logged(moved));
+    Click(x, barOrigin.y + track.top + 1);
+    EXPECT_EQ(bar->m_position, 1);
 }
