@@ -187,6 +187,11 @@ int main(int argc, char** argv)
           "ArrowUp.png");
     write(Strip(2, 12, 12, false, [](Picture& p, int, int l, int t) { p.Fill(l, t, l + 12, t + 12, kInk); }),
           "ArrowDown.png");
+    // The scroll bar has arrows of its own: an arrow's command is its image id.
+    write(Strip(2, 12, 12, false, [](Picture& p, int, int l, int t) { p.Fill(l, t, l + 12, t + 12, kGrey); }),
+          "ScrollUp.png");
+    write(Strip(2, 12, 12, false, [](Picture& p, int, int l, int t) { p.Fill(l, t, l + 12, t + 12, kInk); }),
+          "ScrollDown.png");
     write(Strip(4, 12, 12, false, [](Picture& p, int i, int l, int t) { p.Disc(l + 6.0f, t + 6.0f, 2.0f + i, kRed); }),
           "Icons.png");
 

@@ -236,15 +236,11 @@ TEST_F(EngineTestScreen, ListBoxAndScrollBarAnswerClicks)
     EXPECT_EQ(list->m_selected, 1);
     EXPECT_TRUE(Logged("command " + std::to_string(listId))) << "row at " << p.x << "," << p.y;
 
-    // Its down arrow scrolls one row and the selection moves with it; a click on the last line
-    // then picks the row shown there. The screen gives the list and the bar the same arrow
-    // strips, and an arrow's command is its image id, so the bar is hidden meanwhile: shown, it
-    // would take the list's arrow commands as its own.
+    // Its down arrow scrolls one row and the selection moves with it (the bar, with arrows of
+    // its own, stays); a click on the last line then picks the row shown there.
     ASSERT_NE(list->m_downArrow, nullptr);
-    bar->SetVisible(false);
     p = Centre(list->m_downArrow);
     Click(p.x, p.y);
-    bar->SetVisible(true);
     EXPECT_EQ(list->m_first, 1) << "list arrow at " << p.x << "," << p.y;
     EXPECT_EQ(list->m_selected, 2);
     EXPECT_EQ(bar->m_position, 0);
