@@ -29,18 +29,11 @@ public:
     void Create() override
     {
         auto* layer = new CQGLayer("Data\\EngineTest.xml");
-        CQGLayerContent* content = layer->m_content;
-        if (!content) {
+        if (!layer->m_content) {
             delete layer;
             return;
         }
-        layer->m_engine = m_engine;
-        layer->m_screen = this;
-        layer->m_x = content->GetOriginX();
-        layer->m_y = content->GetOriginY();
-        content->BuildLayer(layer);
-        content->ResetItemStates();
-        AddLayer(layer, layer->m_x, layer->m_y);
+        AddLayer(layer, 0, 0); // builds the file's runtime objects
     }
 };
 

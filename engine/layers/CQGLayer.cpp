@@ -95,6 +95,13 @@ void CQGLayer::Attach(CQGEngine* engine, CQGScreen* screen, CQGLayer* parent, in
     m_x = x;
     m_y = y;
     m_clockStart = engine ? engine->m_gameTime : 0;
+    // A layer made from a layer file has its runtime objects before its own OnCreate.
+    if (m_content) {
+        m_x += m_content->GetOriginX();
+        m_y += m_content->GetOriginY();
+        m_content->BuildLayer(this);
+        m_content->ResetItemStates();
+    }
     OnCreate();
 }
 

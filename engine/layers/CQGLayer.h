@@ -124,6 +124,8 @@ public:
     virtual CQGCheckBoxLayer* CreateCheckBox(int widgetId, int imageId, int frameCount, int stripDirection);
 
     // --- The tree.
+    // Engine, screen, parent, position and clock start; a layer with a layer file adds the
+    // content's origin and has the content built into it; then OnCreate.
     void Attach(CQGEngine* engine, CQGScreen* screen, CQGLayer* parent, int x, int y);
     void AddChild(CQGLayer* child, int x, int y);
     // AddChild, then the entry joins the screen's focus ring.

@@ -119,9 +119,6 @@ public:
     CQGParticleEngine* BuildParticleEngine(CQGLayer* layer, CQGLayerItemParticleEngine* record);
     // The record's rectangle (position and whole image) meets that of another button record.
     static bool OverlapsOtherButton(const CQGLayerItemButton* record, const CQGLayerContent* content);
-    // A built child joins layer at (x, y): engine, screen, parent and clock, its own content
-    // built into it, OnCreate, then it is listed and, when layer is active, activated.
-    static void AttachBuiltChild(CQGLayer* layer, CQGLayer* child, int x, int y);
 
     // --- What was read.
     int32_t GetOriginX() const { return m_originX; }

@@ -35,8 +35,6 @@ bool IsCompleteRect(const QGRect& r)
            r.bottom != kNoClipRect.bottom;
 }
 
-int GameTimeOf(const CQGLayer* layer) { return layer->m_engine ? layer->m_engine->m_gameTime : 0; }
-
 void SetStartSounds(CQGFrameProcessor* processor, const CQGLayerItemFrameProcessor* record)
 {
     processor->m_startSoundId = record->startSound;
@@ -106,7 +104,7 @@ void CQGLayerContent::BuildLayer(CQGLayer* layer)
         case LAYER_ITEM_SLIDER: {
             auto* r = static_cast<CQGLayerItemSlider*>(item);
             auto* slider = new CQGSliderLayer(r->id, r->width, r->imageDirection);
-            AttachBuiltChild(layer, slider, r->x, r->y);
+            layer->AddChild(slider, r->x, r->y);
             slider->m_id = r->widgetId;
             break;
         }
@@ -132,25 +130,6 @@ void CQGLayerContent::BuildLayer(CQGLayer* layer)
             FinishEffect(layer, static_cast<CQGLayerItemAnimationEffect*>(item));
 }
 
-void CQGLayerContent::AttachBuiltChild(CQGLayer* layer, CQGLayer* child, int x, int y)
-{
-    child->m_engine = layer->m_engine;
-    child->m_screen = layer->m_screen;
-    child->m_parent = layer;
-    child->m_x = x;
-    child->m_y = y;
-    child->m_clockStart = GameTimeOf(layer);
-    if (CQGLayerContent* content = child->m_content) {
-        child->m_x += content->GetOriginX();
-        child->m_y += content->GetOriginY();
-        content->BuildLayer(child);
-        content->ResetItemStates();
-    }
-    child->OnCreate();
-    layer->m_children.push_back(child);
-    if (layer->m_active)
-        child->Activate(GameTimeOf(layer));
-}
 
 void CQGLayerContent::ResetItemStates()
 {
@@ -394,7 +373,7 @@ void CQGLayerContent::BuildButton(CQGLayer* layer, CQGLayerItemButton* r)
     CQGButtonLayer* button = layer->CreateButton(r->widgetId, r->id, r->states, r->imageDirection);
     if (button == nullptr)
         return;
-    AttachBuiltChild(layer, button, r->x, r->y);
+    layer->AddChild(button, r->x, r->y);
     const int labelX = r->labelX == 0 ? button->m_frameWidth / 2 : r->labelX;
     const int labelY = r->labelY == 0 ? button->m_frameHeight / 2 : r->labelY;
     if (r->glowSize > 0)
@@ -428,7 +407,7 @@ void CQGLayerContent::BuildCheckBox(CQGLayer* layer, CQGLayerItemCheckbox* r)
     CQGCheckBoxLayer* box = layer->CreateCheckBox(r->widgetId, r->id, r->states, r->imageDirection);
     if (box == nullptr)
         return;
-    AttachBuiltChild(layer, box, r->x, r->y);
+    layer->AddChild(box, r->x, r->y);
     int labelY = r->labelY;
     if (labelY == 0) {
         int height = layer->GetImageInfo(r->id).height;
@@ -445,7 +424,7 @@ void CQGLayerContent::BuildCheckBox(CQGLayer* layer, CQGLayerItemCheckbox* r)
 void CQGLayerContent::BuildRadioButton(CQGLayer* layer, CQGLayerItemRadioButton* r)
 {
     auto* radio = new CQGRadioButtonLayer(r->group, r->id, r->imageDirection);
-    AttachBuiltChild(layer, radio, r->x, r->y);
+    layer->AddChild(radio, r->x, r->y);
     radio->SetTextLabel(r->label.c_str(), r->font, r->labelX, r->labelY, r->disabledAlpha);
     radio->m_id = r->widgetId;
     if (r->hitArea != 0)
@@ -455,7 +434,7 @@ void CQGLayerContent::BuildRadioButton(CQGLayer* layer, CQGLayerItemRadioButton*
 void CQGLayerContent::BuildListBox(CQGLayer* layer, CQGLayerItemListBox* r)
 {
     auto* list = new CQGListBoxLayer(r->width, r->height, r->itemsVisible, r->itemsLocked);
-    AttachBuiltChild(layer, list, r->x, r->y);
+    layer->AddChild(list, r->x, r->y);
     list->m_font = r->font;
     list->m_textMargin = r->textX;
     list->m_textY = r->textY;
@@ -504,7 +483,7 @@ void CQGLayerContent::BuildScrollBar(CQGLayer* layer, CQGLayerItemScrollBar* r)
     bar->m_lightColour = static_cast<uint32_t>(r->lightColour);
     bar->m_borderColour = static_cast<uint32_t>(r->borderColour);
     bar->m_id = r->id;
-    AttachBuiltChild(layer, bar, 0, 0);
+    layer->AddChild(bar, 0, 0);
 }
 
 // ---------------------------------------------------------------------------------------------

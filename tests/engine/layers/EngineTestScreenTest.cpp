@@ -27,16 +27,9 @@ public:
     void Create() override
     {
         layer = new CQGLayer("Data\\EngineTest.xml");
-        CQGLayerContent* content = layer->m_content;
-        if (!content)
+        if (!layer->m_content)
             return;
-        layer->m_engine = m_engine;
-        layer->m_screen = this;
-        layer->m_x = content->GetOriginX();
-        layer->m_y = content->GetOriginY();
-        content->BuildLayer(layer);
-        content->ResetItemStates();
-        AddLayer(layer, layer->m_x, layer->m_y);
+        AddLayer(layer, 0, 0); // builds the file's runtime objects
     }
     // Logged and passed on, so the widgets' own commands (arrows) reach them as in a real screen.
     bool OnCommand(int id) override
