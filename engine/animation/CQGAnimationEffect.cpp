@@ -48,8 +48,7 @@ CQGAnimationEffect::CQGAnimationEffect(const CQGAnimationEffect& other)
       m_glowWeight(other.m_glowWeight), m_recordPose(other.m_recordPose), m_chainMaster(other.m_chainMaster),
       m_isChainMaster(other.m_isChainMaster), m_overshoot(other.m_overshoot)
 {
-    if (other.m_clipRect)
-        m_clipRect = new QGRect(*other.m_clipRect);
+    m_clip = other.m_clip;
     if (other.m_ownsKeyframes) {
         // The template frees its array; a copy must not point at it, nor claim frames it lacks.
         m_keyframes = nullptr;
@@ -61,7 +60,6 @@ CQGAnimationEffect::~CQGAnimationEffect()
 {
     delete m_numberSource;
     delete m_cachedTextImage;
-    delete m_clipRect;
     if (m_ownsKeyframes)
         delete[] m_keyframes;
     if (m_ownsImage)
@@ -232,14 +230,7 @@ bool CQGAnimationEffect::IsVisibleNow() const
 void CQGAnimationEffect::SetClipRect(const QGRect* rect)
 {
     Chain(CHAIN_SET_CLIP, 0, rect);
-    if (!rect) {
-        delete m_clipRect;
-        m_clipRect = nullptr;
-        return;
-    }
-    if (!m_clipRect)
-        m_clipRect = new QGRect;
-    *m_clipRect = *rect;
+    m_clip.Set(rect);
 }
 
 void CQGAnimationEffect::Pause(bool paused)
@@ -682,15 +673,15 @@ void CQGAnimationEffect::DrawContent(int alpha, const CQGMatrix& transform)
     switch (m_contentKind) {
     case EFFECT_CONTENT_IMAGE:
         if (m_imageId != -1)
-            m_layer->DrawImageById(m_imageId, 0, 0, source, &transform, alpha, m_clipRect);
+            m_layer->DrawImageById(m_imageId, 0, 0, source, &transform, alpha, m_clip.Get());
         break;
     case EFFECT_CONTENT_STRIP:
         if (m_imageId != -1)
-            m_layer->DrawImageById(m_imageId, 0, 0, &m_sourceRect, &transform, alpha, m_clipRect);
+            m_layer->DrawImageById(m_imageId, 0, 0, &m_sourceRect, &transform, alpha, m_clip.Get());
         break;
     case EFFECT_CONTENT_IMAGE_OBJECT:
         if (m_imageObject)
-            m_layer->DrawImage(m_imageObject, 0, 0, alpha, source, &transform, m_clipRect);
+            m_layer->DrawImage(m_imageObject, 0, 0, alpha, source, &transform, m_clip.Get());
         break;
     case EFFECT_CONTENT_TEXT:
     case EFFECT_CONTENT_NUMBER:
@@ -700,7 +691,7 @@ void CQGAnimationEffect::DrawContent(int alpha, const CQGMatrix& transform)
             if (!m_cachedTextImage)
                 RenderTextImage();
             if (m_cachedTextImage)
-                m_layer->DrawImage(m_cachedTextImage, 0, 0, alpha, nullptr, &transform, m_clipRect);
+                m_layer->DrawImage(m_cachedTextImage, 0, 0, alpha, nullptr, &transform, m_clip.Get());
         } else if (m_font) {
             CQGLayerTextTarget target(m_layer);
             if (m_lineHeight > 0)

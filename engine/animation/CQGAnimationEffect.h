@@ -142,7 +142,7 @@ public:
     bool m_deleteWhenDone = false;
     bool m_ownsKeyframes = false;
     bool m_ownsImage = false;
-    QGRect* m_clipRect = nullptr;
+    QGOptionalRect m_clip;
     int m_startOffset = 0;
     bool m_textGlow = false;
     int m_glowColour = 0;

@@ -39,7 +39,6 @@ CQGAnimationFile::CQGAnimationFile()
 
 CQGAnimationFile::~CQGAnimationFile()
 {
-    delete m_clipRect;
 }
 
 bool CQGAnimationFile::Read(const void* bytes, size_t size)
@@ -105,14 +104,7 @@ bool CQGAnimationFile::SetImageIds(const int32_t* ids, int count)
 
 void CQGAnimationFile::SetClipRect(const QGRect* rect)
 {
-    if (rect == nullptr) {
-        delete m_clipRect;
-        m_clipRect = nullptr;
-        return;
-    }
-    if (m_clipRect == nullptr)
-        m_clipRect = new QGRect;
-    *m_clipRect = *rect;
+    m_clip.Set(rect);
 }
 
 void CQGAnimationFile::SetFrameRate(int framesPerSecond)
@@ -198,7 +190,7 @@ void CQGAnimationFile::DrawTracks()
             CQGMatrix matrix = trackMatrix;
             if (several)
                 CQGMatrix::Multiply(matrix, trackMatrix, part->matrix);
-            m_layer->DrawImageById(part->imageId, 0, 0, nullptr, &matrix, track.poseAlpha, m_clipRect);
+            m_layer->DrawImageById(part->imageId, 0, 0, nullptr, &matrix, track.poseAlpha, m_clip.Get());
         }
     }
 }

@@ -69,7 +69,7 @@ public:
 
     int m_x = 0;
     int m_y = 0;
-    QGRect* m_clipRect = nullptr; // owned
+    QGOptionalRect m_clip;
     bool m_imageIdsSet = false;
     std::vector<CQGAnimationTrack> m_tracks;
     int m_lastFrame = 0;

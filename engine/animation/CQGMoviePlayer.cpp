@@ -38,19 +38,11 @@ CQGMoviePlayer::~CQGMoviePlayer()
 {
     m_source->Close();
     delete m_frameImage;
-    delete m_clipRect;
 }
 
 void CQGMoviePlayer::SetClipRect(const QGRect* rect)
 {
-    if (rect == nullptr) {
-        delete m_clipRect;
-        m_clipRect = nullptr;
-        return;
-    }
-    if (m_clipRect == nullptr)
-        m_clipRect = new QGRect;
-    *m_clipRect = *rect;
+    m_clip.Set(rect);
 }
 
 bool CQGMoviePlayer::Open(const char* name, int framePeriod)
@@ -167,7 +159,7 @@ void CQGMoviePlayer::Draw()
 {
     if (!m_source->IsOpen() || !m_playing || m_waitingForDelay || !m_layer || !m_frameImage)
         return;
-    m_layer->DrawImage(m_frameImage, m_x, m_y, m_alpha, nullptr, nullptr, m_clipRect);
+    m_layer->DrawImage(m_frameImage, m_x, m_y, m_alpha, nullptr, nullptr, m_clip.Get());
 }
 
 void CQGMoviePlayer::Pause(bool paused) { ChangeFrozenFlag(m_paused, paused); }

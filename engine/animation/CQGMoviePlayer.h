@@ -65,5 +65,5 @@ private:
 
     std::unique_ptr<CQGMovieFrameSource> m_source;
     CQGImage* m_frameImage = nullptr; // owned
-    QGRect* m_clipRect = nullptr;     // owned
+    QGOptionalRect m_clip;
 };

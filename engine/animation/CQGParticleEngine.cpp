@@ -16,7 +16,7 @@ CQGParticleEngine::CQGParticleEngine(const CQGParticleEngine& other)
       m_startTime(other.m_startTime), m_pauseStart(other.m_pauseStart), m_inPause(other.m_inPause),
       m_elapsed(other.m_elapsed), m_alpha(other.m_alpha), m_fadeInDuration(other.m_fadeInDuration),
       m_fadeOutStart(other.m_fadeOutStart), m_fadeOutDuration(other.m_fadeOutDuration),
-      m_threeDOnly(other.m_threeDOnly), m_running(other.m_running), m_hasClip(other.m_hasClip), m_clip(other.m_clip)
+      m_threeDOnly(other.m_threeDOnly), m_running(other.m_running), m_clip(other.m_clip)
 {
     for (const auto& emitter : other.m_emitters) {
         auto* copy = new CQGParticleEmitter(*emitter);
@@ -34,8 +34,7 @@ void CQGParticleEngine::AddEmitterAtHead(CQGParticleEmitter* emitter)
 
 void CQGParticleEngine::SetClipRect(const QGRect* rect)
 {
-    m_hasClip = rect != nullptr;
-    m_clip = rect ? *rect : QGRect{};
+    m_clip.Set(rect);
 }
 
 void CQGParticleEngine::ResetEmitters()
@@ -166,11 +165,11 @@ void CQGParticleEngine::Draw()
         if (!engine || !engine->m_display || !engine->m_display->m_direct3DActive)
             return;
     }
-    if (m_hasClip)
-        m_layer->SetClipRect(&m_clip, true);
+    if (ClipRect())
+        m_layer->SetClipRect(ClipRect(), true);
     for (auto& emitter : m_emitters)
         emitter->Draw(nullptr);
-    if (m_hasClip)
+    if (ClipRect())
         m_layer->RestoreClipRect();
 }
 

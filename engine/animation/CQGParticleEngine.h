@@ -45,7 +45,7 @@ public:
     const std::vector<std::unique_ptr<CQGParticleEmitter>>& Emitters() const { return m_emitters; }
     // The clip of drawing (none when null), copied.
     void SetClipRect(const QGRect* rect);
-    const QGRect* ClipRect() const { return m_hasClip ? &m_clip : nullptr; }
+    const QGRect* ClipRect() const { return m_clip.Get(); }
     bool IsRunning() const { return m_running; }
 
     CQGVector2 m_position; // layer coordinates; may be moved at any time
@@ -72,6 +72,5 @@ private:
     // Drawn and updated in list order.
     std::vector<std::unique_ptr<CQGParticleEmitter>> m_emitters;
     bool m_running = false;
-    bool m_hasClip = false;
-    QGRect m_clip{};
+    QGOptionalRect m_clip;
 };

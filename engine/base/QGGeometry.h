@@ -17,6 +17,22 @@ struct QGRect {
     friend bool operator==(const QGRect&, const QGRect&) = default;
 };
 
+// An optional rectangle kept by value (a clip a processor was given); Get() is null when unset,
+// the form drawing calls take.
+class QGOptionalRect {
+public:
+    void Set(const QGRect* rect)
+    {
+        m_set = rect != nullptr;
+        m_rect = rect ? *rect : QGRect{};
+    }
+    const QGRect* Get() const { return m_set ? &m_rect : nullptr; }
+
+private:
+    QGRect m_rect{};
+    bool m_set = false;
+};
+
 // A rectangle with float edges, for geometry before it is snapped to pixels.
 struct QGRectF {
     float left = 0;

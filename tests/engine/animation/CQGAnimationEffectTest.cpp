@@ -231,9 +231,9 @@ TEST_F(Effect, TemplateCopies)
     EXPECT_EQ(copy.m_keyframeCount, 2);
     EXPECT_TRUE(copy.m_started); // the running state comes along
     EXPECT_FALSE(copy.m_stopped);
-    ASSERT_NE(copy.m_clipRect, nullptr);
-    EXPECT_NE(copy.m_clipRect, sharing.m_clipRect);
-    EXPECT_EQ(*copy.m_clipRect, clip);
+    ASSERT_NE(copy.m_clip.Get(), nullptr);
+    EXPECT_NE(copy.m_clip.Get(), sharing.m_clip.Get());
+    EXPECT_EQ(*copy.m_clip.Get(), clip);
     EXPECT_EQ(copy.m_numberSource, nullptr);
 
     CQGAnimationEffect owning;
