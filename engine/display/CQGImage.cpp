@@ -466,3 +466,14 @@ void CQGImage::SetBumpMatrix(uint32_t m00, uint32_t m10, uint32_t m01, uint32_t 
     bumpMatrix[2] = m10;
     bumpMatrix[3] = m11;
 }
+
+CQGImage* CQGImage::NewOffscreen32(int width, int height)
+{
+    auto* image = new CQGImage;
+    image->width = width;
+    image->height = height;
+    image->bitsPerPixel = 32;
+    image->offscreen = 1;
+    image->AllocatePixels();
+    return image;
+}

@@ -159,6 +159,9 @@ public:
 
     // Pixels for width, height and bitsPerPixel (8, 24 or 32), zeroed, rows 32-byte aligned.
     void AllocatePixels();
+    // A 32-bit off-screen image of the size with its pixels allocated (cleared), owned by the
+    // caller and registered nowhere.
+    static CQGImage* NewOffscreen32(int width, int height);
     void Release();
     // Builds the texture tiles for a device; false when a tile cannot be made.
     bool CreateTextures(const CQGTextureFormat& device);

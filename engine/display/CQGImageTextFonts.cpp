@@ -17,13 +17,7 @@ namespace {
 
 std::unique_ptr<CQGImage> NewImage(int width, int height)
 {
-    auto image = std::make_unique<CQGImage>();
-    image->width = width;
-    image->height = height;
-    image->bitsPerPixel = 32;
-    image->offscreen = 1;
-    image->AllocatePixels();
-    return image;
+    return std::unique_ptr<CQGImage>(CQGImage::NewOffscreen32(width, height));
 }
 
 } // namespace

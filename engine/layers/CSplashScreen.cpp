@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/base/CQGResourceManager.h"
 #include "engine/base/ProgramFolder.h"
 #include "engine/display/CQGAlign.h"
 #include "engine/display/CQGDisplay.h"
 #include "engine/display/CQGImage.h"
-#include "engine/display/CQGImageFiles.h"
 #include "engine/display/CQGImageText.h"
 #include "engine/layers/CQGLayerTextTarget.h"
 #include "engine/layers/LayerDisplayCalls.h"
@@ -23,23 +21,9 @@ bool s_musicStarted = false;
 
 CQGDisplay* Display() { return g_engine ? g_engine->m_display : nullptr; }
 
+// Every logo format goes through the engine's image-file loader: the file read whole through
+// the resource manager and decoded by its own extension.
 bool LoadPictureFile(const CQGString& path)
-{
-    CQGResourceManager* manager = CQGResourceManager::GetEngineManager();
-    CQGDisplay* display = Display();
-    if (!manager || !display)
-        return false;
-    uint32_t size = 0;
-    uint8_t* bytes = manager->ReadFile(path.c_str(), &size);
-    if (!bytes)
-        return false;
-    const bool loaded =
-        display->CreateImage(kSplashLogoImageId, bytes, size, GetImageFileType(path.c_str()), -1) != nullptr;
-    CQGResourceManager::FreeBuffer(bytes);
-    return loaded;
-}
-
-bool LoadBitmapFile(const CQGString& path)
 {
     return g_engine && g_engine->LoadImageFile(path.c_str(), kSplashLogoImageId);
 }
@@ -81,7 +65,7 @@ SplashCalls DefaultCalls()
 {
     SplashCalls calls;
     calls.loadEncodedPicture = &LoadPictureFile;
-    calls.loadImageFile = &LoadBitmapFile;
+    calls.loadImageFile = &LoadPictureFile;
     calls.removeImage = &RemoveDisplayImage;
     calls.loadResourceImage = &LoadResourcePicture;
     calls.builtinFont = &BuiltinFont;

@@ -64,15 +64,7 @@ LayerDisplayCalls Defaults()
         if (CQGDisplay* d = Display())
             d->DrawLine(from, to, colour, alpha, width);
     };
-    c.createOffscreenImage = [](int width, int height) {
-        auto* image = new CQGImage;
-        image->width = width;
-        image->height = height;
-        image->bitsPerPixel = 32;
-        image->offscreen = 1;
-        image->AllocatePixels();
-        return image;
-    };
+    c.createOffscreenImage = [](int width, int height) { return CQGImage::NewOffscreen32(width, height); };
     c.buildGlowImage = [](CQGImage* source, CQGImage* target, const QGRect& rect, int radius, int strength,
                           int knockOut) { BuildGlowImage(source, target, rect, radius, strength, knockOut); };
     c.applyAlphaMask = [](CQGImage* mask, CQGImage* target, const CQGMatrix& matrix) {
