@@ -33,7 +33,8 @@ function(qg_test)
   target_compile_definitions(${A_NAME} PRIVATE
     QG_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     QG_PROGRAM_DIR="${QG_PROGRAM_DIR}"
-    QG_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    QG_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    QG_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${A_NAME} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()

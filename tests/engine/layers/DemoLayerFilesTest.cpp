@@ -14,8 +14,7 @@ protected:
     void SetUp() override
     {
         ContentFixture::SetUp();
-        const std::filesystem::path demo =
-            std::filesystem::weakly_canonical(std::filesystem::path(__FILE__).parent_path() / "../../../demo");
+        const std::filesystem::path demo = std::filesystem::path(QG_SOURCE_DIR) / "demo";
         SetProgramFolder((demo.string() + "/").c_str());
     }
     std::string Path(const char* relative) const { return std::string(GetProgramFolder().c_str()) + relative; }
