@@ -145,7 +145,8 @@ bool CQGGameApp::Init()
     CQGSystemServices& sys = SystemServices();
 
     if (!sys.acquireSingleCopy(g_appNames.title)) {
-        if (!sys.raiseRunningCopy(GetWindowClassName(), g_appNames.title))
+        m_handedOver = sys.raiseRunningCopy(GetWindowClassName(), g_appNames.title);
+        if (!m_handedOver)
             ShowErrorMessage(72);
         sys.postQuitMessage(0);
         return false;
@@ -265,9 +266,9 @@ int QGWinMain(const CQGString& commandLine, int showCommand)
     // From here on a crash report goes to the shared folder, beside the saves.
     SetCrashReportFolder(qg::platform::ToNativePath(g_appNames.sharedFolder.c_str()).c_str());
     if (!RegisterWindowClasses())
-        return 0;
+        return kFailedStartExitCode;
     if (!app->Init())
-        return 0;
+        return app->HandedOverToRunningCopy() ? 0 : kFailedStartExitCode;
     return app->Run();
 }
 
