@@ -26,20 +26,6 @@ extern CQGString g_graphicsDownloadAddress;
 
 namespace {
 
-// Called by the crash reporter after the report is written: hiding a full-screen window gives
-// the desktop its own mode back.
-void HideWindowsAfterCrash()
-{
-    CQGGameApp* app = g_app;
-    if (!app)
-        return;
-    CQGSystemServices& sys = SystemServices();
-    if (app->m_gameWnd && app->m_gameWnd->m_hwnd)
-        sys.showWindow(app->m_gameWnd->m_hwnd, 0);
-    if (app->m_hiddenWnd && app->m_hiddenWnd->m_hwnd)
-        sys.showWindow(app->m_hiddenWnd->m_hwnd, 0);
-}
-
 // What the crash report says of the program and the machine, as start-up learns it.
 void SetCrashFacts(const CQGDesktopFacts& desktop)
 {
@@ -171,7 +157,10 @@ bool CQGGameApp::Init()
     const std::string key3D = std::string("Software\\") + g_appNames.makerFolderName.c_str() + "\\" +
                               g_appNames.productFolderName.c_str() + "\\" + kSettings3DKey;
     ReadCrashReportDriver(key3D.c_str(), g_registryDefaultsForced);
-    SetCrashLeaveFullScreen(&HideWindowsAfterCrash);
+    if (qg::platform::VideoDevice* device = m_engine.m_display ? m_engine.m_display->Device() : nullptr) {
+        const qg::platform::VideoAdapterInfo adapter = device->AdapterInfo();
+        SetCrashReportVideo(adapter.videoDriver.c_str(), adapter.rendererName.c_str());
+    }
 
     if (!ReadDistributorFile()) {
         ShowErrorMessage(103);
