@@ -95,7 +95,7 @@ struct PairGoal {
     double maxRatio;
 };
 
-// A single figure with a goal: a time in milliseconds at most maxMs.
+// A single figure: a time in milliseconds, with a goal of at most maxMs when maxMs > 0.
 struct TimeGoal {
     std::string name;
     std::string label;
@@ -152,7 +152,9 @@ public:
         for (const TimeGoal& t : timeGoals_) {
             const double ms = Time(t.name) * 1e3;
             char line[256];
-            if (ms > 0)
+            if (ms > 0 && t.maxMs <= 0)
+                std::snprintf(line, sizeof line, "%-44s %-13s %6.2f ms\n", t.name.c_str(), t.label.c_str(), ms);
+            else if (ms > 0)
                 std::snprintf(line, sizeof line, "%-44s %-13s %6.2f ms  goal <= %.2f ms %s\n", t.name.c_str(),
                               t.label.c_str(), ms, t.maxMs, ms <= t.maxMs ? "met" : "NOT MET");
             else
