@@ -266,22 +266,29 @@ int64_t StepsInside(int64_t f, int64_t step, int64_t limit, int64_t most)
     return most;
 }
 
-// A row's pixels [first, last] and the fixed-point texel position of the first.
+// A row's pixels [first, last], the fixed-point texel position of the first, and where the
+// row's region starts in the target.
 struct WarpRow {
     int first, last;
     int64_t fx, fy;
+    uint8_t* out;
 };
 
 struct WarpSetup {
     double ia, ib, ic, id;
     int64_t stepX, stepY;
 
-    bool Row(const AffineCoefficients& m, int sourceWidth, int sourceHeight, int regionX, int ty,
-             int regionWidth, WarpRow& row) const
+    const AffineCoefficients* m;
+    int sourceWidth, sourceHeight;
+    uint8_t* target;
+    int targetStride, regionX, regionWidth;
+
+    bool Row(int ty, WarpRow& row) const
     {
+        row.out = target + ptrdiff_t(ty) * targetStride + ptrdiff_t(regionX) * 4;
         // Texel-space position of the first pixel centre of the row.
-        const double ox = regionX + 0.5 - m.tx;
-        const double oy = ty + 0.5 - m.ty;
+        const double ox = regionX + 0.5 - m->tx;
+        const double oy = ty + 0.5 - m->ty;
         const double sx0 = ia * ox + ib * oy - 0.5;
         const double sy0 = ic * ox + id * oy - 0.5;
         int firstX, lastX, firstY, lastY;
@@ -309,9 +316,8 @@ T* WorkRow(std::vector<T>& row, size_t n)
 // No turn and no shear: every row steps through the same source columns, so the two source
 // rows are blended once per row (vertically, over the columns in use) and each pixel then only
 // filters two blended neighbours. Edge pixels go through the plain code.
-void WarpAxisAligned(const uint8_t* source, int sourceStride, int sourceWidth, int sourceHeight, uint8_t* target,
-                     int targetStride, int regionX, int regionY, int regionWidth, int regionHeight,
-                     const AffineCoefficients& m, const WarpSetup& setup)
+void WarpAxisAligned(const uint8_t* source, int sourceStride, int sourceWidth, int sourceHeight, int regionY,
+                     int regionHeight, const WarpSetup& setup)
 {
     thread_local std::vector<uint16_t> blendedRow;
     thread_local std::vector<uint32_t> offsets, weights;
@@ -320,11 +326,10 @@ void WarpAxisAligned(const uint8_t* source, int sourceStride, int sourceWidth, i
     int runFirst = 0, runCount = 0; // pixels whose columns both lie inside
     int64_t lowColumn = 0, columnCount = 0;
     for (int row = 0; row < regionHeight; ++row) {
-        const int ty = regionY + row;
         WarpRow r;
-        if (!setup.Row(m, sourceWidth, sourceHeight, regionX, ty, regionWidth, r))
+        if (!setup.Row(regionY + row, r))
             continue;
-        uint8_t* out = target + ptrdiff_t(ty) * targetStride + ptrdiff_t(regionX) * 4;
+        uint8_t* const out = r.out;
         const bool rowInside = r.fy >= 0 && r.fy < limitY;
         if (!columnsReady && rowInside) {
             // The columns are the same on every row (the row start and the first pixel do not
@@ -379,6 +384,13 @@ void WarpAffineBilinear(const uint8_t* source, int sourceStride, int sourceWidth
     if (!std::isfinite(det) || det == 0)
         return;
     WarpSetup setup;
+    setup.m = &m;
+    setup.sourceWidth = sourceWidth;
+    setup.sourceHeight = sourceHeight;
+    setup.target = target;
+    setup.targetStride = targetStride;
+    setup.regionX = regionX;
+    setup.regionWidth = regionWidth;
     setup.ia = m.d / det;
     setup.ib = -m.b / det;
     setup.ic = -m.c / det;
@@ -391,17 +403,15 @@ void WarpAffineBilinear(const uint8_t* source, int sourceStride, int sourceWidth
     setup.stepY = std::llround(setup.ic * kFixedOne);
     const bool vector = VectorCodeInUse();
     if (vector && m.b == 0 && m.c == 0) {
-        WarpAxisAligned(source, sourceStride, sourceWidth, sourceHeight, target, targetStride, regionX, regionY,
-                        regionWidth, regionHeight, m, setup);
+        WarpAxisAligned(source, sourceStride, sourceWidth, sourceHeight, regionY, regionHeight, setup);
         return;
     }
     const int64_t limitX = int64_t(sourceWidth - 1) << 32, limitY = int64_t(sourceHeight - 1) << 32;
     for (int row = 0; row < regionHeight; ++row) {
-        const int ty = regionY + row;
         WarpRow r;
-        if (!setup.Row(m, sourceWidth, sourceHeight, regionX, ty, regionWidth, r))
+        if (!setup.Row(regionY + row, r))
             continue;
-        uint8_t* out = target + ptrdiff_t(ty) * targetStride + ptrdiff_t(regionX) * 4;
+        uint8_t* const out = r.out;
         int64_t fx = r.fx, fy = r.fy;
         for (int k = r.first; k <= r.last; ++k, fx += setup.stepX, fy += setup.stepY) {
             if (vector && fx >= 0 && fx < limitX && fy >= 0 && fy < limitY) {
