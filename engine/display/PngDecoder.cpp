@@ -108,9 +108,29 @@ private:
 
 // Unfiltering. `prev` is the unfiltered previous row (zeros for the first row); bytes left of
 // the row start count as 0. D is the filter distance, 0 for "any".
+// Four bytes added lane by lane (no carry between them).
+inline uint32_t AddBytes(uint32_t a, uint32_t b)
+{
+    return ((a & 0x7F7F7F7Fu) + (b & 0x7F7F7F7Fu)) ^ ((a ^ b) & 0x80808080u);
+}
+
 template <unsigned D>
 void UnfilterSub(uint8_t* out, const uint8_t* raw, size_t n, unsigned d)
 {
+    if constexpr (D == 4) {
+        // A pixel at a time: the chain from pixel to pixel is one word add, not four byte adds.
+        uint32_t left = 0;
+        size_t j = 0;
+        for (; j + 4 <= n; j += 4) {
+            uint32_t v;
+            std::memcpy(&v, raw + j, 4);
+            left = AddBytes(v, left);
+            std::memcpy(out + j, &left, 4);
+        }
+        for (; j < n; ++j)
+            out[j] = static_cast<uint8_t>(raw[j] + (j >= 4 ? out[j - 4] : 0));
+        return;
+    }
     if constexpr (D)
         d = D;
     for (size_t j = 0; j < d && j < n; ++j)
