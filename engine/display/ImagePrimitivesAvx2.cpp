@@ -223,4 +223,33 @@ QG_AVX2 void WarpBlendedRow(const uint16_t* blended, const uint32_t* offset, con
     }
 }
 
+QG_AVX2 void WarpBlendedRowShifted(const uint16_t* blended, uint32_t weight, int count, uint8_t* out)
+{
+    const __m256i w = _mm256_set1_epi32(int(weight));
+    const __m256i bias = _mm256_set1_epi32(int(0x80008000u));
+    const __m256i rounding = _mm256_set1_epi32(32768 * 256 + 32768);
+    int k = 0;
+    for (; k + 4 <= count; k += 4) {
+        // Blended pixels k .. k + 3 and k + 1 .. k + 4: interleaving their words pairs each
+        // channel with its right neighbour (pixels k, k + 1 low and high in lane 0, k + 2, k + 3
+        // in lane 1).
+        const __m256i left = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(blended + 4 * k));
+        const __m256i right = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(blended + 4 * k + 4));
+        const __m256i lo = _mm256_xor_si256(_mm256_unpacklo_epi16(left, right), bias);
+        const __m256i hi = _mm256_xor_si256(_mm256_unpackhi_epi16(left, right), bias);
+        const __m256i a = _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(lo, w), rounding), 16);
+        const __m256i b = _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(hi, w), rounding), 16);
+        const __m256i words = _mm256_packus_epi32(a, b);
+        const __m256i bytes = _mm256_packus_epi16(words, words);
+        const __m256i four = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 1, 4, 5, 0, 1, 4, 5));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * k), _mm256_castsi256_si128(four));
+    }
+    const uint32_t rx = weight & 0xFFFF, qx = weight >> 16;
+    for (; k < count; ++k) {
+        const uint16_t* v = blended + 4 * k;
+        for (int c = 0; c < 4; ++c)
+            out[4 * k + c] = uint8_t((v[c] * rx + v[c + 4] * qx + 32768) >> 16);
+    }
+}
+
 } // namespace imgprim::avx2
