@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/Dice.h"
+
 namespace qg::tools {
 
 struct Colour {
@@ -94,23 +96,6 @@ Paint Vertical(Colour top, Colour bottom, float height);
 Paint Horizontal(Colour left, Colour right, float width);
 // From the centre colour at (cx, cy) to the edge colour at radius and beyond.
 Paint Radial(float cx, float cy, float radius, Colour centre, Colour edge);
-
-// A small fixed generator (linear congruential), so "random" detail is the same on every build.
-class Dice {
-public:
-    explicit Dice(uint32_t seed) : m_state(seed) {}
-    uint32_t Next()
-    {
-        m_state = m_state * 214013u + 2531011u;
-        return (m_state >> 16) & 0x7FFF;
-    }
-    // 0 .. n-1 (n above 0).
-    int Below(int n) { return static_cast<int>(Next() % static_cast<uint32_t>(n)); }
-    float Unit() { return static_cast<float>(Next()) / 32767.0f; }
-
-private:
-    uint32_t m_state;
-};
 
 // A seed from a text (FNV-1a), to vary pictures by their names.
 uint32_t SeedOf(const std::string& text);
