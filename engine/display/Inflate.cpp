@@ -170,7 +170,7 @@ const FixedTables& Fixed()
 // bytes already loaded ahead from the current segment; they are loaded again at the same place.
 class BitReader {
 public:
-    explicit BitReader(InflateSource& source) : source_(source) {}
+    explicit BitReader(InflateSource& source) : source_(&source) {}
 
     // At least 56 valid bits afterwards (zeros once the source is dry).
     void Refill()
@@ -245,7 +245,7 @@ private:
         while (!dry_) {
             const uint8_t* data = nullptr;
             size_t size = 0;
-            if (!source_.NextSegment(data, size)) {
+            if (!source_->NextSegment(data, size)) {
                 dry_ = true;
                 break;
             }
@@ -259,7 +259,7 @@ private:
         return false;
     }
 
-    InflateSource& source_;
+    InflateSource* source_;
     const uint8_t* p_ = nullptr;
     const uint8_t* end_ = nullptr;
     uint64_t bits_ = 0;
@@ -390,22 +390,43 @@ private:
         return e;
     }
 
+    // The bit reader works on a local copy: stores through dst could otherwise alias its
+    // fields and keep them out of registers.
     bool Codes(const uint32_t* lit, const uint32_t* dist)
+    {
+        BitReader in = in_;
+        const bool ok = Codes(in, lit, dist);
+        in_ = in;
+        return ok;
+    }
+
+    bool Codes(BitReader& in_, const uint32_t* lit, const uint32_t* dist)
     {
         uint8_t* dst = dst_;
         uint8_t* const end = end_;
         for (;;) {
-            // 56 bits cover the longest symbol: 15 + 5 length bits, 15 + 13 distance bits.
+            // 56 bits cover the longest symbol: 15 + 5 length bits, 15 + 13 distance bits; or
+            // three literals of at most 15 bits each, taken without refilling in between.
             in_.Refill();
-            const uint32_t e = Lookup(lit, kLitBits, in_.Peek());
+            uint32_t e = Lookup(lit, kLitBits, in_.Peek());
+            int literals = 0;
+            while (EntryKind(e) == kLiteral && literals < 3) {
+                if (dst == end) {
+                    dst_ = dst;
+                    return false;
+                }
+                in_.Consume(EntryBits(e));
+                *dst++ = static_cast<uint8_t>(EntryValue(e));
+                if (++literals < 3)
+                    e = Lookup(lit, kLitBits, in_.Peek());
+            }
+            if (literals == 3)
+                continue;
+            // e was looked up from bits that a refill leaves where they are.
+            if (literals)
+                in_.Refill();
             const uint32_t kind = EntryKind(e);
             in_.Consume(EntryBits(e));
-            if (kind == kLiteral) {
-                if (dst == end)
-                    break;
-                *dst++ = static_cast<uint8_t>(EntryValue(e));
-                continue;
-            }
             if (kind == kEnd) {
                 dst_ = dst;
                 return true;
