@@ -137,7 +137,6 @@ void InstallDefaults(CQGSystemServices& s)
     };
     s.setCapture = [](QGWindowHandle window) { pf::SetCapture(window); };
     s.releaseCapture = [] { pf::ReleaseCapture(); };
-    s.presentBlack = [](QGWindowHandle) {};
     s.peekMessage = [](QGMessageRecord& record) { return pf::PeekMessage(record); };
     s.getMessage = [](QGMessageRecord& record) { pf::GetMessage(record); };
     s.postQuitMessage = [](int exitCode) { pf::PostQuitMessage(exitCode); };

@@ -69,8 +69,6 @@ struct CQGSystemServices {
     // Mouse messages go to the window until the capture is released.
     std::function<void(QGWindowHandle window)> setCapture;
     std::function<void()> releaseCapture;
-    // Clears the window to black and shows it; the picture until a display device draws one.
-    std::function<void(QGWindowHandle window)> presentBlack;
     // Takes the next message record; false when none waits.
     std::function<bool(QGMessageRecord& record)> peekMessage;
     // Waits for the next message record.

@@ -140,7 +140,6 @@ protected:
         s.setForegroundWindow = [](QGWindowHandle) {};
         s.setTimer = [](QGWindowHandle, unsigned, unsigned) {};
         s.killTimer = [](QGWindowHandle, unsigned) {};
-        s.presentBlack = [](QGWindowHandle) {};
         s.peekMessage = [this](QGMessageRecord& record) {
             if (messages.empty())
                 return false;
