@@ -135,6 +135,7 @@ void InstallDefaults(CQGSystemServices& s)
         y = p.y;
         return true;
     };
+    s.pointerOverWindow = [](QGWindowHandle window) { return window != kNoWindow && pf::GetWindowUnderPointer() == window; };
     s.setCapture = [](QGWindowHandle window) { pf::SetCapture(window); };
     s.releaseCapture = [] { pf::ReleaseCapture(); };
     s.peekMessage = [](QGMessageRecord& record) { return pf::PeekMessage(record); };

@@ -66,6 +66,8 @@ struct CQGSystemServices {
     std::function<void(uint32_t cursor)> setCursor;
     // The pointer in the window's client coordinates; false when it cannot be read.
     std::function<bool(QGWindowHandle window, int& x, int& y)> cursorPos;
+    // True when the window is the one under the pointer (no other window covers the pointer).
+    std::function<bool(QGWindowHandle window)> pointerOverWindow;
     // Mouse messages go to the window until the capture is released.
     std::function<void(QGWindowHandle window)> setCapture;
     std::function<void()> releaseCapture;

@@ -314,6 +314,14 @@ public:
         return true;
     }
 
+    // SDL gives the mouse focus to the window the pointer is in, and takes it away when another
+    // window covers the pointer.
+    WindowId WindowUnderPointer() override
+    {
+        WindowRecord* w = FindWindowRecordByNative(SDL_GetMouseFocus());
+        return w == nullptr ? kNoWindow : w->id;
+    }
+
     void Capture(WindowRecord* w) override { SDL_CaptureMouse(w != nullptr ? SDL_TRUE : SDL_FALSE); }
 
     void* CreateCursor(SystemCursor kind) override

@@ -354,15 +354,29 @@ TEST_F(InputRouting, PointerLeavingTheWindowEndsHoverAndCapture)
     layer->Activate(engine->m_gameTime);
     layer->m_drawnRect = {0, 0, 1024, 768};
     engine->AddHoverLayer(layer);
-    engine->OnMouseMove(0, 10, 10);
-    ASSERT_EQ(engine->m_hoveredLayer, layer);
-    engine->m_captureLayer = layer;
-    log.clear();
-    cursorX = 1500; // off the window's play area
-    engine->Update(engine->m_gameTime, 10);
-    EXPECT_EQ(engine->m_hoveredLayer, nullptr);
-    EXPECT_EQ(engine->m_captureLayer, nullptr);
-    EXPECT_EQ(layer->lost, 1);
-    EXPECT_EQ(log, Strings{"l unhover"});
-    EXPECT_TRUE(engine->m_pointerOutside);
+    // Off the window's play area, or on it but under another window.
+    const struct {
+        int x;
+        bool overGame;
+    } cases[] = {{1500, true}, {500, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        cursorX = 500;
+        pointerOverGame = true;
+        engine->OnMouseMove(0, 10, 10);
+        ASSERT_EQ(engine->m_hoveredLayer, layer);
+        engine->Update(engine->m_gameTime, 10);
+        ASSERT_FALSE(engine->m_pointerOutside);
+        engine->m_captureLayer = layer;
+        log.clear();
+        layer->lost = 0;
+        cursorX = c.x;
+        pointerOverGame = c.overGame;
+        engine->Update(engine->m_gameTime, 10);
+        EXPECT_EQ(engine->m_hoveredLayer, nullptr);
+        EXPECT_EQ(engine->m_captureLayer, nullptr);
+        EXPECT_EQ(layer->lost, 1);
+        EXPECT_EQ(log, Strings{"l unhover"});
+        EXPECT_TRUE(engine->m_pointerOutside);
+    }
 }

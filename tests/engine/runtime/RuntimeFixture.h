@@ -116,6 +116,7 @@ protected:
             y = cursorY;
             return true;
         };
+        s.pointerOverWindow = [this](QGWindowHandle) { return pointerOverGame; };
         s.setCapture = [](QGWindowHandle) {};
         s.releaseCapture = [] {};
         s.messageBox = [this](QGWindowHandle, const CQGString& text, const CQGString& caption, unsigned type) {
@@ -209,6 +210,7 @@ protected:
     std::vector<uint32_t> cursors;
     int cursorX = 500;
     int cursorY = 400;
+    bool pointerOverGame = true; // false: another window covers the pointer
     std::map<int, std::string> folders;
     std::vector<RecordedBox> boxes;
     int boxAnswer = 1;
