@@ -9,6 +9,9 @@ namespace qg::tools {
 
 enum class FontFace { Sans, SansBold, Serif, SerifBold, Mono };
 
+// Where Debian's fonts-dejavu-core puts the faces; the tools take --fonts for another folder.
+inline constexpr const char* kDejaVuFolder = "/usr/share/fonts/truetype/dejavu";
+
 // Registers the five DejaVu files of a folder (DejaVuSans.ttf, DejaVuSans-Bold.ttf,
 // DejaVuSansMono.ttf, DejaVuSerif.ttf, DejaVuSerif-Bold.ttf); false, naming the first missing
 // file in missing, when one cannot be read.

@@ -97,7 +97,11 @@ const char* ExtensionOf(PictureType type)
 std::string AlphaCompanionPath(const std::string& path)
 {
     const std::filesystem::path p(path);
-    return (p.parent_path() / ("_" + p.stem().string() + ".png")).string();
+    // Appended piece by piece: "_" + a temporary string trips a false overlap warning of g++ 12.
+    std::string name = "_";
+    name += p.stem().string();
+    name += ".png";
+    return (p.parent_path() / name).string();
 }
 
 std::vector<uint8_t> EncodePng(const Canvas& canvas)

@@ -16,7 +16,7 @@
 int main(int argc, char** argv)
 {
     using namespace qg::tools;
-    std::string fonts = "/usr/share/fonts/truetype/dejavu";
+    std::string fonts = kDejaVuFolder;
     int arg = 1;
     if (argc == 5 && std::strcmp(argv[1], "--fonts") == 0) {
         fonts = argv[2];

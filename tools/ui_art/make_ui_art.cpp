@@ -605,7 +605,7 @@ bool Draw(const UiPicture& p, const std::string& root)
 
 int main(int argc, char** argv)
 {
-    std::string fonts = "/usr/share/fonts/truetype/dejavu";
+    std::string fonts = kDejaVuFolder;
     int arg = 1;
     if (argc == 4 && std::strcmp(argv[1], "--fonts") == 0) {
         fonts = argv[2];
