@@ -183,17 +183,16 @@ bool StartEngine(Running& r, bool accelerated, const char* layerFile)
     // The in-memory device draws real pixels on both paths; the headless default has no 3D.
     std::shared_ptr<qg::platform::VideoDevice> device =
         qg::platform::CreateHeadlessVideoDevice(qg::platform::HeadlessVideoConfig{});
-    r.engine->m_display->SetVideoDevice(device);
+    r.engine->GetDisplay()->SetVideoDevice(device);
     if (r.engine->SetDisplayMode(false, false, false) < 0)
         return false;
-    r.engine->PushScreen(new TestScreen(layerFile), false, false, false);
+    r.engine->PushScreen(std::make_unique<TestScreen>(layerFile), false, false, false);
     return true;
 }
 
 void Frame(CQGEngine& engine)
 {
-    engine.m_gameTime += 20;
-    engine.Update(engine.m_gameTime, 20);
+    engine.Update(engine.GetGameTime() + 20, 20);
     engine.Draw(true);
 }
 
@@ -205,7 +204,7 @@ void RunFrames(benchmark::State& state, const char* layerFile)
         state.SkipWithError("the engine did not start on the headless backend");
         return;
     }
-    if (r.engine->m_display->m_direct3DActive != accelerated) {
+    if (r.engine->GetDisplay()->m_direct3DActive != accelerated) {
         state.SkipWithError("the display did not open on the asked path");
         r.engine->DeleteAllScreens(false);
         return;

@@ -182,7 +182,7 @@ bool CQGGameApp::Init()
     m_engine.SetMusicVolume(g_settings.musicVolume);
     m_engine.SetSoundsVolume(g_settings.soundsVolume);
     m_engine.SetVoiceOverVolume(g_settings.voiceOverVolume);
-    m_engine.m_sound->LoadClickSound();
+    m_engine.GetSound()->LoadClickSound();
 
     if (m_gameWnd->m_hwnd) {
         sys.showWindow(m_gameWnd->m_hwnd, m_showCommand);
@@ -209,7 +209,7 @@ int CQGGameApp::Run()
             if (msg.message == WM_QUIT)
                 break;
             CQGWnd::WindowProc(msg.window, msg.message, msg.wParam, msg.lParam);
-            if (m_engine.m_display && m_engine.m_display->m_direct3DActive)
+            if (m_engine.GetDisplay() && m_engine.GetDisplay()->m_direct3DActive)
                 continue;
         }
         if (g_engineRunning) {
@@ -237,7 +237,7 @@ bool CQGGameApp::RequestQuit()
 void CQGGameApp::Shutdown()
 {
     CQGSystemServices& sys = SystemServices();
-    CQGDisplay* display = m_engine.m_display;
+    CQGDisplay* display = m_engine.GetDisplay();
     if (!g_settings.initWarning3D.IsEmpty() && !g_direct3DAtStart && display && display->m_direct3DActive &&
         !g_hardwareConfirmText.IsEmpty()) {
         sys.messageBeep();
