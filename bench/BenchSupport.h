@@ -137,6 +137,8 @@ public:
         if (const char* path = std::getenv("QG_BENCH_SUMMARY"))
             summary = std::fopen(path, "a");
         for (const PairGoal& p : pairs_) {
+            if (!Ran(p.base + "/ours") && !Ran(p.base + "/" + p.peer))
+                continue; // left out by a filter
             const double ours = Time(p.base + "/ours"), peer = Time(p.base + "/" + p.peer);
             char line[256];
             if (ours > 0 && peer > 0) {
@@ -150,6 +152,8 @@ public:
             Emit(line, summary);
         }
         for (const TimeGoal& t : timeGoals_) {
+            if (!Ran(t.name))
+                continue;
             const double ms = Time(t.name) * 1e3;
             char line[256];
             if (ms > 0 && t.maxMs <= 0)
@@ -181,6 +185,11 @@ private:
             return m->second;
         auto s = single_.find(name);
         return s != single_.end() ? s->second : 0;
+    }
+
+    bool Ran(const std::string& name) const
+    {
+        return errors_.count(name) || median_.count(name) || single_.count(name);
     }
 
     std::string Error(const std::string& prefix) const

@@ -1,7 +1,7 @@
 // The software drawing path beside pixman on the same pixels, in one run: a full-screen
 // premultiplied Over, and a bilinear warp (turned 17 degrees, scaled by 0.8) of a 512 x 512
 // picture, once straight into the target and once through the whole image draw, plus a
-// scale-only warp. Both sides of a pair use one matrix and one target region, the region clipped
+// scale-only and a translate-only warp. Both sides of a pair use one matrix and one target region, the region clipped
 // to the target as the image draw clips it; every target has guard zones, and the two outputs
 // are compared before any time counts.
 
@@ -84,6 +84,7 @@ Placement Place(float scaleX, float scaleY, float degrees, float x, float y)
 // Turned so that a corner leaves the top of the screen: the region is cut there.
 const Placement& Turned() { static const Placement p = Place(0.8f, 0.8f, 17, 300, 100); return p; }
 const Placement& ScaledOnly() { static const Placement p = Place(0.73f, 0.81f, 0, 260.5f, 140.25f); return p; }
+const Placement& TranslatedOnly() { static const Placement p = Place(1, 1, 0, 230.5f, 120.25f); return p; }
 
 imgprim::AffineCoefficients Coefficients(const CQGMatrix& m)
 {
@@ -212,6 +213,7 @@ bool CompareOutputs()
     run("over_1024x768", screen, [&] { OverStepOurs(screen, ours); }, nullptr);
     run("warp_512_rot17_scale08", opaque, [&] { WarpStepOurs(opaque, ours, Turned()); }, &Turned());
     run("warp_512_scale_only", opaque, [&] { WarpStepOurs(opaque, ours, ScaledOnly()); }, &ScaledOnly());
+    run("warp_512_translate_only", opaque, [&] { WarpStepOurs(opaque, ours, TranslatedOnly()); }, &TranslatedOnly());
     DrawSource source(translucent);
     GuardedBuffer premultiplied(kPicture, kPicture);
     source.CopySoftwareCopy(premultiplied);
@@ -312,6 +314,8 @@ void WarpTurnedOurs(benchmark::State& s) { WarpOurs(s, Turned()); }
 void WarpTurnedPixman(benchmark::State& s) { PixmanWarp(s, Turned()); }
 void WarpScaledOurs(benchmark::State& s) { WarpOurs(s, ScaledOnly()); }
 void WarpScaledPixman(benchmark::State& s) { PixmanWarp(s, ScaledOnly()); }
+void WarpTranslatedOurs(benchmark::State& s) { WarpOurs(s, TranslatedOnly()); }
+void WarpTranslatedPixman(benchmark::State& s) { PixmanWarp(s, TranslatedOnly()); }
 // Pixman gets the premultiplied copy that our draw reads.
 void DrawPixman(benchmark::State& state)
 {
@@ -338,6 +342,8 @@ BENCHMARK(WarpTurnedOurs)->Name("warp_512_rot17_scale08/ours");
 BENCHMARK(WarpTurnedPixman)->Name("warp_512_rot17_scale08/pixman");
 BENCHMARK(WarpScaledOurs)->Name("warp_512_scale_only/ours");
 BENCHMARK(WarpScaledPixman)->Name("warp_512_scale_only/pixman");
+BENCHMARK(WarpTranslatedOurs)->Name("warp_512_translate_only/ours");
+BENCHMARK(WarpTranslatedPixman)->Name("warp_512_translate_only/pixman");
 BENCHMARK(DrawOurs)->Name("draw_translucent_512_rot17_scale08/ours");
 BENCHMARK(DrawPixman)->Name("draw_translucent_512_rot17_scale08/pixman");
 
@@ -348,6 +354,7 @@ int main(int argc, char** argv)
     bench::SummaryReporter reporter({{"over_1024x768", "pixman", 1.0},
                                      {"warp_512_rot17_scale08", "pixman", 1.0},
                                      {"warp_512_scale_only", "pixman", 1.0},
+                                     {"warp_512_translate_only", "pixman", 1.0},
                                      {"draw_translucent_512_rot17_scale08", "pixman", 1.0}});
     return bench::RunAll(argc, argv, reporter);
 }

@@ -315,7 +315,8 @@ T* WorkRow(std::vector<T>& row, size_t n)
 
 // No turn and no shear: every row steps through the same source columns, so the two source
 // rows are blended once per row (vertically, over the columns in use) and each pixel then only
-// filters two blended neighbours. Edge pixels go through the plain code.
+// filters two blended neighbours; under a translation those are consecutive and share one
+// weight. Edge pixels go through the plain code.
 void WarpAxisAligned(const uint8_t* source, int sourceStride, int sourceWidth, int sourceHeight, int regionY,
                      int regionHeight, const WarpSetup& setup)
 {
@@ -361,7 +362,10 @@ void WarpAxisAligned(const uint8_t* source, int sourceStride, int sourceWidth, i
                 const uint8_t* p0 = source + (r.fy >> 32) * sourceStride + lowColumn * 4;
                 uint16_t* blended = WorkRow(blendedRow, size_t(columnCount) * 4 + 8);
                 avx2::BlendRows(p0, p0 + sourceStride, uint32_t(r.fy >> 24) & 0xFF, int(columnCount), blended);
-                avx2::WarpBlendedRow(blended, offsets.data(), weights.data(), runCount, out + 4 * k);
+                if (setup.stepX == int64_t(1) << 32) // translation only: one weight, columns in a row
+                    avx2::WarpBlendedRowShifted(blended + offsets[0], weights[0], runCount, out + 4 * k);
+                else
+                    avx2::WarpBlendedRow(blended, offsets.data(), weights.data(), runCount, out + 4 * k);
                 k += runCount - 1;
                 fx += int64_t(runCount - 1) * setup.stepX;
                 continue;

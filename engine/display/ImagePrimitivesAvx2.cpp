@@ -15,12 +15,6 @@ bool Supported()
 
 namespace {
 
-QG_AVX2 inline uint32_t Div255(uint32_t x)
-{
-    x += 128;
-    return (x + (x >> 8)) >> 8;
-}
-
 // Weights of one pixel as a 16-bit pair (256 - q, q).
 inline uint32_t Weights(int64_t f)
 {
@@ -63,15 +57,28 @@ QG_AVX2 inline __m128i LoadQuad(const uint8_t* p, int stride)
 
 } // namespace
 
-QG_AVX2 void OverRow(const uint8_t* s, uint8_t* t, int width)
+// Over of eight pixels (premultiplied; x / 255 rounded is ((x + 128) x 257) >> 16 for every
+// product here); the result is saturated at 255 as the plain code does.
+QG_AVX2 static inline __m256i Over8(__m256i src, __m256i dst)
 {
-    const __m256i alphaBytes = _mm256_set1_epi32(int(0xFF000000u));
     const __m256i alphaOrder = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,
                                                 6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
     const __m256i c255 = _mm256_set1_epi16(255);
     const __m256i c128 = _mm256_set1_epi16(128);
     const __m256i c257 = _mm256_set1_epi16(257);
     const __m256i zero = _mm256_setzero_si256();
+    const __m256i sLo = _mm256_unpacklo_epi8(src, zero), sHi = _mm256_unpackhi_epi8(src, zero);
+    const __m256i dLo = _mm256_unpacklo_epi8(dst, zero), dHi = _mm256_unpackhi_epi8(dst, zero);
+    const __m256i invLo = _mm256_sub_epi16(c255, _mm256_shuffle_epi8(sLo, alphaOrder));
+    const __m256i invHi = _mm256_sub_epi16(c255, _mm256_shuffle_epi8(sHi, alphaOrder));
+    const __m256i pLo = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(dLo, invLo), c128), c257);
+    const __m256i pHi = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(dHi, invHi), c128), c257);
+    return _mm256_packus_epi16(_mm256_add_epi16(pLo, sLo), _mm256_add_epi16(pHi, sHi));
+}
+
+QG_AVX2 void OverRow(const uint8_t* s, uint8_t* t, int width)
+{
+    const __m256i alphaBytes = _mm256_set1_epi32(int(0xFF000000u));
     int x = 0;
     for (; x + 8 <= width; x += 8) {
         const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * x));
@@ -82,21 +89,16 @@ QG_AVX2 void OverRow(const uint8_t* s, uint8_t* t, int width)
         if (_mm256_testz_si256(src, src))
             continue;
         const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + 4 * x));
-        const __m256i sLo = _mm256_unpacklo_epi8(src, zero), sHi = _mm256_unpackhi_epi8(src, zero);
-        const __m256i dLo = _mm256_unpacklo_epi8(dst, zero), dHi = _mm256_unpackhi_epi8(dst, zero);
-        // x / 255 rounded is ((x + 128) x 257) >> 16 for every product here.
-        const __m256i invLo = _mm256_sub_epi16(c255, _mm256_shuffle_epi8(sLo, alphaOrder));
-        const __m256i invHi = _mm256_sub_epi16(c255, _mm256_shuffle_epi8(sHi, alphaOrder));
-        const __m256i pLo = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(dLo, invLo), c128), c257);
-        const __m256i pHi = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(dHi, invHi), c128), c257);
-        const __m256i out = _mm256_packus_epi16(_mm256_add_epi16(pLo, sLo), _mm256_add_epi16(pHi, sHi));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(t + 4 * x), out);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(t + 4 * x), Over8(src, dst));
     }
-    for (; x < width; ++x) {
-        const uint32_t inverse = 255u - s[4 * x + 3];
-        for (int c = 0; c < 4; ++c) {
-            const uint32_t v = s[4 * x + c] + Div255(t[4 * x + c] * inverse);
-            t[4 * x + c] = uint8_t(v > 255 ? 255 : v);
+    if (x < width) {
+        // The last one to seven pixels under a mask: lanes past the row are neither read nor
+        // written.
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(width - x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256i src = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + 4 * x), mask);
+        if (!_mm256_testz_si256(src, src)) {
+            const __m256i dst = _mm256_maskload_epi32(reinterpret_cast<const int*>(t + 4 * x), mask);
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(t + 4 * x), mask, Over8(src, dst));
         }
     }
 }
@@ -216,6 +218,35 @@ QG_AVX2 void WarpBlendedRow(const uint16_t* blended, const uint32_t* offset, con
     for (; k < count; ++k) {
         const uint16_t* v = blended + offset[k];
         const uint32_t rx = weight[k] & 0xFFFF, qx = weight[k] >> 16;
+        for (int c = 0; c < 4; ++c)
+            out[4 * k + c] = uint8_t((v[c] * rx + v[c + 4] * qx + 32768) >> 16);
+    }
+}
+
+QG_AVX2 void WarpBlendedRowShifted(const uint16_t* blended, uint32_t weight, int count, uint8_t* out)
+{
+    const __m256i w = _mm256_set1_epi32(int(weight));
+    const __m256i bias = _mm256_set1_epi32(int(0x80008000u));
+    const __m256i rounding = _mm256_set1_epi32(32768 * 256 + 32768);
+    int k = 0;
+    for (; k + 4 <= count; k += 4) {
+        // Blended pixels k .. k + 3 and k + 1 .. k + 4: interleaving their words pairs each
+        // channel with its right neighbour (pixels k, k + 1 low and high in lane 0, k + 2, k + 3
+        // in lane 1).
+        const __m256i left = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(blended + 4 * k));
+        const __m256i right = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(blended + 4 * k + 4));
+        const __m256i lo = _mm256_xor_si256(_mm256_unpacklo_epi16(left, right), bias);
+        const __m256i hi = _mm256_xor_si256(_mm256_unpackhi_epi16(left, right), bias);
+        const __m256i a = _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(lo, w), rounding), 16);
+        const __m256i b = _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(hi, w), rounding), 16);
+        const __m256i words = _mm256_packus_epi32(a, b);
+        const __m256i bytes = _mm256_packus_epi16(words, words);
+        const __m256i four = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 1, 4, 5, 0, 1, 4, 5));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * k), _mm256_castsi256_si128(four));
+    }
+    const uint32_t rx = weight & 0xFFFF, qx = weight >> 16;
+    for (; k < count; ++k) {
+        const uint16_t* v = blended + 4 * k;
         for (int c = 0; c < 4; ++c)
             out[4 * k + c] = uint8_t((v[c] * rx + v[c + 4] * qx + 32768) >> 16);
     }

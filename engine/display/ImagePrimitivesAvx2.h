@@ -27,4 +27,8 @@ void BlendRows(const uint8_t* row0, const uint8_t* row1, uint32_t qy, int n, uin
 void WarpBlendedRow(const uint16_t* blended, const uint32_t* offset, const uint32_t* weight, int count,
                     uint8_t* out);
 
+// The same when the source steps one pixel per target pixel (a translation): pixel k takes
+// blended pixels k and k + 1, all with the one weight.
+void WarpBlendedRowShifted(const uint16_t* blended, uint32_t weight, int count, uint8_t* out);
+
 } // namespace imgprim::avx2

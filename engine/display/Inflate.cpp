@@ -64,14 +64,23 @@ uint32_t SymbolEntry(Alphabet alphabet, unsigned symbol, unsigned bits)
     return MakeEntry(bits, kInvalid, 0, 0);
 }
 
+struct ByteReversal {
+    uint8_t r[256];
+    constexpr ByteReversal() : r{}
+    {
+        for (unsigned i = 0; i < 256; ++i)
+            for (unsigned b = 0; b < 8; ++b)
+                if (i & (1u << b))
+                    r[i] |= static_cast<uint8_t>(0x80u >> b);
+    }
+};
+constexpr ByteReversal kByteReversal;
+
+// The low `length` (at most 16) bits of code in reverse order.
 unsigned ReverseBits(unsigned code, unsigned length)
 {
-    unsigned r = 0;
-    for (unsigned i = 0; i < length; ++i) {
-        r = (r << 1) | (code & 1);
-        code >>= 1;
-    }
-    return r;
+    const unsigned r16 = unsigned{kByteReversal.r[code & 0xFF]} << 8 | kByteReversal.r[(code >> 8) & 0xFF];
+    return r16 >> (16 - length);
 }
 
 // Builds a two-level lookup table for the canonical code with the given lengths. Bit patterns
@@ -109,32 +118,38 @@ bool BuildTable(const uint8_t* lengths, unsigned count, Alphabet alphabet, int t
     const unsigned subBits = maxLength > static_cast<unsigned>(tableBits) ? maxLength - tableBits : 0;
     const size_t subSize = size_t{1} << subBits;
 
-    // Canonical order: by length, then by symbol.
-    for (unsigned len = 1; len <= maxLength; ++len) {
-        for (unsigned symbol = 0; symbol < count; ++symbol) {
-            if (lengths[symbol] != len)
-                continue;
-            const unsigned reversed = ReverseBits(nextCode[len]++, len);
-            if (len <= static_cast<unsigned>(tableBits)) {
-                const uint32_t entry = SymbolEntry(alphabet, symbol, len);
-                for (size_t k = reversed; k < mainSize; k += size_t{1} << len)
-                    table[k] = entry;
-                continue;
-            }
-            const unsigned prefix = reversed & (mainSize - 1);
-            if (EntryKind(table[prefix]) != kLink) {
-                if (used + subSize > capacity)
-                    return false;
-                for (size_t k = 0; k < subSize; ++k)
-                    table[used + k] = invalid;
-                table[prefix] = MakeEntry(static_cast<uint32_t>(tableBits), kLink, subBits, static_cast<uint32_t>(used));
-                used += subSize;
-            }
-            uint32_t* sub = table + EntryValue(table[prefix]);
+    // Canonical order: by length, then by symbol (a counting sort).
+    uint16_t sorted[288 + 32];
+    unsigned offset[kMaxCodeBits + 2] = {};
+    for (unsigned len = 1; len <= kMaxCodeBits; ++len)
+        offset[len + 1] = offset[len] + lengthCount[len];
+    const unsigned coded = offset[kMaxCodeBits + 1];
+    for (unsigned symbol = 0; symbol < count; ++symbol)
+        if (lengths[symbol])
+            sorted[offset[lengths[symbol]]++] = static_cast<uint16_t>(symbol);
+    for (unsigned i = 0; i < coded; ++i) {
+        const unsigned symbol = sorted[i];
+        const unsigned len = lengths[symbol];
+        const unsigned reversed = ReverseBits(nextCode[len]++, len);
+        if (len <= static_cast<unsigned>(tableBits)) {
             const uint32_t entry = SymbolEntry(alphabet, symbol, len);
-            for (size_t k = reversed >> tableBits; k < subSize; k += size_t{1} << (len - tableBits))
-                sub[k] = entry;
+            for (size_t k = reversed; k < mainSize; k += size_t{1} << len)
+                table[k] = entry;
+            continue;
         }
+        const unsigned prefix = reversed & (mainSize - 1);
+        if (EntryKind(table[prefix]) != kLink) {
+            if (used + subSize > capacity)
+                return false;
+            for (size_t k = 0; k < subSize; ++k)
+                table[used + k] = invalid;
+            table[prefix] = MakeEntry(static_cast<uint32_t>(tableBits), kLink, subBits, static_cast<uint32_t>(used));
+            used += subSize;
+        }
+        uint32_t* sub = table + EntryValue(table[prefix]);
+        const uint32_t entry = SymbolEntry(alphabet, symbol, len);
+        for (size_t k = reversed >> tableBits; k < subSize; k += size_t{1} << (len - tableBits))
+            sub[k] = entry;
     }
     return true;
 }
