@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/base/CQGCrashReporter.h"
 #include "engine/base/CQGResourceManager.h"
 #include "engine/base/ProgramFolder.h"
 #include "engine/condition/CQGConditionCompiler.h"
@@ -39,9 +40,15 @@ public:
 
 int main(int argc, char** argv)
 {
+    // A crash starts the program again to show its dialog, and only that.
+    if (argc == 2 && IsCrashDialogSwitch(argv[1]))
+        return RunCrashDialog();
+
     CQGProcessHooks hooks;
     hooks.createApplication = [] { return new CFirstApp; };
     CQGProcessObjects processObjects(std::move(hooks));
+    if (CrashDialogWanted(argc, argv))
+        SetCrashDialogProgram(qg::platform::CrashHandlerProgramPath());
 
     qg::platform::InstallEmbeddedResources();
     InstallResourceIdTable();
