@@ -157,7 +157,7 @@ bool CQGGameApp::Init()
     const std::string key3D = std::string("Software\\") + g_appNames.makerFolderName.c_str() + "\\" +
                               g_appNames.productFolderName.c_str() + "\\" + kSettings3DKey;
     ReadCrashReportDriver(key3D.c_str(), g_registryDefaultsForced);
-    if (qg::platform::VideoDevice* device = m_engine.m_display ? m_engine.m_display->Device() : nullptr) {
+    if (qg::platform::VideoDevice* device = m_engine.GetDisplay() ? m_engine.GetDisplay()->Device() : nullptr) {
         const qg::platform::VideoAdapterInfo adapter = device->AdapterInfo();
         SetCrashReportVideo(adapter.videoDriver.c_str(), adapter.rendererName.c_str());
     }

@@ -385,8 +385,9 @@ TEST_F(DisplayModes, AWindowIsForcedFullScreenWhenTheDesktopCannotHoldIt)
         EXPECT_EQ(device->opens.back().fullScreen, c.fullScreen);
         // Forced full screen makes a covering window in place of the framed one.
         ASSERT_EQ(windowRequests.size(), c.fullScreen ? 1u : 0u);
-        if (c.fullScreen)
+        if (c.fullScreen) {
             EXPECT_TRUE(windowRequests[0].fullScreen);
+        }
     }
 }
 
