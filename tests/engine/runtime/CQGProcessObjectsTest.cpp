@@ -5,6 +5,7 @@
 
 #include "engine/animation/CQGParticleStatePool.h"
 #include "engine/base/CQGCrashReporter.h"
+#include "engine/layers/CQGScreen.h"
 #include "engine/runtime/CQGApp.h"
 #include "engine/runtime/CQGAppNames.h"
 #include "engine/runtime/CQGProcessObjects.h"
@@ -32,7 +33,7 @@ public:
         g_particleStatePool.GiveBack(particle, particle);
     }
     CQGParticleState* particle = nullptr;
-    CQGScreen* CreateFirstScreen() override { return nullptr; }
+    std::unique_ptr<CQGScreen> CreateFirstScreen() override { return nullptr; }
     void OnSplashFinished() override {}
     void InitGame() override {}
     void SaveGameState() override {}
