@@ -8,6 +8,9 @@
 #include "engine/layers/CSplashScreen.h"
 #include "engine/runtime/CQGApp.h"
 #include "engine/runtime/CQGProcessObjects.h"
+#include "game/content/CUserData.h"
+#include "game/content/GameContent.h"
+#include "game/content/ObjectState.h"
 #include "game/content/ResourceIdTable.h"
 #include "platform/Platform.h"
 #include "platform/Resources.h"
@@ -28,6 +31,7 @@ public:
     // The start-up theme plays on from the splash chain into the menu.
     void InitGame() override
     {
+        InstallConditionNames();
         const CQGString path = CQGString::ConcatText(GetProgramFolder(), "Data\\Music\\SplashTheme.ogg");
         m_engine.m_resourceManager->LoadMusic("MUSIC_MAINMENU", path.c_str(), true);
     }
@@ -39,11 +43,13 @@ public:
 int main(int argc, char** argv)
 {
     CQGProcessHooks hooks;
+    hooks.beforeApplication.push_back({"profile", CreateUserData, DestroyUserData});
     hooks.createApplication = [] { return new CFirstApp; };
     CQGProcessObjects processObjects(std::move(hooks));
 
     qg::platform::InstallEmbeddedResources();
     InstallResourceIdTable();
+    InstallGameXmlContent();
     // Conditions in content compile with the grammar tables of "Data\condition.cgt".
     CQGConditionCompiler::Install();
     if (!qg::platform::Init(qg::platform::Backend::Sdl)) {
