@@ -206,9 +206,15 @@ const CEventCommandFunction* CXMLEventTable::FindFunction(int32_t id) const
 bool CXMLEventTable::Dispatch(CUserData& profile, int32_t type, int32_t target, const CQGConditionContext& context,
                               bool closing)
 {
-    if (m_dispatchDepth >= kMaxDispatchDepth) {
-        std::fprintf(stderr, "EventTable: event %s on %s raised %d deep inside other events; ignored\n",
-                     GetEventTypeName(type), GetResourceName(target).c_str(), m_dispatchDepth);
+    if (m_dispatchDepth == 0) {
+        m_nestedDispatches = 0;
+        m_refusalReported = false;
+    } else if (m_dispatchDepth >= kMaxDispatchDepth || ++m_nestedDispatches > kMaxNestedDispatches) {
+        if (!m_refusalReported)
+            std::fprintf(stderr, "EventTable: event %s on %s raised %s inside other events; ignored\n",
+                         GetEventTypeName(type), GetResourceName(target).c_str(),
+                         m_dispatchDepth >= kMaxDispatchDepth ? "too deep" : "too often");
+        m_refusalReported = true;
         return false;
     }
     ++m_dispatchDepth;

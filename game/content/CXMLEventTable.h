@@ -22,8 +22,10 @@ class CUserData;
 
 constexpr const char* kEventTablePath = "Data\\Scripts\\EventTable.xml";
 
-// A dispatch nested this deep (an action whose layer raises an event whose action ...) is refused.
+// A dispatch nested this deep (an action whose layer raises an event whose action ...) is refused,
+// and so is any beyond this many nested in one outermost dispatch (events that fan out).
 constexpr int kMaxDispatchDepth = 16;
+constexpr int kMaxNestedDispatches = 256;
 
 struct CEventEntry {
     EventType type = EVENT_CLICK;
@@ -83,4 +85,6 @@ private:
     std::map<std::pair<int32_t, int32_t>, std::vector<std::unique_ptr<CEventEntry>>> m_events;
     int m_includeDepth = 0;
     int m_dispatchDepth = 0;
+    int m_nestedDispatches = 0; // within the outermost dispatch running now
+    bool m_refusalReported = false;
 };

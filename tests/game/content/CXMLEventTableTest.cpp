@@ -167,6 +167,27 @@ TEST_F(EventTableTest, DispatchesNestedTooDeeplyAreRefused)
     profile.UnregisterLayer(&layer);
 }
 
+TEST_F(EventTableTest, EventsThatFanOutStopAfterABoundedNumberOfDispatches)
+{
+    auto table = Load(R"(<Event Type="CUSTOM" TargetID="SPLIT">
+                           <Action Type="CUSTOM" ItemID="SPLIT"/><Action Type="CUSTOM" ItemID="SPLIT"/></Event>)");
+    RecordingLayer layer;
+    layer.onAction = [&](const EventAction&) { Dispatch(*table, EVENT_CUSTOM, "SPLIT"); };
+    profile.RegisterLayer(&layer);
+    testing::internal::CaptureStderr();
+    Dispatch(*table, EVENT_CUSTOM, "SPLIT");
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_NE(messages.find("inside other events"), std::string::npos);
+    EXPECT_EQ(messages.find('\n'), messages.size() - 1); // reported once
+    EXPECT_EQ(layer.received.size(), static_cast<size_t>(2 * (kMaxNestedDispatches + 1)));
+    // The next outermost dispatch runs again.
+    layer.onAction = nullptr;
+    layer.received.clear();
+    Dispatch(*table, EVENT_CUSTOM, "SPLIT");
+    EXPECT_EQ(layer.received.size(), 2u);
+    profile.UnregisterLayer(&layer);
+}
+
 TEST_F(EventTableTest, NamedConditionsAndFunctionsResolveInDocumentOrder)
 {
     testing::internal::CaptureStderr();
