@@ -1,37 +1,38 @@
 // The software drawing path beside pixman on the same pixels, in one run: a full-screen
-// premultiplied Over, and a bilinear warp (rotation 17 degrees, scale 0.8) of a 512 x 512
-// picture, once straight into the target and once through the whole image draw. Each pair
-// prints the ratio of our time to pixman's at the end.
+// premultiplied Over, and a bilinear warp (turned 17 degrees, scaled by 0.8) of a 512 x 512
+// picture, once straight into the target and once through the whole image draw, plus a
+// scale-only and a translate-only warp. Both sides of a pair use one matrix and one target region, the region clipped
+// to the target as the image draw clips it; every target has guard zones, and the two outputs
+// are compared before any time counts.
 
+#include "BenchSupport.h"
+
+#include "engine/base/CQGMatrix.h"
 #include "engine/display/CQGSoftwareDraw.h"
 #include "engine/display/ImagePrimitives.h"
+#include "engine/display/PixelConversion.h"
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <memory>
-#include <string>
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
-constexpr int kScreenW = 1024, kScreenH = 768;
+using bench::GuardedBuffer;
 
-struct Buffer {
-    int width, height, stride;
-    std::vector<uint32_t> pixels;
-    Buffer(int w, int h) : width(w), height(h), stride(w * 4), pixels(size_t(w) * h) {}
-    uint8_t* bytes() { return reinterpret_cast<uint8_t*>(pixels.data()); }
-};
+constexpr int kScreenW = kScreenWidth, kScreenH = kScreenHeight;
+constexpr int kPicture = 512;
 
 // A premultiplied picture like a sprite: opaque middle, transparent corners, soft border.
-Buffer MakePicture(int w, int h, bool opaque)
+void PaintPicture(GuardedBuffer& b, bool opaque)
 {
-    Buffer b(w, h);
+    const int w = b.Width(), h = b.Height();
     uint32_t state = 12345;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -41,107 +42,68 @@ Buffer MakePicture(int w, int h, bool opaque)
             uint32_t a = opaque ? 255 : r < 0.7 ? 255 : r > 0.95 ? 0 : uint32_t((0.95 - r) / 0.25 * 255);
             const uint32_t c = (state >> 16) & 0xFF;
             const uint32_t blue = c * a / 255, green = (255 - c) * a / 255, red = (x & 0xFF) * a / 255;
-            b.pixels[size_t(y) * w + x] = a << 24 | red << 16 | green << 8 | blue;
+            b.SetPixel(x, y, a << 24 | red << 16 | green << 8 | blue);
         }
-    return b;
 }
 
-Buffer MakeBackground()
+void PaintBackground(GuardedBuffer& b)
 {
-    Buffer b(kScreenW, kScreenH);
-    for (int y = 0; y < kScreenH; ++y)
-        for (int x = 0; x < kScreenW; ++x)
-            b.pixels[size_t(y) * kScreenW + x] = 0xFF000000u | uint32_t(x & 0xFF) << 8 | uint32_t(y & 0xFF);
-    return b;
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x)
+            b.SetPixel(x, y, 0xFF000000u | uint32_t(x & 0xFF) << 8 | uint32_t(y & 0xFF));
 }
 
-pixman_image_t* Wrap(Buffer& b)
+pixman_image_t* Wrap(GuardedBuffer& b)
 {
-    return pixman_image_create_bits(PIXMAN_a8r8g8b8, b.width, b.height, b.pixels.data(), b.stride);
+    return pixman_image_create_bits(PIXMAN_a8r8g8b8, b.Width(), b.Height(),
+                                    reinterpret_cast<uint32_t*>(b.Bytes()), b.Stride());
 }
 
-// --- Over, 1024 x 768 ---------------------------------------------------------------
-
-void OverOurs(benchmark::State& state)
-{
-    Buffer source = MakePicture(kScreenW, kScreenH, false);
-    Buffer target = MakeBackground();
-    for (auto _ : state) {
-        imgprim::OverPremultiplied(source.bytes(), source.stride, target.bytes(), target.stride,
-                                   kScreenW, kScreenH);
-        benchmark::DoNotOptimize(target.pixels.data());
-    }
-    state.SetItemsProcessed(state.iterations() * kScreenW * kScreenH);
-}
-
-void OverPixman(benchmark::State& state)
-{
-    Buffer source = MakePicture(kScreenW, kScreenH, false);
-    Buffer target = MakeBackground();
-    pixman_image_t* src = Wrap(source);
-    pixman_image_t* dst = Wrap(target);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kScreenW, kScreenH);
-        benchmark::DoNotOptimize(target.pixels.data());
-    }
-    pixman_image_unref(src);
-    pixman_image_unref(dst);
-    state.SetItemsProcessed(state.iterations() * kScreenW * kScreenH);
-}
-
-// --- Bilinear warp of 512 x 512 ------------------------------------------------------
-
-struct WarpSetup {
-    double a, b, tx, c, d, ty;
-    int left, top, width, height; // target region: the transformed bounding box
+// One placement for both sides of a pair: the matrix the image draw builds, and the region it
+// writes (the transformed picture's bounds cut to the screen, as BlitImage cuts them).
+struct Placement {
+    CQGMatrix matrix;
+    QGRect region;
 };
 
-WarpSetup Warp17()
+Placement Place(float scaleX, float scaleY, float degrees, float x, float y)
 {
-    const double r = 17 * M_PI / 180, s = 0.8;
-    WarpSetup w{s * std::cos(r), s * std::sin(r), 0, -s * std::sin(r), s * std::cos(r), 0, 0, 0, 0, 0};
-    w.tx = 300;
-    w.ty = 100;
-    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
-    for (double x : {0.0, 512.0})
-        for (double y : {0.0, 512.0}) {
-            const double X = w.a * x + w.b * y + w.tx, Y = w.c * x + w.d * y + w.ty;
-            minX = std::min(minX, X);
-            maxX = std::max(maxX, X);
-            minY = std::min(minY, Y);
-            maxY = std::max(maxY, Y);
-        }
-    w.left = int(std::floor(minX));
-    w.top = int(std::floor(minY));
-    w.width = int(std::ceil(maxX)) - w.left;
-    w.height = int(std::ceil(maxY)) - w.top;
-    return w;
+    Placement p;
+    p.matrix.Scale(scaleX, scaleY);
+    if (degrees != 0)
+        p.matrix.Rotate(float(degrees * M_PI / 180));
+    p.matrix.Translate(x, y);
+    QGRect bounds;
+    float minX, minY;
+    p.matrix.TransformRect({0, 0, kPicture, kPicture}, bounds, minX, minY);
+    p.region = {std::max(bounds.left, 0), std::max(bounds.top, 0), std::min(bounds.right, kScreenW),
+                std::min(bounds.bottom, kScreenH)};
+    return p;
 }
 
-void WarpOurs(benchmark::State& state)
+// Turned so that a corner leaves the top of the screen: the region is cut there.
+const Placement& Turned() { static const Placement p = Place(0.8f, 0.8f, 17, 300, 100); return p; }
+const Placement& ScaledOnly() { static const Placement p = Place(0.73f, 0.81f, 0, 260.5f, 140.25f); return p; }
+const Placement& TranslatedOnly() { static const Placement p = Place(1, 1, 0, 230.5f, 120.25f); return p; }
+
+imgprim::AffineCoefficients Coefficients(const CQGMatrix& m)
 {
-    Buffer source = MakePicture(512, 512, true);
-    Buffer target = MakeBackground();
-    const WarpSetup w = Warp17();
-    const imgprim::AffineCoefficients m{w.a, w.b, w.tx, w.c, w.d, w.ty};
-    for (auto _ : state) {
-        imgprim::WarpAffineBilinear(source.bytes(), source.stride, 512, 512, target.bytes(),
-                                    target.stride, w.left, w.top, w.width, w.height, m);
-        benchmark::DoNotOptimize(target.pixels.data());
-    }
-    state.SetItemsProcessed(state.iterations() * w.width * w.height);
+    return {double(m.m[0][0]), double(m.m[0][1]), double(m.m[0][2]),
+            double(m.m[1][0]), double(m.m[1][1]), double(m.m[1][2])};
 }
 
-void SetPixmanWarp(pixman_image_t* src, const WarpSetup& w)
+int RegionPixels(const Placement& p) { return (p.region.right - p.region.left) * (p.region.bottom - p.region.top); }
+
+void SetPixmanTransform(pixman_image_t* src, const CQGMatrix& m)
 {
     pixman_f_transform forward, inverse;
     pixman_f_transform_init_identity(&forward);
-    forward.m[0][0] = w.a;
-    forward.m[0][1] = w.b;
-    forward.m[0][2] = w.tx;
-    forward.m[1][0] = w.c;
-    forward.m[1][1] = w.d;
-    forward.m[1][2] = w.ty;
+    forward.m[0][0] = m.m[0][0];
+    forward.m[0][1] = m.m[0][1];
+    forward.m[0][2] = m.m[0][2];
+    forward.m[1][0] = m.m[1][0];
+    forward.m[1][1] = m.m[1][1];
+    forward.m[1][2] = m.m[1][2];
     pixman_f_transform_invert(&inverse, &forward);
     pixman_transform t;
     pixman_transform_from_pixman_f_transform(&t, &inverse);
@@ -150,94 +112,249 @@ void SetPixmanWarp(pixman_image_t* src, const WarpSetup& w)
     pixman_image_set_repeat(src, PIXMAN_REPEAT_NONE);
 }
 
-// Pixman's Over of the warped 512 x 512 picture, the peer of both our warp and our whole draw.
-void RunPixmanWarp(benchmark::State& state, bool opaque)
+// --- The drawing steps themselves, each side once ---------------------------------------------
+
+void OverStepOurs(GuardedBuffer& source, GuardedBuffer& target)
 {
-    Buffer source = MakePicture(512, 512, opaque);
-    Buffer target = MakeBackground();
-    const WarpSetup w = Warp17();
+    imgprim::OverPremultiplied(source.Bytes(), source.Stride(), target.Bytes(), target.Stride(), kScreenW, kScreenH);
+}
+
+void WarpStepOurs(GuardedBuffer& source, GuardedBuffer& target, const Placement& p)
+{
+    const QGRect& r = p.region;
+    imgprim::WarpAffineBilinear(source.Bytes(), source.Stride(), kPicture, kPicture, target.Bytes(), target.Stride(),
+                                r.left, r.top, r.right - r.left, r.bottom - r.top, Coefficients(p.matrix));
+}
+
+// Pixman's Over of the transformed picture, the peer of both our warp and our whole draw: like
+// our warp it keeps the target where the picture does not reach.
+void PixmanStep(pixman_image_t* src, pixman_image_t* dst, const Placement& p)
+{
+    const QGRect& r = p.region;
+    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, r.left, r.top, 0, 0, r.left, r.top,
+                             r.right - r.left, r.bottom - r.top);
+}
+
+struct DrawSource {
+    CQGImage image;
+    explicit DrawSource(GuardedBuffer& picture)
+    {
+        image.width = image.height = kPicture;
+        image.bitsPerPixel = 32;
+        image.AllocatePixels();
+        for (int y = 0; y < kPicture; ++y)
+            std::memcpy(image.Row(y), picture.Bytes() + size_t(y) * picture.Stride(), kPicture * 4);
+        image.CreateSoftwareCopy();
+    }
+    // The premultiplied copy the draw reads: what pixman gets as its source.
+    void CopySoftwareCopy(GuardedBuffer& out) const
+    {
+        for (int y = 0; y < kPicture; ++y)
+            std::memcpy(out.Bytes() + size_t(y) * out.Stride(),
+                        image.softwareCopy + size_t(y) * image.softwareCopyStride, kPicture * 4);
+    }
+};
+
+void DrawStepOurs(DrawSource& source, GuardedBuffer& target, const Placement& p)
+{
+    BlitImage(&source.image, {0, 0, kPicture, kPicture}, &p.matrix, 255, nullptr, target.Bytes(), target.Stride(),
+              false);
+}
+
+// --- Same output on both sides ------------------------------------------------------------------
+
+// The two sides round differently (pixman's bilinear weights have 7 bits, ours 8), so a pixel may
+// differ by a few steps; a mirrored or shifted picture differs by far more.
+constexpr int kMaxChannelDifference = 6;
+
+bool Agree(const GuardedBuffer& ours, const GuardedBuffer& peer, const char* what)
+{
+    int worst = 0;
+    size_t far = 0;
+    for (int y = 0; y < ours.Height(); ++y)
+        for (int x = 0; x < ours.Width(); ++x) {
+            const uint32_t a = ours.Pixel(x, y), b = peer.Pixel(x, y);
+            int d = 0;
+            for (int c = 0; c < 32; c += 8)
+                d = std::max(d, std::abs(int((a >> c) & 0xFF) - int((b >> c) & 0xFF)));
+            worst = std::max(worst, d);
+            far += d > kMaxChannelDifference;
+        }
+    const bool ok = far == 0 && ours.GuardsIntact() && peer.GuardsIntact();
+    std::printf("%-34s ours vs pixman: largest channel difference %d, %zu pixels beyond %d%s\n", what, worst, far,
+                kMaxChannelDifference, ok ? "" : "  -- OUTPUTS DIFFER");
+    return ok;
+}
+
+bool CompareOutputs()
+{
+    GuardedBuffer translucent(kPicture, kPicture), opaque(kPicture, kPicture), screen(kScreenW, kScreenH);
+    PaintPicture(translucent, false);
+    PaintPicture(opaque, true);
+    GuardedBuffer ours(kScreenW, kScreenH), peer(kScreenW, kScreenH);
+    bool ok = true;
+    auto run = [&](const char* what, GuardedBuffer& picture, auto&& oursStep, const Placement* p) {
+        PaintBackground(ours);
+        PaintBackground(peer);
+        oursStep();
+        pixman_image_t* src = Wrap(picture);
+        pixman_image_t* dst = Wrap(peer);
+        if (p) {
+            SetPixmanTransform(src, p->matrix);
+            PixmanStep(src, dst, *p);
+        } else {
+            pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kScreenW, kScreenH);
+        }
+        pixman_image_unref(src);
+        pixman_image_unref(dst);
+        ok = Agree(ours, peer, what) && ok;
+    };
+    PaintPicture(screen, false);
+    run("over_1024x768", screen, [&] { OverStepOurs(screen, ours); }, nullptr);
+    run("warp_512_rot17_scale08", opaque, [&] { WarpStepOurs(opaque, ours, Turned()); }, &Turned());
+    run("warp_512_scale_only", opaque, [&] { WarpStepOurs(opaque, ours, ScaledOnly()); }, &ScaledOnly());
+    run("warp_512_translate_only", opaque, [&] { WarpStepOurs(opaque, ours, TranslatedOnly()); }, &TranslatedOnly());
+    DrawSource source(translucent);
+    GuardedBuffer premultiplied(kPicture, kPicture);
+    source.CopySoftwareCopy(premultiplied);
+    run("draw_translucent_512_rot17_scale08", premultiplied, [&] { DrawStepOurs(source, ours, Turned()); }, &Turned());
+    return ok;
+}
+
+const bool kOutputsAgree = CompareOutputs();
+
+void RequireAgreement(benchmark::State& state)
+{
+    if (!kOutputsAgree)
+        state.SkipWithError("ours and pixman's outputs differ");
+}
+
+// --- Benchmarks ---------------------------------------------------------------------------------
+
+void OverOurs(benchmark::State& state)
+{
+    GuardedBuffer source(kScreenW, kScreenH), target(kScreenW, kScreenH);
+    PaintPicture(source, false);
+    PaintBackground(target);
+    for (auto _ : state) {
+        OverStepOurs(source, target);
+        benchmark::DoNotOptimize(target.Bytes());
+    }
+    state.SetItemsProcessed(state.iterations() * kScreenW * kScreenH);
+    RequireAgreement(state);
+    bench::CheckGuards(state, {&source, &target});
+}
+
+void OverPixman(benchmark::State& state)
+{
+    GuardedBuffer source(kScreenW, kScreenH), target(kScreenW, kScreenH);
+    PaintPicture(source, false);
+    PaintBackground(target);
     pixman_image_t* src = Wrap(source);
     pixman_image_t* dst = Wrap(target);
-    SetPixmanWarp(src, w);
     for (auto _ : state) {
-        // Over, like our warp, keeps the target where the picture does not reach.
-        pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, w.left, w.top, 0, 0, w.left,
-                                 w.top, w.width, w.height);
-        benchmark::DoNotOptimize(target.pixels.data());
+        pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kScreenW, kScreenH);
+        benchmark::DoNotOptimize(target.Bytes());
     }
     pixman_image_unref(src);
     pixman_image_unref(dst);
-    state.SetItemsProcessed(state.iterations() * w.width * w.height);
+    state.SetItemsProcessed(state.iterations() * kScreenW * kScreenH);
+    bench::CheckGuards(state, {&source, &target});
 }
 
-void WarpPixman(benchmark::State& state) { RunPixmanWarp(state, true); }
+void WarpOurs(benchmark::State& state, const Placement& p)
+{
+    GuardedBuffer source(kPicture, kPicture), target(kScreenW, kScreenH);
+    PaintPicture(source, true);
+    PaintBackground(target);
+    for (auto _ : state) {
+        WarpStepOurs(source, target, p);
+        benchmark::DoNotOptimize(target.Bytes());
+    }
+    state.SetItemsProcessed(state.iterations() * RegionPixels(p));
+    RequireAgreement(state);
+    bench::CheckGuards(state, {&source, &target});
+}
+
+void PixmanWarp(benchmark::State& state, const Placement& p)
+{
+    GuardedBuffer source(kPicture, kPicture), target(kScreenW, kScreenH);
+    PaintPicture(source, true);
+    PaintBackground(target);
+    pixman_image_t* src = Wrap(source);
+    pixman_image_t* dst = Wrap(target);
+    SetPixmanTransform(src, p.matrix);
+    for (auto _ : state) {
+        PixmanStep(src, dst, p);
+        benchmark::DoNotOptimize(target.Bytes());
+    }
+    pixman_image_unref(src);
+    pixman_image_unref(dst);
+    state.SetItemsProcessed(state.iterations() * RegionPixels(p));
+    bench::CheckGuards(state, {&source, &target});
+}
 
 // The whole image draw of a translucent 32-bit picture: warp into the scratch, then Over.
 void DrawOurs(benchmark::State& state)
 {
-    Buffer picture = MakePicture(512, 512, false);
-    CQGImage image;
-    image.width = image.height = 512;
-    image.bitsPerPixel = 32;
-    image.AllocatePixels();
-    for (int y = 0; y < 512; ++y)
-        std::memcpy(image.Row(y), picture.bytes() + y * picture.stride, 512 * 4);
-    image.CreateSoftwareCopy();
-    Buffer target = MakeBackground();
-    CQGMatrix m;
-    m.Scale(0.8f, 0.8f);
-    m.Rotate(float(-17 * M_PI / 180));
-    m.Translate(300, 100);
+    GuardedBuffer picture(kPicture, kPicture), target(kScreenW, kScreenH);
+    PaintPicture(picture, false);
+    PaintBackground(target);
+    DrawSource source(picture);
     for (auto _ : state) {
-        BlitImage(&image, {0, 0, 512, 512}, &m, 255, nullptr, target.bytes(), target.stride, false);
-        benchmark::DoNotOptimize(target.pixels.data());
+        DrawStepOurs(source, target, Turned());
+        benchmark::DoNotOptimize(target.Bytes());
     }
+    state.SetItemsProcessed(state.iterations() * RegionPixels(Turned()));
+    RequireAgreement(state);
+    bench::CheckGuards(state, {&picture, &target});
 }
 
-void DrawPixman(benchmark::State& state) { RunPixmanWarp(state, false); }
+void WarpTurnedOurs(benchmark::State& s) { WarpOurs(s, Turned()); }
+void WarpTurnedPixman(benchmark::State& s) { PixmanWarp(s, Turned()); }
+void WarpScaledOurs(benchmark::State& s) { WarpOurs(s, ScaledOnly()); }
+void WarpScaledPixman(benchmark::State& s) { PixmanWarp(s, ScaledOnly()); }
+void WarpTranslatedOurs(benchmark::State& s) { WarpOurs(s, TranslatedOnly()); }
+void WarpTranslatedPixman(benchmark::State& s) { PixmanWarp(s, TranslatedOnly()); }
+// Pixman gets the premultiplied copy that our draw reads.
+void DrawPixman(benchmark::State& state)
+{
+    GuardedBuffer picture(kPicture, kPicture), premultiplied(kPicture, kPicture), target(kScreenW, kScreenH);
+    PaintPicture(picture, false);
+    DrawSource(picture).CopySoftwareCopy(premultiplied);
+    PaintBackground(target);
+    pixman_image_t* src = Wrap(premultiplied);
+    pixman_image_t* dst = Wrap(target);
+    SetPixmanTransform(src, Turned().matrix);
+    for (auto _ : state) {
+        PixmanStep(src, dst, Turned());
+        benchmark::DoNotOptimize(target.Bytes());
+    }
+    pixman_image_unref(src);
+    pixman_image_unref(dst);
+    state.SetItemsProcessed(state.iterations() * RegionPixels(Turned()));
+    bench::CheckGuards(state, {&premultiplied, &target});
+}
 
 BENCHMARK(OverOurs)->Name("over_1024x768/ours");
 BENCHMARK(OverPixman)->Name("over_1024x768/pixman");
-BENCHMARK(WarpOurs)->Name("warp_512_rot17_scale08/ours");
-BENCHMARK(WarpPixman)->Name("warp_512_rot17_scale08/pixman");
+BENCHMARK(WarpTurnedOurs)->Name("warp_512_rot17_scale08/ours");
+BENCHMARK(WarpTurnedPixman)->Name("warp_512_rot17_scale08/pixman");
+BENCHMARK(WarpScaledOurs)->Name("warp_512_scale_only/ours");
+BENCHMARK(WarpScaledPixman)->Name("warp_512_scale_only/pixman");
+BENCHMARK(WarpTranslatedOurs)->Name("warp_512_translate_only/ours");
+BENCHMARK(WarpTranslatedPixman)->Name("warp_512_translate_only/pixman");
 BENCHMARK(DrawOurs)->Name("draw_translucent_512_rot17_scale08/ours");
 BENCHMARK(DrawPixman)->Name("draw_translucent_512_rot17_scale08/pixman");
-
-// Prints the usual table, then ours / pixman for every pair.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const auto& [name, time] : times_) {
-            const auto slash = name.rfind("/ours");
-            if (slash == std::string::npos)
-                continue;
-            const std::string base = name.substr(0, slash);
-            const auto peer = times_.find(base + "/pixman");
-            if (peer != times_.end() && peer->second > 0)
-                std::printf("ratio %-40s ours / pixman = %.2f\n", base.c_str(), time / peer->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    bench::SummaryReporter reporter({{"over_1024x768", "pixman", 1.0},
+                                     {"warp_512_rot17_scale08", "pixman", 1.0},
+                                     {"warp_512_scale_only", "pixman", 1.0},
+                                     {"warp_512_translate_only", "pixman", 1.0},
+                                     {"draw_translucent_512_rot17_scale08", "pixman", 1.0}});
+    return bench::RunAll(argc, argv, reporter);
 }

@@ -1,23 +1,35 @@
 # Helpers that keep each folder's CMakeLists.txt to its link line.
 
-# qg_library(NAME name [RECURSE] LINKS deps... [PRIVATE_LINKS deps...])
-# A static library from every .cpp/.c in the calling folder (and below with RECURSE).
-# Its include root is the source root, so headers are included as "engine/base/CQGString.h".
+# qg_library(NAME name [RECURSE] [FOLDERS folders...] LINKS deps... [PRIVATE_LINKS deps...])
+# A static library from every .cpp/.c in the calling folder (and below with RECURSE), or in the
+# given folders (paths from the source root) when FOLDERS is given. Its include root is the
+# source root, so headers are included as "engine/base/CQGString.h". The link lines of these
+# libraries form the project's library graph, which a test keeps free of cycles.
 function(qg_library)
-  cmake_parse_arguments(A "RECURSE" "NAME" "LINKS;PRIVATE_LINKS" ${ARGN})
-  if(A_RECURSE)
-    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
-  else()
-    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  cmake_parse_arguments(A "RECURSE" "NAME" "FOLDERS;LINKS;PRIVATE_LINKS" ${ARGN})
+  set(folders ${CMAKE_CURRENT_SOURCE_DIR})
+  if(A_FOLDERS)
+    list(TRANSFORM A_FOLDERS PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE folders)
   endif()
+  set(srcs)
+  foreach(folder ${folders})
+    if(A_RECURSE)
+      file(GLOB_RECURSE found CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.c)
+    else()
+      file(GLOB found CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.c)
+    endif()
+    list(APPEND srcs ${found})
+  endforeach()
   if(NOT srcs)
-    # A folder not written yet still gives a real static library, so link cycles stay legal.
+    # A folder not written yet still gives a real static library.
     set(srcs ${PROJECT_BINARY_DIR}/generated/empty.cpp)
   endif()
   add_library(${A_NAME} STATIC ${srcs})
   target_include_directories(${A_NAME} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(${A_NAME} PUBLIC ${A_LINKS} PRIVATE ${A_PRIVATE_LINKS})
-  set_target_properties(${A_NAME} PROPERTIES LINK_INTERFACE_MULTIPLICITY 3)
+  # The folders whose headers belong to the library, for the graph check.
+  set_property(TARGET ${A_NAME} PROPERTY QG_FOLDERS ${folders})
+  set_property(GLOBAL APPEND PROPERTY QG_LIBRARIES ${A_NAME})
 endfunction()
 
 # qg_test(NAME name LINKS deps...)
@@ -37,4 +49,29 @@ function(qg_test)
     QG_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${A_NAME} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+endfunction()
+
+# qg_write_library_graph(file)
+# Writes, for every qg_library, its direct links among those libraries and its folders, as
+# CMake set() lines the graph check reads. Called once, after every library is defined.
+function(qg_write_library_graph file)
+  get_property(libraries GLOBAL PROPERTY QG_LIBRARIES)
+  set(text "set(QG_LIBRARIES ${libraries})\n")
+  foreach(library ${libraries})
+    get_target_property(links ${library} LINK_LIBRARIES)
+    get_target_property(interface ${library} INTERFACE_LINK_LIBRARIES)
+    set(deps)
+    foreach(link ${links} ${interface})
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+      if(link IN_LIST libraries AND NOT link IN_LIST deps)
+        list(APPEND deps ${link})
+      endif()
+    endforeach()
+    get_target_property(folders ${library} QG_FOLDERS)
+    string(APPEND text "set(QG_LINKS_${library} ${deps})\nset(QG_FOLDERS_${library} ${folders})\n")
+  endforeach()
+  file(WRITE ${file}.new "${text}")
+  # Unchanged content keeps the file's time, so nothing depending on it reruns.
+  file(COPY_FILE ${file}.new ${file} ONLY_IF_DIFFERENT)
+  file(REMOVE ${file}.new)
 endfunction()

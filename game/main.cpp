@@ -5,7 +5,7 @@
 #include "engine/base/CQGResourceManager.h"
 #include "engine/base/ProgramFolder.h"
 #include "engine/condition/CQGConditionCompiler.h"
-#include "engine/layers/CSplashScreen.h"
+#include "engine/runtime/CSplashScreen.h"
 #include "engine/runtime/CQGApp.h"
 #include "engine/runtime/CQGProcessObjects.h"
 #include "game/content/CUserData.h"

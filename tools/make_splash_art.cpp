@@ -1,6 +1,7 @@
-// Draws the start-up pictures: the game's splash (a manor under a dusk sky, 1024 x 768, built
-// into the executable as PNG 87) and the two distributor logos "SplashLogo2.PNG" and
-// "SplashLogo1.PNG" laid in the program folder.
+// Draws the start-up and menu logos: the game's splash (a manor under a dusk sky, 1024 x 768,
+// built into the executable as PNG 87), the corner logo of the main menu (90 x 90, PNG 53), the
+// two distributor logos "SplashLogo2.PNG" and "SplashLogo1.PNG" and the menu's partner logo
+// "MenuLogo.PNG" (200 x 120), the last three laid in the program folder.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -222,6 +223,10 @@ int main(int argc, char** argv)
     }
     const std::string resources = argv[1], program = argv[2];
     if (!Save(resources + "/splash87.png", GameSplash()))
+        return 1;
+    if (!Save(resources + "/png53.png", Logo(90, 90, {0.30, 0.18, 0.10}, {0.95, 0.80, 0.45}, "MM")))
+        return 1;
+    if (!Save(program + "/MenuLogo.PNG", Logo(200, 120, {0.10, 0.30, 0.22}, {0.80, 0.92, 0.55}, "FERNLEAF GAMES")))
         return 1;
     if (!Save(program + "/SplashLogo2.PNG", Logo(480, 240, {0.10, 0.30, 0.22}, {0.80, 0.92, 0.55}, "FERNLEAF GAMES")))
         return 1;

@@ -26,175 +26,13 @@
 #include <string>
 #include <vector>
 
-#include "PngWriter.h"
+#include "tools/art/Canvas.h"
+#include "tools/art/PictureFile.h"
+#include "tools/art/WidgetLook.h"
 
 namespace {
 
-struct Colour {
-    int r, g, b, a;
-};
-
-Colour Mix(Colour p, Colour q, float t)
-{
-    auto m = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
-    return {m(p.r, q.r), m(p.g, q.g), m(p.b, q.b), m(p.a, q.a)};
-}
-
-Colour Lighter(Colour c, float t) { return Mix(c, {255, 255, 255, c.a}, t); }
-Colour Darker(Colour c, float t) { return Mix(c, {0, 0, 0, c.a}, t); }
-
-class Canvas {
-public:
-    Canvas(int width, int height) : m_width(width), m_height(height), m_rgba(size_t(width) * height * 4, 0) {}
-
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
-
-    // Source-over blend of c at coverage 0..1.
-    void Blend(int x, int y, Colour c, float coverage = 1)
-    {
-        if (x < 0 || y < 0 || x >= m_width || y >= m_height || coverage <= 0)
-            return;
-        uint8_t* p = &m_rgba[(size_t(y) * m_width + x) * 4];
-        float sa = c.a / 255.0f * std::min(coverage, 1.0f);
-        float da = p[3] / 255.0f;
-        float oa = sa + da * (1 - sa);
-        if (oa <= 0)
-            return;
-        auto channel = [&](int s, int d) {
-            return static_cast<uint8_t>(std::lround((s * sa + d * da * (1 - sa)) / oa));
-        };
-        p[0] = channel(c.r, p[0]);
-        p[1] = channel(c.g, p[1]);
-        p[2] = channel(c.b, p[2]);
-        p[3] = static_cast<uint8_t>(std::lround(oa * 255));
-    }
-
-    // Every pixel whose centre the shape covers, with the shape's colour at that point.
-    void Fill(int left, int top, int width, int height, const std::function<bool(float, float)>& inside,
-              const std::function<Colour(float, float)>& colour)
-    {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                // Four samples per pixel smooth the edges.
-                int hits = 0;
-                for (int s = 0; s < 4; ++s)
-                    hits += inside(x + 0.25f + 0.5f * (s & 1), y + 0.25f + 0.5f * (s >> 1));
-                if (hits)
-                    Blend(left + x, top + y, colour(x + 0.5f, y + 0.5f), hits / 4.0f);
-            }
-    }
-
-    bool Save(const std::string& path) const
-    {
-        return WriteFileBytes(path, EncodePngRgba(m_rgba.data(), m_width, m_height));
-    }
-
-private:
-    int m_width, m_height;
-    std::vector<uint8_t> m_rgba;
-};
-
-// --- Shapes in frame coordinates.
-
-std::function<bool(float, float)> RoundRect(float l, float t, float r, float b, float radius)
-{
-    return [=](float x, float y) {
-        if (x < l || x >= r || y < t || y >= b)
-            return false;
-        float cx = std::clamp(x, l + radius, r - radius), cy = std::clamp(y, t + radius, b - radius);
-        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
-    };
-}
-
-std::function<bool(float, float)> Circle(float cx, float cy, float radius)
-{
-    return [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius; };
-}
-
-std::function<bool(float, float)> Ring(float cx, float cy, float outer, float inner)
-{
-    return [=](float x, float y) {
-        float d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-        return d <= outer * outer && d >= inner * inner;
-    };
-}
-
-struct Pt {
-    float x, y;
-};
-
-std::function<bool(float, float)> Polygon(std::vector<Pt> p)
-{
-    return [p](float x, float y) {
-        bool in = false;
-        for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
-            if ((p[i].y > y) != (p[j].y > y) && x < (p[j].x - p[i].x) * (y - p[i].y) / (p[j].y - p[i].y) + p[i].x)
-                in = !in;
-        return in;
-    };
-}
-
-std::function<bool(float, float)> Segment(Pt a, Pt b, float width)
-{
-    return [=](float x, float y) {
-        float vx = b.x - a.x, vy = b.y - a.y;
-        float t = std::clamp(((x - a.x) * vx + (y - a.y) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
-        float dx = a.x + t * vx - x, dy = a.y + t * vy - y;
-        return dx * dx + dy * dy <= width * width / 4;
-    };
-}
-
-std::function<Colour(float, float)> Flat(Colour c)
-{
-    return [c](float, float) { return c; };
-}
-
-// Top to bottom from one colour to another over height pixels.
-std::function<Colour(float, float)> Vertical(Colour top, Colour bottom, float height)
-{
-    return [=](float, float y) { return Mix(top, bottom, std::clamp(y / height, 0.0f, 1.0f)); };
-}
-
-// --- Strips.
-
-enum class Look { Normal, Hover, Pressed, Disabled };
-
-// A strip of frames, frame i drawn by draw(canvas, left, i).
-Canvas Strip(int frames, int frameWidth, int frameHeight, const std::function<void(Canvas&, int, int)>& draw)
-{
-    Canvas canvas(frames * frameWidth + (frames - 1) * 2, frameHeight);
-    for (int i = 0; i < frames; ++i)
-        draw(canvas, i * (frameWidth + 2), i);
-    return canvas;
-}
-
-Colour Face(Colour base, Look look)
-{
-    switch (look) {
-    case Look::Hover:
-        return Lighter(base, 0.25f);
-    case Look::Pressed:
-        return Darker(base, 0.2f);
-    case Look::Disabled: {
-        int grey = (base.r + base.g + base.b) / 3;
-        return {grey, grey, grey, 150};
-    }
-    default:
-        return base;
-    }
-}
-
-void Bevel(Canvas& c, int left, int width, int height, Colour face, Look look, float radius)
-{
-    const float inset = look == Look::Pressed ? 1.0f : 0.0f;
-    Colour border = Darker(face, 0.45f);
-    c.Fill(left, 0, width, height, RoundRect(0, 0, float(width), float(height), radius), Flat(border));
-    Colour top = look == Look::Pressed ? Darker(face, 0.1f) : Lighter(face, 0.35f);
-    Colour bottom = look == Look::Pressed ? Lighter(face, 0.1f) : Darker(face, 0.15f);
-    c.Fill(left, 0, width, height, RoundRect(1 + inset, 1 + inset, width - 1.0f, height - 1.0f, radius - 1),
-           Vertical(top, bottom, float(height)));
-}
+using namespace qg::tools;
 
 Canvas ButtonStrip(int frames)
 {
@@ -347,8 +185,9 @@ int main(int argc, char** argv)
     };
     for (const Picture& p : pictures) {
         const std::string path = dir + "/" + p.name;
-        if (!p.canvas.Save(path)) {
-            std::fprintf(stderr, "make_widget_art: cannot write %s\n", path.c_str());
+        std::string message;
+        if (!SavePicture(p.canvas, path, PictureType::Png, &message)) {
+            std::fprintf(stderr, "make_widget_art: %s\n", message.c_str());
             return 1;
         }
     }

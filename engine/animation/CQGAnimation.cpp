@@ -6,7 +6,7 @@
 #include "engine/display/CQGImage.h"
 #include "engine/layers/CQGLayer.h"
 #include "engine/layers/LayerDisplayCalls.h"
-#include "engine/runtime/CQGEngine.h"
+#include "engine/layers/CQGHost.h"
 #include "platform/Random.h"
 
 using qg::platform::Random;

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "engine/animation/CQGCountdownTimer.h"
+#include "engine/base/QGFrameFlags.h"
 #include "engine/display/CQGImage.h"
 #include "engine/display/CQGImageText.h"
 #include "engine/layers/CQGLayer.h"
 #include "engine/layers/CQGLayerTextTarget.h"
 #include "engine/layers/LayerDisplayCalls.h"
-#include "engine/runtime/CQGEngine.h"
+#include "engine/layers/CQGHost.h"
 #include "platform/MulDiv.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/base/CQGStream.h"
 #include "engine/layers/CQGLayer.h"
-#include "engine/runtime/CQGEngine.h"
+#include "engine/layers/CQGHost.h"
 
 namespace {
 

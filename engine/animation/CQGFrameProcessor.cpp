@@ -1,25 +1,26 @@
 #include "engine/animation/CQGFrameProcessor.h"
 
+#include "engine/base/QGFrameFlags.h"
 #include "engine/layers/CQGLayer.h"
 #include "engine/layers/CQGScreen.h"
-#include "engine/runtime/CQGEngine.h"
+#include "engine/layers/CQGHost.h"
 #include "engine/sound/CQGSoundController.h"
 
 namespace {
 
-CQGEngine* EngineOf(const CQGLayer* layer)
+CQGHost* EngineOf(const CQGLayer* layer)
 {
     if (layer && layer->m_engine)
         return layer->m_engine;
-    return g_engine;
+    return GetEngineHost();
 }
 
 } // namespace
 
 int CQGFrameProcessor::GameTime() const
 {
-    CQGEngine* engine = EngineOf(m_layer);
-    return engine ? engine->m_gameTime : 0;
+    CQGHost* engine = EngineOf(m_layer);
+    return engine ? engine->GetGameTime() : 0;
 }
 
 void CQGFrameProcessor::Notify(int event, intptr_t arg1, intptr_t arg2)
@@ -33,8 +34,8 @@ void CQGFrameProcessor::Notify(int event, intptr_t arg1, intptr_t arg2)
 void CQGFrameProcessor::NotifyStart(int event)
 {
     Notify(event, 0, 0);
-    CQGEngine* engine = EngineOf(m_layer);
-    CQGSoundController* sound = engine ? engine->m_sound : nullptr;
+    CQGHost* engine = EngineOf(m_layer);
+    CQGSoundController* sound = engine ? engine->GetSound() : nullptr;
     if (m_startSoundId != -1) {
         if (sound)
             sound->PlaySound(m_startSoundId, false);

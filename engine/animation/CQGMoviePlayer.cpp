@@ -8,7 +8,7 @@
 #include "engine/display/CQGImage.h"
 #include "engine/layers/CQGLayer.h"
 #include "engine/layers/LayerDisplayCalls.h"
-#include "engine/runtime/CQGEngine.h"
+#include "engine/layers/CQGHost.h"
 
 namespace {
 
@@ -54,9 +54,9 @@ bool CQGMoviePlayer::Open(const char* name, int framePeriod)
     m_framePeriod = framePeriod > 0 ? framePeriod : kDefaultFramePeriod;
     const std::string path = MoviePath(name);
     uint32_t offset = 0;
-    CQGEngine* engine = m_layer && m_layer->m_engine ? m_layer->m_engine : g_engine;
+    CQGHost* engine = m_layer && m_layer->m_engine ? m_layer->m_engine : GetEngineHost();
     CQGResourceManager* resources =
-        engine && engine->m_resourceManager ? engine->m_resourceManager : CQGResourceManager::GetEngineManager();
+        engine && engine->GetResourceManager() ? engine->GetResourceManager() : CQGResourceManager::GetEngineManager();
     const int archive = resources ? resources->FindInThirdArchive(path.c_str(), offset) : -1;
     const bool opened = archive >= 0 ? m_source->Open(archive, offset, m_framePeriod)
                                      : m_source->OpenFile(path.c_str(), m_framePeriod);

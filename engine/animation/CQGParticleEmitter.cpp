@@ -10,7 +10,7 @@
 #include "engine/display/CQGDisplay.h"
 #include "engine/display/CQGImage.h"
 #include "engine/layers/CQGLayer.h"
-#include "engine/runtime/CQGEngine.h"
+#include "engine/layers/CQGHost.h"
 #include "platform/MulDiv.h"
 #include "platform/Random.h"
 
@@ -21,8 +21,8 @@ constexpr int kBatchBlendInverseSourceAlpha = 6;
 
 bool Direct3DInUse(const CQGLayer* layer)
 {
-    const CQGEngine* engine = layer && layer->m_engine ? layer->m_engine : g_engine;
-    return engine && engine->m_display && engine->m_display->m_direct3DActive;
+    const CQGHost* engine = layer && layer->m_engine ? layer->m_engine : GetEngineHost();
+    return engine && engine->GetDisplay() && engine->GetDisplay()->m_direct3DActive;
 }
 
 // The registered image itself (not a cell of a packed sheet), or null.

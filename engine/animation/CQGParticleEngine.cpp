@@ -2,7 +2,7 @@
 
 #include "engine/display/CQGDisplay.h"
 #include "engine/layers/CQGLayer.h"
-#include "engine/runtime/CQGEngine.h"
+#include "engine/layers/CQGHost.h"
 
 CQGParticleEngine::CQGParticleEngine(int life) : m_life(life)
 {
@@ -161,8 +161,8 @@ void CQGParticleEngine::Draw()
     if (!m_running || !m_layer)
         return;
     if (m_threeDOnly) {
-        const CQGEngine* engine = m_layer->m_engine ? m_layer->m_engine : g_engine;
-        if (!engine || !engine->m_display || !engine->m_display->m_direct3DActive)
+        const CQGHost* engine = m_layer->m_engine ? m_layer->m_engine : GetEngineHost();
+        if (!engine || !engine->GetDisplay() || !engine->GetDisplay()->m_direct3DActive)
             return;
     }
     if (ClipRect())

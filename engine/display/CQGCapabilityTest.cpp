@@ -9,8 +9,7 @@
 
 #include "engine/base/CQGString.h"
 #include "engine/display/CQGDisplay.h"
-#include "engine/runtime/CQGAppNames.h"
-#include "engine/runtime/CQGGameSettings.h"
+#include "engine/display/CQGDisplaySettings.h"
 #include "platform/VideoDevice.h"
 
 using qg::platform::VideoDevice;
@@ -52,23 +51,23 @@ bool FirstRun() { return s_runCount == 1; }
 
 // Failures are recorded on every run: a later run that fails must not leave the key stored
 // with an empty error, or the next start would take the failure for a pass.
-bool CodedFailure(uint32_t code, int textId)
+bool CodedFailure(CQGDisplaySettings& s, uint32_t code, int textId)
 {
-    g_settings.initError3D.Format("DXError: 0x%X %s", code, Text(textId).c_str());
+    s.initError3D.Format("DXError: 0x%X %s", code, Text(textId).c_str());
     return false;
 }
 
-bool BareFailure(int textId)
+bool BareFailure(CQGDisplaySettings& s, int textId)
 {
-    g_settings.initError3D = Text(textId);
+    s.initError3D = Text(textId);
     return false;
 }
 
-void Warning(int textId)
+void Warning(CQGDisplaySettings& s, int textId)
 {
     if (!FirstRun())
         return;
-    CQGString& value = g_settings.initWarning3D;
+    CQGString& value = s.initWarning3D;
     if (!value.IsEmpty())
         value.Append(" ");
     value.Append(Text(textId).c_str());
@@ -90,8 +89,8 @@ bool ContainsWord(const std::string& text, const std::string& word)
 // The test's texture, the device's own state and the read-back buffer, released together.
 class SelfTest {
 public:
-    SelfTest(CQGDisplay& display, VideoDevice& device, void* nativeWindow)
-        : m_display(display), m_device(device), m_nativeWindow(nativeWindow)
+    SelfTest(CQGDisplay& display, VideoDevice& device, void* nativeWindow, CQGDisplaySettings& settings)
+        : m_display(display), m_device(device), m_nativeWindow(nativeWindow), m_settings(settings)
     {
     }
     ~SelfTest()
@@ -107,16 +106,16 @@ public:
         params.nativeWindow = m_nativeWindow;
         params.device3D = true;
         if (!m_device.Open(params))
-            return CodedFailure(kDeviceCallFailed, 86);
+            return CodedFailure(m_settings, kDeviceCallFailed, 86);
         const int kinds = m_display.DiscoverTextureFormats(m_device.TextureFormats());
         if ((kinds & kTextureKind4444) && !(kinds & (kTextureKind8888 | kTextureKind565)))
-            Warning(77);
+            Warning(m_settings, 77);
         if (!(kinds & (kTextureKind8888 | kTextureKind4444)))
-            return BareFailure(78);
+            return BareFailure(m_settings, 78);
         m_format = (kinds & kTextureKind8888) ? VideoTexelFormat::Argb8888 : VideoTexelFormat::Argb4444;
         m_texture = m_device.CreateTexture(m_format, 64, 64);
         if (!m_texture)
-            return CodedFailure(kDeviceCallFailed, 88);
+            return CodedFailure(m_settings, kDeviceCallFailed, 88);
         return true;
     }
 
@@ -128,20 +127,20 @@ public:
             return false;
         m_device.EndScene();
         if (!Verify(0x7F007F, false))
-            return BareFailure(79);
+            return BareFailure(m_settings, 79);
         // Constant alpha: opaque red drawn at half alpha over opaque blue.
         if (!BeginPass(true) || !Fill(0xFF0000FFu, 0xFF0000FFu) || !DrawQuad(0, 0, 255) ||
             !Fill(0xFFFF0000u, 0xFFFF0000u) || !DrawQuad(0, 0, 128))
             return false;
         m_device.EndScene();
         if (!Verify(0x7F007F, false))
-            return BareFailure(80);
+            return BareFailure(m_settings, 80);
         // Shift and crop: black and white columns drawn two pixels up and left, unblended.
         if (!BeginPass(false) || !Fill(0xFF000000u, 0xFFFFFFFFu) || !DrawQuad(-2, -2, 255))
             return false;
         m_device.EndScene();
         if (!Verify(0, true))
-            return BareFailure(81);
+            return BareFailure(m_settings, 81);
         return true;
     }
 
@@ -149,11 +148,11 @@ private:
     bool BeginPass(bool blend)
     {
         if (!m_device.BeginScene())
-            return CodedFailure(kDeviceCallFailed, 91);
+            return CodedFailure(m_settings, kDeviceCallFailed, 91);
         m_device.SetAlphaBlend(true);
         m_device.SetFilter(qg::platform::VideoFilter::Point);
         if (!m_device.Clear(0xFF000000u, nullptr))
-            return EndWith(CodedFailure(kDeviceCallFailed, 96));
+            return EndWith(CodedFailure(m_settings, kDeviceCallFailed, 96));
         if (!blend)
             m_device.SetAlphaBlend(false);
         return true;
@@ -185,14 +184,14 @@ private:
             }
         }
         if (!m_device.UpdateTexture(m_texture, texels.data(), 64 * bytes))
-            return EndWith(CodedFailure(kDeviceCallFailed, 97));
+            return EndWith(CodedFailure(m_settings, kDeviceCallFailed, 97));
         return true;
     }
 
     bool DrawQuad(int x, int y, int alpha)
     {
         if (!m_device.SetTexture(m_texture))
-            return EndWith(CodedFailure(kDeviceCallFailed, 98));
+            return EndWith(CodedFailure(m_settings, kDeviceCallFailed, 98));
         const float l = float(x) - 0.5f, t = float(y) - 0.5f, r = float(x) + 63.5f, b = float(y) + 63.5f;
         const uint32_t diffuse = uint32_t(alpha) << 24 | 0xFFFFFFu;
         const VideoVertex quad[4] = {{l, t, 0, 1, diffuse, 0, 0, 0},
@@ -203,7 +202,7 @@ private:
                                                   qg::platform::kVertexTransformed, quad, 4);
         m_device.SetTexture(nullptr);
         if (!drawn)
-            return EndWith(CodedFailure(kDeviceCallFailed, alpha == 255 ? 99 : 100));
+            return EndWith(CodedFailure(m_settings, kDeviceCallFailed, alpha == 255 ? 99 : 100));
         return true;
     }
 
@@ -214,13 +213,14 @@ private:
             return false;
         const CQGRenderCheck check = VerifyRender(pixels.data(), 64, expected, shiftTest);
         if (check.passed && !check.uniform)
-            Warning(82);
+            Warning(m_settings, 82);
         return check.passed;
     }
 
     CQGDisplay& m_display;
     VideoDevice& m_device;
     void* m_nativeWindow;
+    CQGDisplaySettings& m_settings;
     VideoTexture* m_texture = nullptr;
     VideoTexelFormat m_format = VideoTexelFormat::Argb8888;
 };
@@ -249,7 +249,7 @@ int VideoMemoryMegabytes(int width, int height, int bitsPerPixel, int64_t totalB
     return static_cast<int>((primary + totalBytes) >> 20);
 }
 
-bool CheckDriverAge(const std::string& driverFile, const std::string& description)
+bool CheckDriverAge(const std::string& driverFile, const std::string& description, CQGString* dateOut)
 {
     const CQGCapabilityEnvironment& env = CapabilityEnvironment();
     std::string path = driverFile;
@@ -261,9 +261,8 @@ bool CheckDriverAge(const std::string& driverFile, const std::string& descriptio
     }
     int year = 0, month = 0, day = 0;
     if (env.fileDate && env.fileDate(path, year, month, day)) {
-        CQGString date;
-        date.Format("%d-%d-%d", year, month, day);
-        WriteRegistryString3D("DriverDate", date.c_str());
+        if (dateOut)
+            dateOut->Format("%d-%d-%d", year, month, day);
         if (year >= 2002)
             return true;
     }
@@ -304,9 +303,9 @@ CQGRenderCheck VerifyRender(const uint32_t* pixels, int pitchPixels, uint32_t ex
     return result;
 }
 
-bool Run3DCapabilityTest(CQGDisplay& display, VideoDevice& device, void* nativeWindow)
+bool Run3DCapabilityTest(CQGDisplay& display, VideoDevice& device, void* nativeWindow, CQGDisplaySettings& s,
+                         const CQGCapabilityFacts& facts)
 {
-    CQGSettingsValues& s = g_settings;
     ++s_runCount;
     const qg::platform::VideoMode desktop = device.DesktopMode();
     const qg::platform::VideoAdapterInfo adapter = device.AdapterInfo();
@@ -318,11 +317,11 @@ bool Run3DCapabilityTest(CQGDisplay& display, VideoDevice& device, void* nativeW
                                    : 0;
 
     const int resolution = int(uint32_t(desktop.height) << 16 | (uint32_t(desktop.width) & 0xFFFF));
-    if (s.lastTestVersion == g_appNames.versionText && s.lastTestBitCount == s.desktopDepth &&
+    if (s.lastTestVersion == facts.programVersion && s.lastTestBitCount == s.desktopDepth &&
         s.lastResolution == resolution)
         return s.initError3D.IsEmpty();
 
-    s.lastTestVersion = g_appNames.versionText;
+    s.lastTestVersion = facts.programVersion;
     s.lastTestBitCount = desktop.bitsPerPixel;
     s.lastResolution = resolution;
     s.initError3D = CQGString();
@@ -331,32 +330,30 @@ bool Run3DCapabilityTest(CQGDisplay& display, VideoDevice& device, void* nativeW
 
     if (memoryKnown) {
         if (memory < s.minVideoMemory)
-            return BareFailure(76);
+            return BareFailure(s, 76);
         if (memory < s.goodVideoMemory)
-            Warning(76);
+            Warning(s, 76);
         s.useDDTM = memory < s.textureManageVideoMemory;
     }
 
-    std::string version;
-    if (GetSettingsStore().ReadString(QGSettingsRoot::LocalMachine, "Software\\Microsoft\\DirectX", "Version",
-                                      version))
-        s.directXVersion = CQGString(version.substr(0, 199).c_str());
+    if (facts.hasDirectXVersion)
+        s.directXVersion = CQGString(facts.directXVersion.substr(0, 199).c_str());
 
     if (!adapter.driverFile.empty()) {
-        WriteRegistryString3D("Driver", adapter.driverFile.c_str());
-        WriteRegistryString3D("DriverDescription", adapter.driverDescription.c_str());
-        if (!CheckDriverAge(adapter.driverFile, adapter.driverDescription))
-            return CodedFailure(0, 101);
+        s.driverFile = adapter.driverFile.c_str();
+        s.driverDescription = adapter.driverDescription.c_str();
+        if (!CheckDriverAge(adapter.driverFile, adapter.driverDescription, &s.driverDate))
+            return CodedFailure(s, 0, 101);
     }
 
     if (!device.Has3D())
-        return CodedFailure(kDeviceCallFailed, 84);
+        return CodedFailure(s, kDeviceCallFailed, 84);
     if (!adapter.targetTextures)
-        return CodedFailure(kDeviceCallFailed, 87);
+        return CodedFailure(s, kDeviceCallFailed, 87);
 
     bool passed;
     {
-        SelfTest test(display, device, nativeWindow);
+        SelfTest test(display, device, nativeWindow, s);
         passed = test.Prepare() && test.Run();
     }
     if (!s.initWarning3D.IsEmpty())

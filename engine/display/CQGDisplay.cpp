@@ -4,11 +4,7 @@
 #include "engine/display/CQGCapabilityTest.h"
 #include "engine/display/CQGSoftwareDraw.h"
 #include "engine/display/ImagePrimitives.h"
-#include "engine/runtime/CQGAppNames.h"
-#include "engine/runtime/CQGEngine.h"
-#include "engine/runtime/CQGGameSettings.h"
-#include "engine/runtime/CQGGameWnd.h"
-#include "engine/runtime/CQGSystemServices.h"
+#include "engine/base/QGFrameFlags.h"
 #include "platform/MulDiv.h"
 #include "platform/Window.h"
 
@@ -22,8 +18,6 @@ using qg::platform::VideoRect;
 
 namespace {
 
-constexpr unsigned kMbIconWarning = 0x30;
-
 VideoDeviceFactory& Factory()
 {
     static VideoDeviceFactory factory = [] {
@@ -32,7 +26,7 @@ VideoDeviceFactory& Factory()
     return factory;
 }
 
-// The display that error boxes and the engine's static calls refer to.
+// The display the particle batches of images draw on.
 CQGDisplay* s_current = nullptr;
 
 VideoRect ToVideo(const QGRect& r)
@@ -41,9 +35,6 @@ VideoRect ToVideo(const QGRect& r)
 }
 
 } // namespace
-
-// Address shown in texts 69 and 70, where the graphics libraries can be had.
-CQGString g_graphicsDownloadAddress("https://www.libsdl.org/");
 
 void SetVideoDeviceFactory(VideoDeviceFactory factory)
 {
@@ -62,11 +53,7 @@ CQGDisplay::~CQGDisplay()
         s_current = nullptr;
 }
 
-void CQGDisplay::SetGameWindow(CQGGameWnd* gameWnd, CQGEngine* engine)
-{
-    m_gameWnd = gameWnd;
-    m_engine = engine;
-}
+CQGDisplay* CQGDisplay::Current() { return s_current; }
 
 void CQGDisplay::SetVideoDevice(std::shared_ptr<VideoDevice> device)
 {
@@ -74,56 +61,30 @@ void CQGDisplay::SetVideoDevice(std::shared_ptr<VideoDevice> device)
     m_video = std::move(device);
 }
 
-int32_t CQGDisplay::Open(bool fullScreen, bool keepDesktopDepth, CQGEngine* engine,
-                         CQGGameWnd* gameWnd, bool recreateWindow)
+int32_t CQGDisplay::Open(const CQGDisplayRequest& request)
 {
-    CQGSettingsValues& s = g_settings;
     s_current = this;
-    if (!fullScreen && (s.desktopDepth < 16 || !s.windowFits)) {
-        fullScreen = true;
-        recreateWindow = true;
-    }
+    if (&request != &m_request)
+        m_request = request;
+    CQGDisplaySettings& s = m_settings;
+    const bool fullScreen = request.fullScreen;
     if (fullScreen && s.screenWidth < s.screenHeight) {
         // A portrait desktop is usable only with the picture scaled into it.
         s.wideScreen = true;
         s.wideScreenAvailable = true;
         s.hardwareAcceleration = true;
     }
-    m_engine = engine;
-    m_gameWnd = gameWnd;
-    m_keepDesktopDepth = keepDesktopDepth;
+    m_keepDesktopDepth = request.keepDesktopDepth;
     Release(true);
-
-    if (!m_fullScreen && m_gameWnd && m_gameWnd->m_hwnd && windowOrigin) {
-        int x = 0, y = 0;
-        if (windowOrigin(x, y)) {
-            m_savedWindowX = x;
-            m_savedWindowY = y;
-        }
-    }
 
     if (fullScreen) {
         m_scaled = s.customSize;
-        ComputePresentationRect();
+        ComputePresentationRect(s);
     } else {
         m_presentation = kLogicalScreenRect;
     }
-
-    if (recreateWindow && m_gameWnd) {
-        m_gameWnd->Destroy();
-        const bool created = fullScreen ? m_gameWnd->CreateFullScreen()
-                                        : m_gameWnd->CreateWindowed(m_savedWindowX, m_savedWindowY);
-        if (!created) {
-            ShowMessage(71, nullptr, kMbIconError);
-            return kDisplayNoMainWindow;
-        }
-        m_gameWnd->m_engine = m_engine;
-        m_gameWnd->m_eraseOnce = true;
-    }
-    if (!m_gameWnd || !m_gameWnd->m_hwnd) {
-        ShowMessage(71, nullptr, kMbIconError);
+    if (m_request.window == qg::platform::kNoWindow)
         return kDisplayNoMainWindow;
-    }
 
     m_fullScreen = fullScreen;
     s.fullScreen = fullScreen;
@@ -189,8 +150,8 @@ bool CQGDisplay::Test3DCapability()
         return false;
     if (const CapabilityTestOverride& test = Get3DCapabilityTestOverride())
         return test(*m_video);
-    void* window = m_gameWnd ? qg::platform::GetNativeWindow(m_gameWnd->m_hwnd) : nullptr;
-    return Run3DCapabilityTest(*this, *m_video, window);
+    void* window = qg::platform::GetNativeWindow(m_request.window);
+    return Run3DCapabilityTest(*this, *m_video, window, m_settings, m_request.facts);
 }
 
 int32_t CQGDisplay::CreateDevice()
@@ -201,7 +162,7 @@ int32_t CQGDisplay::CreateDevice()
         return kDisplayNoDirectDraw;
     ++m_deviceGeneration;
     m_direct3DCapable = Test3DCapability();
-    const CQGSettingsValues& s = g_settings;
+    const CQGDisplaySettings& s = m_settings;
     if (!m_direct3DCapable && m_fullScreen && s.screenWidth < s.screenHeight)
         return kDisplayNoDirectDraw;
     m_direct3DActive = m_direct3DCapable && s.hardwareAcceleration;
@@ -213,7 +174,7 @@ int32_t CQGDisplay::CreateDevice()
     }
     if (m_direct3DActive) {
         m_video->SetViewport(ToVideo(m_screenRect));
-        if (m_scaled || g_viewTransformOn)
+        if (m_scaled || m_viewTransformOn)
             SetScaledTransforms();
         m_video->Clear(0xFF000000u, nullptr);
     }
@@ -235,9 +196,9 @@ int CQGDisplay::ConversionModeFor(const VideoPixelFormat& f)
 
 int32_t CQGDisplay::SetUpSurfaces()
 {
-    CQGSettingsValues& s = g_settings;
+    CQGDisplaySettings& s = m_settings;
     VideoOpenParams params;
-    params.nativeWindow = m_gameWnd ? qg::platform::GetNativeWindow(m_gameWnd->m_hwnd) : nullptr;
+    params.nativeWindow = qg::platform::GetNativeWindow(m_request.window);
     params.fullScreen = m_fullScreen;
     params.device3D = m_direct3DActive;
     params.waitVerticalBlank = m_waitForVerticalBlank;
@@ -251,12 +212,12 @@ int32_t CQGDisplay::SetUpSurfaces()
                 depth = FindBestDepth(screenSize ? s.screenWidth : 1024, screenSize ? s.screenHeight : 768);
             }
             if (depth == 0 || m_scaledModeChosen) {
-                depth = ChooseScaledMode(!(s.wideScreen && m_direct3DActive));
+                depth = ChooseScaledMode(!(s.wideScreen && m_direct3DActive), s);
                 if (s.screenWidth == 0 || s.screenHeight == 0)
                     return kDisplayNoDesktopSize;
                 m_scaled = true;
                 m_scaledModeChosen = true;
-                ComputePresentationRect();
+                ComputePresentationRect(s);
                 m_scaledDepthNot32 = depth != 32;
             }
         }
@@ -360,55 +321,27 @@ void CQGDisplay::Shutdown()
     m_inScene = false;
 }
 
-void CQGDisplay::ShowDisplayError(int32_t code)
-{
-    CQGDisplay* display = s_current;
-    if (code == kDisplayNoMainWindow)
-        return; // Open has shown text 71 already
-    if (display) {
-        display->m_errorShown = true;
-        display->Release(true);
-    }
-    CQGSystemServices& sys = SystemServices();
-    const CQGSettingsValues& s = g_settings;
-    if (code == kDisplayNoDirectDraw && s.screenWidth < s.screenHeight) {
-        sys.messageBox(kNoWindow, CQGString(CQGStringResource{68}), g_appNames.title, kMbIconWarning);
-    } else if (code == kDisplayNoDirectDraw) {
-        CQGString text(CQGStringResource{69});
-        text.Append(g_graphicsDownloadAddress.c_str());
-        sys.messageBox(kNoWindow, text, g_appNames.title, kMbIconError);
-    } else {
-        CQGString text;
-        text.FormatResource(70, static_cast<unsigned>(code));
-        text.Append(g_graphicsDownloadAddress.c_str());
-        sys.messageBox(kNoWindow, text, g_appNames.title, kMbIconError);
-    }
-    if (display)
-        display->m_errorShown = false;
-    g_settings.lastTestVersion = CQGString();
-}
-
 int CQGDisplay::GetRefreshRate() const
 {
-    // A rate the system services know (or a test sets) comes first, then the device's.
-    CQGSystemServices& sys = SystemServices();
-    int rate = sys.refreshRate ? sys.refreshRate() : -1;
-    if (rate <= 0 && m_video)
-        rate = m_video->RefreshRate();
+    const int rate = m_video ? m_video->RefreshRate() : -1;
     return rate > 0 ? rate : -1;
 }
 
 bool CQGDisplay::EnsureDevice()
 {
-    if (m_errorShown)
+    if (m_heldClosed)
         return false;
     if (HasDevice())
         return true;
-    if (!m_gameWnd || !m_gameWnd->m_hwnd)
+    if (m_request.window == qg::platform::kNoWindow)
         return false;
-    if (Open(m_fullScreen, m_keepDesktopDepth, false) >= 0)
+    m_request.fullScreen = m_fullScreen;
+    if (Open(m_request) >= 0)
         return true;
-    return Open(m_fullScreen, m_keepDesktopDepth, true) >= 0;
+    if (!recreateWindow)
+        return false;
+    m_request.window = recreateWindow(m_fullScreen);
+    return Open(m_request) >= 0;
 }
 
 bool CQGDisplay::BeginScene(bool clear, bool applyViewTransform)
@@ -423,7 +356,7 @@ bool CQGDisplay::BeginScene(bool clear, bool applyViewTransform)
         m_video->SetAlphaBlend(false);
         m_video->SetFilter(qg::platform::VideoFilter::Point);
         m_video->SetTexture(nullptr);
-        if (g_viewTransformOn && applyViewTransform)
+        if (m_viewTransformOn && applyViewTransform)
             m_video->SetTransform(qg::platform::VideoTransform::World, m_world);
     } else if (m_conversionMode == 0) {
         uint8_t* bits = nullptr;
@@ -446,7 +379,7 @@ void CQGDisplay::EndScene(bool restoreWorldTransform)
         return;
     }
     if (m_direct3DActive) {
-        if (g_viewTransformOn && restoreWorldTransform)
+        if (m_viewTransformOn && restoreWorldTransform)
             m_video->SetTransform(qg::platform::VideoTransform::World, qg::platform::VideoMatrix{});
         m_video->EndScene();
     } else if (m_conversionMode == 0) {
@@ -488,14 +421,14 @@ void CQGDisplay::Present()
         Release(true);
         return;
     }
-    const bool customCursor = m_direct3DActive && g_settings.customCursor;
-    const VideoRect visible = ToVideo(g_visibleLogicalArea);
+    const bool customCursor = m_direct3DActive && m_settings.customCursor;
+    const VideoRect visible = ToVideo(m_visibleArea);
     const VideoRect* source = nullptr;
     VideoRect destination = ToVideo(m_screenRect);
     if (!m_direct3DActive) {
         // The software surface holds the logical picture; the device stretches it.
         destination = ToVideo(m_scaledModeChosen && m_fullScreen ? m_presentation : kLogicalScreenRect);
-        if (g_viewTransformOn) {
+        if (m_viewTransformOn) {
             source = &visible;
             destination = ToVideo(m_fullScreen ? m_screenRect : kLogicalScreenRect);
         }

@@ -16,14 +16,15 @@
 
 #include "engine/base/CQGMatrix.h"
 #include "engine/base/QGGeometry.h"
+#include "engine/display/CQGCapabilityTest.h"
+#include "engine/display/CQGDisplaySettings.h"
 #include "engine/display/CQGImage.h"
 #include "engine/display/CQGImageRegistry.h"
 #include "engine/display/CQGTextureFormat.h"
 #include "engine/display/PixelConversion.h"
+#include "platform/Messages.h"
 #include "platform/VideoDevice.h"
 
-class CQGEngine;
-class CQGGameWnd;
 class CQGImageText;
 struct CQGFontDescription;
 
@@ -44,6 +45,16 @@ inline constexpr QGRect kLogicalScreenRect{0, 0, 1024, 768};
 using VideoDeviceFactory = std::function<std::shared_ptr<qg::platform::VideoDevice>()>;
 void SetVideoDeviceFactory(VideoDeviceFactory factory);
 
+// What the display is opened with: its settings by value, the mode asked for and the game window
+// (made by the runtime).
+struct CQGDisplayRequest {
+    CQGDisplaySettings settings;
+    CQGCapabilityFacts facts;
+    bool fullScreen = false;
+    bool keepDesktopDepth = false;
+    qg::platform::WindowId window = qg::platform::kNoWindow;
+};
+
 // A texture-format kind found on the device.
 enum : int { kTextureKind4444 = 1, kTextureKind8888 = 2, kTextureKind565 = 4 };
 
@@ -55,24 +66,27 @@ public:
     ~CQGDisplay();
 
     // --- Opening and closing.
-    void SetGameWindow(CQGGameWnd* gameWnd, CQGEngine* engine);
-    // Releases everything and opens again: forced full screen and portrait rules, window
-    // re-creation, the device, its surfaces and texture formats. 0 or a negative code.
-    int32_t Open(bool fullScreen, bool keepDesktopDepth, CQGEngine* engine, CQGGameWnd* gameWnd,
-                 bool recreateWindow);
-    int32_t Open(bool fullScreen, bool keepDesktopDepth, bool recreateWindow)
-    {
-        return Open(fullScreen, keepDesktopDepth, m_engine, m_gameWnd, recreateWindow);
-    }
+    // Releases everything and opens again in the request's window: the portrait rule, the
+    // device with its capability test, its surfaces and texture formats. 0 or a negative code
+    // (kDisplayNoMainWindow when the request has no window). Settings() then holds what the
+    // open changed of the request's settings.
+    int32_t Open(const CQGDisplayRequest& request);
+    // The settings as the last open left them.
+    const CQGDisplaySettings& Settings() const { return m_settings; }
+    // Called when a lost device does not come back in its window: the runtime makes the game
+    // window again (full screen or not) and gives it, or kNoWindow. Unset: no second try.
+    std::function<qg::platform::WindowId(bool fullScreen)> recreateWindow;
+    // While held (an error box is up) a lost device is not reopened and no frame is drawn.
+    void HoldClosed(bool held) { m_heldClosed = held; }
     // Drops every image's device data and every device object; the registries stay.
     void Release(bool restoreCooperation);
     // Deletes the registered images and fonts, detaches the off-screen images, releases the
     // device, frees the scratch.
     void Shutdown();
-    // The error box of a display code, over the game window of the open display.
-    static void ShowDisplayError(int32_t code);
-    // Hz of the current mode; -1 when unknown.
+    // Hz of the current mode as the device tells it; -1 when unknown.
     int GetRefreshRate() const;
+    // The display opened or made last; null when none lives.
+    static CQGDisplay* Current();
 
     // --- Frames.
     bool BeginScene(bool clear, bool applyViewTransform);
@@ -81,16 +95,24 @@ public:
     // Puts the pixels saved under the engine-drawn cursor back.
     void EraseCursor();
 
-    // --- Modes and scaling.
-    void ComputePresentationRect();
+    // --- Modes and scaling (the steps of Open, each given the settings it goes by).
+    // Where the logical picture sits on the screen of the settings' size: boxed to 4:3 when
+    // scaled, else the logical screen.
+    void ComputePresentationRect(const CQGDisplaySettings& settings);
     int FindBestDepth(int width, int height);
-    // Sets the screen size to the largest usable mode (0 x 0 when none) and the wide-screen-
-    // available flag; returns that mode's depth.
-    int ChooseScaledMode(bool only4x3);
+    // Sets the settings' screen size to the largest usable mode (0 x 0 when none) and their
+    // wide-screen-available flag; returns that mode's depth.
+    int ChooseScaledMode(bool only4x3, CQGDisplaySettings& settings);
     void SetScaledTransforms();
-    QGPoint GetCornerIconPosition() const;
-    // The engine's view transform: x, y scale and x, y translation of the whole picture.
-    void SetViewTransform(float scaleX, float scaleY, float offsetX, float offsetY);
+    // The top-right corner of a screen screenWidth pixels wide, in logical pixels.
+    QGPoint GetCornerIconPosition(int screenWidth) const;
+    // The engine's view transform: x, y scale and x, y translation of the whole picture, and
+    // the part of the logical screen it leaves in view.
+    void SetViewTransform(float scaleX, float scaleY, float offsetX, float offsetY, const QGRect& visibleArea);
+    void ClearViewTransform() { m_viewTransformOn = false; }
+    bool IsViewTransformOn() const { return m_viewTransformOn; }
+    // The logical area the view transform leaves in view; the logical screen without one.
+    const QGRect& VisibleArea() const { return m_viewTransformOn ? m_visibleArea : kLogicalScreenRect; }
 
     // --- Drawing (both paths).
     // The source rect of the image through the matrix (its rect's own coordinates to the
@@ -163,8 +185,6 @@ public:
     static int ConversionModeFor(const qg::platform::VideoPixelFormat& format);
     // Texture-format discovery: sets the alpha and opaque formats; the kinds found.
     int DiscoverTextureFormats(const std::vector<qg::platform::VideoPixelFormat>& formats);
-    // Where the window's top-left corner is on the desktop; set by the start-up code.
-    std::function<bool(int& x, int& y)> windowOrigin;
 
     // --- State the engine reads.
     bool m_direct3DActive = false;  // the 3D path is in use
@@ -187,9 +207,6 @@ public:
     int m_saveSlotHeight = 0;
     QGRect m_savedRects[2]{};
 
-    bool m_errorShown = false;
-    int m_savedWindowX = 0xFFFF;
-    int m_savedWindowY = 0xFFFF;
     int m_conversionMode = 0;
     ScreenFormatShifts m_conversionShifts;
     bool m_keepDesktopDepth = false;
@@ -235,8 +252,12 @@ private:
     void FillColourQuadVertices(uint32_t colour, float left, float top, float right, float bottom);
     qg::platform::VideoTexture* CreateLineTexture(uint32_t colour, int rows);
 
-    CQGEngine* m_engine = nullptr;
-    CQGGameWnd* m_gameWnd = nullptr;
+    // The request of the last open, its settings as that open left them.
+    CQGDisplayRequest m_request;
+    CQGDisplaySettings& m_settings = m_request.settings;
+    bool m_heldClosed = false;
+    bool m_viewTransformOn = false;
+    QGRect m_visibleArea{0, 0, 1024, 768};
     std::shared_ptr<qg::platform::VideoDevice> m_video;
     // Counts device opens, so tiles uploaded to an older device are uploaded again.
     uint32_t m_deviceGeneration = 1;

@@ -4,7 +4,6 @@
 
 #include "engine/display/CQGSoftwareDraw.h"
 #include "engine/display/ImagePrimitives.h"
-#include "engine/runtime/CQGEngine.h"
 #include "platform/MulDiv.h"
 
 #include <algorithm>
@@ -119,7 +118,7 @@ void ClipAgainst(std::vector<VideoVertex>& polygon, bool xAxis, bool lower, floa
 
 uint32_t CQGDisplay::VertexFormat() const
 {
-    return (m_scaled || g_viewTransformOn) ? qg::platform::kVertexUntransformed
+    return (m_scaled || m_viewTransformOn) ? qg::platform::kVertexUntransformed
                                            : qg::platform::kVertexTransformed;
 }
 

@@ -1,7 +1,6 @@
 // Full-screen mode choice, the scaled presentation and its transforms.
 #include "engine/display/CQGDisplay.h"
 
-#include "engine/runtime/CQGGameSettings.h"
 #include "platform/MulDiv.h"
 
 using qg::platform::MulDiv;
@@ -25,9 +24,8 @@ bool In4x3Band(int width, int height)
 
 } // namespace
 
-void CQGDisplay::ComputePresentationRect()
+void CQGDisplay::ComputePresentationRect(const CQGDisplaySettings& s)
 {
-    const CQGSettingsValues& s = g_settings;
     // A mode chosen because no 1024 x 768 mode exists is scaled too, with or without wide
     // screen: the picture must not sit unscaled in a corner of a larger mode.
     if (!s.wideScreenSwitch && (!s.wideScreen || !s.wideScreenAvailable) && !m_scaledModeChosen) {
@@ -63,9 +61,8 @@ int CQGDisplay::FindBestDepth(int width, int height)
     return best;
 }
 
-int CQGDisplay::ChooseScaledMode(bool only4x3)
+int CQGDisplay::ChooseScaledMode(bool only4x3, CQGDisplaySettings& s)
 {
-    CQGSettingsValues& s = g_settings;
     const bool portraitDesktop = s.screenWidth < s.screenHeight;
     bool non4x3Seen = false;
     int bestWidth = 0, bestHeight = 0, bestDepth = 0;
@@ -129,15 +126,17 @@ void CQGDisplay::SetScaledTransforms()
     m_logicalToScreen.Translate(pl, pt);
 }
 
-QGPoint CQGDisplay::GetCornerIconPosition() const
+QGPoint CQGDisplay::GetCornerIconPosition(int screenWidth) const
 {
     const QGRect& p = m_presentation;
-    const int W = g_settings.screenWidth;
+    const int W = screenWidth;
     return {1024 + MulDiv(W - p.right, 1024, p.right - p.left), -MulDiv(p.top, 768, p.bottom - p.top)};
 }
 
-void CQGDisplay::SetViewTransform(float scaleX, float scaleY, float offsetX, float offsetY)
+void CQGDisplay::SetViewTransform(float scaleX, float scaleY, float offsetX, float offsetY, const QGRect& visibleArea)
 {
+    m_viewTransformOn = true;
+    m_visibleArea = visibleArea;
     m_world = VideoMatrix{};
     m_world.m[0][0] = scaleX;
     m_world.m[1][1] = scaleY;

@@ -2,7 +2,6 @@
 // array that grows by doubling and is kept between frames.
 #include "engine/display/CQGDisplay.h"
 #include "engine/display/CQGImage.h"
-#include "engine/runtime/CQGEngine.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,10 +13,7 @@ namespace {
 constexpr int kVerticesPerParticle = 6;
 constexpr int kMaxInitialParticles = 1 << 16;
 
-CQGDisplay* ActiveDisplay()
-{
-    return g_engine ? g_engine->m_display : nullptr;
-}
+CQGDisplay* ActiveDisplay() { return CQGDisplay::Current(); }
 
 VideoVertex* Vertices(CQGImage* image)
 {

@@ -1,15 +1,35 @@
 #include "engine/display/ImagePrimitives.h"
 
+#include "engine/display/ImagePrimitivesAvx2.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <vector>
 
 namespace imgprim {
+
+namespace {
+
+bool& VectorFlag()
+{
+    static bool on = avx2::Supported();
+    return on;
+}
+
+} // namespace
+
+bool SetVectorCode(bool enabled)
+{
+    VectorFlag() = enabled && avx2::Supported();
+    return VectorFlag();
+}
+
+bool VectorCodeInUse()
+{
+    return VectorFlag();
+}
 
 uint8_t* AllocAligned(size_t bytes)
 {
@@ -30,10 +50,20 @@ int AlignedStride(int width, int bytesPerPixel)
     return (bytes + int(kAlignment) - 1) / int(kAlignment) * int(kAlignment);
 }
 
+void FillBytes(uint8_t* target, int stride, int width, int rows, uint8_t value)
+{
+    for (int y = 0; y < rows; ++y)
+        std::memset(target + ptrdiff_t(y) * stride, value, size_t(width));
+}
+
 void FillPixels(uint8_t* target, int stride, int width, int rows, uint32_t value)
 {
     uint8_t bytes[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16),
                         uint8_t(value >> 24)};
+    if (bytes[0] == bytes[1] && bytes[0] == bytes[2] && bytes[0] == bytes[3]) {
+        FillBytes(target, stride, width * 4, rows, bytes[0]);
+        return;
+    }
     for (int y = 0; y < rows; ++y) {
         uint8_t* t = target + ptrdiff_t(y) * stride;
         for (int x = 0; x < width; ++x)
@@ -41,11 +71,6 @@ void FillPixels(uint8_t* target, int stride, int width, int rows, uint32_t value
     }
 }
 
-void FillBytes(uint8_t* target, int stride, int width, int rows, uint8_t value)
-{
-    for (int y = 0; y < rows; ++y)
-        std::memset(target + ptrdiff_t(y) * stride, value, size_t(width));
-}
 
 void CopyPixels(const uint8_t* source, int sourceStride, uint8_t* target, int targetStride,
                 int width, int rows)
@@ -61,6 +86,10 @@ void CopyColourChannels(const uint8_t* source, int sourceStride, uint8_t* target
     for (int y = 0; y < rows; ++y) {
         const uint8_t* s = source + ptrdiff_t(y) * sourceStride;
         uint8_t* t = target + ptrdiff_t(y) * targetStride;
+        if (VectorCodeInUse()) {
+            avx2::CopyColourRow(s, t, width);
+            continue;
+        }
         for (int x = 0; x < width; ++x) {
             t[4 * x] = s[4 * x];
             t[4 * x + 1] = s[4 * x + 1];
@@ -76,6 +105,10 @@ void MultiplyByAlpha(const uint8_t* source, int sourceStride, uint8_t* target, i
     for (int y = 0; y < rows; ++y) {
         const uint8_t* s = source + ptrdiff_t(y) * sourceStride;
         uint8_t* t = target + ptrdiff_t(y) * targetStride;
+        if (VectorCodeInUse()) {
+            avx2::MultiplyRow(s, t, width * 4, a);
+            continue;
+        }
         for (int i = 0; i < width * 4; ++i) {
             const uint32_t p = s[i] * a;
             t[i] = uint8_t((p + p / 256 + 1) >> 8);
@@ -119,37 +152,11 @@ inline void OverPixel(const uint8_t* s, uint8_t* t)
 
 void OverRow(const uint8_t* s, uint8_t* t, int width)
 {
-    int x = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i alphaBytes = _mm_set1_epi32(int(0xFF000000u));
-    const __m128i c255 = _mm_set1_epi16(255);
-    const __m128i c128 = _mm_set1_epi16(128);
-    for (; x + 4 <= width; x += 4) {
-        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * x));
-        const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(src, alphaBytes), alphaBytes));
-        if (opaque == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(t + 4 * x), src);
-            continue;
-        }
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(src, zero)) == 0xFFFF)
-            continue;
-        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + 4 * x));
-        __m128i result[2];
-        for (int half = 0; half < 2; ++half) {
-            const __m128i s16 = half ? _mm_unpackhi_epi8(src, zero) : _mm_unpacklo_epi8(src, zero);
-            const __m128i d16 = half ? _mm_unpackhi_epi8(dst, zero) : _mm_unpacklo_epi8(dst, zero);
-            __m128i alpha = _mm_shufflelo_epi16(s16, 0xFF);
-            alpha = _mm_shufflehi_epi16(alpha, 0xFF);
-            const __m128i inverse = _mm_sub_epi16(c255, alpha);
-            __m128i product = _mm_add_epi16(_mm_mullo_epi16(d16, inverse), c128);
-            product = _mm_srli_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), 8);
-            result[half] = _mm_add_epi16(product, s16);
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(t + 4 * x), _mm_packus_epi16(result[0], result[1]));
+    if (VectorCodeInUse()) {
+        avx2::OverRow(s, t, width);
+        return;
     }
-#endif
-    for (; x < width; ++x)
+    for (int x = 0; x < width; ++x)
         OverPixel(s + 4 * x, t + 4 * x);
 }
 
@@ -208,6 +215,168 @@ inline void BilinearInside(const uint8_t* p0, const uint8_t* p1, uint32_t qx, ui
 
 } // namespace
 
+namespace {
+
+// One target pixel at 32.32 texel position fx, fy (weight rounding included), by the plain code.
+// Outside the source counts as transparent: edge pixels keep the target for the uncovered part.
+inline void WarpPixel(const uint8_t* source, int sourceStride, int sourceWidth, int sourceHeight, int64_t fx,
+                      int64_t fy, uint8_t* t)
+{
+    const int64_t ix = fx >> 32, iy = fy >> 32;
+    if (ix < -1 || ix >= sourceWidth || iy < -1 || iy >= sourceHeight)
+        return;
+    const uint32_t qx = uint32_t(fx >> 24) & 0xFF, qy = uint32_t(fy >> 24) & 0xFF;
+    if (ix >= 0 && ix + 1 < sourceWidth && iy >= 0 && iy + 1 < sourceHeight) {
+        const uint8_t* p0 = source + iy * sourceStride + ix * 4;
+        BilinearInside(p0, p0 + sourceStride, qx, qy, t);
+        return;
+    }
+    const uint32_t wx[2] = {256 - qx, qx}, wy[2] = {256 - qy, qy};
+    uint32_t sum[4] = {32768, 32768, 32768, 32768};
+    uint32_t covered = 0;
+    for (int j = 0; j < 2; ++j) {
+        const int64_t y = iy + j;
+        if (y < 0 || y >= sourceHeight)
+            continue;
+        for (int i = 0; i < 2; ++i) {
+            const int64_t x = ix + i;
+            if (x < 0 || x >= sourceWidth)
+                continue;
+            const uint32_t w = wx[i] * wy[j];
+            const uint8_t* p = source + y * sourceStride + x * 4;
+            for (int c = 0; c < 4; ++c)
+                sum[c] += w * p[c];
+            covered += w;
+        }
+    }
+    if (covered == 0)
+        return;
+    const uint32_t keep = 65536 - covered;
+    for (int c = 0; c < 4; ++c)
+        t[c] = uint8_t(std::min<uint32_t>(255, (sum[c] + t[c] * keep) >> 16));
+}
+
+// How many pixels from position f on (stepping by step) keep 0 <= f < limit; f itself is inside.
+int64_t StepsInside(int64_t f, int64_t step, int64_t limit, int64_t most)
+{
+    if (step > 0)
+        return std::min(most, (limit - 1 - f) / step + 1);
+    if (step < 0)
+        return std::min(most, f / -step + 1);
+    return most;
+}
+
+// A row's pixels [first, last], the fixed-point texel position of the first, and where the
+// row's region starts in the target.
+struct WarpRow {
+    int first, last;
+    int64_t fx, fy;
+    uint8_t* out;
+};
+
+struct WarpSetup {
+    double ia, ib, ic, id;
+    int64_t stepX, stepY;
+
+    const AffineCoefficients* m;
+    int sourceWidth, sourceHeight;
+    uint8_t* target;
+    int targetStride, regionX, regionWidth;
+
+    bool Row(int ty, WarpRow& row) const
+    {
+        row.out = target + ptrdiff_t(ty) * targetStride + ptrdiff_t(regionX) * 4;
+        // Texel-space position of the first pixel centre of the row.
+        const double ox = regionX + 0.5 - m->tx;
+        const double oy = ty + 0.5 - m->ty;
+        const double sx0 = ia * ox + ib * oy - 0.5;
+        const double sy0 = ic * ox + id * oy - 0.5;
+        int firstX, lastX, firstY, lastY;
+        SpanInside(sx0, ia, -1, sourceWidth, regionWidth, firstX, lastX);
+        SpanInside(sy0, ic, -1, sourceHeight, regionWidth, firstY, lastY);
+        row.first = std::max(firstX, firstY);
+        row.last = std::min(lastX, lastY);
+        if (row.first > row.last)
+            return false;
+        row.fx = std::llround((sx0 + ia * row.first) * kFixedOne) + kWeightRounding;
+        row.fy = std::llround((sy0 + ic * row.first) * kFixedOne) + kWeightRounding;
+        return true;
+    }
+};
+
+// Grow-only per-thread work rows of the axis-aligned warp.
+template <typename T>
+T* WorkRow(std::vector<T>& row, size_t n)
+{
+    if (row.size() < n)
+        row.resize(n);
+    return row.data();
+}
+
+// No turn and no shear: every row steps through the same source columns, so the two source
+// rows are blended once per row (vertically, over the columns in use) and each pixel then only
+// filters two blended neighbours; under a translation those are consecutive and share one
+// weight. Edge pixels go through the plain code.
+void WarpAxisAligned(const uint8_t* source, int sourceStride, int sourceWidth, int sourceHeight, int regionY,
+                     int regionHeight, const WarpSetup& setup)
+{
+    thread_local std::vector<uint16_t> blendedRow;
+    thread_local std::vector<uint32_t> offsets, weights;
+    const int64_t limitX = int64_t(sourceWidth - 1) << 32, limitY = int64_t(sourceHeight - 1) << 32;
+    bool columnsReady = false;
+    int runFirst = 0, runCount = 0; // pixels whose columns both lie inside
+    int64_t lowColumn = 0, columnCount = 0;
+    for (int row = 0; row < regionHeight; ++row) {
+        WarpRow r;
+        if (!setup.Row(regionY + row, r))
+            continue;
+        uint8_t* const out = r.out;
+        const bool rowInside = r.fy >= 0 && r.fy < limitY;
+        if (!columnsReady && rowInside) {
+            // The columns are the same on every row (the row start and the first pixel do not
+            // depend on the row when nothing turns).
+            columnsReady = true;
+            int64_t fx = r.fx;
+            int k = r.first;
+            while (k <= r.last && !(fx >= 0 && fx < limitX))
+                ++k, fx += setup.stepX;
+            runFirst = k;
+            runCount = k <= r.last ? int(StepsInside(fx, setup.stepX, limitX, r.last - k + 1)) : 0;
+            if (runCount > 0) {
+                const int64_t firstColumn = fx >> 32;
+                const int64_t lastColumn = (fx + int64_t(runCount - 1) * setup.stepX) >> 32;
+                lowColumn = std::min(firstColumn, lastColumn);
+                columnCount = std::max(firstColumn, lastColumn) - lowColumn + 2;
+                uint32_t* offset = WorkRow(offsets, size_t(runCount) + 1);
+                uint32_t* weight = WorkRow(weights, size_t(runCount) + 1);
+                for (int i = 0; i < runCount; ++i, fx += setup.stepX) {
+                    const uint32_t q = uint32_t(fx >> 24) & 0xFF;
+                    offset[i] = uint32_t(((fx >> 32) - lowColumn) * 4);
+                    weight[i] = (256 - q) | q << 16;
+                }
+            }
+        }
+        int64_t fx = r.fx;
+        for (int k = r.first; k <= r.last; ++k, fx += setup.stepX) {
+            if (rowInside && runCount > 0 && k == runFirst) {
+                const uint8_t* p0 = source + (r.fy >> 32) * sourceStride + lowColumn * 4;
+                uint16_t* blended = WorkRow(blendedRow, size_t(columnCount) * 4 + 8);
+                avx2::BlendRows(p0, p0 + sourceStride, uint32_t(r.fy >> 24) & 0xFF, int(columnCount), blended);
+                if (setup.stepX == int64_t(1) << 32) // translation only: one weight, columns in a row
+                    avx2::WarpBlendedRowShifted(blended + offsets[0], weights[0], runCount, out + 4 * k);
+                else
+                    avx2::WarpBlendedRow(blended, offsets.data(), weights.data(), runCount, out + 4 * k);
+                k += runCount - 1;
+                fx += int64_t(runCount - 1) * setup.stepX;
+                continue;
+            }
+            WarpPixel(source, sourceStride, sourceWidth, sourceHeight, fx, r.fy, out + 4 * k);
+        }
+    }
+}
+
+} // namespace
+
 void WarpAffineBilinear(const uint8_t* source, int sourceStride, int sourceWidth,
                         int sourceHeight, uint8_t* target, int targetStride, int regionX,
                         int regionY, int regionWidth, int regionHeight,
@@ -218,67 +387,47 @@ void WarpAffineBilinear(const uint8_t* source, int sourceStride, int sourceWidth
     const double det = m.a * m.d - m.b * m.c;
     if (!std::isfinite(det) || det == 0)
         return;
-    const double ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
+    WarpSetup setup;
+    setup.m = &m;
+    setup.sourceWidth = sourceWidth;
+    setup.sourceHeight = sourceHeight;
+    setup.target = target;
+    setup.targetStride = targetStride;
+    setup.regionX = regionX;
+    setup.regionWidth = regionWidth;
+    setup.ia = m.d / det;
+    setup.ib = -m.b / det;
+    setup.ic = -m.c / det;
+    setup.id = m.a / det;
     constexpr double kLimit = 1 << 20;
-    if (!(std::fabs(ia) < kLimit && std::fabs(ib) < kLimit && std::fabs(ic) < kLimit &&
-          std::fabs(id) < kLimit && std::isfinite(m.tx) && std::isfinite(m.ty)))
+    if (!(std::fabs(setup.ia) < kLimit && std::fabs(setup.ib) < kLimit && std::fabs(setup.ic) < kLimit &&
+          std::fabs(setup.id) < kLimit && std::isfinite(m.tx) && std::isfinite(m.ty)))
         return;
-    const int64_t stepX = std::llround(ia * kFixedOne);
-    const int64_t stepY = std::llround(ic * kFixedOne);
-
+    setup.stepX = std::llround(setup.ia * kFixedOne);
+    setup.stepY = std::llround(setup.ic * kFixedOne);
+    const bool vector = VectorCodeInUse();
+    if (vector && m.b == 0 && m.c == 0) {
+        WarpAxisAligned(source, sourceStride, sourceWidth, sourceHeight, regionY, regionHeight, setup);
+        return;
+    }
+    const int64_t limitX = int64_t(sourceWidth - 1) << 32, limitY = int64_t(sourceHeight - 1) << 32;
     for (int row = 0; row < regionHeight; ++row) {
-        const int ty = regionY + row;
-        // Texel-space position of the first pixel centre of the row.
-        const double ox = regionX + 0.5 - m.tx;
-        const double oy = ty + 0.5 - m.ty;
-        const double sx0 = ia * ox + ib * oy - 0.5;
-        const double sy0 = ic * ox + id * oy - 0.5;
-        int firstX, lastX, firstY, lastY;
-        SpanInside(sx0, ia, -1, sourceWidth, regionWidth, firstX, lastX);
-        SpanInside(sy0, ic, -1, sourceHeight, regionWidth, firstY, lastY);
-        const int first = std::max(firstX, firstY);
-        const int last = std::min(lastX, lastY);
-        if (first > last)
+        WarpRow r;
+        if (!setup.Row(regionY + row, r))
             continue;
-        int64_t fx = std::llround((sx0 + ia * first) * kFixedOne) + kWeightRounding;
-        int64_t fy = std::llround((sy0 + ic * first) * kFixedOne) + kWeightRounding;
-        uint8_t* out = target + ptrdiff_t(ty) * targetStride + ptrdiff_t(regionX) * 4;
-        for (int k = first; k <= last; ++k, fx += stepX, fy += stepY) {
-            const int64_t ix = fx >> 32, iy = fy >> 32;
-            if (ix < -1 || ix >= sourceWidth || iy < -1 || iy >= sourceHeight)
-                continue;
-            const uint32_t qx = uint32_t(fx >> 24) & 0xFF, qy = uint32_t(fy >> 24) & 0xFF;
-            uint8_t* t = out + 4 * k;
-            if (ix >= 0 && ix + 1 < sourceWidth && iy >= 0 && iy + 1 < sourceHeight) {
-                const uint8_t* p0 = source + iy * sourceStride + ix * 4;
-                BilinearInside(p0, p0 + sourceStride, qx, qy, t);
+        uint8_t* const out = r.out;
+        int64_t fx = r.fx, fy = r.fy;
+        for (int k = r.first; k <= r.last; ++k, fx += setup.stepX, fy += setup.stepY) {
+            if (vector && fx >= 0 && fx < limitX && fy >= 0 && fy < limitY) {
+                // A run of pixels whose four texels all lie inside the source.
+                const int64_t most = StepsInside(fy, setup.stepY, limitY, StepsInside(fx, setup.stepX, limitX, r.last - k + 1));
+                avx2::WarpRun(source, sourceStride, fx, fy, setup.stepX, setup.stepY, out + 4 * k, int(most));
+                k += int(most) - 1;
+                fx += (most - 1) * setup.stepX;
+                fy += (most - 1) * setup.stepY;
                 continue;
             }
-            // Edge: only the texels inside the source count; the rest of the weight keeps
-            // the target.
-            const uint32_t wx[2] = {256 - qx, qx}, wy[2] = {256 - qy, qy};
-            uint32_t sum[4] = {32768, 32768, 32768, 32768};
-            uint32_t covered = 0;
-            for (int j = 0; j < 2; ++j) {
-                const int64_t y = iy + j;
-                if (y < 0 || y >= sourceHeight)
-                    continue;
-                for (int i = 0; i < 2; ++i) {
-                    const int64_t x = ix + i;
-                    if (x < 0 || x >= sourceWidth)
-                        continue;
-                    const uint32_t w = wx[i] * wy[j];
-                    const uint8_t* p = source + y * sourceStride + x * 4;
-                    for (int c = 0; c < 4; ++c)
-                        sum[c] += w * p[c];
-                    covered += w;
-                }
-            }
-            if (covered == 0)
-                continue;
-            const uint32_t keep = 65536 - covered;
-            for (int c = 0; c < 4; ++c)
-                t[c] = uint8_t(std::min<uint32_t>(255, (sum[c] + t[c] * keep) >> 16));
+            WarpPixel(source, sourceStride, sourceWidth, sourceHeight, fx, fy, out + 4 * k);
         }
     }
 }

@@ -11,6 +11,13 @@ namespace imgprim {
 
 constexpr size_t kAlignment = 32;
 
+// The hot primitives (Over, the colour copy, the alpha multiply, the warp) have vector code for
+// processors with AVX2, chosen at start-up, and a plain path that gives the same bytes. Off runs
+// the plain path everywhere (tests compare the two); on takes effect only where the processor
+// has AVX2. Answers whether the vector code is now in use. Not for use while drawing.
+bool SetVectorCode(bool enabled);
+bool VectorCodeInUse();
+
 // A buffer starting on a 32-byte boundary, or null; contents undefined. Free with FreeAligned.
 uint8_t* AllocAligned(size_t bytes);
 void FreeAligned(uint8_t* buffer);

@@ -64,14 +64,23 @@ uint32_t SymbolEntry(Alphabet alphabet, unsigned symbol, unsigned bits)
     return MakeEntry(bits, kInvalid, 0, 0);
 }
 
+struct ByteReversal {
+    uint8_t r[256];
+    constexpr ByteReversal() : r{}
+    {
+        for (unsigned i = 0; i < 256; ++i)
+            for (unsigned b = 0; b < 8; ++b)
+                if (i & (1u << b))
+                    r[i] |= static_cast<uint8_t>(0x80u >> b);
+    }
+};
+constexpr ByteReversal kByteReversal;
+
+// The low `length` (at most 16) bits of code in reverse order.
 unsigned ReverseBits(unsigned code, unsigned length)
 {
-    unsigned r = 0;
-    for (unsigned i = 0; i < length; ++i) {
-        r = (r << 1) | (code & 1);
-        code >>= 1;
-    }
-    return r;
+    const unsigned r16 = unsigned{kByteReversal.r[code & 0xFF]} << 8 | kByteReversal.r[(code >> 8) & 0xFF];
+    return r16 >> (16 - length);
 }
 
 // Builds a two-level lookup table for the canonical code with the given lengths. Bit patterns
@@ -109,32 +118,38 @@ bool BuildTable(const uint8_t* lengths, unsigned count, Alphabet alphabet, int t
     const unsigned subBits = maxLength > static_cast<unsigned>(tableBits) ? maxLength - tableBits : 0;
     const size_t subSize = size_t{1} << subBits;
 
-    // Canonical order: by length, then by symbol.
-    for (unsigned len = 1; len <= maxLength; ++len) {
-        for (unsigned symbol = 0; symbol < count; ++symbol) {
-            if (lengths[symbol] != len)
-                continue;
-            const unsigned reversed = ReverseBits(nextCode[len]++, len);
-            if (len <= static_cast<unsigned>(tableBits)) {
-                const uint32_t entry = SymbolEntry(alphabet, symbol, len);
-                for (size_t k = reversed; k < mainSize; k += size_t{1} << len)
-                    table[k] = entry;
-                continue;
-            }
-            const unsigned prefix = reversed & (mainSize - 1);
-            if (EntryKind(table[prefix]) != kLink) {
-                if (used + subSize > capacity)
-                    return false;
-                for (size_t k = 0; k < subSize; ++k)
-                    table[used + k] = invalid;
-                table[prefix] = MakeEntry(static_cast<uint32_t>(tableBits), kLink, subBits, static_cast<uint32_t>(used));
-                used += subSize;
-            }
-            uint32_t* sub = table + EntryValue(table[prefix]);
+    // Canonical order: by length, then by symbol (a counting sort).
+    uint16_t sorted[288 + 32];
+    unsigned offset[kMaxCodeBits + 2] = {};
+    for (unsigned len = 1; len <= kMaxCodeBits; ++len)
+        offset[len + 1] = offset[len] + lengthCount[len];
+    const unsigned coded = offset[kMaxCodeBits + 1];
+    for (unsigned symbol = 0; symbol < count; ++symbol)
+        if (lengths[symbol])
+            sorted[offset[lengths[symbol]]++] = static_cast<uint16_t>(symbol);
+    for (unsigned i = 0; i < coded; ++i) {
+        const unsigned symbol = sorted[i];
+        const unsigned len = lengths[symbol];
+        const unsigned reversed = ReverseBits(nextCode[len]++, len);
+        if (len <= static_cast<unsigned>(tableBits)) {
             const uint32_t entry = SymbolEntry(alphabet, symbol, len);
-            for (size_t k = reversed >> tableBits; k < subSize; k += size_t{1} << (len - tableBits))
-                sub[k] = entry;
+            for (size_t k = reversed; k < mainSize; k += size_t{1} << len)
+                table[k] = entry;
+            continue;
         }
+        const unsigned prefix = reversed & (mainSize - 1);
+        if (EntryKind(table[prefix]) != kLink) {
+            if (used + subSize > capacity)
+                return false;
+            for (size_t k = 0; k < subSize; ++k)
+                table[used + k] = invalid;
+            table[prefix] = MakeEntry(static_cast<uint32_t>(tableBits), kLink, subBits, static_cast<uint32_t>(used));
+            used += subSize;
+        }
+        uint32_t* sub = table + EntryValue(table[prefix]);
+        const uint32_t entry = SymbolEntry(alphabet, symbol, len);
+        for (size_t k = reversed >> tableBits; k < subSize; k += size_t{1} << (len - tableBits))
+            sub[k] = entry;
     }
     return true;
 }
@@ -170,7 +185,7 @@ const FixedTables& Fixed()
 // bytes already loaded ahead from the current segment; they are loaded again at the same place.
 class BitReader {
 public:
-    explicit BitReader(InflateSource& source) : source_(source) {}
+    explicit BitReader(InflateSource& source) : source_(&source) {}
 
     // At least 56 valid bits afterwards (zeros once the source is dry).
     void Refill()
@@ -245,7 +260,7 @@ private:
         while (!dry_) {
             const uint8_t* data = nullptr;
             size_t size = 0;
-            if (!source_.NextSegment(data, size)) {
+            if (!source_->NextSegment(data, size)) {
                 dry_ = true;
                 break;
             }
@@ -259,7 +274,7 @@ private:
         return false;
     }
 
-    InflateSource& source_;
+    InflateSource* source_;
     const uint8_t* p_ = nullptr;
     const uint8_t* end_ = nullptr;
     uint64_t bits_ = 0;
@@ -390,22 +405,43 @@ private:
         return e;
     }
 
+    // The bit reader works on a local copy: stores through dst could otherwise alias its
+    // fields and keep them out of registers.
     bool Codes(const uint32_t* lit, const uint32_t* dist)
+    {
+        BitReader in = in_;
+        const bool ok = Codes(in, lit, dist);
+        in_ = in;
+        return ok;
+    }
+
+    bool Codes(BitReader& in_, const uint32_t* lit, const uint32_t* dist)
     {
         uint8_t* dst = dst_;
         uint8_t* const end = end_;
         for (;;) {
-            // 56 bits cover the longest symbol: 15 + 5 length bits, 15 + 13 distance bits.
+            // 56 bits cover the longest symbol: 15 + 5 length bits, 15 + 13 distance bits; or
+            // three literals of at most 15 bits each, taken without refilling in between.
             in_.Refill();
-            const uint32_t e = Lookup(lit, kLitBits, in_.Peek());
+            uint32_t e = Lookup(lit, kLitBits, in_.Peek());
+            int literals = 0;
+            while (EntryKind(e) == kLiteral && literals < 3) {
+                if (dst == end) {
+                    dst_ = dst;
+                    return false;
+                }
+                in_.Consume(EntryBits(e));
+                *dst++ = static_cast<uint8_t>(EntryValue(e));
+                if (++literals < 3)
+                    e = Lookup(lit, kLitBits, in_.Peek());
+            }
+            if (literals == 3)
+                continue;
+            // e was looked up from bits that a refill leaves where they are.
+            if (literals)
+                in_.Refill();
             const uint32_t kind = EntryKind(e);
             in_.Consume(EntryBits(e));
-            if (kind == kLiteral) {
-                if (dst == end)
-                    break;
-                *dst++ = static_cast<uint8_t>(EntryValue(e));
-                continue;
-            }
             if (kind == kEnd) {
                 dst_ = dst;
                 return true;

@@ -1,9 +1,11 @@
 #include "engine/display/PngDecoder.h"
 
+#include "engine/display/ImagePrimitives.h"
 #include "engine/display/Inflate.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <immintrin.h>
 #include <memory>
 
 namespace {
@@ -108,9 +110,29 @@ private:
 
 // Unfiltering. `prev` is the unfiltered previous row (zeros for the first row); bytes left of
 // the row start count as 0. D is the filter distance, 0 for "any".
+// Four bytes added lane by lane (no carry between them).
+inline uint32_t AddBytes(uint32_t a, uint32_t b)
+{
+    return ((a & 0x7F7F7F7Fu) + (b & 0x7F7F7F7Fu)) ^ ((a ^ b) & 0x80808080u);
+}
+
 template <unsigned D>
 void UnfilterSub(uint8_t* out, const uint8_t* raw, size_t n, unsigned d)
 {
+    if constexpr (D == 4) {
+        // A pixel at a time: the chain from pixel to pixel is one word add, not four byte adds.
+        uint32_t left = 0;
+        size_t j = 0;
+        for (; j + 4 <= n; j += 4) {
+            uint32_t v;
+            std::memcpy(&v, raw + j, 4);
+            left = AddBytes(v, left);
+            std::memcpy(out + j, &left, 4);
+        }
+        for (; j < n; ++j)
+            out[j] = static_cast<uint8_t>(raw[j] + (j >= 4 ? out[j - 4] : 0));
+        return;
+    }
     if constexpr (D)
         d = D;
     for (size_t j = 0; j < d && j < n; ++j)
@@ -157,6 +179,36 @@ void UnfilterPaeth(uint8_t* out, const uint8_t* raw, const uint8_t* prev, size_t
         out[j] = static_cast<uint8_t>(raw[j] + Paeth(out[j - d], prev[j], prev[j - d]));
 }
 
+// Paeth over whole pixels of D (3 or 4) bytes, the channels side by side in 16-bit lanes: the
+// same predictor, one pixel per step instead of one byte. Trailing bytes go the plain way.
+template <unsigned D>
+__attribute__((target("avx2"))) void UnfilterPaethPixels(uint8_t* out, const uint8_t* raw, const uint8_t* prev,
+                                                         size_t n)
+{
+    __m128i a = _mm_setzero_si128(), c = _mm_setzero_si128();
+    size_t j = 0;
+    for (; j + D <= n; j += D) {
+        uint32_t upWord = 0, rawWord = 0;
+        std::memcpy(&upWord, prev + j, D);
+        std::memcpy(&rawWord, raw + j, D);
+        const __m128i b = _mm_cvtepu8_epi16(_mm_cvtsi32_si128(int(upWord)));
+        const __m128i x = _mm_cvtepu8_epi16(_mm_cvtsi32_si128(int(rawWord)));
+        const __m128i bc = _mm_sub_epi16(b, c), ac = _mm_sub_epi16(a, c);
+        const __m128i pa = _mm_abs_epi16(bc), pb = _mm_abs_epi16(ac), pc = _mm_abs_epi16(_mm_add_epi16(bc, ac));
+        const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+        const __m128i predictor = _mm_blendv_epi8(a, _mm_blendv_epi8(b, c, _mm_cmpgt_epi16(pb, pc)), notA);
+        const __m128i value = _mm_and_si128(_mm_add_epi16(x, predictor), _mm_set1_epi16(0xFF));
+        const uint32_t word = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(value, value)));
+        std::memcpy(out + j, &word, D);
+        a = value;
+        c = b;
+    }
+    for (; j < n; ++j) {
+        const int left = j >= D ? out[j - D] : 0, upLeft = j >= D ? prev[j - D] : 0;
+        out[j] = static_cast<uint8_t>(raw[j] + Paeth(left, prev[j], upLeft));
+    }
+}
+
 template <unsigned D>
 bool Unfilter(unsigned filter, uint8_t* out, const uint8_t* raw, const uint8_t* prev, size_t n, unsigned d)
 {
@@ -171,6 +223,12 @@ bool Unfilter(unsigned filter, uint8_t* out, const uint8_t* raw, const uint8_t* 
         UnfilterAverage<D>(out, raw, prev, n, d);
         return true;
     case 4:
+        if constexpr (D == 3 || D == 4) {
+            if (imgprim::VectorCodeInUse()) {
+                UnfilterPaethPixels<D>(out, raw, prev, n);
+                return true;
+            }
+        }
         UnfilterPaeth<D>(out, raw, prev, n, d);
         return true;
     default:

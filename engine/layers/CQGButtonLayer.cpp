@@ -1,13 +1,14 @@
 #include "engine/layers/CQGButtonLayer.h"
 
+#include "engine/base/QGFrameFlags.h"
 #include "engine/display/CQGAlign.h"
 #include "engine/display/CQGImage.h"
 #include "engine/display/CQGImageText.h"
 #include "engine/layers/CQGLayerTextTarget.h"
 #include "engine/layers/CQGScreen.h"
 #include "engine/layers/LayerDisplayCalls.h"
-#include "engine/runtime/CQGCursorKind.h"
-#include "engine/runtime/CQGEngine.h"
+#include "engine/layers/CQGCursorKind.h"
+#include "engine/layers/CQGHost.h"
 #include "engine/sound/CQGSoundController.h"
 #include "platform/MulDiv.h"
 
@@ -89,32 +90,22 @@ void CQGButtonLayer::OnCreate()
     if (m_cursorKind != CURSOR_HAND) {
         m_cursorKind = CURSOR_HAND;
         if (m_engine) {
-            if (m_engine->m_hoveredLayer == this)
+            if (m_engine->GetHoveredLayer() == this)
                 m_engine->SetCursor(CURSOR_HAND);
-            m_engine->m_cursorLock = false;
+            m_engine->SetCursorLock(false);
         }
     }
     OnCreated();
-}
-
-void CQGButtonLayer::ReleaseEngineCapture()
-{
-    if (!m_engine)
-        return;
-    if (CQGLayer* capture = m_engine->m_captureLayer) {
-        m_engine->m_captureLayer = nullptr;
-        capture->OnCaptureLost();
-    }
 }
 
 void CQGButtonLayer::ResetInteraction()
 {
     m_hovered = false;
     m_pressed = false;
-    ReleaseEngineCapture();
     if (m_engine) {
-        m_engine->m_hoveredLayer = nullptr;
-        m_engine->m_mouseRedispatch = true;
+        m_engine->ReleaseCapture();
+        m_engine->ClearHoveredLayer();
+        m_engine->RequestMouseRedispatch();
     }
     if (m_overlapsOthers)
         m_drawLast = false;
@@ -144,9 +135,9 @@ bool CQGButtonLayer::OnLButtonDown(unsigned, int, int)
         return false;
     m_pressed = true;
     if (m_engine) {
-        if (m_engine->m_sound)
-            m_engine->m_sound->PlaySound(kButtonClickSoundId, false);
-        m_engine->m_captureLayer = this;
+        if (m_engine->GetSound())
+            m_engine->GetSound()->PlaySound(kButtonClickSoundId, false);
+        m_engine->SetCaptureLayer(this);
     }
     g_needsRedraw = true;
     return true;
@@ -155,10 +146,10 @@ bool CQGButtonLayer::OnLButtonDown(unsigned, int, int)
 bool CQGButtonLayer::OnLButtonUp(unsigned, int, int)
 {
     bool wasPressed = m_pressed;
-    ReleaseEngineCapture();
     if (m_engine) {
-        m_engine->m_hoveredLayer = nullptr;
-        m_engine->m_mouseRedispatch = true;
+        m_engine->ReleaseCapture();
+        m_engine->ClearHoveredLayer();
+        m_engine->RequestMouseRedispatch();
     }
     m_pressed = false;
     // The click may close the screen and this button with it: nothing of it is touched after.
@@ -174,8 +165,8 @@ void CQGButtonLayer::SetHover(bool hovered, unsigned)
         return;
     m_hovered = hovered;
     g_needsRedraw = true;
-    if (hovered && m_hoverSoundId != 0 && m_engine && m_engine->m_sound)
-        m_engine->m_sound->PlaySound(m_hoverSoundId, false);
+    if (hovered && m_hoverSoundId != 0 && m_engine && m_engine->GetSound())
+        m_engine->GetSound()->PlaySound(m_hoverSoundId, false);
     if (hovered) {
         m_glowStart = static_cast<uint32_t>(GetElapsed());
     } else {

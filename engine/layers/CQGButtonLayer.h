@@ -120,8 +120,6 @@ protected:
     void DrawLabelAt(int alpha);
     // Hidden or disabled: no hover, no press, no capture; the engine tests the hover again.
     void ResetInteraction();
-    // The engine's capture is given up; its holder hears of it.
-    void ReleaseEngineCapture();
     void JoinUpdateList();
     void DeleteLabelImages();
 };

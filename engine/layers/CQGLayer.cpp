@@ -1,6 +1,7 @@
 #include "engine/layers/CQGLayer.h"
 
 #include "engine/base/CQGResourceManager.h"
+#include "engine/base/QGFrameFlags.h"
 #include "engine/layers/CQGLayerContent.h"
 
 #include "engine/animation/CQGAnimationEffect.h"
@@ -12,7 +13,7 @@
 #include "engine/layers/CQGCheckBoxLayer.h"
 #include "engine/layers/CQGScreen.h"
 #include "engine/layers/CQGTextEntryLayer.h"
-#include "engine/runtime/CQGEngine.h"
+#include "engine/layers/CQGHost.h"
 #include "engine/sound/CQGSoundController.h"
 #include "platform/MulDiv.h"
 
@@ -87,14 +88,14 @@ CQGCheckBoxLayer* CQGLayer::CreateCheckBox(int widgetId, int imageId, int frameC
 // ---------------------------------------------------------------------------------------------
 // The tree
 
-void CQGLayer::Attach(CQGEngine* engine, CQGScreen* screen, CQGLayer* parent, int x, int y)
+void CQGLayer::Attach(CQGHost* engine, CQGScreen* screen, CQGLayer* parent, int x, int y)
 {
     m_engine = engine;
     m_screen = screen;
     m_parent = parent;
     m_x = x;
     m_y = y;
-    m_clockStart = engine ? engine->m_gameTime : 0;
+    m_clockStart = engine ? engine->GetGameTime() : 0;
     // A layer made from a layer file has its runtime objects before its own OnCreate.
     if (m_content) {
         m_x += m_content->GetOriginX();
@@ -110,7 +111,7 @@ void CQGLayer::AddChild(CQGLayer* child, int x, int y)
     child->Attach(m_engine, m_screen, this, x, y);
     m_children.push_back(child);
     if (m_active)
-        child->Activate(m_engine ? m_engine->m_gameTime : 0);
+        child->Activate(m_engine ? m_engine->GetGameTime() : 0);
 }
 
 void CQGLayer::AddTextEntryChild(CQGTextEntryLayer* entry, int x, int y)
@@ -160,23 +161,10 @@ void CQGLayer::Destroy()
     m_processors.DeleteAll();
 
     if (m_engine) {
-        CQGEngine* e = m_engine;
-        if (m_inHoverList)
-            e->m_hoverList.Remove(this);
-        if (m_inMouseButtonList)
-            e->m_mouseButtonList.Remove(this);
-        if (m_inMouseMoveList)
-            e->m_mouseMoveList.Remove(this);
-        if (m_inKeyDownList)
-            e->m_keyDownList.Remove(this);
-        if (m_inCharList)
-            e->m_charList.Remove(this);
-        if (m_inUpdateList) {
-            e->m_updateList.Remove(this);
+        if (m_inUpdateList)
             m_frameDelta = 0;
-        }
-        // The engine's single pointers must not outlive the layer either.
-        e->ForgetLayer(this);
+        // Out of every input list, and no single pointer of the engine may outlive the layer.
+        m_engine->ForgetLayer(this);
     }
     m_inHoverList = m_inMouseButtonList = m_inMouseMoveList = m_inKeyDownList = m_inCharList = false;
     m_inUpdateList = false;
@@ -242,7 +230,7 @@ void CQGLayer::SetVisible(bool visible)
     if (!visible)
         m_drawnRect = QGRect{};
     if (m_engine)
-        m_engine->m_mouseRedispatch = true;
+        m_engine->RequestMouseRedispatch();
     OnVisibleChanged();
     g_needsRedraw = true;
 }
@@ -265,7 +253,7 @@ void CQGLayer::SetEnabled(bool enabled)
     m_enabled = enabled;
     SuspendFrameProcessors(!enabled);
     if (m_engine)
-        m_engine->m_mouseRedispatch = true;
+        m_engine->RequestMouseRedispatch();
     OnEnabledChanged();
     g_needsRedraw = true;
 }
@@ -276,7 +264,7 @@ void CQGLayer::SuspendFrameProcessors(bool suspend)
         return;
     for (auto* node = m_processors.GetHead(); node; node = node->next)
         node->item->Suspend(suspend);
-    int gameTime = m_engine ? m_engine->m_gameTime : 0;
+    int gameTime = m_engine ? m_engine->GetGameTime() : 0;
     if (!m_clockPaused && suspend) {
         m_pauseStart = gameTime;
         m_clockPaused = true;
@@ -314,7 +302,7 @@ int CQGLayer::GetElapsed() const
 {
     if (!m_active)
         return 0;
-    int gameTime = m_engine ? m_engine->m_gameTime : 0;
+    int gameTime = m_engine ? m_engine->GetGameTime() : 0;
     if ((m_enabled && m_parentEnabled) || m_keepClock)
         return gameTime - m_clockStart;
     return m_pauseStart - m_clockStart;
@@ -458,8 +446,8 @@ bool CQGLayer::FireTimer(CQGLayerTimer* timer)
         int a = timer->remaining;
         timer->remaining = a - 1;
         if (timer->playsSound) {
-            if (m_engine && m_engine->m_sound)
-                m_engine->m_sound->PlaySound(timer->id, false);
+            if (m_engine && m_engine->GetSound())
+                m_engine->GetSound()->PlaySound(timer->id, false);
         } else {
             int id = timer->id, total = timer->total, parameter = timer->parameter;
             bool keep = OnTimer(id, total - a, parameter);
@@ -683,8 +671,8 @@ void CQGLayer::PlaySoundDelayed(int soundId, int delay)
 
 void CQGLayer::PlayVoiceOver(int voiceId, float startSeconds, float syncSeconds)
 {
-    if (m_engine && m_engine->m_sound)
-        m_engine->m_sound->PlayVoiceOver(voiceId, startSeconds, syncSeconds);
+    if (m_engine && m_engine->GetSound())
+        m_engine->GetSound()->PlayVoiceOver(voiceId, startSeconds, syncSeconds);
 }
 
 void CQGLayer::SendNotify(int event, intptr_t arg1, intptr_t arg2)

@@ -9,7 +9,7 @@
 #include "engine/base/CQGPtrList.h"
 #include "engine/base/QGGeometry.h"
 
-class CQGEngine;
+class CQGHost;
 class CQGScreen;
 class CQGImage;
 class CQGMatrix;
@@ -126,7 +126,7 @@ public:
     // --- The tree.
     // Engine, screen, parent, position and clock start; a layer with a layer file adds the
     // content's origin and has the content built into it; then OnCreate.
-    void Attach(CQGEngine* engine, CQGScreen* screen, CQGLayer* parent, int x, int y);
+    void Attach(CQGHost* engine, CQGScreen* screen, CQGLayer* parent, int x, int y);
     void AddChild(CQGLayer* child, int x, int y);
     // AddChild, then the entry joins the screen's focus ring.
     void AddTextEntryChild(class CQGTextEntryLayer* entry, int x, int y);
@@ -232,7 +232,7 @@ public:
     const char* LookupStringMap(int mapId, const char* key) const;
     const CQGKeyframe* GetAnimationSequence(int id, int& count) const;
 
-    CQGEngine* m_engine = nullptr;
+    CQGHost* m_engine = nullptr;
     CQGScreen* m_screen = nullptr;
     CQGLayer* m_parent = nullptr;
     int m_id = -1;

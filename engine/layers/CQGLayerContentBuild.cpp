@@ -24,7 +24,7 @@
 #include "engine/layers/CQGScrollBarLayer.h"
 #include "engine/layers/CQGSliderLayer.h"
 #include "engine/layers/CQGTextEntryLayer.h"
-#include "engine/runtime/CQGEngine.h"
+#include "engine/layers/CQGHost.h"
 
 namespace {
 
@@ -302,8 +302,8 @@ void CQGLayerContent::FinishEffect(CQGLayer* layer, CQGLayerItemAnimationEffect*
 void CQGLayerContent::BuildAnimationFile(CQGLayer* layer, CQGLayerItemAnimationFile* r)
 {
     auto* f = new CQGAnimationFile();
-    CQGResourceManager* manager = layer->m_engine && layer->m_engine->m_resourceManager
-                                      ? layer->m_engine->m_resourceManager
+    CQGResourceManager* manager = layer->m_engine && layer->m_engine->GetResourceManager()
+                                      ? layer->m_engine->GetResourceManager()
                                       : CQGResourceManager::GetEngineManager();
     if (manager && !r->source.IsEmpty()) {
         uint32_t size = 0;

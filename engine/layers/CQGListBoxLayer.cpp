@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/QGFrameFlags.h"
 #include "engine/base/ResourceNameRegistry.h"
 #include "engine/display/CQGAlign.h"
 #include "engine/display/CQGImage.h"
@@ -10,8 +11,9 @@
 #include "engine/layers/CQGScreen.h"
 #include "engine/layers/LayerDisplayCalls.h"
 #include "engine/layers/CQGLayerTextTarget.h"
-#include "engine/runtime/CQGCursorKind.h"
-#include "engine/runtime/CQGEngine.h"
+#include "engine/layers/CQGCursorKind.h"
+#include "engine/layers/CQGHost.h"
+#include "engine/sound/CQGSoundController.h"
 
 namespace {
 
@@ -210,7 +212,8 @@ bool CQGListBoxLayer::HitRow(int x, int y)
     // The last lines of a list scrolled past its end show no row.
     if (index >= count)
         return false;
-    PlaySoundEffect(IDR_WAVE_BUTTON_CLICK);
+    if (CQGHost* host = GetEngineHost(); host && host->GetSound())
+        host->GetSound()->PlaySound(IDR_WAVE_BUTTON_CLICK, false);
     m_selected = index;
     return true;
 }
@@ -243,9 +246,9 @@ void CQGListBoxLayer::OnMouseMove(unsigned /*flags*/, int x, int y)
         return;
     m_cursorKind = kind;
     if (m_engine) {
-        if (m_engine->m_hoveredLayer == this)
+        if (m_engine->GetHoveredLayer() == this)
             m_engine->SetCursor(kind);
-        m_engine->m_cursorLock = false;
+        m_engine->SetCursorLock(false);
     }
 }
 

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/base/ProgramFolder.h"
+#include "engine/base/QGFrameFlags.h"
 #include "engine/layers/CQGLayer.h"
 #include "engine/layers/CQGTextEntryLayer.h"
 #include "engine/layers/LayerDisplayCalls.h"
-#include "engine/runtime/CQGEngine.h"
-#include "engine/runtime/CQGGameSettings.h"
+#include "engine/layers/CQGHost.h"
 #include "engine/sound/CQGSoundController.h"
 #include "platform/MulDiv.h"
 
@@ -121,13 +120,13 @@ void CQGScreen::SetActive(bool dim, bool active)
             m_engine->AddDimmedScreen(this);
         m_dimAlpha = 28;
     }
-    if (m_pauseSoundsWhenInactive && m_engine && m_engine->m_sound)
-        m_engine->m_sound->PauseSounds(!active);
+    if (m_pauseSoundsWhenInactive && m_engine && m_engine->GetSound())
+        m_engine->GetSound()->PauseSounds(!active);
     OnActiveChanging();
     for (size_t i = 0; i < m_layers.size(); ++i)
         m_layers[i]->SetParentEnabledRecursive(active);
     if (m_engine)
-        m_engine->m_mouseRedispatch = true;
+        m_engine->RequestMouseRedispatch();
     OnActiveChanged();
 }
 
@@ -229,32 +228,4 @@ void CQGScreen::RemoveFromFocusRing(CQGLayer* layer)
             m_focusedIndex = std::max(0, m_focusedIndex - 1);
         return;
     }
-}
-
-void PlaySoundEffect(int soundId)
-{
-    if (g_engine && g_engine->m_sound)
-        g_engine->m_sound->PlaySound(soundId, false);
-}
-
-void SetSoundEffectsVolume(int volume)
-{
-    g_settings.soundsVolume = volume;
-    if (g_engine && g_engine->m_sound)
-        g_engine->m_sound->SetSoundVolume(g_settings.soundsOn ? volume : 0);
-}
-
-void StopMusic(int fadeMs)
-{
-    if (g_settings.musicOn && g_engine && g_engine->m_sound)
-        g_engine->m_sound->StopMusic(fadeMs);
-}
-
-bool LoadImageFileAsId(const char* path, int id)
-{
-    if (!g_engine || !path)
-        return false;
-    if (path[0] == '\\')
-        ++path;
-    return g_engine->LoadImageFile(CQGString::ConcatText(GetProgramFolder(), path).c_str(), id);
 }

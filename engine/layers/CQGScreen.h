@@ -9,7 +9,7 @@
 #include "engine/base/CQGPtrList.h"
 #include "engine/base/QGGeometry.h"
 
-class CQGEngine;
+class CQGHost;
 class CQGLayer;
 class CQGImage;
 class CQGTextEntryLayer;
@@ -62,7 +62,7 @@ public:
     // A layer leaving the screen leaves the ring too.
     void RemoveFromFocusRing(CQGLayer* layer);
 
-    CQGEngine* m_engine = nullptr;
+    CQGHost* m_engine = nullptr;
     bool m_created = false;
     int m_tag = -1;
     std::vector<CQGLayer*> m_layers;
@@ -88,11 +88,3 @@ public:
 private:
     bool Dispatch(int commandId, bool doubleClick);
 };
-
-// Small services of the screens, through g_engine.
-void PlaySoundEffect(int soundId);
-void SetSoundEffectsVolume(int volume);
-void StopMusic(int fadeMs);
-// Loads an image file of the program folder (a leading backslash is dropped) under the id;
-// false when no image was made.
-bool LoadImageFileAsId(const char* path, int id);

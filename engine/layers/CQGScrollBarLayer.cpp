@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/base/QGFrameFlags.h"
 #include "engine/layers/CQGScreen.h"
-#include "engine/runtime/CQGCursorKind.h"
-#include "engine/runtime/CQGEngine.h"
+#include "engine/layers/CQGCursorKind.h"
+#include "engine/layers/CQGHost.h"
 
 CQGScrollBarThumb::CQGScrollBarThumb(CQGScrollBarLayer* bar, uint32_t thumbColour, uint32_t darkColour,
                                      uint32_t lightColour)
@@ -61,9 +62,9 @@ void CQGScrollBarLayer::OnCreate()
 {
     m_cursorKind = CURSOR_REACH;
     if (m_engine) {
-        if (m_engine->m_hoveredLayer == this)
+        if (m_engine->GetHoveredLayer() == this)
             m_engine->SetCursor(CURSOR_REACH);
-        m_engine->m_cursorLock = false;
+        m_engine->SetCursorLock(false);
     }
     const QGRect& bar = m_barRect;
     m_upArrow = new CQGButtonLayer(m_upImageId, 4, m_arrowStripDirection, false);

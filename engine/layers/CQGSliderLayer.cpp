@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/runtime/CQGCursorKind.h"
-#include "engine/runtime/CQGEngine.h"
+#include "engine/base/QGFrameFlags.h"
+#include "engine/layers/CQGCursorKind.h"
+#include "engine/layers/CQGHost.h"
 
 CQGSliderKnobLayer::CQGSliderKnobLayer(CQGSliderLayer* slider, int imageId, int stripDirection, int largestX)
     : CQGButtonLayer(imageId, 2, stripDirection, false), m_largestX(largestX), m_slider(slider)
@@ -32,9 +33,9 @@ void CQGSliderKnobLayer::ShowCursor(int kind)
     m_cursorKind = kind;
     if (!m_engine)
         return;
-    if (m_engine->m_hoveredLayer == this)
+    if (m_engine->GetHoveredLayer() == this)
         m_engine->SetCursor(kind);
-    m_engine->m_cursorLock = false;
+    m_engine->SetCursorLock(false);
 }
 
 bool CQGSliderKnobLayer::OnLButtonDown(unsigned, int, int)

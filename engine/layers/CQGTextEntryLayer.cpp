@@ -4,12 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "engine/base/QGFrameFlags.h"
 #include "engine/display/CQGAlign.h"
 #include "engine/display/CQGImageText.h"
 #include "engine/layers/CQGScreen.h"
 #include "engine/layers/CQGLayerTextTarget.h"
-#include "engine/runtime/CQGCursorKind.h"
-#include "engine/runtime/CQGEngine.h"
+#include "engine/layers/CQGCursorKind.h"
+#include "engine/layers/CQGHost.h"
 #include "platform/Codepage1252.h"
 #include "platform/Input.h"
 #include "platform/Messages.h"
@@ -90,14 +91,14 @@ void CQGTextEntryLayer::OnActivate()
 
 void CQGTextEntryLayer::OnCreate()
 {
-    int period = m_engine && m_engine->m_framePeriod > 0 ? m_engine->m_framePeriod : 1;
+    int period = m_engine && m_engine->GetFramePeriod() > 0 ? m_engine->GetFramePeriod() : 1;
     // A frame period above half a second still blinks, once per frame.
     m_blinkFrames = m_blinkCounter = std::max(1, 500 / period);
     m_cursorKind = CURSOR_TEXT;
     if (m_engine) {
-        if (m_engine->m_hoveredLayer == this)
+        if (m_engine->GetHoveredLayer() == this)
             m_engine->SetCursor(CURSOR_TEXT);
-        m_engine->m_cursorLock = false;
+        m_engine->SetCursorLock(false);
     }
     m_acceptsDoubleClicks = true;
 }

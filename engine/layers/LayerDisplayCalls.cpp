@@ -6,7 +6,7 @@
 #include "engine/display/CQGDisplay.h"
 #include "engine/display/CQGImage.h"
 #include "engine/display/CQGImageEffects.h"
-#include "engine/runtime/CQGEngine.h"
+#include "engine/layers/CQGHost.h"
 
 namespace {
 
@@ -33,7 +33,11 @@ QGRect TouchedRect(int x, int y, CQGImage* image, const QGRect* clip, const QGRe
     return r;
 }
 
-CQGDisplay* Display() { return g_engine ? g_engine->m_display : nullptr; }
+CQGDisplay* Display()
+{
+    CQGHost* host = GetEngineHost();
+    return host ? host->GetDisplay() : nullptr;
+}
 
 LayerDisplayCalls Defaults()
 {

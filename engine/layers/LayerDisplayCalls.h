@@ -1,6 +1,6 @@
 #pragma once
 // Every display and image-effect operation the layer and screen drawing helpers use, in one
-// place. Each entry defaults to the display device of g_engine where it offers the operation;
+// place. Each entry defaults to the running engine's display where it offers the operation;
 // tests replace entries to watch what the helpers draw.
 #include <cstdint>
 #include <functional>

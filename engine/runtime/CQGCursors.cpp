@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/display/CQGDisplay.h"
-#include "engine/runtime/CQGCursorKind.h"
+#include "engine/runtime/CQGCursors.h"
 #include "engine/runtime/CQGEngine.h"
 #include "engine/runtime/CQGGameSettings.h"
 #include "engine/runtime/CQGGameWnd.h"

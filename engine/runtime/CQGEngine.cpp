@@ -19,13 +19,9 @@
 #include "platform/MulDiv.h"
 
 CQGEngine* g_engine = nullptr;
-bool g_needsRedraw = false;
-bool g_screenChanged = false;
 bool g_engineRunning = false;
 bool g_soundOutputOpen = false;
 bool g_direct3DAtStart = false;
-bool g_viewTransformOn = false;
-QGRect g_visibleLogicalArea{0, 0, 1024, 768};
 
 namespace {
 
@@ -67,6 +63,8 @@ CQGEngine::~CQGEngine()
         Release();
     if (g_engine == this)
         g_engine = nullptr;
+    if (GetEngineHost() == this)
+        SetEngineHost(nullptr);
 }
 
 uint32_t CQGEngine::Now() const { return QGTimeGetTime(); }
@@ -83,10 +81,13 @@ bool CQGEngine::Init(CQGHiddenWnd* hiddenWnd, CQGGameWnd* gameWnd, bool fullScre
     LoadCursors();
     m_lastFrameTime = Now();
 
-    m_display->SetGameWindow(gameWnd, this);
+    // A lost device that does not come back in its window gets a new window.
+    m_display->recreateWindow = [this](bool full) {
+        return m_gameWnd && m_gameWnd->Recreate(full, this) ? m_gameWnd->m_hwnd : kNoWindow;
+    };
     int32_t result = SetDisplayMode(fullScreen, true, true);
     if (result < 0) {
-        CQGDisplay::ShowDisplayError(result);
+        ShowDisplayError(result, m_display);
         return false;
     }
     g_direct3DAtStart = m_display->m_direct3DActive;
@@ -112,6 +113,7 @@ bool CQGEngine::Init(CQGHiddenWnd* hiddenWnd, CQGGameWnd* gameWnd, bool fullScre
     m_suspended = false;
     m_initialised = true;
     g_engine = this;
+    SetEngineHost(this);
     return true;
 }
 
@@ -242,7 +244,7 @@ void CQGEngine::Update(int gameTime, int elapsed)
                 NotifyHover(m_mouseFlags, false);
                 g_needsRedraw = true;
             }
-            ReleaseCaptureLayer();
+            ReleaseCapture();
             m_hoveredLayer = nullptr;
         }
         m_pointerOutside = outside;
@@ -288,7 +290,7 @@ void CQGEngine::Draw(bool forcePresent)
     }
 
     m_bufferVersions[m_presentCounter & 1] = m_contentVersion;
-    if (!m_display->BeginScene(true, g_viewTransformOn))
+    if (!m_display->BeginScene(true, m_display->IsViewTransformOn()))
         return;
     if (m_switchState != 2)
         DrawScreenStack();
@@ -315,7 +317,7 @@ void CQGEngine::Draw(bool forcePresent)
             }
         }
         if (CanSwitchToWindow() && m_cornerIconEnabled) {
-            if (g_viewTransformOn) {
+            if (m_display->IsViewTransformOn()) {
                 m_display->EndScene(true);
                 m_display->BeginScene(false, false);
             }
@@ -379,7 +381,7 @@ void CQGEngine::SetAppActive(bool active)
                 NotifyHover(GetMouseButtonFlags(), false);
             m_hoveredLayer = nullptr;
         }
-        ReleaseCaptureLayer();
+        ReleaseCapture();
     }
 
     for (auto it = m_screens.rbegin(); it != m_screens.rend(); ++it)
@@ -447,17 +449,17 @@ void CQGEngine::OnDisplayChange(unsigned bits, unsigned width, unsigned height)
 void CQGEngine::SetViewTransform(const CQGMatrix* matrix)
 {
     if (!matrix) {
-        g_viewTransformOn = false;
+        m_display->ClearViewTransform();
         return;
     }
     m_viewMatrix = *matrix;
-    m_display->SetViewTransform(matrix->a(), matrix->d(), matrix->tx(), matrix->ty());
     m_inverseViewMatrix = CQGMatrix();
     m_inverseViewMatrix.Translate(-matrix->tx(), -matrix->ty());
     m_inverseViewMatrix.Scale(1 / matrix->a(), 1 / matrix->d());
-    g_viewTransformOn = true;
+    QGRect visible{};
     float minX = 0, minY = 0;
-    m_inverseViewMatrix.TransformRect(QGRect{0, 0, 1024, 768}, g_visibleLogicalArea, minX, minY);
+    m_inverseViewMatrix.TransformRect(QGRect{0, 0, 1024, 768}, visible, minX, minY);
+    m_display->SetViewTransform(matrix->a(), matrix->d(), matrix->tx(), matrix->ty(), visible);
 }
 
 void CQGEngine::CloseAllAndShutdown()

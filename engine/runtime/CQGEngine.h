@@ -7,7 +7,9 @@
 
 #include "engine/base/CQGMatrix.h"
 #include "engine/base/CQGPtrList.h"
+#include "engine/base/QGFrameFlags.h"
 #include "engine/base/QGGeometry.h"
+#include "engine/layers/CQGHost.h"
 
 class CQGDisplay;
 class CQGResourceManager;
@@ -20,7 +22,7 @@ class CQGGameWnd;
 struct CQGImageInfo;
 class CQGString;
 
-class CQGEngine {
+class CQGEngine final : public CQGHost {
 public:
     // Creates the sound controller, the display and the resource manager with its media; the
     // sound controller reads its files through the manager. The engine-running flag is set.
@@ -41,12 +43,12 @@ public:
     // Presents without drawing.
     void Present();
     // Nested pause and resume of the game clock.
-    void PauseClock(bool pause);
+    void PauseClock(bool pause) override;
     void SetAppActive(bool active);
     void OnWindowSizeChanged(unsigned sizeType);
     void OnDisplayChange(unsigned bits, unsigned width, unsigned height);
     // A scale-and-translate matrix over the whole picture, or null to clear it.
-    void SetViewTransform(const CQGMatrix* matrix);
+    void SetViewTransform(const CQGMatrix* matrix) override;
     // OnClose of every stacked screen (bottom to top) and the overlay screen, then Shutdown.
     void CloseAllAndShutdown();
     void Shutdown();
@@ -61,22 +63,22 @@ public:
     // the display error and asks the application to quit (false). A switch the desktop cannot
     // take (full screen on a portrait desktop without 3D, a window on a desktop that cannot show
     // one) changes nothing and returns true.
-    bool SetFullScreen(bool fullScreen);
+    bool SetFullScreen(bool fullScreen) override;
     // False when the display cannot draw in 3D at all.
-    bool SetHardwareAcceleration(bool on);
-    bool SetWideScreen(bool on);
-    bool SetCustomCursor(bool on);
+    bool SetHardwareAcceleration(bool on) override;
+    bool SetWideScreen(bool on) override;
+    bool SetCustomCursor(bool on) override;
     // Volumes 0..100; each is stored as the setting and reaches the sound controller.
-    void SetSoundsVolume(int volume);
-    void SetMusicVolume(int volume);
-    void SetVoiceOverVolume(int volume);
+    void SetSoundsVolume(int volume) override;
+    void SetMusicVolume(int volume) override;
+    void SetVoiceOverVolume(int volume) override;
     // The game's own pause of the voice-over.
-    void PauseVoiceOver(bool pause);
+    void PauseVoiceOver(bool pause) override;
     // The engine's pause for deactivation and switches; it never resumes a pause of the game.
     void PauseVoiceOverForApp(bool pause);
     // Size, depth and colour key (red | green << 8 | blue << 16) of a registered image; zeroes
     // for an id that is none.
-    void GetImageInfo(int imageId, CQGImageInfo& info);
+    void GetImageInfo(int imageId, CQGImageInfo& info) override;
     // Fills the gutters of a registered image's frame sheet of rows x columns frames.
     void PadFrameGutters(int imageId, int rows, int columns);
     static constexpr unsigned kWindowedTimerId = 36211;
@@ -88,27 +90,27 @@ public:
     // Reads an image file through the resource manager (archive, then disk) and registers it
     // with the display under the id, without a colour key; true when an image was made (or
     // the id already held one).
-    bool LoadImageFile(const char* path, int id);
+    bool LoadImageFile(const char* path, int id) override;
 
     // The screen stack. Screens handed to these become the engine's.
-    void SwitchScreen(CQGScreen* screen);
+    void SwitchScreen(CQGScreen* screen) override;
     void BeginSwitch();
     void EndSwitchFade();
-    bool PushScreen(CQGScreen* screen, bool transparent, bool dim, bool fadeIn);
+    bool PushScreen(CQGScreen* screen, bool transparent, bool dim, bool fadeIn) override;
     // Fades the top screen out; the new top screen (the caller reactivates it) or null.
-    CQGScreen* CloseTopScreen();
+    CQGScreen* CloseTopScreen() override;
     // Deletes the top screen at once; the new top screen or null.
-    CQGScreen* RemoveTopScreen();
-    void ReplaceTopScreen(CQGScreen* screen);
-    void DeactivateTopScreen(bool dim);
-    void SetOverlayScreen(CQGScreen* screen);
-    void AddDimmedScreen(CQGScreen* screen);
+    CQGScreen* RemoveTopScreen() override;
+    void ReplaceTopScreen(CQGScreen* screen) override;
+    void DeactivateTopScreen(bool dim) override;
+    void SetOverlayScreen(CQGScreen* screen) override;
+    void AddDimmedScreen(CQGScreen* screen) override;
     void ShowScreen(CQGScreen* screen);
     void DeleteAllScreens(bool withOnClose);
     void DeleteMarkedScreens();
     void DrawScreenStack();
     // The topmost stacked screen that is not fading out, or null.
-    CQGScreen* GetTopScreen() const;
+    CQGScreen* GetTopScreen() const override;
 
     // Input from the game window.
     void OnKeyDown(unsigned key, unsigned repeat, unsigned keyFlags);
@@ -122,35 +124,57 @@ public:
     void OnRButtonUp(unsigned flags, int x, int y);
 
     // The input lists; walks run newest first.
-    void AddHoverLayer(CQGLayer* layer);
-    void AddMouseButtonLayer(CQGLayer* layer);
-    void AddMouseMoveLayer(CQGLayer* layer);
-    void AddKeyDownLayer(CQGLayer* layer);
-    void AddCharLayer(CQGLayer* layer);
-    void AddUpdateLayer(CQGLayer* layer);
+    void AddHoverLayer(CQGLayer* layer) override;
+    void AddMouseButtonLayer(CQGLayer* layer) override;
+    void AddMouseMoveLayer(CQGLayer* layer) override;
+    void AddKeyDownLayer(CQGLayer* layer) override;
+    void AddCharLayer(CQGLayer* layer) override;
+    void AddUpdateLayer(CQGLayer* layer) override;
     // A layer being torn down: no capture, hover or drag may point at it afterwards.
-    void ForgetLayer(CQGLayer* layer);
+    void ForgetLayer(CQGLayer* layer) override;
     void NotifyHover(unsigned flags, bool hovered);
     // Window pixels to the logical 1024 x 768 screen, then through the view inverse when asked.
     void WindowToLogical(int& x, int& y, bool applyView) const;
     // The pointer in logical pixels (no view transform) and whether it is outside the play area.
-    void GetCursorPosition(QGPoint& point, bool& outside, bool check) const;
+    void GetCursorPosition(QGPoint& point, bool& outside, bool check) const override;
     // Mode bits: 1 move the layer, 2 report the pointer, 4 report it clamped to the rectangle.
-    void BeginDrag(CQGLayer* layer, int mode, int left, int top, int right, int bottom);
+    void BeginDrag(CQGLayer* layer, int mode, int left, int top, int right, int bottom) override;
     void MoveDragLayer(int x, int y);
 
     // The pointer.
     void LoadCursors();
-    void SetCursor(int kind);
+    void SetCursor(int kind) override;
     // Shows the arrow and clears the cursor lock.
-    void ResetCursor();
+    void ResetCursor() override;
     // Places the engine-drawn picture for the coming present.
     void UpdateEngineCursor();
     bool IsEngineDrawnCursor() const;
 
     // The clipboard's text; false when it holds none (out is then unchanged) or cannot be set.
-    bool GetClipboardText(CQGString& out);
-    bool SetClipboardText(const char* text);
+    bool GetClipboardText(CQGString& out) override;
+    bool SetClipboardText(const char* text) override;
+
+    // --- The rest of the host interface (CQGHost.h says what each does).
+    CQGDisplay* GetDisplay() const override { return m_display; }
+    CQGSoundController* GetSound() const override { return m_sound; }
+    CQGResourceManager* GetResourceManager() const override { return m_resourceManager; }
+    int GetGameTime() const override { return m_gameTime; }
+    int GetFramePeriod() const override { return m_framePeriod > 0 ? m_framePeriod : 1; }
+    uint32_t GetActiveTimeBase() const override { return m_activeTimeBase; }
+    void SetPauseWhileInactive(bool on) override { m_pauseWhileInactive = on; }
+    bool GetPauseWhileInactive() const override { return m_pauseWhileInactive; }
+    CQGLayer* GetCaptureLayer() const override { return m_captureLayer; }
+    void SetCaptureLayer(CQGLayer* layer) override { m_captureLayer = layer; }
+    void ReleaseCapture() override;
+    CQGLayer* GetHoveredLayer() const override { return m_hoveredLayer; }
+    void ClearHoveredLayer() override { m_hoveredLayer = nullptr; }
+    void RequestMouseRedispatch() override { m_mouseRedispatch = true; }
+    void EndDrag() override;
+    CQGLayer* GetDragLayer() const override { return m_dragLayer; }
+    void SetCursorLock(bool locked) override { m_cursorLock = locked; }
+    bool IsCursorLocked() const override { return m_cursorLock; }
+    CQGScreen* GetOverlayScreen() const override { return m_overlayScreen; }
+    const CQGMatrix& GetViewMatrix() const override { return m_viewMatrix; }
 
     bool IsInitialised() const { return m_initialised; }
     bool IsSuspended() const { return m_suspended; }
@@ -264,6 +288,11 @@ private:
     void OpenSwitchBracket();
     void CloseSwitchBracket();
     bool FailSwitch(int32_t result);
+    // Makes the game window again when asked (or when the desktop cannot show one framed),
+    // opens the display in it with the settings and stores what the display changed of them.
+    int32_t OpenDisplay(bool fullScreen, bool keepDesktopDepth, bool recreateWindow);
+    void StoreDisplaySettings();
+    int RefreshRate() const;
     // Sets a display setting and reopens the display in the current mode inside the bracket.
     bool ReopenWithSetting(bool& setting, bool on);
     void HideSystemCursorIfEngineDrawn();
@@ -276,16 +305,23 @@ const QGRect& GetCornerRect();
 
 // The one engine core, set at the end of CQGEngine::Init.
 extern CQGEngine* g_engine;
-// Whatever changes the picture sets it; a frame draws only when it is set or a flipped buffer
-// is stale.
-extern bool g_needsRedraw;
-// Set when screens are deleted during a frame; the rest of that frame's list walks stop.
-extern bool g_screenChanged;
 // Set by the engine's constructor, cleared by Release: the message loop polls and ticks.
 extern bool g_engineRunning;
 // The result of opening the sound output.
 extern bool g_soundOutputOpen;
 // Whether Direct3D rendering was active right after the display first opened.
 extern bool g_direct3DAtStart;
-extern bool g_viewTransformOn;
-extern QGRect g_visibleLogicalArea;
+
+// The error box of a display code; the display, when given, is released and held closed while
+// the box is up.
+void ShowDisplayError(int32_t code, CQGDisplay* display);
+
+// Small services of the game, through g_engine.
+void PlaySoundEffect(int soundId);
+// Stores the sounds volume and applies it (0 while sounds are off).
+void SetSoundEffectsVolume(int volume);
+// Fades the music out over the milliseconds and stops it, when music is on.
+void StopMusic(int fadeMs);
+// Loads an image file of the program folder (a leading backslash is dropped) under the id;
+// false when no image was made.
+bool LoadImageFileAsId(const char* path, int id);

@@ -2,10 +2,12 @@
 // services the game and the widgets call: volumes, the voice-over pause and image queries.
 #include <algorithm>
 
+#include "engine/base/ProgramFolder.h"
 #include "engine/display/CQGDisplay.h"
 #include "engine/display/CQGImage.h"
 #include "engine/layers/CQGLayer.h"
 #include "engine/runtime/CQGApp.h"
+#include "engine/runtime/CQGAppNames.h"
 #include "engine/runtime/CQGEngine.h"
 #include "engine/runtime/CQGGameSettings.h"
 #include "engine/runtime/CQGGameWnd.h"
@@ -17,34 +19,129 @@ namespace {
 // Where the switch-to-window icon sits in full screen.
 QGRect s_cornerRect{1024 - 16, 0, 1024, 16};
 
+constexpr unsigned kMbIconWarning = 0x30;
+
 bool DesktopTakesAWindow() { return g_settings.desktopDepth >= 16 && g_settings.windowFits; }
 
 bool PortraitScreen() { return g_settings.screenWidth < g_settings.screenHeight; }
 
+CQGCapabilityFacts DisplayFacts()
+{
+    CQGCapabilityFacts facts;
+    facts.programVersion = g_appNames.versionText;
+    facts.hasDirectXVersion = GetSettingsStore().ReadString(QGSettingsRoot::LocalMachine, "Software\\Microsoft\\DirectX",
+                                                            "Version", facts.directXVersion);
+    return facts;
+}
+
+// A value the capability test learnt of the driver is written at once.
+void WriteDriverFinding(const char* name, const CQGString& before, const CQGString& after)
+{
+    if (!after.IsEmpty() && !(after == before))
+        WriteRegistryString3D(name, after.c_str());
+}
+
 } // namespace
+
+// Address shown in texts 69 and 70, where the graphics libraries can be had.
+CQGString g_graphicsDownloadAddress("https://www.libsdl.org/");
 
 const QGRect& GetCornerRect() { return s_cornerRect; }
 
+void ShowDisplayError(int32_t code, CQGDisplay* display)
+{
+    if (code == kDisplayNoMainWindow)
+        return; // text 71 was shown when the window could not be made
+    if (display) {
+        display->HoldClosed(true);
+        display->Release(true);
+    }
+    CQGSystemServices& sys = SystemServices();
+    const CQGSettingsValues& s = g_settings;
+    if (code == kDisplayNoDirectDraw && s.screenWidth < s.screenHeight) {
+        sys.messageBox(kNoWindow, CQGString(CQGStringResource{68}), g_appNames.title, kMbIconWarning);
+    } else if (code == kDisplayNoDirectDraw) {
+        CQGString text(CQGStringResource{69});
+        text.Append(g_graphicsDownloadAddress.c_str());
+        sys.messageBox(kNoWindow, text, g_appNames.title, kMbIconError);
+    } else {
+        CQGString text;
+        text.FormatResource(70, static_cast<unsigned>(code));
+        text.Append(g_graphicsDownloadAddress.c_str());
+        sys.messageBox(kNoWindow, text, g_appNames.title, kMbIconError);
+    }
+    if (display)
+        display->HoldClosed(false);
+    g_settings.lastTestVersion = CQGString();
+}
+
+int32_t CQGEngine::OpenDisplay(bool fullScreen, bool keepDesktopDepth, bool recreateWindow)
+{
+    // A desktop that cannot show the window takes the game full screen, in a new window.
+    if (!fullScreen && !DesktopTakesAWindow()) {
+        fullScreen = true;
+        recreateWindow = true;
+    }
+    if (m_gameWnd && !m_display->m_fullScreen)
+        m_gameWnd->RememberPosition();
+    if (recreateWindow && m_gameWnd) {
+        // The device goes before the window it draws into.
+        m_display->Release(true);
+        if (!m_gameWnd->Recreate(fullScreen, this))
+            return kDisplayNoMainWindow;
+    }
+    if (!m_gameWnd || !m_gameWnd->m_hwnd) {
+        ShowMessage(71, nullptr, kMbIconError);
+        return kDisplayNoMainWindow;
+    }
+    CQGDisplayRequest request;
+    request.settings = g_settings;
+    request.facts = DisplayFacts();
+    request.fullScreen = fullScreen;
+    request.keepDesktopDepth = keepDesktopDepth;
+    request.window = m_gameWnd->m_hwnd;
+    const int32_t result = m_display->Open(request);
+    StoreDisplaySettings();
+    return result;
+}
+
+void CQGEngine::StoreDisplaySettings()
+{
+    const CQGDisplaySettings& after = m_display->Settings();
+    WriteDriverFinding("Driver", g_settings.driverFile, after.driverFile);
+    WriteDriverFinding("DriverDescription", g_settings.driverDescription, after.driverDescription);
+    WriteDriverFinding("DriverDate", g_settings.driverDate, after.driverDate);
+    static_cast<CQGDisplaySettings&>(g_settings) = after;
+}
+
+int CQGEngine::RefreshRate() const
+{
+    // A rate the system services know (or a test sets) comes first, then the device's.
+    CQGSystemServices& sys = SystemServices();
+    const int rate = sys.refreshRate ? sys.refreshRate() : -1;
+    return rate > 0 ? rate : m_display->GetRefreshRate();
+}
+
 int32_t CQGEngine::SetDisplayMode(bool fullScreen, bool recreateWindow, bool allowFallbacks)
 {
-    int32_t result = m_display->Open(fullScreen, false, recreateWindow);
+    int32_t result = OpenDisplay(fullScreen, false, recreateWindow);
     if (result < 0 && allowFallbacks) {
         // Every retry makes the game window again: the failed open may have left it unusable.
         CQGSettingsValues& s = g_settings;
         if (fullScreen && PortraitScreen()) {
             if (DesktopTakesAWindow())
-                result = m_display->Open(false, false, true);
+                result = OpenDisplay(false, false, true);
         } else {
             if ((s.wideScreen && s.wideScreenAvailable) || s.wideScreenSwitch || s.customSize) {
                 s.wideScreen = s.wideScreenAvailable = s.wideScreenSwitch = s.customSize = false;
-                result = m_display->Open(fullScreen, false, true);
+                result = OpenDisplay(fullScreen, false, true);
             }
             if (result < 0)
-                result = m_display->Open(fullScreen, true, true);
+                result = OpenDisplay(fullScreen, true, true);
             if (result < 0) {
                 s.hardwareAcceleration = false;
                 m_display->m_direct3DActive = false;
-                result = m_display->Open(fullScreen, false, true);
+                result = OpenDisplay(fullScreen, false, true);
                 m_display->m_direct3DCapable = false;
             }
         }
@@ -53,7 +150,7 @@ int32_t CQGEngine::SetDisplayMode(bool fullScreen, bool recreateWindow, bool all
         return result;
 
     if (m_followRefresh) {
-        const int rate = std::clamp(m_display->GetRefreshRate(), 60, 100);
+        const int rate = std::clamp(RefreshRate(), 60, 100);
         m_framePeriod = 1000 / rate;
     }
     // The timer and the corner icon follow the mode the display opened, which differs from the
@@ -74,7 +171,7 @@ int32_t CQGEngine::SetDisplayMode(bool fullScreen, bool recreateWindow, bool all
         }
         QGPoint corner{1024, 0};
         if (m_display->m_scaled)
-            corner = m_display->GetCornerIconPosition();
+            corner = m_display->GetCornerIconPosition(g_settings.screenWidth);
         s_cornerRect = QGRect{corner.x - 16, corner.y, corner.x, corner.y + 16};
     }
     return result;
@@ -101,7 +198,7 @@ void CQGEngine::CloseSwitchBracket()
 bool CQGEngine::FailSwitch(int32_t result)
 {
     // The bracket stays open: nothing runs any more while the application quits.
-    CQGDisplay::ShowDisplayError(result);
+    ShowDisplayError(result, m_display);
     if (g_app)
         g_app->RequestQuit();
     return false;
@@ -231,4 +328,33 @@ void CQGEngine::PadFrameGutters(int imageId, int rows, int columns)
 {
     if (CQGImage* image = m_display->FindImage(imageId))
         CQGImage::PadFrameGutters(rows, image, columns);
+}
+
+void PlaySoundEffect(int soundId)
+{
+    if (g_engine && g_engine->GetSound())
+        g_engine->GetSound()->PlaySound(soundId, false);
+}
+
+void SetSoundEffectsVolume(int volume)
+{
+    if (g_engine)
+        g_engine->SetSoundsVolume(volume);
+    else
+        g_settings.soundsVolume = volume;
+}
+
+void StopMusic(int fadeMs)
+{
+    if (g_settings.musicOn && g_engine && g_engine->GetSound())
+        g_engine->GetSound()->StopMusic(fadeMs);
+}
+
+bool LoadImageFileAsId(const char* path, int id)
+{
+    if (!g_engine || !path)
+        return false;
+    if (path[0] == '\\')
+        ++path;
+    return g_engine->LoadImageFile(CQGString::ConcatText(GetProgramFolder(), path).c_str(), id);
 }

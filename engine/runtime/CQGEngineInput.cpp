@@ -7,7 +7,7 @@
 #include "engine/layers/CQGLayer.h"
 #include "engine/layers/CQGScreen.h"
 #include "engine/runtime/CQGApp.h"
-#include "engine/runtime/CQGCursorKind.h"
+#include "engine/layers/CQGCursorKind.h"
 #include "engine/runtime/CQGEngine.h"
 #include "engine/runtime/CQGGameSettings.h"
 #include "engine/runtime/CQGGameWnd.h"
@@ -91,6 +91,20 @@ void CQGEngine::AddUpdateLayer(CQGLayer* layer)
 
 void CQGEngine::ForgetLayer(CQGLayer* layer)
 {
+    if (layer->m_inHoverList)
+        m_hoverList.Remove(layer);
+    if (layer->m_inMouseButtonList)
+        m_mouseButtonList.Remove(layer);
+    if (layer->m_inMouseMoveList)
+        m_mouseMoveList.Remove(layer);
+    if (layer->m_inKeyDownList)
+        m_keyDownList.Remove(layer);
+    if (layer->m_inCharList)
+        m_charList.Remove(layer);
+    if (layer->m_inUpdateList)
+        m_updateList.Remove(layer);
+    layer->m_inHoverList = layer->m_inMouseButtonList = layer->m_inMouseMoveList = false;
+    layer->m_inKeyDownList = layer->m_inCharList = layer->m_inUpdateList = false;
     if (m_captureLayer == layer)
         m_captureLayer = nullptr;
     if (m_hoveredLayer == layer)
@@ -112,7 +126,7 @@ void CQGEngine::WindowToLogical(int& x, int& y, bool applyView) const
         if (p.bottom != p.top)
             y = (y - p.top) * 768 / (p.bottom - p.top);
     }
-    if (applyView && g_viewTransformOn) {
+    if (applyView && m_display->IsViewTransformOn()) {
         const CQGMatrix& i = m_inverseViewMatrix;
         float fx = static_cast<float>(x), fy = static_cast<float>(y);
         float nx = i.m[0][0] * fx + i.m[0][1] * fy + i.m[0][2];
@@ -145,7 +159,7 @@ void CQGEngine::NotifyHover(unsigned flags, bool hovered)
         m_hoveredLayer->SetHover(hovered, flags);
 }
 
-void CQGEngine::ReleaseCaptureLayer()
+void CQGEngine::ReleaseCapture()
 {
     if (CQGLayer* capture = m_captureLayer) {
         m_captureLayer = nullptr;
@@ -333,9 +347,7 @@ void CQGEngine::OnLButtonUp(unsigned flags, int x, int y)
         return;
     }
     if (CQGLayer* drag = m_dragLayer) {
-        SystemServices().releaseCapture();
-        m_dragLayer = nullptr;
-        m_dragMode = 0;
+        EndDrag();
         drag->DispatchDragEnd(flags, x, y);
     }
     if (!g_screenChanged)
@@ -385,7 +397,7 @@ void CQGEngine::OnChar(unsigned ch, unsigned repeat, unsigned keyFlags)
 
 void CQGEngine::BeginDrag(CQGLayer* layer, int mode, int left, int top, int right, int bottom)
 {
-    ReleaseCaptureLayer();
+    ReleaseCapture();
     if (m_gameWnd && m_gameWnd->m_hwnd)
         SystemServices().setCapture(m_gameWnd->m_hwnd);
     m_dragMode = mode;
@@ -397,6 +409,15 @@ void CQGEngine::BeginDrag(CQGLayer* layer, int mode, int left, int top, int righ
     m_dragCursorStart = QGPoint{x, y};
     m_dragRect = QGRect{left, top, right, bottom};
     m_lastClampedPoint = QGPoint{-99999, -99999};
+}
+
+void CQGEngine::EndDrag()
+{
+    if (!m_dragLayer)
+        return;
+    SystemServices().releaseCapture();
+    m_dragLayer = nullptr;
+    m_dragMode = 0;
 }
 
 void CQGEngine::MoveDragLayer(int x, int y)

@@ -4,7 +4,7 @@
 
 #include "engine/display/CQGDisplay.h"
 #include "engine/layers/CQGScreen.h"
-#include "engine/runtime/CQGCursorKind.h"
+#include "engine/runtime/CQGCursors.h"
 #include "engine/runtime/CQGEngine.h"
 #include "engine/runtime/CQGSystemServices.h"
 
@@ -143,7 +143,7 @@ bool CQGEngine::PushScreen(CQGScreen* screen, bool transparent, bool dim, bool f
         screen->m_opaque = true;
         BeginBuildingScreen();
     }
-    ReleaseCaptureLayer();
+    ReleaseCapture();
     m_hoveredLayer = nullptr;
     m_nextHoveredLayer = nullptr;
     DeactivateTopScreen(dim);

@@ -1,16 +1,18 @@
 #pragma once
 // The program's settings: read once at start from the settings store and the command line,
-// most of them written back at exit. They are process-wide values (g_settings) that the engine,
-// the display, the capability test, the sound controller and the game read directly.
+// most of them written back at exit. They are process-wide values (g_settings) that the runtime
+// and the game read; the display is handed its part when it opens.
 // CQGGameSettings itself is an empty second base of CQGGameApp.
 #include <cstdint>
 
 #include "engine/base/CQGString.h"
+#include "engine/display/CQGDisplaySettings.h"
 #include "engine/runtime/CQGSettingsStore.h"
 
 class CQGGameSettings {};
 
-struct CQGSettingsValues {
+// The display's part comes first (CQGDisplaySettings.h); the rest belongs to the runtime.
+struct CQGSettingsValues : CQGDisplaySettings {
     bool useRegistryDefaults = false; // read as 1: this run uses every default
     bool soundsOn = true;
     int soundsVolume = 100;
@@ -18,31 +20,6 @@ struct CQGSettingsValues {
     int musicVolume = 85;
     bool voiceOverOn = true;
     int voiceOverVolume = 85;
-    bool customCursor = true;
-    // 3DSettings: the capability test's inputs, cache keys and results.
-    int minVideoMemory = 6;
-    int goodVideoMemory = 16;
-    int textureManageVideoMemory = 150;
-    CQGString lastTestVersion;
-    int lastTestBitCount = 0;
-    int lastResolution = 0;
-    CQGString initError3D;
-    CQGString initWarning3D;
-    int freeVideoBlocks = 0;
-    CQGString directXVersion;
-    bool useDDTM = true;
-    bool wideScreen = false;
-    bool fullScreen = true;
-    bool hardwareAcceleration = true;
-
-    // Derived at start.
-    int desktopDepth = 32;
-    bool windowFits = true;
-    bool customSize = false;
-    int screenWidth = 0;
-    int screenHeight = 0;
-    bool wideScreenAvailable = false;
-    bool wideScreenSwitch = false; // "-Widescreen"
 };
 
 extern CQGSettingsValues g_settings;

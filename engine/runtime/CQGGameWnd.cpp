@@ -17,6 +17,27 @@ void RequestQuitOfApp()
 
 } // namespace
 
+void CQGGameWnd::RememberPosition()
+{
+    int x = 0, y = 0;
+    if (m_hwnd && windowOrigin && windowOrigin(x, y)) {
+        m_savedX = x;
+        m_savedY = y;
+    }
+}
+
+bool CQGGameWnd::Recreate(bool fullScreen, CQGEngine* engine)
+{
+    Destroy();
+    if (!(fullScreen ? CreateFullScreen() : CreateWindowed(m_savedX, m_savedY))) {
+        ShowMessage(71, nullptr, kMbIconError);
+        return false;
+    }
+    m_engine = engine;
+    m_eraseOnce = true;
+    return true;
+}
+
 bool CQGGameWnd::ShouldQueueSysCommand(unsigned command, int, int)
 {
     return command == SC_CLOSE || command == SC_MAXIMIZE;

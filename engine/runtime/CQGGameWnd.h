@@ -1,7 +1,9 @@
 #pragma once
 // The game window: everything is drawn in it and it receives the input, which it forwards to
 // the engine core through the deferred queue. Its platform window is created, destroyed and
-// created again by the display at each change between full screen and window.
+// created again by the engine at each change between full screen and window.
+#include <functional>
+
 #include "engine/runtime/CQGWnd.h"
 
 class CQGEngine;
@@ -35,8 +37,19 @@ public:
     void OnPowerResume() override;
     bool OnUserMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
-    // Set by the display each time it creates the window; not owned.
+    // Keeps where a framed window is now, for the next windowed spell.
+    void RememberPosition();
+    // Destroys the window and makes it again, full screen or framed at the remembered place,
+    // for the engine; false (text 71 shown) when no window could be made.
+    bool Recreate(bool fullScreen, CQGEngine* engine);
+
+    // Set by the engine each time it makes the window; not owned.
     CQGEngine* m_engine = nullptr;
     // Erase the background to black once after each creation.
     bool m_eraseOnce = true;
+    // Where the window's top-left corner is on the desktop; set by the start-up code.
+    std::function<bool(int& x, int& y)> windowOrigin;
+    // The framed window's place kept across full-screen spells; 0xFFFF centres it.
+    int m_savedX = 0xFFFF;
+    int m_savedY = 0xFFFF;
 };

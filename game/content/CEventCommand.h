@@ -16,11 +16,12 @@
 class CQGCondition;
 class CUserData;
 
-// A guard of an entry or case: absent (always holds), a condition, or a reference to a named
-// condition that was not defined when it was read (never holds).
+// A guard of an entry or case: absent (always holds), a condition, or one that cannot hold: a
+// reference to a named condition not defined when it was read, or a condition that does not
+// compile.
 struct CEventGuard {
     const CQGCondition* condition = nullptr;
-    bool unresolved = false;
+    bool unresolved = false; // never holds
 
     bool Holds(const CQGConditionContext& context) const;
 };

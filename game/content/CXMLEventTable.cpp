@@ -138,8 +138,15 @@ CEventGuard CXMLEventTable::ReadGuard(const CQGXMLElement& element)
         return guard;
     }
     const char* name = element.GetAttribute("ConditionID");
-    if (name == nullptr || *name == '\0')
+    if (name == nullptr || *name == '\0') {
+        // A condition that does not compile must not leave its commands unguarded either.
+        const char* text = element.GetAttribute("Condition");
+        if (text != nullptr && *text != '\0') {
+            guard.unresolved = true;
+            std::fprintf(stderr, "EventTable: Condition \"%s\" does not compile; never true\n", text);
+        }
         return guard;
+    }
     auto it = m_namedConditions.find(GetResourceId(name));
     if (it == m_namedConditions.end()) {
         // Not defined (yet): the guarded commands must not run unguarded.

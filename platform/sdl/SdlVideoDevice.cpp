@@ -48,6 +48,17 @@ bool NoDisplayDriver()
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+// Same bytes per pixel and the same colour masks: pixels of one read as pixels of the other (the
+// spare byte aside), so SDL copies between them instead of converting.
+bool SameColourLayout(Uint32 a, Uint32 b)
+{
+    int bppA = 0, bppB = 0;
+    Uint32 rA, gA, bA, aA, rB, gB, bB, aB;
+    return SDL_PixelFormatEnumToMasks(a, &bppA, &rA, &gA, &bA, &aA) &&
+           SDL_PixelFormatEnumToMasks(b, &bppB, &rB, &gB, &bB, &aB) &&
+           SDL_BYTESPERPIXEL(a) == SDL_BYTESPERPIXEL(b) && rA == rB && gA == gB && bA == bB;
+}
+
 int ModeDepth(Uint32 format)
 {
     return SDL_BYTESPERPIXEL(format) == 4 ? 32 : SDL_BITSPERPIXEL(format);
@@ -207,17 +218,27 @@ public:
             SDL_RenderClear(m_renderer);
             m_viewport = {0, 0, width, height};
         } else {
-            Uint32 streamFormat = SDL_MasksToPixelFormatEnum(m_screenFormat.bitCount, m_screenFormat.red,
-                                                             m_screenFormat.green, m_screenFormat.blue, 0);
-            if (streamFormat == SDL_PIXELFORMAT_UNKNOWN)
+            const Uint32 surfaceFormat = SDL_MasksToPixelFormatEnum(m_screenFormat.bitCount, m_screenFormat.red,
+                                                                    m_screenFormat.green, m_screenFormat.blue, 0);
+            if (surfaceFormat == SDL_PIXELFORMAT_UNKNOWN)
                 return Fail();
-            m_surfacePitch = (m_surfaceWidth * (m_screenFormat.bitCount / 8) + 3) & ~3;
-            m_surface.assign(size_t(m_surfacePitch) * size_t(m_surfaceHeight), 0);
+            m_surfaceFormat = surfaceFormat;
+            const Uint32 streamFormat = StreamFormat(surfaceFormat, software);
             m_stream = SDL_CreateTexture(m_renderer, streamFormat, SDL_TEXTUREACCESS_STREAMING,
                                          m_surfaceWidth, m_surfaceHeight);
             if (!m_stream)
                 return Fail();
-            m_streamFormat = streamFormat;
+            // SDL's software renderer keeps a streaming texture as plain memory that survives
+            // presents: the render surface is that memory, and nothing is copied per frame.
+            void* bits = nullptr;
+            m_direct = software && SDL_LockTexture(m_stream, nullptr, &bits, &m_surfacePitch) == 0;
+            if (m_direct) {
+                m_directBits = static_cast<uint8_t*>(bits);
+                SDL_UnlockTexture(m_stream);
+            } else {
+                m_surfacePitch = (m_surfaceWidth * (m_screenFormat.bitCount / 8) + 3) & ~3;
+                m_surface.assign(size_t(m_surfacePitch) * size_t(m_surfaceHeight), 0);
+            }
         }
         SetWaitVerticalBlank(params.waitVerticalBlank);
         m_open = true;
@@ -234,6 +255,8 @@ public:
             texture->texture = nullptr;
         m_textures.clear();
         m_save = m_stream = m_target = nullptr;
+        m_direct = m_locked = false;
+        m_directBits = nullptr;
         m_renderer = nullptr;
         m_window = nullptr;
         m_windowId = 0;
@@ -263,6 +286,8 @@ public:
         m_renderer = nullptr;
         m_output = nullptr;
         m_surface.clear();
+        m_direct = m_locked = false;
+        m_directBits = nullptr;
         m_open = false;
         m_current = nullptr;
         m_window = nullptr;
@@ -278,11 +303,24 @@ public:
     {
         if (!m_open || m_device3D)
             return false;
+        if (m_direct) {
+            void* texels = nullptr;
+            if (SDL_LockTexture(m_stream, nullptr, &texels, &pitch) != 0)
+                return false;
+            bits = static_cast<uint8_t*>(texels);
+            m_locked = true;
+            return true;
+        }
         bits = m_surface.data();
         pitch = m_surfacePitch;
         return true;
     }
-    void Unlock() override {}
+    void Unlock() override
+    {
+        if (m_locked)
+            SDL_UnlockTexture(m_stream);
+        m_locked = false;
+    }
 
     bool Present(const VideoRect* source, const VideoRect& destination) override
     {
@@ -304,12 +342,15 @@ public:
             dst.h = dst.h * outH / m_mode.height;
         }
         SDL_Texture* picture = m_device3D ? m_target : m_stream;
-        if (!m_device3D && SDL_UpdateTexture(m_stream, nullptr, m_surface.data(), m_surfacePitch) != 0)
+        if (!m_device3D && !m_direct && SDL_UpdateTexture(m_stream, nullptr, m_surface.data(), m_surfacePitch) != 0)
             return false;
         if (m_device3D && SDL_SetRenderTarget(m_renderer, nullptr) != 0)
             return false;
-        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(m_renderer);
+        // Only what the picture leaves uncovered needs the black.
+        if (dst.x > 0 || dst.y > 0 || dst.x + dst.w < outW || dst.y + dst.h < outH) {
+            SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+            SDL_RenderClear(m_renderer);
+        }
         SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
         bool ok = SDL_RenderCopy(m_renderer, picture, &src, &dst) == 0;
         SDL_RenderPresent(m_renderer);
@@ -488,8 +529,10 @@ public:
             return SDL_RenderReadPixels(m_renderer, &r, SDL_PIXELFORMAT_ARGB8888, argb, pitch) == 0;
         }
         const int bytes = m_screenFormat.bitCount / 8;
-        const uint8_t* first = m_surface.data() + size_t(rect.top) * m_surfacePitch + size_t(rect.left) * bytes;
-        return SDL_ConvertPixels(rect.Width(), rect.Height(), m_streamFormat, first, m_surfacePitch,
+        const uint8_t* bits = m_direct ? m_directBits : m_surface.data();
+        const uint8_t* first = bits + size_t(rect.top) * m_surfacePitch + size_t(rect.left) * bytes;
+        // Read as the screen format: the spare byte of a 32-bit pixel is not alpha.
+        return SDL_ConvertPixels(rect.Width(), rect.Height(), m_surfaceFormat, first, m_surfacePitch,
                                  SDL_PIXELFORMAT_ARGB8888, argb, pitch) == 0;
     }
 
@@ -498,6 +541,25 @@ private:
     {
         Close();
         return false;
+    }
+
+    // The streaming texture's format: the screen format, or the one the output already has
+    // (the software renderer's target surface, else the renderer's first native format with the
+    // same colour layout), so that showing it is a copy and not a per-pixel conversion.
+    Uint32 StreamFormat(Uint32 surfaceFormat, bool software) const
+    {
+        if (software) {
+            SDL_Surface* output = m_output ? m_output : (m_window ? SDL_GetWindowSurface(m_window) : nullptr);
+            if (output && SameColourLayout(output->format->format, surfaceFormat))
+                return output->format->format;
+            return surfaceFormat;
+        }
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(m_renderer, &info) == 0)
+            for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+                if (SameColourLayout(info.texture_formats[i], surfaceFormat))
+                    return info.texture_formats[i];
+        return surfaceFormat;
     }
 
     bool SetWindowMode(const VideoOpenParams& params)
@@ -626,7 +688,10 @@ private:
     SDL_Texture* m_target = nullptr;
     SDL_Texture* m_stream = nullptr;
     SDL_Texture* m_save = nullptr;
-    Uint32 m_streamFormat = SDL_PIXELFORMAT_ARGB8888;
+    Uint32 m_surfaceFormat = SDL_PIXELFORMAT_RGB888; // the render surface's pixels
+    bool m_direct = false;    // the render surface is the streaming texture's own memory
+    bool m_locked = false;
+    uint8_t* m_directBits = nullptr;
     std::vector<uint8_t> m_surface;
     int m_surfacePitch = 0;
     int m_surfaceWidth = 0;

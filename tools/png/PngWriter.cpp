@@ -61,18 +61,20 @@ std::vector<uint8_t> EncodePngRgba(const uint8_t* rgba, int width, int height)
     return png;
 }
 
-std::vector<uint8_t> EncodePngRgbaCompressed(const uint8_t* rgba, int width, int height)
+namespace {
+
+// Rows filtered with type 1 (difference to the pixel on the left): flat areas and smooth
+// gradients become runs that deflate well. Empty on failure.
+std::vector<uint8_t> EncodeFiltered(const uint8_t* pixels, int width, int height, int channels, uint8_t colourType)
 {
-    // Filter type 1 (difference to the pixel on the left) before every row: flat areas and
-    // smooth gradients become runs that deflate well.
-    const size_t stride = size_t(width) * 4;
-    std::vector<uint8_t> raw;
-    raw.reserve((stride + 1) * size_t(height));
+    const size_t stride = size_t(width) * size_t(channels);
+    std::vector<uint8_t> raw((stride + 1) * size_t(height));
     for (int y = 0; y < height; ++y) {
-        raw.push_back(1);
-        const uint8_t* row = rgba + size_t(y) * stride;
+        uint8_t* out = &raw[size_t(y) * (stride + 1)];
+        const uint8_t* row = pixels + size_t(y) * stride;
+        out[0] = 1;
         for (size_t i = 0; i < stride; ++i)
-            raw.push_back(uint8_t(row[i] - (i >= 4 ? row[i - 4] : 0)));
+            out[i + 1] = uint8_t(row[i] - (i >= size_t(channels) ? row[i - size_t(channels)] : 0));
     }
     uLongf size = compressBound(uLong(raw.size()));
     std::vector<uint8_t> z(size);
@@ -84,11 +86,23 @@ std::vector<uint8_t> EncodePngRgbaCompressed(const uint8_t* rgba, int width, int
     std::vector<uint8_t> header;
     Put32(header, uint32_t(width));
     Put32(header, uint32_t(height));
-    header.insert(header.end(), {8, 6, 0, 0, 0});
+    header.insert(header.end(), {8, colourType, 0, 0, 0});
     Chunk(png, "IHDR", header);
     Chunk(png, "IDAT", z);
     Chunk(png, "IEND", {});
     return png;
+}
+
+} // namespace
+
+std::vector<uint8_t> EncodePngRgbaCompressed(const uint8_t* rgba, int width, int height)
+{
+    return EncodeFiltered(rgba, width, height, 4, 6);
+}
+
+std::vector<uint8_t> EncodePngGreyCompressed(const uint8_t* grey, int width, int height)
+{
+    return EncodeFiltered(grey, width, height, 1, 0);
 }
 
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes)

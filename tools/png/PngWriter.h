@@ -12,4 +12,6 @@ std::vector<uint8_t> EncodePngRgba(const uint8_t* rgba, int width, int height);
 // The same picture deflated (zlib, rows filtered against their left neighbour): for pictures
 // too large to store uncompressed. Empty on failure.
 std::vector<uint8_t> EncodePngRgbaCompressed(const uint8_t* rgba, int width, int height);
+// An 8-bit grey picture, deflated the same way (alpha companions). Empty on failure.
+std::vector<uint8_t> EncodePngGreyCompressed(const uint8_t* grey, int width, int height);
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);

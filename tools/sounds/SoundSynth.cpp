@@ -83,6 +83,85 @@ Pcm Joined(const Pcm& a, const Pcm& b)
     return out;
 }
 
+Pcm Sweep(double fromHz, double toHz, int ms, int amplitude, int channels, int rate, int fadeMs)
+{
+    Pcm pcm{channels, rate, {}};
+    const int frames = static_cast<int>(static_cast<int64_t>(ms) * rate / 1000);
+    const int fade = static_cast<int>(static_cast<int64_t>(fadeMs) * rate / 1000);
+    double phase = 0;
+    for (int i = 0; i < frames; ++i) {
+        const double t = frames > 1 ? static_cast<double>(i) / (frames - 1) : 0;
+        phase += 2.0 * M_PI * (fromHz + (toHz - fromHz) * t) / rate;
+        double gain = 1.0;
+        if (fade > 0)
+            gain = std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(frames - 1 - i) / fade});
+        const int16_t v = Clip(amplitude * gain * std::sin(phase));
+        for (int c = 0; c < channels; ++c)
+            pcm.values.push_back(v);
+    }
+    return pcm;
+}
+
+Pcm Note(double freq, int ms, int amplitude, const std::vector<double>& overtones, int decayMs, int channels, int rate)
+{
+    Pcm pcm{channels, rate, {}};
+    const int frames = static_cast<int>(static_cast<int64_t>(ms) * rate / 1000);
+    const int attack = std::max(1, rate / 200); // 5 ms
+    const int release = std::max(1, rate / 50); // 20 ms
+    double total = 1;
+    for (double w : overtones)
+        total += w;
+    pcm.values.reserve(static_cast<size_t>(frames) * channels);
+    for (int i = 0; i < frames; ++i) {
+        double gain = std::min({1.0, static_cast<double>(i) / attack, static_cast<double>(frames - 1 - i) / release});
+        if (decayMs > 0)
+            gain *= std::exp(-1000.0 * i / (static_cast<double>(decayMs) * rate));
+        double v = std::sin(2.0 * M_PI * freq * i / rate);
+        for (size_t k = 0; k < overtones.size(); ++k)
+            v += overtones[k] * std::sin(2.0 * M_PI * freq * static_cast<double>(k + 2) * i / rate);
+        const int16_t sample = Clip(amplitude * gain * v / total);
+        for (int c = 0; c < channels; ++c)
+            pcm.values.push_back(sample);
+    }
+    return pcm;
+}
+
+Pcm Scaled(const Pcm& pcm, double gain)
+{
+    Pcm out = pcm;
+    for (int16_t& v : out.values)
+        v = Clip(v * gain);
+    return out;
+}
+
+Pcm MixedAt(const Pcm& a, const Pcm& b, int atMs)
+{
+    Pcm out = a;
+    const size_t start = static_cast<size_t>(static_cast<int64_t>(atMs) * a.rate / 1000) * static_cast<size_t>(a.channels);
+    if (out.values.size() < start + b.values.size())
+        out.values.resize(start + b.values.size(), 0);
+    for (size_t i = 0; i < b.values.size(); ++i)
+        out.values[start + i] = Clip(out.values[start + i] + b.values[i]);
+    return out;
+}
+
+Pcm Silence(int ms, int channels, int rate)
+{
+    return Pcm{channels, rate, std::vector<int16_t>(static_cast<size_t>(static_cast<int64_t>(ms) * rate / 1000) * channels, 0)};
+}
+
+Pcm Swelling(const Pcm& pcm, int periodMs, double depth, double phase)
+{
+    Pcm out = pcm;
+    const double period = static_cast<double>(periodMs) * pcm.rate / 1000;
+    for (size_t f = 0; f < out.Frames(); ++f) {
+        const double g = 1 - depth + depth * (0.5 + 0.5 * std::sin(2.0 * M_PI * f / period + phase));
+        for (int c = 0; c < out.channels; ++c)
+            out.values[f * out.channels + c] = Clip(out.values[f * out.channels + c] * g);
+    }
+    return out;
+}
+
 std::vector<uint8_t> EncodeWav(const Pcm& pcm)
 {
     std::vector<uint8_t> out;

@@ -25,6 +25,21 @@ Pcm Mixed(const Pcm& a, const Pcm& b);
 // b after a.
 Pcm Joined(const Pcm& a, const Pcm& b);
 
+// A sine gliding from fromHz to toHz over ms (a chirp), with fades as Tone.
+Pcm Sweep(double fromHz, double toHz, int ms, int amplitude, int channels = 1, int rate = 22050, int fadeMs = 5);
+// A note with overtones (weights of the 2nd, 3rd... harmonics), plucked: a short attack, then
+// an exponential decay with the given time constant (0: held, with Tone's fades).
+Pcm Note(double freq, int ms, int amplitude, const std::vector<double>& overtones, int decayMs, int channels = 1,
+         int rate = 22050);
+// The sound scaled by gain (clipped).
+Pcm Scaled(const Pcm& pcm, double gain);
+// b mixed into a from atMs on; a grows when b runs past its end. Same layout.
+Pcm MixedAt(const Pcm& a, const Pcm& b, int atMs);
+// Silence of ms.
+Pcm Silence(int ms, int channels = 1, int rate = 22050);
+// Amplitude follows 1 - depth + depth * (0.5 + 0.5 sin) at periodMs: swells and breaths.
+Pcm Swelling(const Pcm& pcm, int periodMs, double depth, double phase = 0);
+
 std::vector<uint8_t> EncodeWav(const Pcm& pcm);
 // Ogg Vorbis at the given quality (-0.1..1); empty on failure.
 std::vector<uint8_t> EncodeOgg(const Pcm& pcm, float quality = 0.3f);

@@ -1,9 +1,15 @@
-// Makes the demo sounds at build time: a few tones and noises as Ogg Vorbis files, the button
-// click as a WAV file, and a C++ source that builds the click into the program.
+// Makes the demo sounds at build time as Ogg Vorbis files.
 //   make_sounds STREAM_DIR SAMPLE_DIR [CLICK_SOURCE]
-// Music and voice-over (played as streams) go below STREAM_DIR, effects (loaded whole as
-// samples) and the click below SAMPLE_DIR, each as Data/<kind>/<name>.
+//       the engine's own: a few tones and noises, the button click as a WAV file, and a C++
+//       source that builds the click into the program
+//   make_sounds --group GROUP STREAM_DIR SAMPLE_DIR
+//       one group of the game's sounds (samples, music, ambience, voices; DemoSounds.h)
+// Music, ambience and voice-over (played as streams) go below STREAM_DIR, effects (loaded whole
+// as samples) and the click below SAMPLE_DIR, each as Data/<kind>/<name>.
+#include "tools/sounds/DemoSounds.h"
 #include "tools/sounds/SoundSynth.h"
+
+#include <cstring>
 
 #include <cstdio>
 #include <filesystem>
@@ -66,12 +72,35 @@ Pcm Click()
     return click;
 }
 
+// One group of the game's sounds; the groups are made by separate runs, side by side.
+int MakeGroup(const std::string& group, const std::filesystem::path& streams, const std::filesystem::path& samples)
+{
+    std::vector<qg::tools::DemoSound> sounds;
+    if (!qg::tools::MakeDemoSounds(group, sounds)) {
+        std::fprintf(stderr, "make_sounds: no group %s\n", group.c_str());
+        return 2;
+    }
+    const std::filesystem::path& root = qg::tools::IsSampleGroup(group) ? samples : streams;
+    for (const qg::tools::DemoSound& sound : sounds) {
+        // Low quality is plenty for these mono sounds and keeps the archives small.
+        std::vector<uint8_t> bytes = qg::tools::EncodeOgg(sound.pcm, 0.1f);
+        if (bytes.empty() || !WriteFile(root / sound.path, bytes)) {
+            std::fprintf(stderr, "make_sounds: cannot write %s\n", sound.path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 5 && std::strcmp(argv[1], "--group") == 0)
+        return MakeGroup(argv[2], argv[3], argv[4]);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: make_sounds STREAM_DIR SAMPLE_DIR [CLICK_SOURCE]\n");
+        std::fprintf(stderr, "usage: make_sounds STREAM_DIR SAMPLE_DIR [CLICK_SOURCE]\n"
+                             "       make_sounds --group GROUP STREAM_DIR SAMPLE_DIR\n");
         return 2;
     }
     const std::filesystem::path streams = argv[1];

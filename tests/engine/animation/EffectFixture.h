@@ -51,6 +51,7 @@ protected:
     {
         engine = std::make_unique<CQGEngine>();
         g_engine = engine.get();
+        SetEngineHost(engine.get());
         screen = std::make_unique<NoticeScreen>(notices);
         screen->m_engine = engine.get();
         layer = std::make_unique<NoticeLayer>(notices);
@@ -65,6 +66,7 @@ protected:
         layer.reset();
         screen.reset();
         g_engine = nullptr;
+        SetEngineHost(nullptr);
         engine.reset();
     }
 

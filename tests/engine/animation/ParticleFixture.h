@@ -21,8 +21,8 @@ protected:
         qg::platform::SeedRandom(1);
         engine = std::make_unique<CQGEngine>();
         g_engine = engine.get();
+        SetEngineHost(engine.get());
         engine->m_display->SetVideoDevice(device);
-        engine->m_display->SetGameWindow(&window, engine.get());
         screen = std::make_unique<NoticeScreen>(notices);
         screen->m_engine = engine.get();
         layer = std::make_unique<NoticeLayer>(notices);
@@ -37,6 +37,7 @@ protected:
         layer.reset();
         screen.reset();
         g_engine = nullptr;
+        SetEngineHost(nullptr);
         engine.reset();
         DisplayFixture::TearDown();
     }
@@ -45,7 +46,7 @@ protected:
     void OpenDisplay(bool threeD)
     {
         device->has3D = threeD;
-        ASSERT_EQ(engine->m_display->Open(false, false, true), 0);
+        ASSERT_EQ(Open(false, false, engine->m_display), 0);
         ASSERT_EQ(engine->m_display->m_direct3DActive, threeD);
         ASSERT_TRUE(engine->m_display->BeginScene(true, false));
         device->draws.clear();

@@ -172,10 +172,10 @@ TEST_F(DisplayDraw, ClippingACornerKeepsFiveVerticesAndInterpolatesTheColour)
 TEST_F(DisplayDraw, ScaledPresentationSendsLogicalVerticesAndClipsToTheScreen)
 {
     display->EndScene(true);
-    g_settings.screenWidth = 1920;
-    g_settings.screenHeight = 1080;
-    g_settings.wideScreen = true;
-    g_settings.wideScreenAvailable = true;
+    settings.screenWidth = 1920;
+    settings.screenHeight = 1080;
+    settings.wideScreen = true;
+    settings.wideScreenAvailable = true;
     device->modes = {{1920, 1080, 32, 60}};
     OpenOk(true);
     ASSERT_TRUE(display->BeginScene(true, false));

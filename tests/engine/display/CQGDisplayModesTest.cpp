@@ -21,13 +21,13 @@ TEST_F(DisplayModes, PresentationRectBoxesOrStretchesThePicture)
         {1000, 700, {0, 0, 1000, 700}}, // 0.7: inside the band, stretched
         {1000, 699, {34, 0, 966, 699}},
     };
-    g_settings.wideScreen = true;
-    g_settings.wideScreenAvailable = true;
+    settings.wideScreen = true;
+    settings.wideScreenAvailable = true;
     for (const Case& c : cases) {
-        g_settings.screenWidth = c.width;
-        g_settings.screenHeight = c.height;
+        settings.screenWidth = c.width;
+        settings.screenHeight = c.height;
         display->m_scaled = false;
-        display->ComputePresentationRect();
+        display->ComputePresentationRect(settings);
         EXPECT_EQ(display->m_presentation, c.rect) << c.width << " x " << c.height;
         EXPECT_TRUE(display->m_scaled);
     }
@@ -43,14 +43,14 @@ TEST_F(DisplayModes, WithoutWideScreenThePictureIsNotScaled)
         {false, false, false, false}, {true, false, false, false}, {false, true, false, false},
         {true, true, false, true},    {false, false, true, true},
     };
-    g_settings.screenWidth = 1920;
-    g_settings.screenHeight = 1080;
+    settings.screenWidth = 1920;
+    settings.screenHeight = 1080;
     for (const Case& c : cases) {
-        g_settings.wideScreen = c.wideScreen;
-        g_settings.wideScreenAvailable = c.available;
-        g_settings.wideScreenSwitch = c.flag;
+        settings.wideScreen = c.wideScreen;
+        settings.wideScreenAvailable = c.available;
+        settings.wideScreenSwitch = c.flag;
         display->m_scaled = false;
-        display->ComputePresentationRect();
+        display->ComputePresentationRect(settings);
         EXPECT_EQ(display->m_scaled, c.scaled);
         const QGRect boxed{240, 0, 1680, 1080};
         EXPECT_EQ(display->m_presentation, c.scaled ? boxed : kLogicalScreenRect);
@@ -68,13 +68,13 @@ TEST_F(DisplayModes, CornerIconSitsAtTheScreensTopRightInLogicalPixels)
         {768, 1024, {1024, -299}}, // letter-boxed: above the picture
         {1280, 1024, {1024, 0}},
     };
-    g_settings.wideScreen = true;
-    g_settings.wideScreenAvailable = true;
+    settings.wideScreen = true;
+    settings.wideScreenAvailable = true;
     for (const Case& c : cases) {
-        g_settings.screenWidth = c.width;
-        g_settings.screenHeight = c.height;
-        display->ComputePresentationRect();
-        EXPECT_EQ(display->GetCornerIconPosition(), c.corner) << c.width << " x " << c.height;
+        settings.screenWidth = c.width;
+        settings.screenHeight = c.height;
+        display->ComputePresentationRect(settings);
+        EXPECT_EQ(display->GetCornerIconPosition(settings.screenWidth), c.corner) << c.width << " x " << c.height;
     }
 }
 
@@ -117,32 +117,32 @@ TEST_F(DisplayModes, ScaledModeChoice)
         {"nothing", 1920, 1080, true, {}, 0, 0, 0, false},
     };
     for (const Case& c : cases) {
-        g_settings.screenWidth = c.desktopWidth;
-        g_settings.screenHeight = c.desktopHeight;
+        settings.screenWidth = c.desktopWidth;
+        settings.screenHeight = c.desktopHeight;
         device->modes = c.modes;
-        const int depth = display->ChooseScaledMode(c.only4x3);
+        const int depth = display->ChooseScaledMode(c.only4x3, settings);
         EXPECT_EQ(depth, c.depth) << c.name;
-        EXPECT_EQ(g_settings.screenWidth, c.width) << c.name;
-        EXPECT_EQ(g_settings.screenHeight, c.height) << c.name;
-        EXPECT_EQ(g_settings.wideScreenAvailable, c.wideSeen) << c.name;
+        EXPECT_EQ(settings.screenWidth, c.width) << c.name;
+        EXPECT_EQ(settings.screenHeight, c.height) << c.name;
+        EXPECT_EQ(settings.wideScreenAvailable, c.wideSeen) << c.name;
     }
 }
 
 TEST_F(DisplayModes, NoQualifyingModeFailsTheOpen)
 {
     device->has3D = false;
-    g_settings.screenWidth = 1920;
-    g_settings.screenHeight = 1080;
+    settings.screenWidth = 1920;
+    settings.screenHeight = 1080;
     device->modes = {{1920, 1080, 32, 60}, {1280, 720, 32, 60}};
-    EXPECT_EQ(display->Open(true, false, true), kDisplayNoDesktopSize);
+    EXPECT_EQ(Open(true), kDisplayNoDesktopSize);
     EXPECT_FALSE(display->HasDevice());
 }
 
 TEST_F(DisplayModes, WithoutA1024x768ModeTheSoftwarePathStretchesIntoTheLargest4x3Mode)
 {
     device->has3D = false;
-    g_settings.screenWidth = 1920;
-    g_settings.screenHeight = 1200;
+    settings.screenWidth = 1920;
+    settings.screenHeight = 1200;
     device->modes = {{1280, 1024, 32, 60}, {1920, 1200, 32, 60}, {800, 600, 32, 60}};
     OpenOk(true);
     EXPECT_TRUE(display->m_scaled);
@@ -159,8 +159,8 @@ TEST_F(DisplayModes, WithoutA1024x768ModeTheSoftwarePathStretchesIntoTheLargest4
 
 TEST_F(DisplayModes, OrdinaryFullScreenUses1024x768AtTheBestDepth)
 {
-    g_settings.screenWidth = 1920;
-    g_settings.screenHeight = 1080;
+    settings.screenWidth = 1920;
+    settings.screenHeight = 1080;
     device->modes = {{1920, 1080, 32, 60}, {1024, 768, 16, 60}, {1024, 768, 32, 60}};
     OpenOk(true);
     EXPECT_FALSE(display->m_scaled);
@@ -168,17 +168,17 @@ TEST_F(DisplayModes, OrdinaryFullScreenUses1024x768AtTheBestDepth)
     EXPECT_EQ(device->opens.back().depth, 32);
     EXPECT_EQ(display->m_screenRect, kLogicalScreenRect);
     // Keeping the desktop depth skips the mode list.
-    g_settings.desktopDepth = 24;
-    ASSERT_EQ(display->Open(true, true, true), 0);
+    settings.desktopDepth = 24;
+    ASSERT_EQ(Open(true, true), 0);
     EXPECT_EQ(device->opens.back().depth, 24);
 }
 
 TEST_F(DisplayModes, WideScreenWith3DUsesTheDesktopModeAndScaledTransforms)
 {
-    g_settings.screenWidth = 1920;
-    g_settings.screenHeight = 1080;
-    g_settings.wideScreen = true;
-    g_settings.wideScreenAvailable = true;
+    settings.screenWidth = 1920;
+    settings.screenHeight = 1080;
+    settings.wideScreen = true;
+    settings.wideScreenAvailable = true;
     device->modes = {{1920, 1080, 32, 60}, {1024, 768, 32, 60}};
     OpenOk(true);
     EXPECT_TRUE(display->m_scaled);

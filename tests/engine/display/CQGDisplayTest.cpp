@@ -83,7 +83,7 @@ TEST_F(Display, TextureFormatPrecedence)
     };
     for (const Case& c : cases) {
         device->textureFormats = c.formats;
-        ASSERT_EQ(display->Open(true, false, true), c.openResult);
+        ASSERT_EQ(Open(true), c.openResult);
         if (c.openResult != 0) {
             EXPECT_FALSE(display->HasDevice());
             continue;
@@ -106,94 +106,17 @@ TEST_F(Display, TextureLimitsAreClampedTo32Through512)
     EXPECT_TRUE(display->m_textureFormat.squareOnly);
 }
 
-TEST_F(Display, PortraitDesktopWithout3DFailsAndShowsThePortraitText)
+TEST_F(Display, PortraitDesktopWithout3DFailsAndReportsTheScaledChoices)
 {
-    g_settings.screenWidth = 768;
-    g_settings.screenHeight = 1024;
+    settings.screenWidth = 768;
+    settings.screenHeight = 1024;
+    settings.wideScreen = settings.wideScreenAvailable = settings.hardwareAcceleration = false;
     device->has3D = false;
-    const int32_t result = display->Open(true, false, true);
-    EXPECT_EQ(result, kDisplayNoDirectDraw);
+    EXPECT_EQ(Open(true), kDisplayNoDirectDraw);
     // Asking for full screen on a portrait desktop turns the scaled presentation on.
-    EXPECT_TRUE(g_settings.wideScreen);
-    EXPECT_TRUE(g_settings.wideScreenAvailable);
-    EXPECT_TRUE(g_settings.hardwareAcceleration);
-    g_settings.lastTestVersion = "7";
-    CQGDisplay::ShowDisplayError(result);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Portrait Mode is unsupported.");
-    EXPECT_EQ(boxes[0].type, 0x30u);
-    EXPECT_TRUE(g_settings.lastTestVersion.IsEmpty());
-}
-
-TEST_F(Display, ErrorBoxTextsByCode)
-{
-    struct Case {
-        int width, height;
-        int32_t code;
-        std::string text;
-    };
-    const std::string address = "https://www.libsdl.org/";
-    const Case cases[] = {
-        {1024, 768, kDisplayNoDirectDraw, "Install the graphics libraries: " + address},
-        {1024, 768, kDisplayNoDesktopSize, "Graphics error F000FFFE: " + address},
-        // On a portrait desktop only the missing-device code is the portrait case.
-        {768, 1024, kDisplayNoDesktopSize, "Graphics error F000FFFE: " + address},
-        {768, 1024, static_cast<int32_t>(0x88760091), "Graphics error 88760091: " + address},
-    };
-    for (const Case& c : cases) {
-        g_settings.screenWidth = c.width;
-        g_settings.screenHeight = c.height;
-        boxes.clear();
-        CQGDisplay::ShowDisplayError(c.code);
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, c.text);
-        EXPECT_EQ(boxes[0].type, 0x10u);
-    }
-}
-
-TEST_F(Display, NoFrameIsDrawnWhileTheErrorBoxIsOpen)
-{
-    OpenOk(false);
-    bool began = true;
-    onBox = [&] { began = display->BeginScene(true, false); };
-    CQGDisplay::ShowDisplayError(kDisplayNoInterface);
-    EXPECT_FALSE(began);
-    EXPECT_FALSE(display->m_errorShown);
-    EXPECT_TRUE(display->BeginScene(true, false)); // reopened once the box is gone
-}
-
-TEST_F(Display, WindowRequestIsForcedFullScreenWhenTheDesktopCannotHoldIt)
-{
-    struct Case {
-        int depth;
-        bool fits;
-        bool fullScreen;
-    };
-    const Case cases[] = {{32, true, false}, {8, true, true}, {32, false, true}};
-    for (const Case& c : cases) {
-        g_settings.desktopDepth = c.depth;
-        g_settings.windowFits = c.fits;
-        OpenOk(false);
-        EXPECT_EQ(display->m_fullScreen, c.fullScreen);
-        EXPECT_EQ(g_settings.fullScreen, c.fullScreen);
-        EXPECT_EQ(device->opens.back().fullScreen, c.fullScreen);
-    }
-}
-
-TEST_F(Display, SavedWindowPositionStaysUnsetUntilTheWindowIsLeft)
-{
-    display->windowOrigin = [](int& x, int& y) {
-        x = 120;
-        y = 80;
-        return true;
-    };
-    EXPECT_EQ(display->m_savedWindowX, 0xFFFF);
-    EXPECT_EQ(display->m_savedWindowY, 0xFFFF);
-    OpenOk(false);
-    EXPECT_EQ(display->m_savedWindowX, 0xFFFF); // not yet in a window when it opened
-    OpenOk(true);
-    EXPECT_EQ(display->m_savedWindowX, 120);
-    EXPECT_EQ(display->m_savedWindowY, 80);
+    EXPECT_TRUE(settings.wideScreen);
+    EXPECT_TRUE(settings.wideScreenAvailable);
+    EXPECT_TRUE(settings.hardwareAcceleration);
 }
 
 TEST_F(Display, OpenAsksForARedrawAndSetsDeviceState)
@@ -205,7 +128,7 @@ TEST_F(Display, OpenAsksForARedrawAndSetsDeviceState)
     EXPECT_EQ(device->clears.size(), 1u); // the fresh target is cleared to opaque black
     EXPECT_EQ(device->clears[0].argb, 0xFF000000u);
 
-    g_settings.hardwareAcceleration = false;
+    settings.hardwareAcceleration = false;
     OpenOk(false);
     EXPECT_TRUE(display->m_direct3DCapable);
     EXPECT_FALSE(display->m_direct3DActive);
@@ -257,8 +180,7 @@ TEST_F(Display, ReleaseDropsDeviceDataButKeepsImages)
 TEST_F(Display, ViewTransformReachesTheWorldTransformOnlyWhenAsked)
 {
     OpenOk(false);
-    display->SetViewTransform(2, 2, -100, -50);
-    g_viewTransformOn = true;
+    display->SetViewTransform(2, 2, -100, -50, QGRect{50, 25, 562, 409});
     ASSERT_TRUE(display->BeginScene(true, true));
     EXPECT_EQ(device->transforms[0].m[0][0], 2);
     EXPECT_EQ(device->transforms[0].m[3][0], -100);
@@ -272,11 +194,11 @@ TEST_F(Display, ViewTransformReachesTheWorldTransformOnlyWhenAsked)
 
 TEST_F(Display, CursorIsSavedDrawnAndRestoredAroundThePresent)
 {
-    g_settings.customCursor = true;
-    g_settings.wideScreen = true;
-    g_settings.wideScreenAvailable = true;
-    g_settings.screenWidth = 1920;
-    g_settings.screenHeight = 1080;
+    settings.customCursor = true;
+    settings.wideScreen = true;
+    settings.wideScreenAvailable = true;
+    settings.screenWidth = 1920;
+    settings.screenHeight = 1080;
     device->modes = {{1920, 1080, 32, 60}, {1024, 768, 32, 60}};
     OpenOk(true);
     // Slot: MulDiv(32, 1440, 1024) + 1 by MulDiv(32, 1080, 768) + 1; two slots side by side.
@@ -301,24 +223,47 @@ TEST_F(Display, CursorIsSavedDrawnAndRestoredAroundThePresent)
     EXPECT_EQ(device->saves.size(), 1u);
 }
 
-TEST_F(Display, RefreshRateIsMinusOneWhenUnknown)
+TEST_F(Display, RefreshRateIsTheDevicesOrMinusOneWhenUnknown)
 {
-    SystemServices().refreshRate = [] { return -1; };
-    EXPECT_EQ(display->GetRefreshRate(), 60); // the device's
+    EXPECT_EQ(display->GetRefreshRate(), 60);
     device->refreshRate = 0;
     EXPECT_EQ(display->GetRefreshRate(), -1);
-    SystemServices().refreshRate = [] { return 75; };
-    EXPECT_EQ(display->GetRefreshRate(), 75);
 }
 
-TEST_F(Display, MissingWindowFailsWithTheWindowCode)
+TEST_F(Display, ARequestWithoutAWindowFailsWithTheWindowCode)
 {
-    SystemServices().createWindow = [](const QGWindowRequest&) -> QGWindowHandle { return kNoWindow; };
-    EXPECT_EQ(display->Open(false, false, true), kDisplayNoMainWindow);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Unable to create the main game window.");
-    CQGDisplay::ShowDisplayError(kDisplayNoMainWindow); // already shown: no second box
-    EXPECT_EQ(boxes.size(), 1u);
+    CQGDisplayRequest request;
+    request.settings = settings;
+    EXPECT_EQ(display->Open(request), kDisplayNoMainWindow);
+    EXPECT_FALSE(display->HasDevice());
+}
+
+TEST_F(Display, ALostDeviceThatCannotReopenInItsWindowGetsANewOne)
+{
+    OpenOk(false);
+    std::vector<bool> asked;
+    display->recreateWindow = [&](bool fullScreen) {
+        asked.push_back(fullScreen);
+        return qg::platform::WindowId{202};
+    };
+    display->Release(true);
+    int opens = 0;
+    device->failOpenIf = [&](const qg::platform::VideoOpenParams&) { return ++opens == 1; };
+    EXPECT_TRUE(display->BeginScene(true, false));
+    EXPECT_EQ(asked, std::vector<bool>{false});
+    EXPECT_EQ(opens, 2);
+    display->EndScene(true);
+}
+
+TEST_F(Display, WhileHeldClosedALostDeviceStaysClosed)
+{
+    OpenOk(false);
+    display->HoldClosed(true);
+    display->Release(true);
+    EXPECT_FALSE(display->BeginScene(true, false));
+    display->HoldClosed(false);
+    EXPECT_TRUE(display->BeginScene(true, false));
+    display->EndScene(true);
 }
 
 } // namespace
@@ -331,8 +276,7 @@ TEST_F(DisplayPresent, SoftwarePathShowsOnlyTheVisibleAreaOfAViewTransform)
 {
     device->has3D = false;
     OpenOk(false);
-    g_viewTransformOn = true;
-    g_visibleLogicalArea = QGRect{256, 192, 768, 576};
+    display->SetViewTransform(2, 2, -512, -384, QGRect{256, 192, 768, 576});
     display->m_waitForVerticalBlank = true;
     ASSERT_TRUE(display->BeginScene(true, true));
     display->EndScene(true);
@@ -351,7 +295,7 @@ TEST_F(DisplayPresent, SoftwarePathShowsOnlyTheVisibleAreaOfAViewTransform)
 
 TEST_F(DisplayPresent, EraseCursorPutsTheSavedPixelsBackAndShowsThem)
 {
-    g_settings.customCursor = true;
+    settings.customCursor = true;
     OpenOk(false);
     EXPECT_EQ(display->m_saveSlotWidth, 32);
     display->m_cursorRect = QGRect{10, 10, 42, 42};

@@ -12,29 +12,22 @@ using Draw = qg::platform::RecordingVideoDevice::Draw;
 
 namespace {
 
-// The batches reach the display through g_engine, so the engine's own display is the one
-// opened on the recording device here.
+// The batches draw on the display opened last, the fixture's here.
 class ParticleBatch : public DisplayFixture {
 protected:
     void SetUp() override
     {
         DisplayFixture::SetUp();
-        engine = std::make_unique<CQGEngine>();
-        g_engine = engine.get();
-        d3d = engine->m_display;
-        d3d->SetVideoDevice(device);
-        d3d->SetGameWindow(&window, engine.get());
+        d3d = display.get();
     }
     void TearDown() override
     {
         delete sheet;
-        g_engine = nullptr;
-        engine.reset();
         DisplayFixture::TearDown();
     }
-    void Open(bool fullScreen)
+    void Open3D(bool fullScreen)
     {
-        ASSERT_EQ(d3d->Open(fullScreen, false, true), 0);
+        ASSERT_EQ(Open(fullScreen), 0);
         ASSERT_TRUE(d3d->m_direct3DActive);
         ASSERT_TRUE(d3d->BeginScene(true, false));
         device->draws.clear();
@@ -48,14 +41,13 @@ protected:
     const float* Rect(int frame) const { return sheet->particleFrameRects + frame * 4; }
     const VideoVertex* Vertices() const { return reinterpret_cast<const VideoVertex*>(sheet->particleVertices); }
 
-    std::unique_ptr<CQGEngine> engine;
     CQGDisplay* d3d = nullptr;
     CQGImage* sheet = nullptr;
 };
 
 TEST_F(ParticleBatch, SheetFramesSkipTheGuttersAndBecomeTextureCoordinatesOnce)
 {
-    Open(false);
+    Open3D(false);
     MakeSheet(100);
     EXPECT_EQ(sheet->particleFrameCount, 4);
     EXPECT_EQ(sheet->particleVertexRoom, 600);
@@ -95,7 +87,7 @@ TEST_F(ParticleBatch, ZeroColumnsOrRowsAreOneFrameAndHugeCountsStartSmaller)
 
 TEST_F(ParticleBatch, QuadIsTwoTrianglesThroughTheMatrixMovedByHalfAPixel)
 {
-    Open(false);
+    Open3D(false);
     MakeSheet(1);
     ASSERT_TRUE(CQGImage::BeginParticleBatch(sheet));
     CQGMatrix m;
@@ -130,7 +122,7 @@ TEST_F(ParticleBatch, QuadIsTwoTrianglesThroughTheMatrixMovedByHalfAPixel)
 
 TEST_F(ParticleBatch, TheHundredAndFirstParticleDoublesTheRoomAndKeepsTheQuads)
 {
-    Open(false);
+    Open3D(false);
     MakeSheet(100);
     ASSERT_TRUE(CQGImage::BeginParticleBatch(sheet));
     for (int i = 0; i < 101; ++i) {
@@ -151,7 +143,7 @@ TEST_F(ParticleBatch, TheHundredAndFirstParticleDoublesTheRoomAndKeepsTheQuads)
 
 TEST_F(ParticleBatch, AdditiveBatchIsOneTriangleListAndPutsTheStatesBack)
 {
-    Open(false);
+    Open3D(false);
     MakeSheet(4);
     ASSERT_TRUE(CQGImage::BeginParticleBatch(sheet));
     for (int i = 0; i < 3; ++i)
@@ -185,7 +177,7 @@ TEST_F(ParticleBatch, AdditiveBatchIsOneTriangleListAndPutsTheStatesBack)
 
 TEST_F(ParticleBatch, ClipBecomesTheViewportForTheDrawOnly)
 {
-    Open(false);
+    Open3D(false);
     MakeSheet(1);
     ASSERT_TRUE(CQGImage::BeginParticleBatch(sheet));
     CQGImage::AddParticleQuad(0xFFFFFF, CQGMatrix(), sheet, 0, 255);
@@ -205,12 +197,12 @@ TEST_F(ParticleBatch, ClipBecomesTheViewportForTheDrawOnly)
 
 TEST_F(ParticleBatch, ScaledPresentationMapsTheClipOntoThePresentation)
 {
-    g_settings.screenWidth = 1920;
-    g_settings.screenHeight = 1080;
-    g_settings.wideScreen = true;
-    g_settings.wideScreenAvailable = true;
+    settings.screenWidth = 1920;
+    settings.screenHeight = 1080;
+    settings.wideScreen = true;
+    settings.wideScreenAvailable = true;
     device->modes = {{1920, 1080, 32, 60}};
-    Open(true);
+    Open3D(true);
     ASSERT_TRUE(d3d->m_scaled);
     const QGRect p = d3d->m_presentation; // 240, 0, 1680, 1080
     MakeSheet(1);
@@ -237,7 +229,7 @@ TEST_F(ParticleBatch, ScaledPresentationMapsTheClipOntoThePresentation)
 TEST_F(ParticleBatch, SoftwarePathBuildsTheSoftwareCopyAndDoesNotDraw)
 {
     device->has3D = false;
-    ASSERT_EQ(d3d->Open(false, false, true), 0);
+    ASSERT_EQ(Open(false), 0);
     ASSERT_FALSE(d3d->m_direct3DActive);
     MakeSheet(1);
     ASSERT_TRUE(CQGImage::BeginParticleBatch(sheet));
@@ -252,7 +244,7 @@ TEST_F(ParticleBatch, InMemoryDeviceAddsOrBlendsTheQuadsWithinTheClip)
     qg::platform::HeadlessVideoConfig config;
     auto memory = std::shared_ptr<qg::platform::VideoDevice>(qg::platform::CreateHeadlessVideoDevice(config));
     d3d->SetVideoDevice(memory);
-    ASSERT_EQ(d3d->Open(false, false, true), 0);
+    ASSERT_EQ(Open(false), 0);
     ASSERT_TRUE(d3d->m_direct3DActive);
     ASSERT_TRUE(d3d->BeginScene(true, false));
     d3d->ClearScreen(0x404040, nullptr);
@@ -286,16 +278,16 @@ TEST_F(ParticleBatch, InMemoryDeviceAddsOrBlendsTheQuadsWithinTheClip)
 
 TEST_F(ParticleBatch, InMemoryScaledPresentationClipsOnThePresentation)
 {
-    g_settings.screenWidth = 1920;
-    g_settings.screenHeight = 1080;
-    g_settings.wideScreen = true;
-    g_settings.wideScreenAvailable = true;
+    settings.screenWidth = 1920;
+    settings.screenHeight = 1080;
+    settings.wideScreen = true;
+    settings.wideScreenAvailable = true;
     qg::platform::HeadlessVideoConfig config;
     config.desktop = {1920, 1080, 32, 60};
     config.modes = {{1920, 1080, 32, 60}};
     auto memory = std::shared_ptr<qg::platform::VideoDevice>(qg::platform::CreateHeadlessVideoDevice(config));
     d3d->SetVideoDevice(memory);
-    ASSERT_EQ(d3d->Open(true, false, true), 0);
+    ASSERT_EQ(Open(true), 0);
     ASSERT_TRUE(d3d->m_direct3DActive);
     ASSERT_TRUE(d3d->m_scaled);
     ASSERT_EQ(d3d->m_presentation, (QGRect{240, 0, 1680, 1080}));

@@ -4,11 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "../runtime/RuntimeFixture.h"
 #include "engine/display/CQGCapabilityTest.h"
 #include "engine/display/CQGDisplay.h"
-#include "engine/runtime/CQGAppNames.h"
-#include "engine/runtime/CQGGameSettings.h"
+#include "engine/display/CQGDisplaySettings.h"
 #include "platform/StringTable.h"
 #include "platform/VideoDevice.h"
 
@@ -118,48 +116,44 @@ protected:
     void SetUp() override
     {
         qg::platform::SetStringTable(kCapabilityStrings, std::size(kCapabilityStrings));
-        SetSettingsStore(&store);
-        g_settings = CQGSettingsValues{};
-        g_registryDefaultsForced = false;
-        g_appNames.makerFolderName = "TolvoGrib";
-        g_appNames.productFolderName = "Mossbrook Test";
-        g_appNames.versionText = "v.1.0.0.0";
+        settings = CQGDisplaySettings{};
+        facts.programVersion = "v.1.0.0.0";
         Reset3DTestRunCount();
         ResetCapabilityEnvironment();
         device = std::make_unique<ProbeDevice>(qg::platform::HeadlessVideoConfig{});
     }
     void TearDown() override
     {
-        SetSettingsStore(nullptr);
         ResetCapabilityEnvironment();
         Reset3DTestRunCount();
     }
 
-    bool Run() { return Run3DCapabilityTest(display, *device, nullptr); }
+    bool Run() { return Run3DCapabilityTest(display, *device, nullptr, settings, facts); }
     // A new desktop size: the cached result no longer applies.
     void ChangeResolution(int width) { device->desktop.width = width; }
     void MemoryMegabytes(int64_t mb) { device->adapter.videoMemoryBytes = mb << 20; }
 
-    MemoryStore store;
+    CQGDisplaySettings settings;
+    CQGCapabilityFacts facts;
     CQGDisplay display;
     std::unique_ptr<ProbeDevice> device;
 };
 
 TEST_F(Capability, PassingRunIsCachedUntilTheKeyChanges)
 {
-    EXPECT_TRUE(Run()) << g_settings.initError3D.c_str();
+    EXPECT_TRUE(Run()) << settings.initError3D.c_str();
     EXPECT_EQ(device->opens, 1);
-    EXPECT_STREQ(g_settings.lastTestVersion.c_str(), "v.1.0.0.0");
-    EXPECT_EQ(g_settings.lastTestBitCount, 32);
-    EXPECT_EQ(g_settings.lastResolution, 768 << 16 | 1024);
-    EXPECT_TRUE(g_settings.initError3D.IsEmpty());
-    EXPECT_TRUE(g_settings.initWarning3D.IsEmpty());
-    EXPECT_TRUE(g_settings.hardwareAcceleration);
+    EXPECT_STREQ(settings.lastTestVersion.c_str(), "v.1.0.0.0");
+    EXPECT_EQ(settings.lastTestBitCount, 32);
+    EXPECT_EQ(settings.lastResolution, 768 << 16 | 1024);
+    EXPECT_TRUE(settings.initError3D.IsEmpty());
+    EXPECT_TRUE(settings.initWarning3D.IsEmpty());
+    EXPECT_TRUE(settings.hardwareAcceleration);
     EXPECT_FALSE(device->IsOpen());
 
     EXPECT_TRUE(Run());
     EXPECT_EQ(device->opens, 1) << "the same version, depth and resolution test nothing";
-    g_appNames.versionText = "v.1.0.0.1";
+    facts.programVersion = "v.1.0.0.1";
     EXPECT_TRUE(Run());
     EXPECT_EQ(device->opens, 2);
 }
@@ -187,7 +181,7 @@ TEST_F(Capability, FailuresAreRecordedOnEveryRunAndCachedAsFailures)
         }
         device->failBeginScene = true;
         EXPECT_FALSE(Run());
-        EXPECT_STREQ(g_settings.initError3D.c_str(), c.error);
+        EXPECT_STREQ(settings.initError3D.c_str(), c.error);
         device->failBeginScene = false;
         const int opens = device->opens;
         EXPECT_FALSE(Run()) << "the cached failure stays a failure";
@@ -199,7 +193,7 @@ TEST_F(Capability, FailuresAreRecordedOnEveryRunAndCachedAsFailures)
         ChangeResolution(1000 + run);
         MemoryMegabytes(2);
         EXPECT_FALSE(Run());
-        EXPECT_STREQ(g_settings.initError3D.c_str(), "Low video memory") << "a bare failure on any run";
+        EXPECT_STREQ(settings.initError3D.c_str(), "Low video memory") << "a bare failure on any run";
     }
 }
 
@@ -207,27 +201,27 @@ TEST_F(Capability, WarningsOnTheFirstRunOnlyAndTheySwitchAccelerationOff)
 {
     MemoryMegabytes(10);
     EXPECT_TRUE(Run()) << "a warning keeps the device usable";
-    EXPECT_STREQ(g_settings.initWarning3D.c_str(), "Low video memory");
-    EXPECT_FALSE(g_settings.hardwareAcceleration);
-    EXPECT_TRUE(g_settings.useDDTM);
+    EXPECT_STREQ(settings.initWarning3D.c_str(), "Low video memory");
+    EXPECT_FALSE(settings.hardwareAcceleration);
+    EXPECT_TRUE(settings.useDDTM);
 
-    g_settings.hardwareAcceleration = true;
+    settings.hardwareAcceleration = true;
     ChangeResolution(800);
     EXPECT_TRUE(Run());
-    EXPECT_TRUE(g_settings.initWarning3D.IsEmpty());
-    EXPECT_TRUE(g_settings.hardwareAcceleration);
+    EXPECT_TRUE(settings.initWarning3D.IsEmpty());
+    EXPECT_TRUE(settings.hardwareAcceleration);
 
     // Only ARGB 4444 among the formats: a second warning, appended after a blank.
     SetUp();
     MemoryMegabytes(10);
     device->formats = {{16, 0xF00, 0xF0, 0xF, 0xF000, 0, 0}};
     EXPECT_TRUE(Run());
-    EXPECT_STREQ(g_settings.initWarning3D.c_str(), "Low video memory ARGB Texture format 8888 not supported");
+    EXPECT_STREQ(settings.initWarning3D.c_str(), "Low video memory ARGB Texture format 8888 not supported");
 
     SetUp();
     device->formats = {{16, 0xF800, 0x7E0, 0x1F, 0, 0, 0}};
     EXPECT_FALSE(Run());
-    EXPECT_STREQ(g_settings.initError3D.c_str(), "ARGB Texture format 8888 and 4444 not supported");
+    EXPECT_STREQ(settings.initError3D.c_str(), "ARGB Texture format 8888 and 4444 not supported");
 }
 
 TEST_F(Capability, VideoMemoryAddsThePrimarySurface)
@@ -236,18 +230,18 @@ TEST_F(Capability, VideoMemoryAddsThePrimarySurface)
     EXPECT_EQ(VideoMemoryMegabytes(1024, 768, 16, int64_t(61) << 20), 62);
     MemoryMegabytes(61);
     EXPECT_TRUE(Run());
-    EXPECT_EQ(g_settings.freeVideoBlocks, 64);
-    EXPECT_TRUE(g_settings.useDDTM) << "64 MB is below the texture-management limit of 150";
+    EXPECT_EQ(settings.freeVideoBlocks, 64);
+    EXPECT_TRUE(settings.useDDTM) << "64 MB is below the texture-management limit of 150";
     SetUp();
     MemoryMegabytes(200);
     EXPECT_TRUE(Run());
-    EXPECT_FALSE(g_settings.useDDTM);
+    EXPECT_FALSE(settings.useDDTM);
 
     // A device that cannot tell its memory skips the memory rules.
     SetUp();
     EXPECT_TRUE(Run());
-    EXPECT_EQ(g_settings.freeVideoBlocks, 0);
-    EXPECT_TRUE(g_settings.initWarning3D.IsEmpty());
+    EXPECT_EQ(settings.freeVideoBlocks, 0);
+    EXPECT_TRUE(settings.initWarning3D.IsEmpty());
 }
 
 TEST_F(Capability, DriverAgeByFileDateElseByMakerNamedAsAWord)
@@ -287,17 +281,15 @@ TEST_F(Capability, DriverAgeByFileDateElseByMakerNamedAsAWord)
     CheckDriverAge("/opt/x/display.drv", "");
     EXPECT_EQ(lookedUp, "/opt/x/display.drv");
 
-    // Through the whole test: the identity is written at once and an old driver fails with code 0.
+    // Through the whole test: the identity is recorded and an old driver fails with code 0.
     year = 2001;
     device->adapter.driverFile = "display.drv";
     device->adapter.driverDescription = "Generic Display Corporation adapter";
     EXPECT_FALSE(Run());
-    EXPECT_STREQ(g_settings.initError3D.c_str(), "DXError: 0x0 3D Device unsupported");
-    const std::string key = "Software\\TolvoGrib\\Mossbrook Test\\3DSettings";
-    EXPECT_EQ((store.strings[{QGSettingsRoot::CurrentUser, key, "Driver"}]), "display.drv");
-    EXPECT_EQ((store.strings[{QGSettingsRoot::CurrentUser, key, "DriverDescription"}]),
-              "Generic Display Corporation adapter");
-    EXPECT_EQ((store.strings[{QGSettingsRoot::CurrentUser, key, "DriverDate"}]), "2001-7-4");
+    EXPECT_STREQ(settings.initError3D.c_str(), "DXError: 0x0 3D Device unsupported");
+    EXPECT_STREQ(settings.driverFile.c_str(), "display.drv");
+    EXPECT_STREQ(settings.driverDescription.c_str(), "Generic Display Corporation adapter");
+    EXPECT_STREQ(settings.driverDate.c_str(), "2001-7-4");
 }
 
 TEST(CapabilityRender, DistanceThresholdAndUniformity)
@@ -328,14 +320,14 @@ TEST_F(Capability, NonUniformBlendWarnsOnceAndStillPasses)
 {
     device->nudgeOnePixel = 0x000301;
     EXPECT_TRUE(Run());
-    EXPECT_STREQ(g_settings.initWarning3D.c_str(), "AlphaBlend not uniform AlphaBlend not uniform");
-    EXPECT_FALSE(g_settings.hardwareAcceleration);
+    EXPECT_STREQ(settings.initWarning3D.c_str(), "AlphaBlend not uniform AlphaBlend not uniform");
+    EXPECT_FALSE(settings.hardwareAcceleration);
 
     // Far off: the blend pass fails with its bare text.
     SetUp();
     device->nudgeOnePixel = 0x404040;
     EXPECT_FALSE(Run());
-    EXPECT_STREQ(g_settings.initError3D.c_str(), "32bit AlphaBlend not supported");
+    EXPECT_STREQ(settings.initError3D.c_str(), "32bit AlphaBlend not supported");
 }
 
 TEST_F(Capability, DeviceWithout3DFailsWithItsCode)
@@ -344,7 +336,7 @@ TEST_F(Capability, DeviceWithout3DFailsWithItsCode)
     config.has3D = false;
     device = std::make_unique<ProbeDevice>(config);
     EXPECT_FALSE(Run());
-    EXPECT_STREQ(g_settings.initError3D.c_str(), "DXError: 0x80004005 Cannot access Direct3D interface");
+    EXPECT_STREQ(settings.initError3D.c_str(), "DXError: 0x80004005 Cannot access Direct3D interface");
     EXPECT_EQ(Get3DTestRunCount(), 1);
 }
 

@@ -37,8 +37,7 @@ protected:
         config.has3D = threeD;
         display = std::make_unique<CQGDisplay>();
         display->SetVideoDevice(qg::platform::CreateHeadlessVideoDevice(config));
-        display->SetGameWindow(&window, nullptr);
-        EXPECT_EQ(display->Open(false, false, true), 0);
+        EXPECT_EQ(Open(false), 0);
         EXPECT_EQ(display->m_direct3DActive, threeD);
         display->RegisterImage(1, Gradient(600, 100, false)); // two tiles wide
         display->RegisterImage(2, Gradient(128, 64, true));

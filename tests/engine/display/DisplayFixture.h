@@ -1,83 +1,60 @@
 #pragma once
-// A display opened on a recording video device over a token game window, with settings in
-// memory and message boxes recorded.
+// A display opened on a recording video device over a token game window, with its settings held
+// here as the runtime would hold them.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/base/QGFrameFlags.h"
 #include "engine/display/CQGCapabilityTest.h"
 #include "engine/display/CQGDisplay.h"
-#include "engine/runtime/CQGAppNames.h"
-#include "engine/runtime/CQGEngine.h"
-#include "engine/runtime/CQGGameSettings.h"
-#include "engine/runtime/CQGGameWnd.h"
-#include "engine/runtime/CQGSystemServices.h"
-#include "platform/StringTable.h"
 #include "platform/headless/RecordingVideoDevice.h"
-
-inline const qg::platform::StringTableEntry kDisplayStrings[] = {
-    {64, "Mossbrook Test"},
-    {68, "Portrait Mode is unsupported."},
-    {69, "Install the graphics libraries: "},
-    {70, "Graphics error %X: "},
-    {71, "Unable to create the main game window."},
-};
 
 // Whether a draw touched anything.
 inline bool Drawn(const QGRect& touched) { return touched.right > touched.left && touched.bottom > touched.top; }
-
-struct DisplayBox {
-    std::string text;
-    unsigned type;
-};
 
 class DisplayFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetSystemServices();
-        qg::platform::SetStringTable(kDisplayStrings, std::size(kDisplayStrings));
-        SystemServices().messageBox = [this](QGWindowHandle, const CQGString& text, const CQGString&, unsigned type) {
-            boxes.push_back({text.c_str(), type});
-            if (onBox)
-                onBox();
-            return 1;
-        };
-        // Windows are only tokens here.
-        SystemServices().createWindow = [this](const QGWindowRequest&) { return ++lastWindow; };
-        SystemServices().destroyWindow = [](QGWindowHandle) {};
-        g_settings = CQGSettingsValues{};
-        g_settings.screenWidth = 1024;
-        g_settings.screenHeight = 768;
-        g_settings.customCursor = false;
-        g_appNames.title = "Mossbrook Test";
+        settings = CQGDisplaySettings{};
+        settings.screenWidth = 1024;
+        settings.screenHeight = 768;
+        settings.customCursor = false;
         g_needsRedraw = false;
-        g_viewTransformOn = false;
-        g_visibleLogicalArea = QGRect{0, 0, 1024, 768};
         // The recording device draws nothing, so its 3D device could never pass the self-test.
         Set3DCapabilityTestOverride([](qg::platform::VideoDevice& d) { return d.Has3D(); });
         device = std::make_shared<qg::platform::RecordingVideoDevice>();
         display = std::make_unique<CQGDisplay>();
         display->SetVideoDevice(device);
-        display->SetGameWindow(&window, nullptr);
     }
 
     void TearDown() override
     {
         display.reset();
-        window.Destroy();
-        g_viewTransformOn = false;
         Set3DCapabilityTestOverride(nullptr);
-        ResetSystemServices();
+    }
+
+    // Opens in the token window with the settings, and keeps what the open changed of them.
+    // Another display than the fixture's may be given.
+    int32_t Open(bool fullScreen, bool keepDesktopDepth = false, CQGDisplay* target = nullptr)
+    {
+        CQGDisplayRequest request;
+        request.settings = settings;
+        request.facts.programVersion = "v.1.0.0.0";
+        request.fullScreen = fullScreen;
+        request.keepDesktopDepth = keepDesktopDepth;
+        request.window = kWindow;
+        CQGDisplay& opened = target ? *target : *display;
+        const int32_t result = opened.Open(request);
+        settings = opened.Settings();
+        return result;
     }
 
     // Opens and asserts success.
-    void OpenOk(bool fullScreen)
-    {
-        ASSERT_EQ(display->Open(fullScreen, false, true), 0);
-    }
+    void OpenOk(bool fullScreen) { ASSERT_EQ(Open(fullScreen), 0); }
 
     // A 32-bit image of one colour 0xAARRGGBB.
     static CQGImage* SolidImage(int width, int height, uint32_t argb)
@@ -92,10 +69,9 @@ protected:
         return image;
     }
 
-    QGWindowHandle lastWindow = 100;
-    std::vector<DisplayBox> boxes;
-    std::function<void()> onBox;
-    CQGGameWnd window;
+    // A window id with no window behind it: the recording device needs none.
+    static constexpr qg::platform::WindowId kWindow = 101;
+    CQGDisplaySettings settings;
     std::shared_ptr<qg::platform::RecordingVideoDevice> device;
     std::unique_ptr<CQGDisplay> display;
 };

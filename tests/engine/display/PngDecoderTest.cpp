@@ -1,5 +1,7 @@
 #include "engine/display/PngDecoder.h"
 
+#include "engine/display/ImagePrimitives.h"
+
 #include "engine/display/Inflate.h"
 #include "tests/engine/display/PngFixture.h"
 
@@ -85,6 +87,29 @@ TEST(PngDecoder, EveryFormatMatchesRawRowsAndLibpng)
             EXPECT_EQ(ours.rows.size(), rb * im.height);
         }
     }
+}
+
+// Paeth rows of 3- and 4-byte pixels have vector code: both paths give the raw rows back, on
+// noise (every predictor choice) and on smooth pictures (many ties).
+TEST(PngDecoder, PaethVectorCodeMatchesThePlainPath)
+{
+    const bool initial = imgprim::VectorCodeInUse();
+    const Format formats[] = {{2, 8}, {6, 8}, {4, 16}, {2, 16}};
+    for (bool vector : {false, true}) {
+        if (imgprim::SetVectorCode(vector) != vector)
+            continue;
+        for (const Format& f : formats)
+            for (bool smooth : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "vector " << vector << ", colour type " << int(f.colourType)
+                                                << " depth " << int(f.depth) << ", smooth " << smooth);
+                Image im = MakeImage(37, 9, f.depth, f.colourType, 7u + f.colourType, smooth);
+                im.filters = {4, 4, 0, 4};
+                const Decoded ours = DecodeOurs(Encode(im));
+                ASSERT_TRUE(ours.decoded);
+                EXPECT_EQ(ours.rows, im.raw);
+            }
+    }
+    imgprim::SetVectorCode(initial);
 }
 
 TEST(PngDecoder, StoredFixedAndDynamicBlocksDecodeTheSame)

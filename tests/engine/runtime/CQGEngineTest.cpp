@@ -327,13 +327,13 @@ TEST_F(Engine, ViewTransformNarrowsTheVisibleArea)
     Start(false, 10);
     CQGMatrix zoom(2, 0, -512, 0, 2, -384);
     engine->SetViewTransform(&zoom);
-    EXPECT_TRUE(g_viewTransformOn);
-    EXPECT_EQ(g_visibleLogicalArea, (QGRect{256, 192, 768, 576}));
+    EXPECT_TRUE(engine->GetDisplay()->IsViewTransformOn());
+    EXPECT_EQ(engine->GetDisplay()->VisibleArea(), (QGRect{256, 192, 768, 576}));
     CQGVector2 back = engine->m_inverseViewMatrix.TransformPoint(0, 0);
     EXPECT_FLOAT_EQ(back.x, 256);
     EXPECT_FLOAT_EQ(back.y, 192);
     engine->SetViewTransform(nullptr);
-    EXPECT_FALSE(g_viewTransformOn);
+    EXPECT_FALSE(engine->GetDisplay()->IsViewTransformOn());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "engine/display/CQGImage.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
+#include "platform/StringTable.h"
 #include "platform/headless/RecordingVideoDevice.h"
 
 namespace {
@@ -311,6 +312,137 @@ TEST_F(DisplayModes, AFailedSwitchShowsTheErrorAndKeepsTheEngineStopped)
     EXPECT_FALSE(g_settings.hardwareAcceleration);
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(engine->IsSuspended());
+}
+
+TEST_F(DisplayModes, ErrorBoxTextsByCode)
+{
+    const qg::platform::StringTableEntry strings[] = {
+        {64, "Mossbrook Test"},
+        {68, "Portrait Mode is unsupported."},
+        {69, "Install the graphics libraries: "},
+        {70, "Graphics error %X: "},
+    };
+    qg::platform::SetStringTable(strings, std::size(strings));
+    struct Case {
+        int width, height;
+        int32_t code;
+        std::string text;
+        unsigned type;
+    };
+    const std::string address = "https://www.libsdl.org/";
+    const Case cases[] = {
+        {1024, 768, kDisplayNoDirectDraw, "Install the graphics libraries: " + address, 0x10},
+        {1024, 768, kDisplayNoDesktopSize, "Graphics error F000FFFE: " + address, 0x10},
+        // On a portrait desktop only the missing-device code is the portrait case.
+        {768, 1024, kDisplayNoDirectDraw, "Portrait Mode is unsupported.", 0x30},
+        {768, 1024, kDisplayNoDesktopSize, "Graphics error F000FFFE: " + address, 0x10},
+        {768, 1024, static_cast<int32_t>(0x88760091), "Graphics error 88760091: " + address, 0x10},
+    };
+    for (const Case& c : cases) {
+        g_settings.screenWidth = c.width;
+        g_settings.screenHeight = c.height;
+        g_settings.lastTestVersion = "7";
+        boxes.clear();
+        ShowDisplayError(c.code, nullptr);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.text);
+        EXPECT_EQ(boxes[0].type, c.type);
+        EXPECT_TRUE(g_settings.lastTestVersion.IsEmpty()) << "the capability test runs again next time";
+    }
+}
+
+TEST_F(DisplayModes, NoFrameIsDrawnWhileTheErrorBoxIsOpen)
+{
+    StartAndForget(false, 10);
+    CQGDisplay* display = engine->m_display;
+    bool began = true;
+    SystemServices().messageBox = [&](QGWindowHandle, const CQGString&, const CQGString&, unsigned) {
+        began = display->BeginScene(true, false);
+        return 1;
+    };
+    ShowDisplayError(kDisplayNoInterface, display);
+    EXPECT_FALSE(began);
+    EXPECT_TRUE(display->BeginScene(true, false)); // reopened once the box is gone
+    display->EndScene(true);
+}
+
+TEST_F(DisplayModes, AWindowIsForcedFullScreenWhenTheDesktopCannotHoldIt)
+{
+    StartAndForget(false, 10);
+    struct Case {
+        int depth;
+        bool fits;
+        bool fullScreen;
+    };
+    const Case cases[] = {{32, true, false}, {8, true, true}, {32, false, true}};
+    for (const Case& c : cases) {
+        g_settings.desktopDepth = c.depth;
+        g_settings.windowFits = c.fits;
+        windowRequests.clear();
+        ASSERT_EQ(engine->SetDisplayMode(false, false, false), 0);
+        EXPECT_EQ(engine->m_display->m_fullScreen, c.fullScreen);
+        EXPECT_EQ(g_settings.fullScreen, c.fullScreen);
+        EXPECT_EQ(device->opens.back().fullScreen, c.fullScreen);
+        // Forced full screen makes a covering window in place of the framed one.
+        ASSERT_EQ(windowRequests.size(), c.fullScreen ? 1u : 0u);
+        if (c.fullScreen)
+            EXPECT_TRUE(windowRequests[0].fullScreen);
+    }
+}
+
+TEST_F(DisplayModes, TheWindowsPlaceIsKeptAcrossAFullScreenSpell)
+{
+    gameWnd = std::make_unique<CQGGameWnd>();
+    gameWnd->windowOrigin = [](int& x, int& y) {
+        x = 120;
+        y = 80;
+        return true;
+    };
+    engine = std::make_unique<CQGEngine>();
+    hiddenWnd = std::make_unique<CQGHiddenWnd>();
+    ASSERT_TRUE(hiddenWnd->Create());
+    ASSERT_TRUE(engine->Init(hiddenWnd.get(), gameWnd.get(), false, 10));
+    EXPECT_EQ(gameWnd->m_savedX, 0xFFFF); // not yet in a window when it opened
+    EXPECT_EQ(gameWnd->m_savedY, 0xFFFF);
+    ASSERT_TRUE(engine->SetFullScreen(true));
+    EXPECT_EQ(gameWnd->m_savedX, 120);
+    EXPECT_EQ(gameWnd->m_savedY, 80);
+    windowRequests.clear();
+    ASSERT_TRUE(engine->SetFullScreen(false));
+    ASSERT_EQ(windowRequests.size(), 1u);
+    EXPECT_EQ(windowRequests[0].x, 120);
+    EXPECT_EQ(windowRequests[0].y, 80);
+}
+
+TEST_F(DisplayModes, AWindowThatCannotBeMadeFailsWithTheWindowCodeAndOneBox)
+{
+    StartAndForget(false, 10);
+    SystemServices().createWindow = [](const QGWindowRequest&) -> QGWindowHandle { return kNoWindow; };
+    EXPECT_EQ(engine->SetDisplayMode(true, true, false), kDisplayNoMainWindow);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Unable to create the main game window.");
+    ShowDisplayError(kDisplayNoMainWindow, engine->m_display); // already shown: no second box
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(DisplayModes, TheDriverTheCapabilityTestFindsIsWrittenToThe3DSettings)
+{
+    Set3DCapabilityTestOverride(nullptr);
+    Reset3DTestRunCount();
+    qg::platform::HeadlessVideoConfig config;
+    config.adapter.driverFile = "display.drv";
+    config.adapter.driverDescription = "NVIDIA GeForce";
+    SetVideoDeviceFactory([config] { return qg::platform::CreateHeadlessVideoDevice(config); });
+    CapabilityEnvironment().fileDate = [](const std::string&, int& y, int& m, int& d) {
+        y = 2004, m = 3, d = 9;
+        return true;
+    };
+    StartAndForget(false, 10);
+    ResetCapabilityEnvironment();
+    EXPECT_EQ((store.strings[{QGSettingsRoot::CurrentUser, k3DKey, "Driver"}]), "display.drv");
+    EXPECT_EQ((store.strings[{QGSettingsRoot::CurrentUser, k3DKey, "DriverDescription"}]), "NVIDIA GeForce");
+    EXPECT_EQ((store.strings[{QGSettingsRoot::CurrentUser, k3DKey, "DriverDate"}]), "2004-3-9");
+    EXPECT_TRUE(g_settings.initError3D.IsEmpty()) << g_settings.initError3D.c_str();
 }
 
 TEST_F(DisplayModes, EngineDrawnPointerHidesTheSystemPointerAfterASwitch)

@@ -3,7 +3,7 @@
 #include "engine/display/CQGImage.h"
 
 #include "engine/layers/CQGTextEntryLayer.h"
-#include "engine/runtime/CQGCursorKind.h"
+#include "engine/layers/CQGCursorKind.h"
 #include "platform/Headless.h"
 #include "platform/Platform.h"
 #include "platform/headless/RecordingVideoDevice.h"

@@ -8,7 +8,7 @@
 
 #include "engine/layers/CQGLayer.h"
 #include "engine/layers/CQGScreen.h"
-#include "engine/runtime/CQGCursorKind.h"
+#include "engine/runtime/CQGCursors.h"
 #include "engine/runtime/CQGEngine.h"
 #include "engine/runtime/CQGSystemServices.h"
 #include "platform/Cursor.h"

@@ -199,6 +199,7 @@ TEST_F(EventTableTest, NamedConditionsAndFunctionsResolveInDocumentOrder)
                                              <Case><Transition ID="FALLBACK" Next="TRUE"/></Case></If></Event>
         <Event Type="CLICK" TargetID="C" ConditionID="COND_LATER"><Transition ID="C_RAN" Next="TRUE"/></Event>
         <Event Type="CLICK" TargetID="D" ConditionID="COND_EMPTY"><Transition ID="D_RAN" Next="TRUE"/></Event>
+        <Event Type="CLICK" TargetID="E" Condition="DOOR = VISIBLE"><Transition ID="E_RAN" Next="TRUE"/></Event>
         <Conditions><Item ID="COND_LATER" Condition="1 == 1"/></Conditions>
         <Functions><Item ID="FN_LATER"><Transition ID="LATER" Next="TRUE"/></Item></Functions>)");
     EXPECT_NE(testing::internal::GetCapturedStderr().find("COND_LATER"), std::string::npos);
@@ -212,8 +213,9 @@ TEST_F(EventTableTest, NamedConditionsAndFunctionsResolveInDocumentOrder)
     EXPECT_EQ(profile.GetState(Id("EARLY")), 0);
     EXPECT_EQ(profile.GetState(Id("FALLBACK")), STATE_TRUE);
     EXPECT_FALSE(Dispatch(*table, EVENT_CLICK, "C"));
-    // A condition defined without a text always holds.
+    // A condition defined without a text always holds; one that does not compile never does.
     EXPECT_TRUE(Dispatch(*table, EVENT_CLICK, "D"));
+    EXPECT_FALSE(Dispatch(*table, EVENT_CLICK, "E"));
     EXPECT_TRUE(table->EvaluateCondition(Id("COND_LATER"), profile.GetConditionContext()));
     EXPECT_TRUE(table->EvaluateCondition(Id("COND_EMPTY"), profile.GetConditionContext()));
     EXPECT_FALSE(table->EvaluateCondition(Id("COND_NEVER_DEFINED"), profile.GetConditionContext()));

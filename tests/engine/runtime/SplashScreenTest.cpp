@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "../runtime/EngineFixture.h"
-#include "LayerFixture.h"
+#include "EngineFixture.h"
+#include "../layers/LayerFixture.h"
 #include "engine/base/ProgramFolder.h"
 #include "engine/display/CQGDisplay.h"
 #include "engine/display/CQGImage.h"
 #include "engine/layers/CLogoButton.h"
-#include "engine/layers/CSplashScreen.h"
+#include "engine/runtime/CSplashScreen.h"
 #include "engine/layers/LayerDisplayCalls.h"
 #include "platform/OpenUrl.h"
 

@@ -1,4 +1,4 @@
-#include "engine/layers/CSplashScreen.h"
+#include "engine/runtime/CSplashScreen.h"
 
 #include <algorithm>
 

@@ -1,0 +1,4 @@
+#include "engine/base/QGFrameFlags.h"
+
+bool g_needsRedraw = false;
+bool g_screenChanged = false;

@@ -1,0 +1,255 @@
+#include "engine/display/ImagePrimitivesAvx2.h"
+
+#include <immintrin.h>
+
+// Every function here carries its own target attribute (no file-wide flag), so nothing inlined
+// from a shared header is compiled for AVX2 behind the back of the plain code.
+#define QG_AVX2 __attribute__((target("avx2")))
+
+namespace imgprim::avx2 {
+
+bool Supported()
+{
+    return __builtin_cpu_supports("avx2");
+}
+
+namespace {
+
+// Weights of one pixel as a 16-bit pair (256 - q, q).
+inline uint32_t Weights(int64_t f)
+{
+    const uint32_t q = uint32_t(f >> 24) & 0xFF;
+    return (256 - q) | q << 16;
+}
+
+// Four texels p00 p01 / p10 p11 of one pixel, weighted and summed with the weights rounded off:
+// the pairs' channels interleaved, each pair blended by madd with (256 - qx, qx) into 32 bits
+// (at most 65280), then both sums biased by -32768 to fit signed 16 bits so one more madd with
+// (256 - qy, qy) gives the total less 32768 x 256.
+QG_AVX2 inline __m256i BlendTwoPixels(__m256i quads, __m256i wx, __m256i wy)
+{
+    const __m256i topOrder = _mm256_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1,
+                                              0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
+    const __m256i bottomOrder = _mm256_setr_epi8(8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1,
+                                                 8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1);
+    const __m256i top = _mm256_madd_epi16(_mm256_shuffle_epi8(quads, topOrder), wx);
+    const __m256i bottom = _mm256_madd_epi16(_mm256_shuffle_epi8(quads, bottomOrder), wx);
+    const __m256i pairs = _mm256_xor_si256(_mm256_or_si256(top, _mm256_slli_epi32(bottom, 16)),
+                                           _mm256_set1_epi32(int(0x80008000u)));
+    const __m256i sum = _mm256_madd_epi16(pairs, wy);
+    return _mm256_srli_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(32768 * 256 + 32768)), 16);
+}
+
+// Four pixels' channels (32 bits each, two pixels per register in lane order 0 2 / 1 3) to bytes.
+QG_AVX2 inline __m128i PackFour(__m256i first, __m256i second)
+{
+    const __m256i words = _mm256_packus_epi32(first, second);
+    const __m256i bytes = _mm256_packus_epi16(words, words);
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 0, 4, 1, 5);
+    return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(bytes, order));
+}
+
+QG_AVX2 inline __m128i LoadQuad(const uint8_t* p, int stride)
+{
+    const __m128i top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(top), reinterpret_cast<const double*>(p + stride)));
+}
+
+} // namespace
+
+// Over of eight pixels (premultiplied; x / 255 rounded is ((x + 128) x 257) >> 16 for every
+// product here); the result is saturated at 255 as the plain code does.
+QG_AVX2 static inline __m256i Over8(__m256i src, __m256i dst)
+{
+    const __m256i alphaOrder = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,
+                                                6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    const __m256i c255 = _mm256_set1_epi16(255);
+    const __m256i c128 = _mm256_set1_epi16(128);
+    const __m256i c257 = _mm256_set1_epi16(257);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i sLo = _mm256_unpacklo_epi8(src, zero), sHi = _mm256_unpackhi_epi8(src, zero);
+    const __m256i dLo = _mm256_unpacklo_epi8(dst, zero), dHi = _mm256_unpackhi_epi8(dst, zero);
+    const __m256i invLo = _mm256_sub_epi16(c255, _mm256_shuffle_epi8(sLo, alphaOrder));
+    const __m256i invHi = _mm256_sub_epi16(c255, _mm256_shuffle_epi8(sHi, alphaOrder));
+    const __m256i pLo = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(dLo, invLo), c128), c257);
+    const __m256i pHi = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(dHi, invHi), c128), c257);
+    return _mm256_packus_epi16(_mm256_add_epi16(pLo, sLo), _mm256_add_epi16(pHi, sHi));
+}
+
+QG_AVX2 void OverRow(const uint8_t* s, uint8_t* t, int width)
+{
+    const __m256i alphaBytes = _mm256_set1_epi32(int(0xFF000000u));
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * x));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(src, alphaBytes), alphaBytes)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(t + 4 * x), src);
+            continue;
+        }
+        if (_mm256_testz_si256(src, src))
+            continue;
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + 4 * x));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(t + 4 * x), Over8(src, dst));
+    }
+    if (x < width) {
+        // The last one to seven pixels under a mask: lanes past the row are neither read nor
+        // written.
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(width - x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256i src = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + 4 * x), mask);
+        if (!_mm256_testz_si256(src, src)) {
+            const __m256i dst = _mm256_maskload_epi32(reinterpret_cast<const int*>(t + 4 * x), mask);
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(t + 4 * x), mask, Over8(src, dst));
+        }
+    }
+}
+
+QG_AVX2 void CopyColourRow(const uint8_t* s, uint8_t* t, int width)
+{
+    const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * x));
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + 4 * x));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(t + 4 * x), _mm256_blendv_epi8(dst, src, colour));
+    }
+    for (; x < width; ++x) {
+        t[4 * x] = s[4 * x];
+        t[4 * x + 1] = s[4 * x + 1];
+        t[4 * x + 2] = s[4 * x + 2];
+    }
+}
+
+QG_AVX2 void MultiplyRow(const uint8_t* s, uint8_t* t, int bytes, uint32_t alpha)
+{
+    const __m256i a = _mm256_set1_epi16(short(alpha));
+    const __m256i one = _mm256_set1_epi16(1);
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 32 <= bytes; i += 32) {
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(src, zero), a);
+        __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(src, zero), a);
+        lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), one), 8);
+        hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), one), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(t + i), _mm256_packus_epi16(lo, hi));
+    }
+    for (; i < bytes; ++i) {
+        const uint32_t p = s[i] * alpha;
+        t[i] = uint8_t((p + p / 256 + 1) >> 8);
+    }
+}
+
+QG_AVX2 void WarpRun(const uint8_t* source, int stride, int64_t fx, int64_t fy, int64_t stepX, int64_t stepY,
+                     uint8_t* out, int count)
+{
+    int k = 0;
+    for (; k + 4 <= count; k += 4) {
+        __m128i quad[4];
+        uint32_t wx[4], wy[4];
+        for (int j = 0; j < 4; ++j) {
+            quad[j] = LoadQuad(source + (fy >> 32) * stride + (fx >> 32) * 4, stride);
+            wx[j] = Weights(fx);
+            wy[j] = Weights(fy);
+            fx += stepX;
+            fy += stepY;
+        }
+        const __m256i a = _mm256_set_m128i(quad[1], quad[0]);
+        const __m256i b = _mm256_set_m128i(quad[3], quad[2]);
+        const __m256i first =
+            BlendTwoPixels(a, _mm256_setr_epi32(int(wx[0]), int(wx[0]), int(wx[0]), int(wx[0]), int(wx[1]), int(wx[1]), int(wx[1]), int(wx[1])),
+                           _mm256_setr_epi32(int(wy[0]), int(wy[0]), int(wy[0]), int(wy[0]), int(wy[1]), int(wy[1]), int(wy[1]), int(wy[1])));
+        const __m256i second =
+            BlendTwoPixels(b, _mm256_setr_epi32(int(wx[2]), int(wx[2]), int(wx[2]), int(wx[2]), int(wx[3]), int(wx[3]), int(wx[3]), int(wx[3])),
+                           _mm256_setr_epi32(int(wy[2]), int(wy[2]), int(wy[2]), int(wy[2]), int(wy[3]), int(wy[3]), int(wy[3]), int(wy[3])));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * k), PackFour(first, second));
+    }
+    for (; k < count; ++k, fx += stepX, fy += stepY) {
+        const uint8_t* p0 = source + (fy >> 32) * stride + (fx >> 32) * 4;
+        const uint8_t* p1 = p0 + stride;
+        const uint32_t qx = uint32_t(fx >> 24) & 0xFF, qy = uint32_t(fy >> 24) & 0xFF;
+        const uint32_t rx = 256 - qx, ry = 256 - qy;
+        for (int c = 0; c < 4; ++c) {
+            const uint32_t top = p0[c] * rx + p0[c + 4] * qx;
+            const uint32_t bottom = p1[c] * rx + p1[c + 4] * qx;
+            out[4 * k + c] = uint8_t((top * ry + bottom * qy + 32768) >> 16);
+        }
+    }
+}
+
+QG_AVX2 void BlendRows(const uint8_t* row0, const uint8_t* row1, uint32_t qy, int n, uint16_t* out)
+{
+    const __m256i wy0 = _mm256_set1_epi16(short(256 - qy)), wy1 = _mm256_set1_epi16(short(qy));
+    int i = 0;
+    const int bytes = 4 * n;
+    for (; i + 16 <= bytes; i += 16) {
+        const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + i)));
+        const __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + i)));
+        // At most 255 x 256: exact in 16 bits.
+        const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(a, wy0), _mm256_mullo_epi16(b, wy1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), v);
+    }
+    for (; i < bytes; ++i)
+        out[i] = uint16_t(row0[i] * (256 - qy) + row1[i] * qy);
+}
+
+// Blended pixels k and k + 1 (one per lane) filtered horizontally: channels interleaved as
+// (left, right) pairs, biased to signed 16 bits, madd with (256 - qx, qx).
+QG_AVX2 static inline __m256i FilterTwo(const uint16_t* blended, const uint32_t* offset, const uint32_t* weight, int k)
+{
+    const __m256i pairOrder = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15,
+                                               0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+    const __m256i pixels =
+        _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blended + offset[k + 1])),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(blended + offset[k])));
+    const __m256i w = _mm256_permutevar8x32_epi32(
+        _mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(weight + k))),
+        _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1));
+    const __m256i pairs = _mm256_xor_si256(_mm256_shuffle_epi8(pixels, pairOrder), _mm256_set1_epi32(int(0x80008000u)));
+    return _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(pairs, w), _mm256_set1_epi32(32768 * 256 + 32768)), 16);
+}
+
+QG_AVX2 void WarpBlendedRow(const uint16_t* blended, const uint32_t* offset, const uint32_t* weight, int count,
+                            uint8_t* out)
+{
+    int k = 0;
+    for (; k + 4 <= count; k += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * k),
+                         PackFour(FilterTwo(blended, offset, weight, k), FilterTwo(blended, offset, weight, k + 2)));
+    for (; k < count; ++k) {
+        const uint16_t* v = blended + offset[k];
+        const uint32_t rx = weight[k] & 0xFFFF, qx = weight[k] >> 16;
+        for (int c = 0; c < 4; ++c)
+            out[4 * k + c] = uint8_t((v[c] * rx + v[c + 4] * qx + 32768) >> 16);
+    }
+}
+
+QG_AVX2 void WarpBlendedRowShifted(const uint16_t* blended, uint32_t weight, int count, uint8_t* out)
+{
+    const __m256i w = _mm256_set1_epi32(int(weight));
+    const __m256i bias = _mm256_set1_epi32(int(0x80008000u));
+    const __m256i rounding = _mm256_set1_epi32(32768 * 256 + 32768);
+    int k = 0;
+    for (; k + 4 <= count; k += 4) {
+        // Blended pixels k .. k + 3 and k + 1 .. k + 4: interleaving their words pairs each
+        // channel with its right neighbour (pixels k, k + 1 low and high in lane 0, k + 2, k + 3
+        // in lane 1).
+        const __m256i left = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(blended + 4 * k));
+        const __m256i right = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(blended + 4 * k + 4));
+        const __m256i lo = _mm256_xor_si256(_mm256_unpacklo_epi16(left, right), bias);
+        const __m256i hi = _mm256_xor_si256(_mm256_unpackhi_epi16(left, right), bias);
+        const __m256i a = _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(lo, w), rounding), 16);
+        const __m256i b = _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(hi, w), rounding), 16);
+        const __m256i words = _mm256_packus_epi32(a, b);
+        const __m256i bytes = _mm256_packus_epi16(words, words);
+        const __m256i four = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 1, 4, 5, 0, 1, 4, 5));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * k), _mm256_castsi256_si128(four));
+    }
+    const uint32_t rx = weight & 0xFFFF, qx = weight >> 16;
+    for (; k < count; ++k) {
+        const uint16_t* v = blended + 4 * k;
+        for (int c = 0; c < 4; ++c)
+            out[4 * k + c] = uint8_t((v[c] * rx + v[c + 4] * qx + 32768) >> 16);
+    }
+}
+
+} // namespace imgprim::avx2

@@ -1,0 +1,34 @@
+#pragma once
+// The AVX2 forms of the hot image primitives, called only where the processor has AVX2 (see
+// imgprim::SetVectorCode). Each gives exactly the bytes of the plain code in ImagePrimitives.cpp.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace imgprim::avx2 {
+
+bool Supported();
+
+void OverRow(const uint8_t* source, uint8_t* target, int width);
+void CopyColourRow(const uint8_t* source, uint8_t* target, int width);
+void MultiplyRow(const uint8_t* source, uint8_t* target, int bytes, uint32_t alpha);
+
+// count warped pixels into out, every one of which samples four texels inside the source: the
+// first at 32.32 fixed-point texel position fx, fy (weight rounding included), the next ones
+// stepX, stepY further on.
+void WarpRun(const uint8_t* source, int sourceStride, int64_t fx, int64_t fy, int64_t stepX,
+             int64_t stepY, uint8_t* out, int count);
+
+// The vertical step of an axis-aligned warp: for n source pixels of rows row0 and row1 (the
+// next row), every channel as row0 x (256 - qy) + row1 x qy, in 16 bits (four per pixel).
+void BlendRows(const uint8_t* row0, const uint8_t* row1, uint32_t qy, int n, uint16_t* out);
+// The horizontal step: target pixel k takes the blended pixels at blended + offset[k] (in
+// 16-bit units) and the one after it, with weight[k] = (256 - qx) | qx << 16.
+void WarpBlendedRow(const uint16_t* blended, const uint32_t* offset, const uint32_t* weight, int count,
+                    uint8_t* out);
+
+// The same when the source steps one pixel per target pixel (a translation): pixel k takes
+// blended pixels k and k + 1, all with the one weight.
+void WarpBlendedRowShifted(const uint16_t* blended, uint32_t weight, int count, uint8_t* out);
+
+} // namespace imgprim::avx2

@@ -1,0 +1,7 @@
+# A lower library whose header includes one of the library above it: the graph check must
+# refuse it although the links have no cycle.
+set(QG_LIBRARIES qg_low qg_high)
+set(QG_LINKS_qg_low)
+set(QG_FOLDERS_qg_low ${SOURCE_DIR}/low)
+set(QG_LINKS_qg_high qg_low)
+set(QG_FOLDERS_qg_high ${SOURCE_DIR}/high)

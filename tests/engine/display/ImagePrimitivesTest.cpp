@@ -1,0 +1,170 @@
+// The vector code of the image primitives against their plain path: the same random pictures,
+// matrices and alphas through both, every byte of the target (its padding included) compared.
+#include "engine/display/ImagePrimitives.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace {
+
+// Restores the process's choice of code when a test ends.
+class VectorCodeTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        initial_ = imgprim::VectorCodeInUse();
+        if (!imgprim::SetVectorCode(true)) {
+            imgprim::SetVectorCode(initial_);
+            GTEST_SKIP() << "this processor has no AVX2";
+        }
+    }
+    void TearDown() override { imgprim::SetVectorCode(initial_); }
+
+    bool initial_ = false;
+};
+
+struct Picture {
+    int width, height, stride;
+    std::vector<uint8_t> bytes;
+    uint8_t* Data() { return bytes.data(); }
+};
+
+// Random pixels with stretches of opaque and of fully transparent ones (the vector code's own
+// shortcuts), rows padded with random bytes that only a stray write would change.
+Picture RandomPicture(std::mt19937& rng, int width, int height, bool premultiplied)
+{
+    Picture p{width, height, width * 4 + int(rng() % 3) * 4, {}};
+    p.bytes.resize(size_t(p.stride) * height);
+    for (uint8_t& b : p.bytes)
+        b = uint8_t(rng());
+    for (int y = 0; y < height; ++y) {
+        int x = 0;
+        while (x < width) {
+            const int kind = int(rng() % 4), run = 1 + int(rng() % 12);
+            for (int i = 0; i < run && x < width; ++i, ++x) {
+                uint8_t* px = p.Data() + size_t(y) * p.stride + size_t(x) * 4;
+                const uint8_t alpha = kind == 0 ? 255 : kind == 1 ? 0 : uint8_t(rng());
+                px[3] = alpha;
+                for (int c = 0; c < 3; ++c)
+                    px[c] = kind == 1 ? 0 : premultiplied ? uint8_t(alpha ? rng() % (alpha + 1u) : 0) : uint8_t(rng());
+            }
+        }
+    }
+    return p;
+}
+
+// Runs step on a copy of the target with the plain path and on another with the vector code.
+void ExpectSameBytes(const Picture& target, const std::function<void(Picture&)>& step, const std::string& what)
+{
+    Picture plain = target, vector = target;
+    imgprim::SetVectorCode(false);
+    step(plain);
+    imgprim::SetVectorCode(true);
+    step(vector);
+    ASSERT_EQ(plain.bytes.size(), vector.bytes.size());
+    for (size_t i = 0; i < plain.bytes.size(); ++i)
+        if (plain.bytes[i] != vector.bytes[i]) {
+            ADD_FAILURE() << what << ": byte " << i << " (row " << i / target.stride << ", column "
+                          << (i % target.stride) / 4 << ") plain " << int(plain.bytes[i]) << ", vector "
+                          << int(vector.bytes[i]);
+            return;
+        }
+}
+
+TEST_F(VectorCodeTest, CompositingAndCopiesGiveThePlainPathsBytes)
+{
+    std::mt19937 rng(20240611);
+    for (int round = 0; round < 60; ++round) {
+        const int width = 1 + int(rng() % 70), rows = 1 + int(rng() % 5);
+        const Picture source = RandomPicture(rng, width, rows, round % 2 == 0);
+        const Picture target = RandomPicture(rng, width, rows, true);
+        const int alpha = round % 7 == 0 ? 0 : round % 7 == 1 ? 255 : int(rng() % 256);
+        const std::string where = "width " + std::to_string(width) + ", alpha " + std::to_string(alpha);
+        ExpectSameBytes(target, [&](Picture& t) {
+            imgprim::OverPremultiplied(source.bytes.data(), source.stride, t.Data(), t.stride, width, rows);
+        }, "Over, " + where);
+        ExpectSameBytes(target, [&](Picture& t) {
+            imgprim::CopyColourChannels(source.bytes.data(), source.stride, t.Data(), t.stride, width, rows);
+        }, "colour copy, " + where);
+        ExpectSameBytes(target, [&](Picture& t) {
+            imgprim::MultiplyByAlpha(source.bytes.data(), source.stride, t.Data(), t.stride, width, rows, alpha);
+        }, "alpha multiply, " + where);
+        ExpectSameBytes(target, [&](Picture& t) {
+            imgprim::MultiplyByAlpha(t.Data(), t.stride, t.Data(), t.stride, width, rows, alpha);
+        }, "alpha multiply in place, " + where);
+    }
+}
+
+// The warp's three vector forms: any turn or shear (a run of pixels whose texels all lie inside),
+// scale only and translation only (rows blended once, then filtered). Matrices include mirrors,
+// large enlargements, strong reductions, pictures of one texel and regions reaching past the
+// picture on every side.
+TEST_F(VectorCodeTest, WarpGivesThePlainPathsBytesForEveryKindOfMatrix)
+{
+    std::mt19937 rng(77);
+    std::uniform_real_distribution<double> unit(0, 1);
+    enum Kind { kTurned, kScaled, kTranslated, kSheared };
+    for (int round = 0; round < 240; ++round) {
+        const Kind kind = Kind(round % 4);
+        const int sw = round % 23 == 0 ? 1 : 1 + int(rng() % 48), sh = round % 29 == 0 ? 1 : 1 + int(rng() % 48);
+        const Picture source = RandomPicture(rng, sw, sh, true);
+        const int tw = 8 + int(rng() % 90), th = 8 + int(rng() % 60);
+        const Picture target = RandomPicture(rng, tw, th, true);
+        const double scale = std::exp((unit(rng) - 0.5) * 4); // about 0.14 to 7.4
+        const double sx = scale * (rng() % 5 == 0 ? -1 : 1), sy = scale * (0.6 + unit(rng)) * (rng() % 6 == 0 ? -1 : 1);
+        const double angle = unit(rng) * 2 * M_PI;
+        imgprim::AffineCoefficients m{};
+        switch (kind) {
+        case kTurned:
+            m = {sx * std::cos(angle), -sy * std::sin(angle), 0, sx * std::sin(angle), sy * std::cos(angle), 0};
+            break;
+        case kScaled:
+            m = {sx, 0, 0, 0, sy, 0};
+            break;
+        case kTranslated:
+            m = {1, 0, 0, 0, 1, 0};
+            break;
+        case kSheared:
+            m = {sx, sx * (unit(rng) - 0.5), 0, sy * (unit(rng) - 0.5), sy, 0};
+            break;
+        }
+        m.tx = (unit(rng) - 0.3) * tw;
+        m.ty = (unit(rng) - 0.3) * th;
+        if (rng() % 3 == 0) { // whole-pixel placements too
+            m.tx = std::round(m.tx);
+            m.ty = std::round(m.ty);
+        }
+        const int rx = int(rng() % 6), ry = int(rng() % 6), rw = tw - rx - int(rng() % 3 == 0);
+        const std::string what = "round " + std::to_string(round) + ", kind " + std::to_string(kind) + ", source " +
+                                 std::to_string(sw) + " x " + std::to_string(sh);
+        ExpectSameBytes(target, [&](Picture& t) {
+            imgprim::WarpAffineBilinear(source.bytes.data(), source.stride, sw, sh, t.Data(), t.stride, rx, ry, rw,
+                                        th - ry, m);
+        }, what);
+    }
+}
+
+// A sprite-sized picture filling its region, as the image draw warps it (most pixels inside).
+TEST_F(VectorCodeTest, WarpOfASpriteMatchesAtEveryQuarterTurnAndScale)
+{
+    std::mt19937 rng(5);
+    const Picture source = RandomPicture(rng, 96, 96, true);
+    const Picture target = RandomPicture(rng, 160, 160, true);
+    for (double degrees : {0.0, 90.0, 180.0, 270.0, 17.0, -33.5})
+        for (double scale : {1.0, 0.8, 1.37}) {
+            const double r = degrees * M_PI / 180;
+            const imgprim::AffineCoefficients m{scale * std::cos(r), scale * std::sin(r), 80.25,
+                                                -scale * std::sin(r), scale * std::cos(r), 79.5};
+            ExpectSameBytes(target, [&](Picture& t) {
+                imgprim::WarpAffineBilinear(source.bytes.data(), source.stride, 96, 96, t.Data(), t.stride, 0, 0, 160,
+                                            160, m);
+            }, std::to_string(degrees) + " degrees, scale " + std::to_string(scale));
+        }
+}
+
+} // namespace

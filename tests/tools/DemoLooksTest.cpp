@@ -1,0 +1,93 @@
+#include "tools/demo_art/DemoLooks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/art/CanvasText.h"
+
+namespace {
+
+using namespace qg::tools;
+
+ArtEntry Entry(const std::string& look, int w, int h, const std::string& label = "", const std::string& id = "IMG_TEST")
+{
+    ArtEntry e;
+    e.id = id;
+    e.path = "Resources/Data/Test/" + id + ".png";
+    e.look = look;
+    e.width = w;
+    e.height = h;
+    e.label = label;
+    return e;
+}
+
+bool AllOpaque(const Canvas& c)
+{
+    for (size_t i = 3; i < c.Rgba().size(); i += 4)
+        if (c.Rgba()[i] != 255)
+            return false;
+    return true;
+}
+
+class DemoLooksTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::string missing;
+        ASSERT_TRUE(LoadDejaVuFaces(QG_DEJAVU_DIR, &missing)) << missing;
+    }
+};
+
+// Backdrops, cards and frames cover every pixel; what stands in a scene is transparent around
+// its shape, so that only the shape is hit.
+TEST_F(DemoLooksTest, BackdropsAreOpaqueAndObjectsTransparentAroundTheirShape)
+{
+    for (const char* look : {"room", "outdoor", "card", "frame", "flat", "gradient", "mask"}) {
+        SCOPED_TRACE(look);
+        EXPECT_TRUE(AllOpaque(DrawArtEntry(Entry(look, 120, 90, "Label"))));
+    }
+    for (const char* look : {"object", "round", "icon", "ring"}) {
+        SCOPED_TRACE(look);
+        const Canvas c = DrawArtEntry(Entry(look, 64, 64, "Fuse"));
+        EXPECT_EQ(c.At(0, 0).a, 0);
+        EXPECT_EQ(c.At(63, 63).a, 0);
+        // The ring's middle is open; the others are solid there.
+        EXPECT_EQ(c.At(32, 32).a, std::string(look) == "ring" ? 0 : 255);
+        EXPECT_EQ(c.At(32, 4).a, 255);
+    }
+    const Canvas mask = DrawArtEntry(Entry("mask", 10, 10));
+    EXPECT_EQ(mask.At(5, 5), (Colour{255, 255, 255, 255}));
+}
+
+// A zoom view's backdrop lies 4 pixels inside its frame, so its last 4 columns and rows are
+// clipped: the art leaves them empty. The 300 x 300 view is round like its frame.
+TEST_F(DemoLooksTest, ZoomBackdropsLeaveTheClippedEdgesEmptyAndTheCircleRound)
+{
+    struct Case {
+        int w, h;
+        bool round;
+    } cases[] = {{300, 300, true}, {266, 500, false}, {640, 480, false}, {500, 480, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const Canvas zoom = DrawArtEntry(Entry("zoom", c.w, c.h, "Coat pocket"));
+        EXPECT_EQ(zoom.At(c.w / 2, c.h / 2).a, 255);
+        EXPECT_EQ(zoom.At(c.w - 2, c.h / 2).a, 0);
+        EXPECT_EQ(zoom.At(c.w / 2, c.h - 2).a, 0);
+        EXPECT_EQ(zoom.At(c.w - 8, c.h / 2).a, 255);
+        EXPECT_EQ(zoom.At(8, 8).a, c.round ? 0 : 255);
+    }
+}
+
+TEST_F(DemoLooksTest, ThePictureDependsOnItsIdLabelAndColoursAndOnNothingElse)
+{
+    const Canvas a = DrawArtEntry(Entry("room", 200, 150, "Hall", "IMG_A"));
+    EXPECT_EQ(a.Rgba(), DrawArtEntry(Entry("room", 200, 150, "Hall", "IMG_A")).Rgba());
+    EXPECT_NE(a.Rgba(), DrawArtEntry(Entry("room", 200, 150, "Hall", "IMG_B")).Rgba());
+    EXPECT_NE(a.Rgba(), DrawArtEntry(Entry("room", 200, 150, "", "IMG_A")).Rgba());
+    ArtEntry red = Entry("flat", 8, 8);
+    red.params = {"#ff0000"};
+    EXPECT_EQ(DrawArtEntry(red).At(1, 1), (Colour{255, 0, 0, 255}));
+}
+
+} // namespace

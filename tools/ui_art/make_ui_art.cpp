@@ -1,0 +1,627 @@
+// Draws the game's fixed interface pictures: the inventory bar, arrows, coin and skip buttons
+// with their rings, zoom frames, bubbles, the hint ring, icons, popup borders, the found line,
+// the journal and map pages, dialog panels and the menu pictures. One row of the table below
+// is one picture; frames of a strip lie side by side with 2-pixel gutters unless the row says
+// cells (packed without gutters).
+//
+//   make_ui_art [--fonts DIR] OUTDIR      (OUTDIR is the Resources staging folder)
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/art/Canvas.h"
+#include "tools/art/CanvasText.h"
+#include "tools/art/PictureFile.h"
+#include "tools/art/WidgetLook.h"
+
+namespace {
+
+using namespace qg::tools;
+
+const Colour kBrass{198, 156, 74, 255};
+const Colour kWood{92, 58, 34, 255};
+const Colour kDarkWood{50, 31, 19, 255};
+const Colour kParchment{238, 224, 190, 255};
+const Colour kInk{62, 42, 28, 255};
+const Colour kNavy{28, 38, 68, 255};
+const Colour kGreen{52, 92, 66, 255};
+const Colour kCream{252, 244, 224, 255};
+
+// Draws frame `frame` of a picture into the frame's area at (left, 0), w x h.
+using FrameDraw = std::function<void(Canvas& c, int left, int frame, int w, int h)>;
+
+enum class Layout { Single, Strip, Cells };
+
+struct UiPicture {
+    const char* id;   // the image id Global\Images.xml gives it, or "" for a picture used by path
+    const char* path; // below the staging folder's Data folder
+    int width, height; // of one frame
+    int frames;
+    Layout layout;
+    FrameDraw draw;
+    PictureType type = PictureType::Png;
+};
+
+Look LookOf(int frame) { return kButtonLooks[frame % 4]; }
+
+// A shape moved by (dx, dy): shapes are written in frame coordinates, a pressed face sinks.
+Shape Moved(Shape s, float dx, float dy)
+{
+    const float l = s.left + dx, t = s.top + dy, r = s.right + dx, b = s.bottom + dy;
+    return Shape([s = std::move(s), dx, dy](float x, float y) { return s(x - dx, y - dy); }, l, t, r, b);
+}
+
+// --- Buttons and their pictograms.
+
+FrameDraw Button(Colour base, float radius)
+{
+    return [=](Canvas& c, int left, int frame, int w, int h) {
+        const Look look = LookOf(frame);
+        Bevel(c, left, w, h, Face(base, look), look, radius);
+    };
+}
+
+// A bevelled button with a pictogram in ink over it.
+FrameDraw IconButton(Colour base, float radius, std::function<Shape(int w, int h)> icon, Colour ink = kCream)
+{
+    return [=](Canvas& c, int left, int frame, int w, int h) {
+        const Look look = LookOf(frame);
+        Bevel(c, left, w, h, Face(base, look), look, radius);
+        const float d = look == Look::Pressed ? 1.0f : 0.0f;
+        const Colour i = look == Look::Disabled ? Colour{150, 150, 150, 180} : ink;
+        c.Fill(left, 0, w, h, Moved(icon(w, h), d, d), Flat(i));
+    };
+}
+
+// A round brass button with a pictogram.
+FrameDraw RoundButton(Colour base, std::function<Shape(int w, int h)> icon, Colour ink = kDarkWood)
+{
+    return [=](Canvas& c, int left, int frame, int w, int h) {
+        const Look look = LookOf(frame);
+        const Colour face = Face(base, look);
+        const float cx = w / 2.0f, cy = h / 2.0f, r = std::min(w, h) / 2.0f - 1;
+        c.Fill(left, 0, w, h, Circle(cx, cy, r + 0.5f), Flat(Darker(face, 0.5f)));
+        const Colour top = look == Look::Pressed ? Darker(face, 0.15f) : Lighter(face, 0.35f);
+        const Colour bottom = look == Look::Pressed ? Lighter(face, 0.1f) : Darker(face, 0.2f);
+        c.Fill(left, 0, w, h, Circle(cx, cy, r - 1.5f), Vertical(top, bottom, float(h)));
+        const float d = look == Look::Pressed ? 1.0f : 0.0f;
+        const Colour i = look == Look::Disabled ? Colour{120, 120, 120, 170} : ink;
+        c.Fill(left, 0, w, h, Moved(icon(w, h), d, d), Flat(i));
+    };
+}
+
+Shape ArrowIcon(int w, int h, bool right)
+{
+    const float cx = w / 2.0f, cy = h / 2.0f, s = std::min(w, h) * 0.22f;
+    return right ? Polygon({{cx - s * 0.7f, cy - s}, {cx + s, cy}, {cx - s * 0.7f, cy + s}})
+                 : Polygon({{cx + s * 0.7f, cy - s}, {cx - s, cy}, {cx + s * 0.7f, cy + s}});
+}
+
+Shape CrossIcon(int w, int h)
+{
+    const float s = std::min(w, h) * 0.22f, cx = w / 2.0f, cy = h / 2.0f, t = std::min(w, h) * 0.12f;
+    return Union(Segment({cx - s, cy - s}, {cx + s, cy + s}, t), Segment({cx + s, cy - s}, {cx - s, cy + s}, t));
+}
+
+Shape BookIcon(int w, int h)
+{
+    const float cx = w / 2.0f, cy = h / 2.0f, s = h * 0.28f;
+    return Minus(Union(RoundRect(cx - s * 1.5f, cy - s, cx - 1, cy + s, 2), RoundRect(cx + 1, cy - s, cx + s * 1.5f, cy + s, 2)),
+                 Segment({cx - s * 1.2f, cy - s * 0.4f}, {cx - s * 0.3f, cy - s * 0.4f}, 1.5f));
+}
+
+Shape MenuIcon(int w, int h)
+{
+    const float cx = w / 2.0f, cy = h / 2.0f, s = h * 0.26f;
+    Shape bars = RoundRect(cx - s * 1.3f, cy - s, cx + s * 1.3f, cy - s + 4, 2);
+    bars = Union(bars, RoundRect(cx - s * 1.3f, cy - 2, cx + s * 1.3f, cy + 2, 2));
+    return Union(bars, RoundRect(cx - s * 1.3f, cy + s - 4, cx + s * 1.3f, cy + s, 2));
+}
+
+Shape MapIcon(int w, int h)
+{
+    const float cx = w / 2.0f, cy = h / 2.0f, s = h * 0.3f;
+    return Minus(Polygon({{cx - s * 1.5f, cy - s * 0.8f}, {cx - s * 0.5f, cy - s}, {cx + s * 0.5f, cy - s * 0.8f},
+                          {cx + s * 1.5f, cy - s}, {cx + s * 1.5f, cy + s * 0.8f}, {cx + s * 0.5f, cy + s},
+                          {cx - s * 0.5f, cy + s * 0.8f}, {cx - s * 1.5f, cy + s}}),
+                 Union(Segment({cx - s * 0.5f, cy - s}, {cx - s * 0.5f, cy + s * 0.8f}, 1.5f),
+                       Segment({cx + s * 0.5f, cy - s * 0.8f}, {cx + s * 0.5f, cy + s}, 1.5f)));
+}
+
+Shape QuestionIcon(int w, int h)
+{
+    const float cx = w / 2.0f, cy = h / 2.0f, s = std::min(w, h) * 0.22f;
+    Shape hook = Minus(Ring(cx, cy - s * 0.55f, s * 0.9f, s * 0.9f - s * 0.42f),
+                       Polygon({{cx - s * 2, cy - s * 0.3f}, {cx, cy - s * 0.3f}, {cx - s * 2, cy + s * 2}}));
+    hook = Union(hook, Segment({cx + s * 0.15f, cy + s * 0.2f}, {cx, cy + s * 0.6f}, s * 0.42f));
+    return Union(hook, Circle(cx, cy + s * 1.15f, s * 0.26f));
+}
+
+Shape SkipIcon(int w, int h)
+{
+    const float cx = w / 2.0f - 1, cy = h / 2.0f - 1, s = std::min(w, h) * 0.055f;
+    Shape a = Polygon({{cx - s * 2.2f, cy - s * 1.4f}, {cx - s * 0.2f, cy}, {cx - s * 2.2f, cy + s * 1.4f}});
+    Shape b = Polygon({{cx - s * 0.2f, cy - s * 1.4f}, {cx + s * 1.8f, cy}, {cx - s * 0.2f, cy + s * 1.4f}});
+    return Union(Union(a, b), RoundRect(cx + s * 1.8f, cy - s * 1.4f, cx + s * 2.5f, cy + s * 1.4f, 0.5f));
+}
+
+// The skip button: a round face centred where the timer rings sit (49, 49).
+FrameDraw SkipButton()
+{
+    return [](Canvas& c, int left, int frame, int w, int h) {
+        const Look look = LookOf(frame);
+        const Colour face = Face(kGreen, look);
+        c.Fill(left, 0, w, h, Circle(49, 49, 25), Flat(Darker(face, 0.5f)));
+        c.Fill(left, 0, w, h, Circle(49, 49, 23.5f), Radial(44, 42, 30, Lighter(face, 0.4f), Darker(face, 0.2f)));
+        const float d = look == Look::Pressed ? 1.0f : 0.0f;
+        c.Fill(left, 0, w, h, Moved(SkipIcon(w, h), d, d), Flat(look == Look::Disabled ? Colour{140, 140, 140, 200} : kCream));
+    };
+}
+
+// The hint button's coin: the label (the coin count) is drawn by the button over it.
+FrameDraw CoinButton()
+{
+    return [](Canvas& c, int left, int frame, int w, int h) {
+        const Look look = LookOf(frame);
+        const Colour gold = Face(Colour{222, 178, 60, 255}, look);
+        const float cx = w / 2.0f, cy = h / 2.0f, r = std::min(w, h) / 2.0f - 3;
+        if (look == Look::Hover)
+            c.Fill(left, 0, w, h, Circle(cx, cy, r + 3), Radial(cx, cy, r + 3, Colour{255, 240, 170, 200}, Colour{255, 240, 170, 0}));
+        c.Fill(left, 0, w, h, Circle(cx, cy, r), Flat(Darker(gold, 0.45f)));
+        c.Fill(left, 0, w, h, Circle(cx, cy, r - 2), Radial(cx - r * 0.3f, cy - r * 0.3f, r * 1.4f, Lighter(gold, 0.5f), gold));
+        c.Fill(left, 0, w, h, Ring(cx, cy, r - 6, r - 8), Flat(Darker(gold, 0.25f)));
+    };
+}
+
+// Open or closed padlock: unchecked, unchecked hover, checked, checked hover.
+FrameDraw LockCheckBox()
+{
+    return [](Canvas& c, int left, int frame, int w, int h) {
+        const bool locked = frame >= 2;
+        const Colour metal = frame % 2 ? Lighter(kBrass, 0.25f) : kBrass;
+        const float cx = w / 2.0f;
+        const float lift = locked ? 0 : 4;
+        c.Fill(left, 0, w, h, Minus(RoundRect(cx - 7, 3 - lift, cx + 7, h * 0.6f - lift, 6), RoundRect(cx - 4, 6 - lift, cx + 4, h * 0.6f, 3)),
+               Flat(Darker(metal, 0.3f)));
+        c.Fill(left, 0, w, h, RoundRect(cx - 10, h * 0.45f, cx + 10, h - 2.0f, 3), Vertical(Lighter(metal, 0.3f), Darker(metal, 0.2f), float(h)));
+        c.Fill(left, 0, w, h, Circle(cx, h * 0.68f, 2.2f), Flat(kDarkWood));
+    };
+}
+
+// --- Bars, bubbles, rings and frames.
+
+FrameDraw InventoryBar()
+{
+    return [](Canvas& c, int left, int, int w, int h) {
+        c.Fill(left, 0, w, h, RoundRect(0, 2, float(w), float(h), 18), Flat(kDarkWood));
+        c.Fill(left, 0, w, h, RoundRect(2, 4, w - 2.0f, h - 2.0f, 16), Vertical(Lighter(kWood, 0.25f), Darker(kWood, 0.25f), float(h)));
+        c.Fill(left, 0, w, h, RoundRect(6, 6, w - 6.0f, 8, 1), Flat(WithAlpha(kBrass, 180)));
+        // Ten cells of 64 at a pitch of 65 from x 57 (x 187 on screen), top 10.
+        for (int k = 0; k < 10; ++k) {
+            const float x = 57.0f + 65 * k;
+            c.Fill(left, 0, w, h, RoundRect(x - 1, 9, x + 65, 75, 8), Flat(WithAlpha(kBrass, 200)));
+            c.Fill(left, 0, w, h, RoundRect(x + 1, 11, x + 63, 73, 7), Vertical(Darker(kWood, 0.55f), Darker(kWood, 0.35f), 74));
+        }
+        for (float x : {24.0f, w - 24.0f})
+            c.Fill(left, 0, w, h, Circle(x, 42, 7), Radial(x - 2, 40, 9, Lighter(kBrass, 0.5f), Darker(kBrass, 0.2f)));
+    };
+}
+
+// A bubble whose ends (20 pixels each side) are the rounded caps, so the part between them can
+// be stretched: it is the same in every column.
+FrameDraw Bubble(Colour fill, Colour rim)
+{
+    return [=](Canvas& c, int left, int, int w, int h) {
+        c.Fill(left, 0, w, h, RoundRect(0, 0, float(w), float(h), 18), Flat(rim));
+        c.Fill(left, 0, w, h, RoundRect(2, 2, w - 2.0f, h - 2.0f, 16), Vertical(Lighter(fill, 0.12f), Darker(fill, 0.1f), float(h)));
+    };
+}
+
+FrameDraw GlowRing(Colour colour, float outer, float inner)
+{
+    return [=](Canvas& c, int left, int, int w, int h) {
+        const float cx = w / 2.0f, cy = h / 2.0f, mid = (outer + inner) / 2, half = (outer - inner) / 2 + 6;
+        // A soft halo both sides of a bright band.
+        c.PaintArea(left, 0, w, h, [=](float x, float y) {
+            const float d = std::fabs(std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - mid);
+            const float t = std::clamp(1 - d / half, 0.0f, 1.0f);
+            return WithAlpha(colour, static_cast<int>(std::lround(150 * t * t)));
+        });
+        c.Fill(left, 0, w, h, Ring(cx, cy, outer, inner), Flat(colour));
+        c.Fill(left, 0, w, h, Ring(cx, cy, mid + 1, mid - 1), Flat(Lighter(colour, 0.6f)));
+    };
+}
+
+FrameDraw TimerBackground()
+{
+    return [](Canvas& c, int left, int, int w, int h) {
+        const float cx = w / 2.0f, cy = h / 2.0f;
+        c.Fill(left, 0, w, h, Circle(cx, cy, 38.5f), Flat(Colour{20, 16, 12, 200}));
+        c.Fill(left, 0, w, h, Ring(cx, cy, 36, 30), Flat(Colour{70, 60, 44, 230}));
+    };
+}
+
+// The charge ring the skip button's pie cuts; centred in its 64 x 62 picture.
+FrameDraw TimerProgress()
+{
+    return [](Canvas& c, int left, int, int w, int h) {
+        const float cx = w / 2.0f, cy = h / 2.0f;
+        c.Fill(left, 0, w, h, Ring(cx, cy, 31, 25), Radial(cx, cy - 20, 50, Colour{255, 236, 150, 255}, Colour{210, 140, 40, 255}));
+    };
+}
+
+// Six bonus coins, one per kind, each cell its own colour and star.
+FrameDraw BonusCoin()
+{
+    return [](Canvas& c, int left, int frame, int w, int h) {
+        const Colour metals[] = {{222, 178, 60, 255}, {200, 204, 212, 255}, {196, 120, 70, 255},
+                                 {90, 170, 120, 255}, {196, 70, 80, 255},   {80, 120, 200, 255}};
+        const Colour m = metals[frame % 6];
+        const float cx = w / 2.0f, cy = h / 2.0f, r = w / 2.0f - w / 22.0f;
+        c.Fill(left, 0, w, h, Circle(cx, cy, r), Flat(Darker(m, 0.45f)));
+        c.Fill(left, 0, w, h, Circle(cx, cy, r * 0.92f), Radial(cx - r * 0.35f, cy - r * 0.35f, r * 1.5f, Lighter(m, 0.55f), m));
+        c.Fill(left, 0, w, h, Star(cx, cy, r * 0.55f, r * 0.24f, 5 + frame % 3), Flat(Darker(m, 0.3f)));
+    };
+}
+
+// Zoom frames are opaque inside: the view's backdrop is drawn over them from (4, 4).
+FrameDraw ZoomFrame(bool circle)
+{
+    return [=](Canvas& c, int left, int, int w, int h) {
+        if (circle) {
+            const float r = w / 2.0f;
+            c.Fill(left, 0, w, h, Circle(r, r, r), Flat(kDarkWood));
+            c.Fill(left, 0, w, h, Circle(r, r, r - 1.5f), Radial(r, r, r, Lighter(kBrass, 0.3f), Darker(kBrass, 0.2f)));
+            c.Fill(left, 0, w, h, Circle(r, r, r - 6), Flat(Colour{34, 28, 24, 255}));
+            return;
+        }
+        c.Fill(left, 0, w, h, RoundRect(0, 0, float(w), float(h), 6), Flat(kDarkWood));
+        c.Fill(left, 0, w, h, RoundRect(1.5f, 1.5f, w - 1.5f, h - 1.5f, 5), Vertical(Lighter(kBrass, 0.3f), Darker(kBrass, 0.2f), float(h)));
+        c.Fill(left, 0, w, h, RoundRect(6, 6, w - 6.0f, h - 6.0f, 2), Flat(Colour{34, 28, 24, 255}));
+    };
+}
+
+FrameDraw FlatRect(Colour fill, Colour line)
+{
+    return [=](Canvas& c, int left, int, int w, int h) {
+        c.Fill(left, 0, w, h, RoundRect(0, 0, float(w), float(h), 0), Flat(fill));
+        if (w > h)
+            c.Fill(left, 0, w, h, RoundRect(0, h / 2.0f - 0.5f, float(w), h / 2.0f + 0.5f, 0), Flat(line));
+        else
+            c.Fill(left, 0, w, h, RoundRect(w / 2.0f - 0.5f, 0, w / 2.0f + 0.5f, float(h), 0), Flat(line));
+    };
+}
+
+// An inked stroke: the found-list line, a little uneven.
+FrameDraw FoundLine()
+{
+    return [](Canvas& c, int left, int, int w, int h) {
+        const float mid = h / 2.0f;
+        c.Fill(left, 0, w, h, [=](float x, float y) {
+            const float centre = mid + 1.2f * std::sin(x / 17.0f) - 0.01f * (x - w / 2.0f);
+            const float half = 1.6f + 0.5f * std::sin(x / 7.0f);
+            return x >= 1 && x <= w - 1 && std::fabs(y - centre) <= half;
+        }, Flat(Colour{150, 30, 24, 235}));
+    };
+}
+
+FrameDraw FlatFill(Colour colour)
+{
+    return [=](Canvas& c, int left, int, int w, int h) { c.PaintArea(left, 0, w, h, Flat(colour)); };
+}
+
+// A parchment panel in a wooden frame, with a drop shadow.
+FrameDraw Panel(Colour paper)
+{
+    return [=](Canvas& c, int left, int, int w, int h) {
+        c.Fill(left, 0, w, h, RoundRect(6, 8, float(w), float(h), 16), Flat(Colour{0, 0, 0, 90}));
+        c.Fill(left, 0, w, h, RoundRect(0, 0, w - 6.0f, h - 8.0f, 16), Vertical(Lighter(kWood, 0.15f), Darker(kWood, 0.3f), float(h)));
+        c.Fill(left, 0, w, h, RoundRect(10, 10, w - 16.0f, h - 18.0f, 8), Flat(kBrass));
+        c.Fill(left, 0, w, h, RoundRect(12, 12, w - 18.0f, h - 20.0f, 7), Radial(w / 2.0f, h / 3.0f, float(w), paper, Darker(paper, 0.12f)));
+    };
+}
+
+// A strip along a screen edge (the hidden-object panel, the button bar).
+FrameDraw EdgeStrip(Colour wood, bool rimOnTop)
+{
+    return [=](Canvas& c, int left, int, int w, int h) {
+        c.PaintArea(left, 0, w, h, Vertical(Lighter(wood, 0.2f), Darker(wood, 0.3f), float(h)));
+        const float y = rimOnTop ? 0 : h - 3.0f;
+        c.Fill(left, 0, w, h, RoundRect(0, y, float(w), y + 3, 0), Flat(kBrass));
+    };
+}
+
+// --- Icons and particles.
+
+FrameDraw MarkerIcon(Colour disc, std::function<Shape(int, int)> mark, bool outline)
+{
+    return [=](Canvas& c, int left, int, int w, int h) {
+        const float r = w / 2.0f - 1;
+        if (outline) {
+            c.Fill(left, 0, w, h, Ring(w / 2.0f, h / 2.0f, r, r - 2.5f), Flat(disc));
+            c.Fill(left, 0, w, h, mark(w, h), Flat(disc));
+            return;
+        }
+        c.Fill(left, 0, w, h, Circle(w / 2.0f, h / 2.0f, r), Flat(Darker(disc, 0.45f)));
+        c.Fill(left, 0, w, h, Circle(w / 2.0f, h / 2.0f, r - 1.5f), Radial(w * 0.4f, h * 0.35f, r * 1.6f, Lighter(disc, 0.5f), disc));
+        c.Fill(left, 0, w, h, mark(w, h), Flat(kCream));
+    };
+}
+
+Shape ExclamationIcon(int w, int h)
+{
+    const float cx = w / 2.0f;
+    return Union(RoundRect(cx - 2, h * 0.2f, cx + 2, h * 0.6f, 1.5f), Circle(cx, h * 0.76f, 2.2f));
+}
+
+FrameDraw PinIcon()
+{
+    return [](Canvas& c, int left, int, int w, int h) {
+        const float cx = w / 2.0f;
+        c.Fill(left, 0, w, h, Union(Circle(cx, h * 0.36f, w * 0.3f), Polygon({{cx - w * 0.26f, h * 0.46f}, {cx + w * 0.26f, h * 0.46f}, {cx, h - 1.0f}})),
+               Flat(Colour{190, 40, 36, 255}));
+        c.Fill(left, 0, w, h, Circle(cx, h * 0.36f, w * 0.12f), Flat(kCream));
+    };
+}
+
+// Player icons for the list box: a head and shoulders in four colours.
+FrameDraw PlayerIcon()
+{
+    return [](Canvas& c, int left, int frame, int w, int h) {
+        const Colour colours[] = {{70, 120, 190, 255}, {190, 80, 80, 255}, {80, 150, 90, 255}, {200, 150, 60, 255}};
+        const Colour col = colours[frame % 4];
+        c.Fill(left, 0, w, h, Circle(w / 2.0f, h / 2.0f, w / 2.0f - 1), Flat(Lighter(col, 0.6f)));
+        c.Fill(left, 0, w, h, Union(Circle(w / 2.0f, h * 0.38f, w * 0.18f), Ellipse(w / 2.0f, h * 0.92f, w * 0.34f, h * 0.3f)),
+               Flat(col));
+    };
+}
+
+FrameDraw SoftDot(Colour colour)
+{
+    return [=](Canvas& c, int left, int, int w, int h) {
+        const float r = w / 2.0f;
+        c.PaintArea(left, 0, w, h, [=](float x, float y) {
+            const float d = std::sqrt((x - r) * (x - r) + (y - r) * (y - r)) / r;
+            const float t = std::clamp(1 - d, 0.0f, 1.0f);
+            return WithAlpha(colour, static_cast<int>(std::lround(255 * t * t)));
+        });
+    };
+}
+
+FrameDraw Sparkle(Colour colour, int points)
+{
+    return [=](Canvas& c, int left, int frame, int w, int h) {
+        SoftDot(WithAlpha(colour, 150))(c, left, frame, w, h);
+        c.Fill(left, 0, w, h, Star(w / 2.0f, h / 2.0f, w / 2.0f - 1, w / 12.0f, points, 0.2f * frame), Flat(colour));
+    };
+}
+
+// --- Journal, map and menu.
+
+// A book open flat across the screen, paper tinted by `paper`.
+FrameDraw JournalPage(Colour paper)
+{
+    return [=](Canvas& c, int left, int, int w, int h) {
+        c.PaintArea(left, 0, w, h, Vertical(Darker(kWood, 0.2f), Darker(kWood, 0.5f), float(h)));
+        c.Fill(left, 0, w, h, RoundRect(40, 40, w - 40.0f, h - 30.0f, 18), Flat(Darker(kWood, 0.6f)));
+        c.Fill(left, 0, w, h, RoundRect(52, 48, w / 2.0f - 2, h - 42.0f, 10), Horizontal(Darker(paper, 0.08f), paper, w / 2.0f));
+        c.Fill(left, 0, w, h, RoundRect(w / 2.0f + 2, 48, w - 52.0f, h - 42.0f, 10), Horizontal(paper, Darker(paper, 0.1f), w - 52.0f));
+        c.Fill(left, 0, w, h, RoundRect(w / 2.0f - 3, 48, w / 2.0f + 3, h - 42.0f, 2), Flat(Darker(paper, 0.35f)));
+        Dice dice(SeedOf("journal") + static_cast<uint32_t>(paper.r));
+        for (int i = 0; i < 40; ++i) {
+            const float x = 80 + dice.Unit() * (w - 160), y = 80 + dice.Unit() * (h - 160);
+            c.Fill(left, 0, w, h, Circle(x, y, 2 + dice.Unit() * 6), Flat(WithAlpha(Darker(paper, 0.15f), 40)));
+        }
+    };
+}
+
+// A postage stamp with a serrated edge and a symbol of the manor.
+FrameDraw Stamp(Colour ink, int symbol)
+{
+    return [=](Canvas& c, int left, int, int w, int h) {
+        Shape edge = RoundRect(2, 2, w - 2.0f, h - 2.0f, 0);
+        for (int x = 4; x < w - 2; x += 6) {
+            edge = Minus(edge, Circle(float(x), 2, 2.2f));
+            edge = Minus(edge, Circle(float(x), h - 2.0f, 2.2f));
+        }
+        for (int y = 4; y < h - 2; y += 6) {
+            edge = Minus(edge, Circle(2, float(y), 2.2f));
+            edge = Minus(edge, Circle(w - 2.0f, float(y), 2.2f));
+        }
+        c.Fill(left, 0, w, h, edge, Flat(kCream));
+        c.Fill(left, 0, w, h, RoundRect(7, 7, w - 7.0f, h - 7.0f, 1), Flat(Lighter(ink, 0.55f)));
+        const float cx = w / 2.0f, cy = h / 2.0f - 4;
+        Shape mark = symbol == 0   ? Polygon({{cx - 14, cy + 10}, {cx - 14, cy - 2}, {cx, cy - 14}, {cx + 14, cy - 2}, {cx + 14, cy + 10}})
+                     : symbol == 1 ? Ring(cx, cy, 13, 9)
+                                   : Star(cx, cy, 14, 6, 5);
+        c.Fill(left, 0, w, h, mark, Flat(ink));
+        c.Fill(left, 0, w, h, RoundRect(10, h - 16.0f, w - 10.0f, h - 12.0f, 1), Flat(ink));
+    };
+}
+
+FrameDraw Tape()
+{
+    return [](Canvas& c, int left, int, int w, int h) {
+        c.Fill(left, 0, w, h, Polygon({{2, 3}, {w - 1.0f, 0}, {w - 3.0f, h - 3.0f}, {0, h - 1.0f}}), Flat(Colour{240, 232, 200, 150}));
+    };
+}
+
+// The estate map: parchment, the lake and the drive, a compass rose and the title.
+FrameDraw MapPage()
+{
+    return [](Canvas& c, int left, int, int w, int h) {
+        c.PaintArea(left, 0, w, h, Radial(w / 2.0f, h / 2.0f, w * 0.7f, kParchment, Darker(kParchment, 0.25f)));
+        c.Fill(left, 0, w, h, Ellipse(760, 520, 190, 110), Flat(Colour{120, 160, 170, 255}));
+        c.Fill(left, 0, w, h, Ellipse(760, 520, 180, 100), Flat(Colour{146, 186, 196, 255}));
+        c.Fill(left, 0, w, h, Segment({120, 700}, {480, 380}, 14), Flat(Colour{200, 180, 140, 255}));
+        c.Fill(left, 0, w, h, Star(110, 110, 56, 12, 4), Flat(kInk));
+        c.Fill(left, 0, w, h, Ring(110, 110, 40, 37), Flat(kInk));
+        DrawTextCentred(c, "Mossbrook Estate", {FontFace::SerifBold, 40, kInk}, left + w / 2.0f, 50, w - 200);
+    };
+}
+
+FrameDraw Title(const char* text, Colour colour)
+{
+    return [=](Canvas& c, int left, int, int w, int h) {
+        DrawTextCentred(c, text, {FontFace::SerifBold, h * 7 / 10, colour, {0, 0, 0, 170}, 3}, left + w / 2.0f, h / 2.0f, w - 8);
+    };
+}
+
+// The case of the menu's clock; its window shows the pendulum swinging behind the dial.
+FrameDraw ClockCase()
+{
+    return [](Canvas& c, int left, int, int w, int h) {
+        c.Fill(left, 0, w, h, Polygon({{w / 2.0f, 0}, {float(w), 40}, {float(w), float(h)}, {0, float(h)}, {0, 40}}),
+               Vertical(Lighter(kWood, 0.2f), Darker(kWood, 0.3f), float(h)));
+        const float cx = w / 2.0f, cy = 92;
+        c.Fill(left, 0, w, h, Circle(cx, cy, 56), Flat(kBrass));
+        c.Fill(left, 0, w, h, Circle(cx, cy, 51), Flat(kCream));
+        for (int i = 0; i < 12; ++i) {
+            const float a = static_cast<float>(i * M_PI / 6);
+            c.Fill(left, 0, w, h, Segment({cx + 42 * std::sin(a), cy - 42 * std::cos(a)}, {cx + 48 * std::sin(a), cy - 48 * std::cos(a)}, 2.5f),
+                   Flat(kInk));
+        }
+        c.Fill(left, 0, w, h, Segment({cx, cy}, {cx + 22, cy - 18}, 3), Flat(kInk));
+        c.Fill(left, 0, w, h, Segment({cx, cy}, {cx - 6, cy - 36}, 2), Flat(kInk));
+        // The window the pendulum swings in (transparent).
+        c.Clip(Minus(RoundRect(0, 0, float(w), float(h), 0), RoundRect(cx - 40, 170, cx + 40, h - 24.0f, 30)));
+        c.Fill(left, 0, w, h, Ring(cx, 92, 58, 56), Flat(kDarkWood));
+    };
+}
+
+// Rod and bob, hung from the top centre (the animation file turns it about (w / 2, 6)).
+FrameDraw PendulumBob()
+{
+    return [](Canvas& c, int left, int, int w, int h) {
+        const float cx = w / 2.0f;
+        c.Fill(left, 0, w, h, RoundRect(cx - 2, 2, cx + 2, h - 30.0f, 1.5f), Flat(Darker(kBrass, 0.2f)));
+        c.Fill(left, 0, w, h, Circle(cx, 6, 4), Flat(kDarkWood));
+        c.Fill(left, 0, w, h, Circle(cx, h - 20.0f, 18), Radial(cx - 6, h - 26.0f, 26, Lighter(kBrass, 0.6f), Darker(kBrass, 0.2f)));
+    };
+}
+
+const std::vector<UiPicture>& Table()
+{
+    static const std::vector<UiPicture> table = {
+        // Inventory bar (its cells at x 187 + 65 k on screen, the bar at x 130), arrows, lock.
+        {"", "UI/InventoryBar.png", 764, 100, 1, Layout::Single, InventoryBar()},
+        {"", "UI/ArrowLeft.png", 56, 56, 4, Layout::Strip, RoundButton(kBrass, [](int w, int h) { return ArrowIcon(w, h, false); })},
+        {"", "UI/ArrowRight.png", 56, 56, 4, Layout::Strip, RoundButton(kBrass, [](int w, int h) { return ArrowIcon(w, h, true); })},
+        {"", "UI/LockCheckBox.png", 32, 32, 4, Layout::Strip, LockCheckBox()},
+        // Top buttons: hint coin (the count is its label), skip and its rings, the four menus.
+        {"", "UI/HintCoin.png", 90, 90, 4, Layout::Strip, CoinButton()},
+        {"", "UI/SkipButton.png", 100, 100, 4, Layout::Strip, SkipButton()},
+        {"IMG_TIMER_BACKGROUND", "UI/TimerBackground.png", 78, 80, 1, Layout::Single, TimerBackground()},
+        {"IMG_TIMER_PROGRESSBAR", "UI/TimerProgressBar.png", 64, 62, 1, Layout::Single, TimerProgress()},
+        {"", "UI/SkipInstructions.png", 32, 32, 4, Layout::Strip, RoundButton(kBrass, QuestionIcon)},
+        {"", "UI/JournalButton.png", 88, 44, 4, Layout::Strip, IconButton(kWood, 8, BookIcon)},
+        {"", "UI/MenuButton.png", 88, 44, 4, Layout::Strip, IconButton(kWood, 8, MenuIcon)},
+        {"", "UI/MapButton.png", 88, 44, 4, Layout::Strip, IconButton(kWood, 8, MapIcon)},
+        {"", "UI/GuideButton.png", 88, 44, 4, Layout::Strip, IconButton(kWood, 8, QuestionIcon)},
+        {"", "UI/ButtonBar.png", 1024, 52, 1, Layout::Single, EdgeStrip(kDarkWood, false)},
+        // Buttons with a text label of their own, and the close buttons.
+        {"", "UI/Button120.png", 120, 36, 4, Layout::Strip, Button(kWood, 8)},
+        {"", "UI/Button160.png", 160, 44, 4, Layout::Strip, Button(kWood, 10)},
+        {"", "UI/Button220.png", 220, 52, 4, Layout::Strip, Button(kGreen, 12)},
+        {"", "UI/CloseButton.png", 40, 40, 4, Layout::Strip, RoundButton(kBrass, CrossIcon)},
+        {"IMG_ZOOM_CLOSE_CORNER", "UI/ZoomCloseCorner.png", 48, 48, 1, Layout::Single,
+         [](Canvas& c, int left, int frame, int w, int h) { RoundButton(kBrass, CrossIcon)(c, left, frame, w, h); }},
+        // Captions and the hint zoom.
+        {"IMG_NAVTEXT_POPUP", "UI/NavTextPopup.png", 142, 40, 1, Layout::Single, Bubble(kNavy, kBrass)},
+        {"IMG_INFOTEXT_POPUP", "UI/InfoTextPopup.png", 142, 40, 1, Layout::Single, Bubble(kParchment, kWood)},
+        {"IMG_HINT_ZOOM_RING", "UI/HintZoomRing.png", 160, 160, 1, Layout::Single, GlowRing({255, 226, 130, 255}, 74, 68)},
+        // Bonus coins: the cell of kind k at (k x size, 0), no gutters.
+        {"BONUS_COINS_SMALL", "UI/BonusCoinsSmall.png", 45, 45, 6, Layout::Cells, BonusCoin()},
+        {"BONUS_COINS_LARGE", "UI/BonusCoinsLarge.png", 135, 135, 6, Layout::Cells, BonusCoin()},
+        // Zoom frames and the popup scene's borders.
+        {"IMG_ZOOM_CIRCLE", "UI/ZoomCircle.png", 300, 300, 1, Layout::Single, ZoomFrame(true)},
+        {"IMG_ZOOM_VERT_RECT", "UI/ZoomVertRect.png", 266, 500, 1, Layout::Single, ZoomFrame(false)},
+        {"IMG_ZOOM_HORIZ_640_RECT", "UI/ZoomHoriz640Rect.png", 640, 480, 1, Layout::Single, ZoomFrame(false)},
+        {"IMG_ZOOM_HORIZ_500_RECT", "UI/ZoomHoriz500Rect.png", 500, 480, 1, Layout::Single, ZoomFrame(false)},
+        {"IMG_POPUP_SCENE_BORDER_TOP", "UI/PopupBorderTop.png", 310, 5, 1, Layout::Single, FlatRect(kBrass, kDarkWood)},
+        {"IMG_POPUP_SCENE_BORDER_LEFT", "UI/PopupBorderLeft.png", 5, 225, 1, Layout::Single, FlatRect(kBrass, kDarkWood)},
+        {"IMG_POPUP_SCENE_BORDER_BOTTOM", "UI/PopupBorderBottom.png", 310, 5, 1, Layout::Single, FlatRect(kBrass, kDarkWood)},
+        {"IMG_POPUP_SCENE_BORDER_RIGHT", "UI/PopupBorderRight.png", 5, 235, 1, Layout::Single, FlatRect(kBrass, kDarkWood)},
+        // The hidden-object panel (y 680 to 768) and its strike line.
+        {"", "UI/HogPanel.png", 1024, 88, 1, Layout::Single, EdgeStrip(kWood, true)},
+        {"IMG_FOUND_LINE", "UI/FoundLine.png", 240, 8, 1, Layout::Single, FoundLine()},
+        // Dialogs: panels and the dimming pictures drawn over the screen below.
+        {"", "UI/DialogSmall.png", 480, 280, 1, Layout::Single, Panel(kParchment)},
+        {"", "UI/DialogMedium.png", 560, 420, 1, Layout::Single, Panel(kParchment)},
+        {"", "UI/DialogLarge.png", 720, 560, 1, Layout::Single, Panel(kParchment)},
+        {"IMG_SP_SCREEN_FADE", "UI/ScreenFadeSelectPlayer.png", 1024, 768, 1, Layout::Single, FlatFill({14, 12, 24, 255})},
+        {"IMG_NP_SCREEN_FADE", "UI/ScreenFadeNewPlayer.png", 1024, 768, 1, Layout::Single, FlatFill({14, 12, 24, 255})},
+        {"IMG_HS_SCREEN_FADE", "UI/ScreenFadeHighScores.png", 1024, 768, 1, Layout::Single, FlatFill({14, 12, 24, 255})},
+        {"IMG_OPT_SCREEN_FADE", "UI/ScreenFadeOptions.png", 1024, 768, 1, Layout::Single, FlatFill({14, 12, 24, 255})},
+        // Map markers and the player icons of the list box.
+        {"IMG_ICON_ACTIVE", "UI/IconActive.png", 32, 32, 1, Layout::Single, MarkerIcon({214, 160, 40, 255}, ExclamationIcon, false)},
+        {"IMG_ICON_QUESTION", "UI/IconQuestion.png", 32, 32, 1, Layout::Single, MarkerIcon({60, 100, 180, 255}, QuestionIcon, false)},
+        {"IMG_ICON_ACTIVE_BLUEPRINT", "UI/IconActiveBlueprint.png", 32, 32, 1, Layout::Single, MarkerIcon(kCream, ExclamationIcon, true)},
+        {"IMG_ICON_QUESTION_BLUEPRINT", "UI/IconQuestionBlueprint.png", 32, 32, 1, Layout::Single, MarkerIcon(kCream, QuestionIcon, true)},
+        {"IMG_ICON_YOU_ARE_HERE", "UI/IconYouAreHere.png", 32, 32, 1, Layout::Single, PinIcon()},
+        {"", "UI/PlayerIcons.png", 32, 32, 4, Layout::Strip, PlayerIcon()},
+        // Particle and glint pictures.
+        {"", "UI/Sparkle.png", 32, 32, 1, Layout::Single, Sparkle({255, 244, 200, 255}, 4)},
+        {"", "UI/Glow.png", 32, 32, 1, Layout::Single, SoftDot({255, 250, 230, 255})},
+        {"", "UI/Dust.png", 16, 16, 1, Layout::Single, SoftDot({240, 220, 160, 255})},
+        {"", "UI/Smoke.png", 48, 48, 1, Layout::Single, SoftDot({220, 220, 226, 160})},
+        {"", "UI/Glint.png", 64, 64, 4, Layout::Strip, Sparkle({255, 255, 240, 255}, 4)},
+        // Journal pages (cycled 1-3), stamps and tape.
+        {"", "Journal/Page1.jpg", 1024, 768, 1, Layout::Single, JournalPage(kParchment), PictureType::Jpeg},
+        {"", "Journal/Page2.jpg", 1024, 768, 1, Layout::Single, JournalPage({232, 226, 206, 255}), PictureType::Jpeg},
+        {"", "Journal/Page3.jpg", 1024, 768, 1, Layout::Single, JournalPage({240, 218, 196, 255}), PictureType::Jpeg},
+        {"", "Journal/Stamp1.png", 60, 70, 1, Layout::Single, Stamp({150, 50, 46, 255}, 0)},
+        {"", "Journal/Stamp2.png", 60, 70, 1, Layout::Single, Stamp({46, 90, 150, 255}, 1)},
+        {"", "Journal/Stamp3.png", 60, 70, 1, Layout::Single, Stamp({50, 120, 70, 255}, 2)},
+        {"", "Journal/Tape.png", 70, 22, 1, Layout::Single, Tape()},
+        // The travel map's page.
+        {"", "Map/MapBackground.jpg", 1024, 768, 1, Layout::Single, MapPage(), PictureType::Jpeg},
+        // Main menu: the title, the clock whose pendulum the animation file swings.
+        {"", "Menu/Title.png", 520, 110, 1, Layout::Single, Title("Mossbrook Manor", {236, 206, 130, 255})},
+        {"", "Menu/ClockCase.png", 180, 330, 1, Layout::Single, ClockCase()},
+        {"", "Menu/PendulumBob.png", 40, 200, 1, Layout::Single, PendulumBob()},
+    };
+    return table;
+}
+
+bool Draw(const UiPicture& p, const std::string& root)
+{
+    const int gutter = p.layout == Layout::Strip ? kStripGutter : 0;
+    Canvas canvas(p.frames * p.width + (p.frames - 1) * gutter, p.height);
+    for (int i = 0; i < p.frames; ++i)
+        p.draw(canvas, i * (p.width + gutter), i, p.width, p.height);
+    std::string error;
+    if (!SavePicture(canvas, root + "/Data/" + p.path, p.type, &error)) {
+        std::fprintf(stderr, "make_ui_art: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string fonts = kDejaVuFolder;
+    int arg = 1;
+    if (argc == 4 && std::strcmp(argv[1], "--fonts") == 0) {
+        fonts = argv[2];
+        arg = 3;
+    }
+    if (argc != arg + 1) {
+        std::fprintf(stderr, "usage: make_ui_art [--fonts DIR] OUTDIR\n");
+        return 2;
+    }
+    std::string missing;
+    if (!LoadDejaVuFaces(fonts, &missing)) {
+        std::fprintf(stderr, "make_ui_art: cannot read the font %s\n", missing.c_str());
+        return 1;
+    }
+    for (const UiPicture& p : Table())
+        if (!Draw(p, argv[arg]))
+            return 1;
+    return 0;
+}
