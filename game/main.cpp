@@ -2,6 +2,7 @@
 // of the engine: the splash chain, then an empty screen in place of the main menu.
 #include <cstdio>
 
+#include "engine/base/CQGCrashReporter.h"
 #include "engine/base/CQGResourceManager.h"
 #include "engine/base/ProgramFolder.h"
 #include "engine/condition/CQGConditionCompiler.h"
@@ -42,10 +43,16 @@ public:
 
 int main(int argc, char** argv)
 {
+    // A crash starts the program again to show its dialog, and only that.
+    if (argc == 2 && IsCrashDialogSwitch(argv[1]))
+        return RunCrashDialog();
+
     CQGProcessHooks hooks;
     hooks.beforeApplication.push_back({"profile", CreateUserData, DestroyUserData});
     hooks.createApplication = [] { return new CFirstApp; };
     CQGProcessObjects processObjects(std::move(hooks));
+    if (CrashDialogWanted(argc, argv))
+        SetCrashDialogProgram(qg::platform::CrashHandlerProgramPath());
 
     qg::platform::InstallEmbeddedResources();
     InstallResourceIdTable();

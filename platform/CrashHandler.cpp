@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
 #include <pthread.h>
 #include <sys/utsname.h>
@@ -317,5 +318,46 @@ const char* SignalDescription(int signal)
 SystemVersion CurrentSystemVersion() { return s_systemVersion; }
 
 long LocalUtcOffsetSeconds() { return s_utcOffset; }
+
+const char* CrashHandlerProgramPath() { return s_exePath; }
+
+bool StartProcessWithInput(const char* program, const char* argument, const char* text, size_t length)
+{
+    if (program == nullptr || program[0] == '\0')
+        return false;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return false;
+    // _Fork runs no fork handlers (they may take locks the interrupted thread holds).
+    const pid_t pid = _Fork();
+    if (pid == 0) {
+        if (dup2(fds[0], STDIN_FILENO) < 0)
+            _exit(127);
+        if (close_range(3, ~0u, 0) != 0)
+            for (int fd = 3; fd < 4096; ++fd)
+                close(fd);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        char* const argv[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
+        execve(program, argv, environ);
+        _exit(127);
+    }
+    close(fds[0]);
+    bool started = pid > 0;
+    if (started) {
+        // Never wait on a full pipe: what does not fit is left out.
+        fcntl(fds[1], F_SETFL, O_NONBLOCK);
+        size_t done = 0;
+        while (done < length) {
+            const ssize_t n = write(fds[1], text + done, length - done);
+            if (n <= 0)
+                break;
+            done += size_t(n);
+        }
+    }
+    close(fds[1]);
+    return started;
+}
 
 } // namespace qg::platform

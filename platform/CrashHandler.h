@@ -87,4 +87,14 @@ SystemVersion CurrentSystemVersion();
 // lookup.
 long LocalUtcOffsetSeconds();
 
+// The running program's path, read at installation ("" before).
+const char* CrashHandlerProgramPath();
+
+// Starts program with the one argument in a process of its own, its standard input a pipe that
+// holds text (cut to 64 KiB, what a pipe takes without waiting), and does not wait for it. The
+// process gets the default signal mask and no descriptor of this one beyond the standard three.
+// Async-signal-safe (pipe2, a fork without fork handlers, dup2, close_range, execve, write,
+// close), so the crash callback may call it. False when no process could be started.
+bool StartProcessWithInput(const char* program, const char* argument, const char* text, size_t length);
+
 } // namespace qg::platform

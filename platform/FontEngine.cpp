@@ -239,8 +239,12 @@ public:
         if (!Find(key))
             AddSystemFonts();
         const FaceEntry* entry = Best(key, request);
-        if (!entry && !m_fallback.empty())
+        if (!entry && !m_fallback.empty()) {
+            // As a system font mapper would: the fallback family, else any face there is.
             entry = Best(Lower(m_fallback), request);
+            if (!entry && !m_faces.empty())
+                entry = Best(m_faces.front().familyKey, request);
+        }
         if (!entry)
             return nullptr;
         FT_Face face = Open(entry->bytes.get(), entry->path, entry->index);
@@ -331,7 +335,7 @@ private:
     FT_Library m_library = nullptr;
     bool m_ready = false;
     bool m_systemAdded = false;
-    std::string m_fallback;
+    std::string m_fallback = kDefaultFallbackFamily;
     std::vector<FaceEntry> m_faces;
 };
 

@@ -15,6 +15,8 @@
 namespace qg::platform {
 
 constexpr int kFontDotsPerInch = 96;
+// The face a request for a family that is not installed gets (the install script provides it).
+constexpr const char* kDefaultFallbackFamily = "DejaVu Sans";
 // GetGlyphIndex's answer for a character the face has no glyph for.
 constexpr uint32_t kMissingGlyph = 0xFFFF;
 // Grey levels of a glyph bitmap run 0 (empty) to this (fully covered).
@@ -88,10 +90,12 @@ public:
     // Registers the system's font folders once (the first time a family is not found).
     virtual void AddSystemFonts() = 0;
     virtual bool HasFamily(const char* family) = 0;
-    // The family a request falls back to when its own is unknown ("" for none).
+    // The family a request falls back to when its own is not installed (kDefaultFallbackFamily
+    // until set; "" for none). When the fallback is not installed either, any registered face
+    // is used, so that text is drawn in some face rather than not at all.
     virtual void SetFallbackFamily(const char* family) = 0;
-    // Null when neither the family nor the fallback is registered, or the size is not
-    // above 0 or above 4096 pixels.
+    // Null when the family is not registered and there is no fallback (or no face at all), or
+    // the size is not above 0 or above 4096 pixels.
     virtual std::unique_ptr<Font> CreateFont(const FontRequest& request) = 0;
 
 protected:

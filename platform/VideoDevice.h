@@ -94,6 +94,7 @@ struct VideoAdapterInfo {
     int64_t videoMemoryBytes = -1;
     std::string driverFile;        // the driver's file name, bare or with its folder
     std::string driverDescription; // the adapter as its driver names it
+    std::string videoDriver;       // the platform's video driver (x11, wayland, offscreen ...)
 };
 
 // What Open makes.
@@ -200,7 +201,7 @@ struct HeadlessVideoConfig {
     VideoPixelFormat screenFormat{32, 0xFF0000, 0xFF00, 0xFF, 0, 0, 0};
     bool has3D = true;
     bool failOpen = false;
-    VideoAdapterInfo adapter{"software", false, true, 4096, 4096, -1, "", ""};
+    VideoAdapterInfo adapter{"software", false, true, 4096, 4096, -1, "", "", "headless"};
 };
 std::unique_ptr<VideoDevice> CreateHeadlessVideoDevice(const HeadlessVideoConfig& config);
 

@@ -1,6 +1,7 @@
 // Draws the pointer pictures: the 32 x 32 pictures the display draws at the pointer (PNG files
 // named cursorNN.png after their resource id) and the same art as 32-bit BMP files for the
-// system pointers (cursorNN.bmp, bottom-up rows, blue, green, red, alpha).
+// system pointers (cursorNN.bmp, bottom-up rows, blue, green, red, alpha); and the
+// switch-to-window icon drawn in the top-right corner in full screen (corner51.png).
 //
 //   make_cursors OUTDIR
 #include <cmath>
@@ -172,7 +173,7 @@ std::vector<uint32_t> Render(const Shape& shape)
 }
 
 // An RGBA PNG of the 0xAARRGGBB pixels.
-std::vector<uint8_t> EncodePng(const std::vector<uint32_t>& px)
+std::vector<uint8_t> EncodePng(const std::vector<uint32_t>& px, int width = kSize, int height = kSize)
 {
     std::vector<uint8_t> rgba;
     rgba.reserve(px.size() * 4);
@@ -182,7 +183,30 @@ std::vector<uint8_t> EncodePng(const std::vector<uint32_t>& px)
         rgba.push_back(static_cast<uint8_t>(p));
         rgba.push_back(static_cast<uint8_t>(p >> 24));
     }
-    return EncodePngRgba(rgba.data(), kSize, kSize);
+    return EncodePngRgba(rgba.data(), width, height);
+}
+
+// The corner icon: a small window, 14 x 12 so that it sits inside the 16 x 16 corner rectangle
+// at (1, 4): a dark outline, a blue title bar with a close box, a pale body.
+constexpr int kCornerWidth = 14, kCornerHeight = 12;
+std::vector<uint32_t> CornerIcon()
+{
+    std::vector<uint32_t> px(kCornerWidth * kCornerHeight);
+    for (int y = 0; y < kCornerHeight; ++y)
+        for (int x = 0; x < kCornerWidth; ++x) {
+            const bool outline = x == 0 || y == 0 || x == kCornerWidth - 1 || y == kCornerHeight - 1;
+            const bool titleBar = y <= 3;
+            const bool closeBox = titleBar && y >= 1 && x >= kCornerWidth - 4 && x <= kCornerWidth - 2;
+            uint32_t c = 0xFFF0F0F0;
+            if (outline)
+                c = 0xFF202020;
+            else if (closeBox)
+                c = 0xFFFFFFFF;
+            else if (titleBar)
+                c = 0xFF3070D0;
+            px[y * kCornerWidth + x] = c;
+        }
+    return px;
 }
 
 void Le(std::vector<uint8_t>& out, uint32_t v, int bytes)
@@ -242,5 +266,7 @@ int main(int argc, char** argv)
         if (p.systemId && !Write(dir + "/cursor" + std::to_string(p.systemId) + ".bmp", EncodeBmp(px)))
             return 1;
     }
+    if (!Write(dir + "/corner51.png", EncodePng(CornerIcon(), kCornerWidth, kCornerHeight)))
+        return 1;
     return 0;
 }

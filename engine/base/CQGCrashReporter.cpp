@@ -1,15 +1,17 @@
 #include "engine/base/CQGCrashReporter.h"
 
+#include "platform/CrashDialog.h"
 #include "platform/Folders.h"
-#include "platform/MessageBox.h"
 #include "platform/Settings.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <string>
+#include <strings.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -39,7 +41,8 @@ char s_buildTime[32] = __TIME__;
 int s_screenWidth = 0, s_screenHeight = 0, s_screenBits = 0;
 char s_downloadUrl[kValueSize], s_supportUrl[kValueSize];
 char s_driver[kValueSize], s_driverDescription[kValueSize], s_driverDate[kValueSize];
-std::atomic<void (*)()> s_leaveFullScreen{nullptr};
+char s_videoDriver[kValueSize], s_renderer[kValueSize];
+char s_dialogProgram[kPathSize];
 std::atomic<bool> s_crashed{false};
 
 void CopyText(char* to, size_t size, const char* from)
@@ -254,15 +257,18 @@ constexpr CodeName kCodeNames[] = {
 
 void CrashHandlerCallback(const CrashContext& context) { CrashFilter(context); }
 
+// The second step names what this build needs: SDL 2 draws and plays, libvorbis decodes the music.
 const char kApology[] =
     "We are sorry, but an unexpected error has occured. Please try running the game again.\n\n"
     "If problems persist, please try the following:\n\n"
     "1. Upgrade your computer's video card driver by identifying the video card type\n"
     "    and following instructions on the manufacturer's website; and\n\n"
-    "2. Install the latest version of Microsoft DirectX by following the instructions at:\n"
+    "2. Install the latest version of the SDL 2 graphics and sound library and of libvorbis\n"
+    "    by following the instructions at:\n"
     "    ";
 const char kApologySupport[] = "\n\nIf you continue experiencing problems, please visit our support page at:\n";
 const char kApologyEnd[] = ". Please copy the information below and include it\nwith your support request.";
+constexpr size_t kApologySize = sizeof(kApology) + sizeof(kApologySupport) + sizeof(kApologyEnd) + 2 * kValueSize;
 
 } // namespace
 
@@ -305,6 +311,12 @@ void SetCrashReportFolder(const char* nativeFolder)
 
 const char* GetCrashReportPath() { return s_reportPath; }
 
+void SetCrashReportVideo(const char* videoDriver, const char* renderer)
+{
+    CopyText(s_videoDriver, videoDriver);
+    CopyText(s_renderer, renderer);
+}
+
 void ReadCrashReportDriver(const char* settingsKeyPath, bool defaultsForced)
 {
     s_driver[0] = s_driverDescription[0] = s_driverDate[0] = '\0';
@@ -324,7 +336,20 @@ void ReadCrashReportDriver(const char* settingsKeyPath, bool defaultsForced)
     CloseSettingsKey(key);
 }
 
-void SetCrashLeaveFullScreen(void (*leaveFullScreen)()) { s_leaveFullScreen.store(leaveFullScreen); }
+void SetCrashDialogProgram(const char* program) { CopyText(s_dialogProgram, program); }
+
+bool IsCrashDialogSwitch(const char* argument)
+{
+    return argument != nullptr && strcasecmp(argument, kCrashDialogSwitch) == 0;
+}
+
+bool CrashDialogWanted(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (argv[i] != nullptr && strcasecmp(argv[i], kNoCrashDialogSwitch) == 0)
+            return false;
+    return qg::platform::CrashDialogCanShow();
+}
 
 bool CrashReporterCrashed() { return s_crashed.load(); }
 
@@ -398,8 +423,10 @@ void WriteCrashReport(int fd, const CrashContext& context, int64_t localMillisec
     }
     if (s_screenWidth > 0 && s_screenHeight > 0)
         ReportLine().Text("Screen: ").Dec(s_screenWidth).Text(" X ").Dec(s_screenHeight).Text(" Bits: ").Dec(s_screenBits).Emit(fd);
+    // Without the capability test's driver values, what the graphics library reports.
     ReportLine()
-        .Text("Video Driver: ").Text(s_driver).Text(" - ").Text(s_driverDescription)
+        .Text("Video Driver: ").Text(s_driver[0] != '\0' ? s_driver : s_videoDriver).Text(" - ")
+        .Text(s_driverDescription[0] != '\0' ? s_driverDescription : s_renderer)
         .Text(" (").Text(s_driverDate).Text(")")
         .Emit(fd);
     WriteFileVersion(fd, s_libraries[0]);
@@ -425,9 +452,21 @@ void CrashFilter(const CrashContext& context)
         flock(fd, LOCK_UN);
         close(fd);
     }
-    if (void (*leave)() = s_leaveFullScreen.load())
-        leave();
-    ShowCrashDialog(s_dialogText);
+    // The windows go with the process; the dialog is another process's, so nothing here waits
+    // on a lock the interrupted thread may hold (the display connection's, the heap's).
+    if (s_dialogProgram[0] == '\0')
+        return;
+    // The dialog's input: the message, a NUL, the report.
+    static char input[kApologySize + 1 + kDialogTextSize];
+    size_t n = 0;
+    auto append = [&](const char* part, size_t length) {
+        for (size_t i = 0; i < length && n < sizeof(input); ++i)
+            input[n++] = part[i];
+    };
+    const char* message = CrashDialogMessage();
+    append(message, std::strlen(message) + 1);
+    append(s_dialogText, s_dialogLength);
+    qg::platform::StartProcessWithInput(s_dialogProgram, kCrashDialogSwitch, input, n);
 }
 
 const char* GetCrashDialogText() { return s_dialogText; }
@@ -438,11 +477,10 @@ void ClearCrashDialogText()
     s_dialogText[0] = '\0';
 }
 
-void ShowCrashDialog(const char* dialogText)
+const char* CrashDialogMessage()
 {
-    // Static, as the handler's stack may be nearly full: apology, addresses and the capped report.
-    static char text[sizeof(kApology) + sizeof(kApologySupport) + sizeof(kApologyEnd) + 2 * kValueSize +
-                     kDialogTextSize + 4];
+    // Static, as the handler's stack may be nearly full.
+    static char text[kApologySize];
     size_t n = 0;
     auto append = [&](const char* part) {
         for (; part != nullptr && *part != '\0' && n + 1 < sizeof(text); ++part)
@@ -453,9 +491,27 @@ void ShowCrashDialog(const char* dialogText)
     append(kApologySupport);
     append(s_supportUrl);
     append(kApologyEnd);
-    append("\n\n");
-    append(dialogText);
     text[n] = '\0';
-    qg::platform::MessageBox(qg::platform::kNoWindow, text, "Fatal Error!",
-                             qg::platform::MB_OK | qg::platform::MB_ICONERROR);
+    return text;
+}
+
+int RunCrashDialog()
+{
+    // The crashed process wrote the message, a NUL and the report.
+    std::string input;
+    char buffer[4096];
+    for (ssize_t n; (n = read(STDIN_FILENO, buffer, sizeof(buffer))) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        input.append(buffer, size_t(n));
+    }
+    const size_t split = input.find('\0');
+    const std::string message = input.substr(0, split);
+    const std::string report = split == std::string::npos ? std::string() : input.substr(split + 1);
+    if (qg::platform::CrashDialogCanShow())
+        qg::platform::ShowCrashDialog("Fatal Error!", message, report);
+    return 0;
 }

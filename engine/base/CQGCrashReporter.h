@@ -1,13 +1,16 @@
 #pragma once
 // The crash reporter: on a fatal signal it appends a plain-text report (CRLF lines) to
-// "Error.txt", leaves full screen through the engine's callback and shows "Fatal Error!" with
-// an apology and the report. The report is formatted into static buffers without allocating,
-// on the handler's own stack, so even a stack overflow is reported.
+// "Error.txt" and starts the "Fatal Error!" dialog, with an apology and the report, in a
+// process of its own (the program again, with kCrashDialogSwitch). The report is formatted
+// into static buffers without allocating, on the handler's own stack, so even a stack
+// overflow is reported; nothing in the handler touches the display, the heap or a lock the
+// interrupted thread may hold. The crashed process then ends by its signal; its windows go
+// with it.
 //
 // Start-up calls, in order: InstallCrashReporter (report beside the program), then, as the
-// engine learns them, SetCrashReportFacts, SetCrashReportFolder (the shared folder),
-// ReadCrashReportDriver (after the capability test wrote its values) and
-// SetCrashLeaveFullScreen. UninstallCrashReporter at exit.
+// program learns them, SetCrashDialogProgram, SetCrashReportFacts, SetCrashReportFolder (the
+// shared folder), SetCrashReportVideo and ReadCrashReportDriver (after the display opened and
+// the capability test wrote its values). UninstallCrashReporter at exit.
 #include "platform/CrashHandler.h"
 
 #include <cstddef>
@@ -48,8 +51,23 @@ const char* GetCrashReportPath();
 // empty. Read here, not in the handler, since the settings store allocates.
 void ReadCrashReportDriver(const char* settingsKeyPath, bool defaultsForced);
 
-// Called after the report is written: leaves full screen and hides the game's windows.
-void SetCrashLeaveFullScreen(void (*leaveFullScreen)());
+// What the graphics library reports of itself: its video driver and renderer. The report's
+// "Video Driver" line shows them where the capability test recorded no driver.
+void SetCrashReportVideo(const char* videoDriver, const char* renderer);
+
+// The switch that makes the program show the crash dialog (RunCrashDialog) and nothing else,
+// and the one that keeps a crash from showing it.
+inline constexpr const char* kCrashDialogSwitch = "-CrashDialog";
+inline constexpr const char* kNoCrashDialogSwitch = "-NoCrashDialog";
+bool IsCrashDialogSwitch(const char* argument);
+// False when the command line holds kNoCrashDialogSwitch (any letter case) or no display is
+// there to show a dialog on (tests and CI).
+bool CrashDialogWanted(int argc, char** argv);
+// The program a crash starts with kCrashDialogSwitch; "" (the default) shows no dialog.
+void SetCrashDialogProgram(const char* program);
+// The dialog process's work: reads the message and the report from standard input and shows
+// them until the player closes the dialog. Returns the exit code.
+int RunCrashDialog();
 
 // True once a crash began; the game window then ignores every message.
 bool CrashReporterCrashed();
@@ -59,7 +77,7 @@ const char* ExceptionCodeName(uint32_t code);
 // The fault code of a signal: a table code where one fits, else the signal number.
 uint32_t ExceptionCodeForSignal(const qg::platform::CrashContext& context);
 
-// The handler's body: writes the report, leaves full screen, shows the dialog.
+// The handler's body: writes the report and starts the dialog process.
 void CrashFilter(const qg::platform::CrashContext& context);
 
 // Writes the report body to fd (-1: only the dialog text) and appends every line to the dialog
@@ -70,5 +88,5 @@ void WriteCrashReport(int fd, const qg::platform::CrashContext& context, int64_t
 const char* GetCrashDialogText();
 void ClearCrashDialogText();
 
-// The apology with the two addresses of the facts, followed by the report text.
-void ShowCrashDialog(const char* dialogText);
+// The apology with the two addresses of the facts (static text, rebuilt by each call).
+const char* CrashDialogMessage();

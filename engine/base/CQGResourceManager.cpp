@@ -1,10 +1,13 @@
 #include "engine/base/CQGResourceManager.h"
 
+#include "platform/Paths.h"
+
 #include "engine/base/CQGXMLBase.h"
 #include "engine/base/ConditionAttribute.h"
 #include "engine/base/ContentFile.h"
 #include "engine/base/ProgramFolder.h"
 #include "engine/base/ResourceNameRegistry.h"
+#include "platform/Paths.h"
 
 #include <cstdio>
 #include <cstring>
@@ -107,7 +110,8 @@ int CQGResourceManager::ReadArchiveDirectory(CQGArchiveDirectory& directory, con
         }
     }
     if (!error.empty()) {
-        std::fprintf(stderr, "Resource archive %s is damaged and is not used: %s\n", archivePath, error.c_str());
+        std::fprintf(stderr, "Resource archive %s is damaged and is not used: %s\n",
+                     qg::platform::ToNativePath(archivePath).c_str(), error.c_str());
         CloseContentFile(file);
         return kInvalidContentFile;
     }

@@ -60,8 +60,23 @@ struct JpegErrorManager {
     std::longjmp(err->jump, 1);
 }
 
-// Warnings (a stream that ends early among them) are not errors and are not shown.
-void JpegEmitMessage(j_common_ptr, int) {}
+// True when the data ran out with rows still to come that are not in the last two rows of
+// blocks (the decoder reads one row of blocks ahead for smooth upsampling): the rest of the
+// picture would be invented. Running out later is a file without its end-of-image marker.
+bool RowsMissing(j_decompress_ptr cinfo)
+{
+    const JDIMENSION blockRows = JDIMENSION(cinfo->max_v_samp_factor) * DCTSIZE;
+    return cinfo->output_height == 0 || cinfo->output_scanline + 2 * blockRows < cinfo->output_height;
+}
+
+// Warnings are not shown. The one that says the coded data stopped at a marker before the
+// blocks were all read makes a picture with missing rows damaged.
+void JpegEmitMessage(j_common_ptr cinfo, int level)
+{
+    if (level < 0 && cinfo->is_decompressor && cinfo->err->msg_code == JWRN_HIT_MARKER &&
+        RowsMissing(reinterpret_cast<j_decompress_ptr>(cinfo)))
+        (*cinfo->err->error_exit)(cinfo);
+}
 
 struct JpegMemorySource {
     jpeg_source_mgr pub;
@@ -75,8 +90,8 @@ const JOCTET kFakeEndOfImage[2] = {0xFF, JPEG_EOI};
 void JpegInitSource(j_decompress_ptr) {}
 void JpegTermSource(j_decompress_ptr) {}
 
-// The whole file at the first call; after it, an end-of-image marker as often as asked, so a
-// truncated stream ends instead of being read again from the start.
+// The whole file at the first call. Asked again, the data has run out: with rows missing the
+// picture is refused, else it is finished as if an end-of-image marker followed.
 boolean JpegFillInputBuffer(j_decompress_ptr cinfo)
 {
     auto* src = reinterpret_cast<JpegMemorySource*>(cinfo->src);
@@ -84,11 +99,13 @@ boolean JpegFillInputBuffer(j_decompress_ptr cinfo)
         src->delivered = true;
         src->pub.next_input_byte = src->data;
         src->pub.bytes_in_buffer = src->size;
-    } else {
-        WARNMS(cinfo, JWRN_JPEG_EOF);
-        src->pub.next_input_byte = kFakeEndOfImage;
-        src->pub.bytes_in_buffer = sizeof kFakeEndOfImage;
+        return TRUE;
     }
+    if (RowsMissing(cinfo))
+        ERREXIT(cinfo, JERR_INPUT_EOF);
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    src->pub.next_input_byte = kFakeEndOfImage;
+    src->pub.bytes_in_buffer = sizeof kFakeEndOfImage;
     return TRUE;
 }
 

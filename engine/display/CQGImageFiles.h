@@ -32,8 +32,8 @@ bool DecodeImageData(size_t size, const uint8_t* data, CQGImage* image, int type
 
 // data is the info header (a file's first 14 bytes skipped). Bottom-up rows of 24 or 32 bits.
 bool DecodeBmp(size_t size, const uint8_t* data, CQGImage* image);
-// Three-component JPEG into a 24-bit image. A stream that ends early is finished as if an
-// end-of-image marker followed (libjpeg fills the rest).
+// Three-component JPEG into a 24-bit image. A stream whose data ends before its last row of
+// blocks is refused; one that lacks only its end-of-image marker decodes.
 bool DecodeJpeg(size_t size, const uint8_t* data, CQGImage* image);
 // Type 2 raw, any other type run-length (runs may carry across rows; every byte must be
 // used). Depth 8, 24 or 32; the descriptor's bit 5 puts the first stored row at the top.

@@ -26,20 +26,6 @@ extern CQGString g_graphicsDownloadAddress;
 
 namespace {
 
-// Called by the crash reporter after the report is written: hiding a full-screen window gives
-// the desktop its own mode back.
-void HideWindowsAfterCrash()
-{
-    CQGGameApp* app = g_app;
-    if (!app)
-        return;
-    CQGSystemServices& sys = SystemServices();
-    if (app->m_gameWnd && app->m_gameWnd->m_hwnd)
-        sys.showWindow(app->m_gameWnd->m_hwnd, 0);
-    if (app->m_hiddenWnd && app->m_hiddenWnd->m_hwnd)
-        sys.showWindow(app->m_hiddenWnd->m_hwnd, 0);
-}
-
 // What the crash report says of the program and the machine, as start-up learns it.
 void SetCrashFacts(const CQGDesktopFacts& desktop)
 {
@@ -145,7 +131,8 @@ bool CQGGameApp::Init()
     CQGSystemServices& sys = SystemServices();
 
     if (!sys.acquireSingleCopy(g_appNames.title)) {
-        if (!sys.raiseRunningCopy(GetWindowClassName(), g_appNames.title))
+        m_handedOver = sys.raiseRunningCopy(GetWindowClassName(), g_appNames.title);
+        if (!m_handedOver)
             ShowErrorMessage(72);
         sys.postQuitMessage(0);
         return false;
@@ -170,7 +157,10 @@ bool CQGGameApp::Init()
     const std::string key3D = std::string("Software\\") + g_appNames.makerFolderName.c_str() + "\\" +
                               g_appNames.productFolderName.c_str() + "\\" + kSettings3DKey;
     ReadCrashReportDriver(key3D.c_str(), g_registryDefaultsForced);
-    SetCrashLeaveFullScreen(&HideWindowsAfterCrash);
+    if (qg::platform::VideoDevice* device = m_engine.m_display ? m_engine.m_display->Device() : nullptr) {
+        const qg::platform::VideoAdapterInfo adapter = device->AdapterInfo();
+        SetCrashReportVideo(adapter.videoDriver.c_str(), adapter.rendererName.c_str());
+    }
 
     if (!ReadDistributorFile()) {
         ShowErrorMessage(103);
@@ -265,9 +255,9 @@ int QGWinMain(const CQGString& commandLine, int showCommand)
     // From here on a crash report goes to the shared folder, beside the saves.
     SetCrashReportFolder(qg::platform::ToNativePath(g_appNames.sharedFolder.c_str()).c_str());
     if (!RegisterWindowClasses())
-        return 0;
+        return kFailedStartExitCode;
     if (!app->Init())
-        return 0;
+        return app->HandedOverToRunningCopy() ? 0 : kFailedStartExitCode;
     return app->Run();
 }
 

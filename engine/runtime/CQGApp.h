@@ -63,10 +63,17 @@ public:
     // The quit request of the close box, Alt+F4, a failed display switch and the game.
     bool RequestQuit();
 
+    // True when Init ended the start because another copy runs and its window was raised:
+    // a handover, not a failure.
+    bool HandedOverToRunningCopy() const { return m_handedOver; }
+
     CQGGameWnd* m_gameWnd = nullptr;
     CQGHiddenWnd* m_hiddenWnd = nullptr;
     CQGEngine m_engine;
     int m_requestedFramePeriod = -1; // -1: follow the display's refresh rate
+
+private:
+    bool m_handedOver = false;
 };
 
 // The one application object.
@@ -78,7 +85,11 @@ extern CQGString g_hardwareConfirmText;
 // The maker's support page named in the crash dialog.
 extern CQGString g_supportAddress;
 
-// The entry point: names and folders, window classes, Init, Run. Returns the exit code.
+// Exit code of a start that failed (an error box was shown, or the window classes could not be
+// registered).
+inline constexpr int kFailedStartExitCode = 1;
+// The entry point: names and folders, window classes, Init, Run. Returns the exit code: Run's,
+// 0 when another copy took over, kFailedStartExitCode when the start failed.
 int QGWinMain(const CQGString& commandLine, int showCommand);
 // The command line as one blank-separated text: program path first, arguments holding blanks
 // quoted.

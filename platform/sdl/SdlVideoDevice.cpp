@@ -141,6 +141,8 @@ public:
         if (m_memory)
             return m_config.adapter;
         VideoAdapterInfo result;
+        if (const char* driver = SDL_GetCurrentVideoDriver())
+            result.videoDriver = driver;
         if (NoDisplayDriver())
             return result;
         const int n = SDL_GetNumRenderDrivers();

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <pthread.h>
+#include <sys/stat.h>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -178,6 +182,62 @@ TEST(CrashHandlerTest, SystemFactsAndSignalTexts)
     EXPECT_STRNE(v.version, "");
     EXPECT_STREQ(SignalDescription(SIGABRT), "Aborted");
     EXPECT_STREQ(SignalDescription(10000), "");
+}
+
+// The started process: its argument, its input, its open descriptors and its blocked signals,
+// written beside the script once it has read all of its input.
+TEST(CrashHandlerTest, AProcessStartsWithItsInputAndNothingElseOfOurs)
+{
+    char pattern[] = "/tmp/qgstartXXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = std::string(pattern) + "/";
+    const std::string script = dir + "probe.sh";
+    {
+        FILE* f = std::fopen(script.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("#!/bin/sh\n"
+                   "d=$(dirname \"$0\")\n"
+                   "cat > \"$d/input\"\n"
+                   "echo \"$1\" > \"$d/arg\"\n"
+                   "ls /proc/$$/fd | wc -l > \"$d/fds\"\n"
+                   "grep SigBlk /proc/$$/status > \"$d/blocked\"\n"
+                   "touch \"$d/done\"\n",
+                   f);
+        std::fclose(f);
+        chmod(script.c_str(), 0700);
+    }
+    auto read = [&](const char* name) {
+        std::string text;
+        if (FILE* f = std::fopen((dir + name).c_str(), "r")) {
+            char buf[256];
+            for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+                text.append(buf, n);
+            std::fclose(f);
+        }
+        return text;
+    };
+
+    // Descriptors without close-on-exec and a blocked signal, as a crashing process has them.
+    const int leaked = dup(STDOUT_FILENO);
+    sigset_t block, previous;
+    sigemptyset(&block);
+    sigaddset(&block, SIGSEGV);
+    pthread_sigmask(SIG_BLOCK, &block, &previous);
+    const char text[] = "message\0report";
+    EXPECT_TRUE(StartProcessWithInput(script.c_str(), "-Switch", text, sizeof text - 1));
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    close(leaked);
+    for (int i = 0; i < 250 && access((dir + "done").c_str(), F_OK) != 0; ++i)
+        usleep(20000);
+
+    EXPECT_EQ(read("input"), std::string(text, sizeof text - 1));
+    EXPECT_EQ(read("arg"), "-Switch\n");
+    // ls itself holds one more (its directory); the standard three are the rest.
+    EXPECT_LE(std::stoi("0" + read("fds")), 4);
+    EXPECT_EQ(read("blocked"), "SigBlk:\t0000000000000000\n");
+    EXPECT_FALSE(StartProcessWithInput("", "-Switch", text, 1));
+    EXPECT_FALSE(StartProcessWithInput(nullptr, "-Switch", text, 1));
+    std::system(("rm -rf " + dir).c_str());
 }
 
 } // namespace

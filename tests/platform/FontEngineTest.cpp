@@ -68,12 +68,33 @@ TEST_F(FontEngineTest, FacesRegisterByFamilyFromMemory)
     EXPECT_EQ(FontEngine::Instance().AddFontFromMemory(junk, sizeof junk), 0);
     EXPECT_EQ(FontEngine::Instance().AddFontFromMemory(nullptr, 10), 0);
     FontRequest r;
-    r.family = "No Such Family";
-    r.pixelHeight = 12;
-    EXPECT_EQ(FontEngine::Instance().CreateFont(r), nullptr);
     r.family = "DejaVu Sans";
     r.pixelHeight = 0;
     EXPECT_EQ(FontEngine::Instance().CreateFont(r), nullptr);
+}
+
+TEST_F(FontEngineTest, AFaceThatIsNotInstalledFallsBackToOneThatIs)
+{
+    FontRequest r;
+    r.family = "No Such Family";
+    r.pixelHeight = 12;
+    r.weight = 700;
+    auto font = FontEngine::Instance().CreateFont(r);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->GetFamily(), "DejaVu Sans");
+    GlyphBitmapMetrics m;
+    std::vector<uint8_t> bitmap;
+    EXPECT_TRUE(font->RenderGlyphGrey(U'A', m, bitmap));
+    EXPECT_GT(m.blackBoxWidth, 1);
+
+    // A fallback that is not installed either still finds a face; no fallback finds none.
+    FontEngine::Instance().SetFallbackFamily("Not Installed Either");
+    font = FontEngine::Instance().CreateFont(r);
+    ASSERT_NE(font, nullptr);
+    EXPECT_FALSE(font->GetFamily().empty());
+    FontEngine::Instance().SetFallbackFamily("");
+    EXPECT_EQ(FontEngine::Instance().CreateFont(r), nullptr);
+    FontEngine::Instance().SetFallbackFamily(kDefaultFallbackFamily);
 }
 
 TEST_F(FontEngineTest, LineMetricsComeFromTheWindowsAscentAndDescent)

@@ -49,6 +49,17 @@ TEST(Resources, TheExecutablesTableHoldsItsTextsAndIcon)
     }
     for (unsigned id = 64; id <= 103; ++id)
         LoadString(id, buf, sizeof buf); // every id answers without harm
+    // The pictures the engine registers at start: the corner icon (small enough for its 16 x 16
+    // corner) and the engine-drawn pointers (32 x 32).
+    for (int id : {51, 70, 71, 94, 92, 95, 93, 105, 104, 103, 106, 73, 72, 74, 90, 120, 123, 117, 125, 124}) {
+        std::span<const uint8_t> png = FindResource(ResourceType::Png, id);
+        ASSERT_GT(png.size(), 24u) << id;
+        EXPECT_EQ(png[1], 'P') << id;
+        const uint32_t width = uint32_t(png[16]) << 24 | png[17] << 16 | png[18] << 8 | png[19];
+        const uint32_t height = uint32_t(png[20]) << 24 | png[21] << 16 | png[22] << 8 | png[23];
+        EXPECT_LE(width, id == 51 ? 15u : 32u) << id;
+        EXPECT_LE(height, id == 51 ? 12u : 32u) << id;
+    }
     std::span<const uint8_t> icon = FindResource(ResourceType::Icon, 50);
     ASSERT_GT(icon.size(), 54u);
     EXPECT_EQ(icon[0], 'B');

@@ -1,7 +1,7 @@
 // Renders the built-in bitmap font's glyph sheet (PNG resource 55) from a free TrueType font,
 // laid out as its metrics text (TXT resource 54) describes: one row per "S:" range, glyphs
 // left to right at the widths given, each glyph centred in its cell less the cell trim, white
-// on transparent.
+// on transparent. A row's glyphs share one size; one wider than its cell is narrowed to fit.
 //
 //   make_builtin_font --font FILE.ttf --metrics builtin_font_54.txt --png OUT.png
 //                     [--family "DejaVu Sans"] [--raw OUT.bgra]
@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,47 +79,64 @@ int main(int argc, char** argv)
     if (engine.AddFontFromMemory(fontBytes.data(), fontBytes.size()) == 0)
         return Fail("not a font:", fontPath);
 
+    auto makeFont = [&](int pixels) {
+        qg::platform::FontRequest request;
+        request.family = family;
+        request.pixelHeight = pixels;
+        request.weight = 700;
+        return engine.CreateFont(request);
+    };
     std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4, 0);
     for (size_t r = 0; r < ranges.size(); ++r) {
         const auto& range = ranges[r];
         const int top = int(r) * h;
         const int baseline = top + h - 2; // room below for the comma
+        // One size for the whole row, the largest up to 10 pixels at which every glyph's height
+        // fits the line, so that the digits stand equally tall whatever their cells' widths.
+        std::unique_ptr<qg::platform::Font> font;
+        for (int pixels = 10; pixels >= 6 && !font; --pixels) {
+            auto candidate = makeFont(pixels);
+            if (!candidate)
+                return Fail("no face of family", family);
+            bool fits = true;
+            for (int k = 0; k < range.count && fits; ++k) {
+                qg::platform::GlyphBitmapMetrics m;
+                fits = !candidate->GetGlyphMetrics(char32_t(range.firstChar + k), m) ||
+                       (m.blackBoxHeight <= h && baseline - m.originY >= top);
+            }
+            if (fits || pixels == 6)
+                font = std::move(candidate);
+        }
         for (int k = 0; k < range.count; ++k) {
             const int c = range.firstChar + k;
             const int left = range.offsets[size_t(k)];
             const int cellWidth = range.widths[size_t(k)] - layout.cellTrim;
             if (cellWidth <= 0)
                 continue;
-            // The largest size up to 10 pixels whose glyph fits its cell; a cell too narrow for
-            // any (the comma's) takes the smallest, cut to the cell.
             qg::platform::GlyphBitmapMetrics m;
             std::vector<uint8_t> bitmap;
-            bool found = false;
-            bool rendered = false;
-            for (int pixels = 10; pixels >= 6 && !found; --pixels) {
-                qg::platform::FontRequest request;
-                request.family = family;
-                request.pixelHeight = pixels;
-                request.weight = 700;
-                auto font = engine.CreateFont(request);
-                if (!font)
-                    return Fail("no face of family", family);
-                rendered = font->RenderGlyphGrey(char32_t(c), m, bitmap);
-                found = rendered && m.blackBoxWidth <= cellWidth && m.blackBoxHeight <= h;
-            }
-            if (!rendered)
+            if (!font->RenderGlyphGrey(char32_t(c), m, bitmap))
                 return Fail("the face has no glyph for", std::string(1, char(c)));
             const int stride = (m.blackBoxWidth + 3) & ~3;
-            const int gx = left + (cellWidth - m.blackBoxWidth) / 2;
+            // A glyph wider than its cell is narrowed to it (columns averaged), never shrunk
+            // in height.
+            const int drawnWidth = std::min(m.blackBoxWidth, cellWidth);
+            auto level = [&](int x, int y) {
+                const int from = x * m.blackBoxWidth / drawnWidth;
+                const int to = std::max(from + 1, (x + 1) * m.blackBoxWidth / drawnWidth);
+                int sum = 0;
+                for (int sx = from; sx < to; ++sx)
+                    sum += bitmap[size_t(y * stride + sx)];
+                return sum / (to - from);
+            };
+            const int gx = left + (cellWidth - drawnWidth) / 2;
             const int gy = std::max(top, std::min(baseline - m.originY, top + h - m.blackBoxHeight));
-            for (int y = 0; y < m.blackBoxHeight; ++y)
-                for (int x = 0; x < m.blackBoxWidth; ++x) {
-                    if (gx + x < left || gx + x >= left + cellWidth || gy + y >= top + h)
-                        continue;
-                    const int level = bitmap[size_t(y * stride + x)];
+            for (int y = 0; y < m.blackBoxHeight && gy + y < top + h; ++y)
+                for (int x = 0; x < drawnWidth; ++x) {
+                    const int v = level(x, y);
                     uint8_t* p = &rgba[(size_t(gy + y) * size_t(width) + size_t(gx + x)) * 4];
                     p[0] = p[1] = p[2] = 255;
-                    p[3] = uint8_t(level >= qg::platform::kGlyphGreyLevels ? 255 : level * 4);
+                    p[3] = uint8_t(v >= qg::platform::kGlyphGreyLevels ? 255 : v * 4);
                 }
         }
     }

@@ -1,8 +1,5 @@
 #include "engine/base/CQGCrashReporter.h"
 #include "platform/Folders.h"
-#include "platform/Headless.h"
-#include "platform/MessageBox.h"
-#include "platform/Platform.h"
 #include "platform/Settings.h"
 #include "tests/platform/CrashChild.h"
 #include "tests/platform/TempFolder.h"
@@ -15,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using qg::platform::CrashContext;
@@ -221,14 +219,24 @@ TEST_F(CrashReporterTest, DriverLineComesFromTheSettingsUnlessDefaultsAreForced)
     SetSettingsString(k, "DriverDate", "2026-01-02");
     CloseSettingsKey(k);
 
+    // Without recorded values the line shows what the graphics library reports of itself.
     struct Case {
         bool forced;
+        const char* videoDriver;
+        const char* renderer;
         const char* line;
-    } cases[] = {{false, "Video Driver: gpu.so - Some Renderer (2026-01-02)"}, {true, "Video Driver:  -  ()"}};
+    } cases[] = {
+        {false, "", "", "Video Driver: gpu.so - Some Renderer (2026-01-02)"},
+        {false, "x11", "opengl", "Video Driver: gpu.so - Some Renderer (2026-01-02)"},
+        {true, "", "", "Video Driver:  -  ()"},
+        {true, "x11", "opengl", "Video Driver: x11 - opengl ()"},
+    };
     for (const Case& c : cases) {
+        SetCrashReportVideo(c.videoDriver, c.renderer);
         ReadCrashReportDriver(key, c.forced);
-        EXPECT_EQ(Count(Lines(Report(NullWriteContext(), 0)), c.line), 1u) << c.forced;
+        EXPECT_EQ(Count(Lines(Report(NullWriteContext(), 0)), c.line), 1u) << c.forced << c.videoDriver;
     }
+    SetCrashReportVideo("", "");
     SetSettingsFiles("", "");
 }
 
@@ -284,9 +292,8 @@ TEST_F(CrashReporterTest, ReportMovesFromTheProgramFolderToTheSharedFolder)
     }
 }
 
-TEST_F(CrashReporterTest, DialogShowsTheApologyAndTheCappedReport)
+TEST_F(CrashReporterTest, TheDialogTextIsTheApologyAndTheCappedReport)
 {
-    ASSERT_TRUE(qg::platform::Init(qg::platform::Backend::Headless));
     // Far more than the dialog holds: the text stops at 10,000 characters, whole lines first.
     for (int n = 0; n < 20; ++n)
         WriteCrashReport(-1, NullWriteContext(), 0);
@@ -294,21 +301,40 @@ TEST_F(CrashReporterTest, DialogShowsTheApologyAndTheCappedReport)
     EXPECT_EQ(dialog.size(), 10000u);
     EXPECT_TRUE(StartsWith(dialog, kRule + "\r\n"));
 
-    ShowCrashDialog(GetCrashDialogText());
-    const auto& boxes = qg::platform::headless::MessageBoxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].caption, "Fatal Error!");
-    EXPECT_TRUE(boxes[0].flags & qg::platform::MB_ICONERROR);
-    const std::string& t = boxes[0].text;
+    const std::string t = CrashDialogMessage();
     EXPECT_TRUE(StartsWith(t, "We are sorry, but an unexpected error has occured.")) << t.substr(0, 80);
+    // What to install is what this build uses, not a Windows component.
+    EXPECT_EQ(t.find("DirectX"), std::string::npos) << t;
+    EXPECT_NE(t.find("Install the latest version of the SDL 2 graphics and sound library and of libvorbis"),
+              std::string::npos) << t;
     EXPECT_NE(t.find("instructions at:\n    https://example.org/graphics\n\nIf you continue"), std::string::npos);
     EXPECT_NE(t.find("support page at:\nhttps://example.org/support. Please copy"), std::string::npos);
-    EXPECT_NE(t.find(dialog), std::string::npos);
-    qg::platform::Shutdown();
+    EXPECT_TRUE(t.ends_with("with your support request.")) << t;
 }
 
-int s_leftPipe = -1;
-void LeaveFullScreen() { (void)!write(s_leftPipe, "L", 1); }
+// A stand-in for the dialog program: it stores its argument and its input beside itself.
+std::string MakeDialogStandIn(const std::string& folder)
+{
+    const std::string script = folder + "dialog.sh";
+    std::ofstream(script) << "#!/bin/sh\n"
+                             "cat > \"$(dirname \"$0\")/dialog.part\"\n"
+                             "echo \"$1\" > \"$(dirname \"$0\")/dialog.arg\"\n"
+                             "mv \"$(dirname \"$0\")/dialog.part\" \"$(dirname \"$0\")/dialog.in\"\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    return script;
+}
+
+// The stand-in's input once it has finished (it outlives the crashed process), or "<none>".
+std::string DialogInput(const std::string& folder)
+{
+    for (int i = 0; i < 200 && !std::filesystem::exists(folder + "dialog.in"); ++i)
+        usleep(20000);
+    if (!std::filesystem::exists(folder + "dialog.in"))
+        return "<none>";
+    std::string input = ReadFile(folder + "dialog.in");
+    std::filesystem::remove(folder + "dialog.in");
+    return input;
+}
 
 struct ChildCase {
     const char* name;
@@ -319,15 +345,15 @@ struct ChildCase {
 
 class CrashReporterChildTest : public CrashReporterTest, public ::testing::WithParamInterface<ChildCase> {};
 
-// The child installs the reporter, points it at the shared folder and crashes.
-int CrashChild(const std::string& shared, void (*crash)(), int leftPipe)
+// The child installs the reporter, points it at the shared folder and the dialog stand-in, and
+// crashes.
+int CrashChild(const std::string& shared, void (*crash)(), const std::string& dialogProgram)
 {
     return RunInChild([&] {
-        s_leftPipe = leftPipe;
         if (!InstallCrashReporter())
             _exit(3);
         SetCrashReportFolder(shared.c_str());
-        SetCrashLeaveFullScreen(LeaveFullScreen);
+        SetCrashDialogProgram(dialogProgram.c_str());
         crash();
     });
 }
@@ -337,10 +363,9 @@ TEST_P(CrashReporterChildTest, CrashWritesOneReportAndASecondAppends)
     const ChildCase& c = GetParam();
     const std::string shared = folder / "shared/";
     ASSERT_TRUE(qg::platform::CreateFolder(shared));
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
+    const std::string dialog = MakeDialogStandIn(folder.Path());
 
-    EXPECT_TRUE(DiedBySignal(CrashChild(shared, c.crash, fds[1]), c.signal));
+    EXPECT_TRUE(DiedBySignal(CrashChild(shared, c.crash, dialog), c.signal));
     std::vector<std::string> lines = Lines(ReadFile(shared + "Error.txt"));
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], kRule);
@@ -362,15 +387,20 @@ TEST_P(CrashReporterChildTest, CrashWritesOneReportAndASecondAppends)
     EXPECT_GE(registersAt - stackAt, 4u);
     EXPECT_FALSE(std::filesystem::exists(folder / "Error.txt")) << "went to the program folder";
 
-    EXPECT_TRUE(DiedBySignal(CrashChild(shared, c.crash, fds[1]), c.signal));
+    // The dialog process got the switch, the message, a NUL and the report.
+    const std::string input = DialogInput(folder.Path());
+    EXPECT_EQ(ReadFile(folder / "dialog.arg"), std::string(kCrashDialogSwitch) + "\n");
+    const size_t nul = input.find('\0');
+    ASSERT_NE(nul, std::string::npos) << input;
+    EXPECT_EQ(input.substr(0, nul), CrashDialogMessage());
+    EXPECT_EQ(input.substr(nul + 1), ReadFile(shared + "Error.txt"));
+
+    // Without a dialog program none is started; the second report is appended.
+    EXPECT_TRUE(DiedBySignal(CrashChild(shared, c.crash, ""), c.signal));
     lines = Lines(ReadFile(shared + "Error.txt"));
     EXPECT_EQ(Count(lines, kRule), 2u);
     EXPECT_EQ(Count(lines, c.codeLine), 2u);
-
-    close(fds[1]);
-    char left[4] = {};
-    EXPECT_EQ(read(fds[0], left, sizeof(left)), 2) << "full screen was left once per crash";
-    close(fds[0]);
+    EXPECT_FALSE(std::filesystem::exists(folder / "dialog.in"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -398,29 +428,48 @@ TEST_F(CrashReporterTest, CrashBeforeTheFoldersAreBuiltWritesBesideTheProgram)
 
 namespace {
 
-// The filter run directly in a child, where its sticky crashed flag harms nobody; the child's
-// exit code tells which check failed.
-TEST_F(CrashReporterTest, UnopenableReportStillShowsTheDialogWithAnEmptyReport)
+// The filter run directly in a child, where its sticky crashed flag harms nobody.
+TEST_F(CrashReporterTest, UnopenableReportStillStartsTheDialogWithAnEmptyReport)
 {
     const std::string missing = folder / "missing/";
+    const std::string dialog = MakeDialogStandIn(folder.Path());
     const int status = RunInChild([&] {
-        if (!qg::platform::Init(qg::platform::Backend::Headless))
-            _exit(2);
         SetCrashReportFolder(missing.c_str());
+        SetCrashDialogProgram(dialog.c_str());
         CrashFilter(NullWriteContext());
-        if (!CrashReporterCrashed())
-            _exit(3);
-        const auto& boxes = qg::platform::headless::MessageBoxes();
-        if (boxes.size() != 1 || boxes[0].caption != "Fatal Error!")
-            _exit(4);
-        const std::string& text = boxes[0].text;
-        if (text.size() < 2 || text.compare(text.size() - 2, 2, "\n\n") != 0 || GetCrashDialogText()[0] != '\0')
-            _exit(5);
-        _exit(0);
+        _exit(CrashReporterCrashed() ? 0 : 3);
     });
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(DialogInput(folder.Path()), CrashDialogMessage() + std::string(1, '\0'));
     EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST(CrashReporterSwitches, TheDialogIsWantedOnlyWithADisplayAndWithoutTheSwitch)
+{
+    EXPECT_TRUE(IsCrashDialogSwitch("-crashdialog"));
+    EXPECT_FALSE(IsCrashDialogSwitch("-no3d"));
+    EXPECT_FALSE(IsCrashDialogSwitch(nullptr));
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const std::string savedDriver = driver ? driver : "";
+    char program[] = "mossbrook", no3d[] = "-no3d", off[] = "-NOCRASHDIALOG";
+    char* plain[] = {program, no3d};
+    char* switched[] = {program, no3d, off};
+    setenv("DISPLAY", ":7", 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    EXPECT_TRUE(CrashDialogWanted(2, plain));
+    EXPECT_FALSE(CrashDialogWanted(3, switched));
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    EXPECT_FALSE(CrashDialogWanted(2, plain)) << "nothing would show it";
+    for (const auto& [name, was, value] : {std::tuple{"DISPLAY", display != nullptr, saved},
+                                           std::tuple{"SDL_VIDEODRIVER", driver != nullptr, savedDriver}}) {
+        if (was)
+            setenv(name, value.c_str(), 1);
+        else
+            unsetenv(name);
+    }
 }
 
 } // namespace

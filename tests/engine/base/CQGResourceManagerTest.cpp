@@ -205,9 +205,14 @@ TEST_F(ResourceManagerTest, DamagedArchivesAreRefused)
         SCOPED_TRACE(c.what);
         folder.Write("Bad.vqr", std::string(c.bytes.begin(), c.bytes.end()));
         CQGArchiveDirectory directory;
+        testing::internal::CaptureStderr();
         int file = manager->ReadArchiveDirectory(directory, folder.Path("Bad.vqr").c_str());
+        const std::string message = testing::internal::GetCapturedStderr();
         EXPECT_EQ(file, kInvalidContentFile);
         EXPECT_TRUE(directory.empty());
+        // The message names the file as the user's system spells it.
+        EXPECT_EQ(message.rfind("Resource archive " + folder.Host("Bad.vqr").string() + " is damaged", 0), 0u)
+            << message;
     }
     folder.Write("Good.vqr", std::string(good.begin(), good.end()));
     CQGArchiveDirectory directory;

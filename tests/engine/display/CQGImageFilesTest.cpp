@@ -468,20 +468,43 @@ TEST(ImageFiles, JpegRowsAreBgrTopDown)
         }
 }
 
+// The frame header's height field, for files that declare more rows than their data holds.
+void SetJpegHeight(Bytes& file, unsigned height)
+{
+    for (size_t i = 0; i + 9 <= file.size(); ++i)
+        if (file[i] == 0xFF && (file[i + 1] == 0xC0 || file[i + 1] == 0xC2)) {
+            file[i + 5] = uint8_t(height >> 8);
+            file[i + 6] = uint8_t(height);
+            return;
+        }
+    ADD_FAILURE() << "no frame header";
+}
+
 TEST(ImageFiles, JpegFailuresAndTruncation)
 {
-    const Bytes file = EncodeJpeg(32, 32, 3);
-    // A stream cut short is finished as if it ended there: it decodes, and never starts over.
-    const Bytes cut(file.begin(), file.begin() + static_cast<ptrdiff_t>(file.size() * 2 / 3));
     CQGImage image;
-    EXPECT_TRUE(image.Decode(cut.data(), cut.size(), kImageFileJpeg));
-    EXPECT_EQ(image.width, 32);
+    // Only the end-of-image marker missing: every row is there, so the picture decodes.
+    const Bytes tall = EncodeJpeg(16, 160, 3);
+    ASSERT_EQ(tall[tall.size() - 2], 0xFF);
+    const Bytes noEnd(tall.begin(), tall.end() - 2);
+    EXPECT_TRUE(image.Decode(noEnd.data(), noEnd.size(), kImageFileJpeg));
+    EXPECT_EQ(image.height, 160);
+
+    // Data that ends before the last rows, or a header declaring far more rows than the data
+    // holds (a few hundred bytes claiming tens of megapixels), is damaged: refused, not filled in.
+    const Bytes cut(tall.begin(), tall.begin() + static_cast<ptrdiff_t>(tall.size() * 2 / 3));
+    Bytes huge = EncodeJpeg(1024, 8, 3, 10);
+    SetJpegHeight(huge, 16384);
+    for (const Bytes* damaged : {&cut, static_cast<const Bytes*>(&huge)}) {
+        EXPECT_FALSE(image.Decode(damaged->data(), damaged->size(), kImageFileJpeg)) << damaged->size();
+        EXPECT_EQ(image.decoded, 0);
+    }
 
     Bytes garbage = {0xFF, 0xD8, 0xFF, 0x00, 1, 2, 3};
     EXPECT_FALSE(image.Decode(garbage.data(), garbage.size(), kImageFileJpeg));
-    const Bytes headerOnly(file.begin(), file.begin() + 2);
+    const Bytes headerOnly(tall.begin(), tall.begin() + 2);
     EXPECT_FALSE(image.Decode(headerOnly.data(), headerOnly.size(), kImageFileJpeg));
-    Bytes noSoi = file;
+    Bytes noSoi = tall;
     noSoi[1] = 0xD9;
     EXPECT_FALSE(image.Decode(noSoi.data(), noSoi.size(), kImageFileJpeg));
     const Bytes grey = EncodeJpeg(8, 8, 1);

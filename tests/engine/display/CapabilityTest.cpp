@@ -104,7 +104,7 @@ public:
 
     std::unique_ptr<VideoDevice> inner;
     qg::platform::VideoMode desktop{1024, 768, 32, 60};
-    qg::platform::VideoAdapterInfo adapter{"software", false, true, 4096, 4096, -1, "", ""};
+    qg::platform::VideoAdapterInfo adapter{"software", false, true, 4096, 4096, -1, "", "", ""};
     std::vector<qg::platform::VideoPixelFormat> formats;
     bool failBeginScene = false;
     uint32_t nudgeOnePixel = 0;

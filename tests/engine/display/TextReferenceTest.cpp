@@ -17,6 +17,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -94,3 +95,33 @@ TEST(TextReference, TrueTypeAndBuiltinLinesMatchTheReferencePicture)
         differing += std::abs(int(uint8_t(picture[i])) - int(uint8_t(reference[i]))) > 2;
     EXPECT_EQ(differing, 0) << "channels differing from the reference by more than 2";
 }
+
+// The picture above would keep a glyph drawn at the wrong size once the reference holds it;
+// this holds the glyph sheet itself to its shape: every digit spans the same ink rows.
+TEST(TextReference, TheBuiltinDigitsStandEquallyTall)
+{
+    const std::string sheet = ReadAll(std::string(QG_BINARY_DIR) + "/game/resources/png55.bgra");
+    ASSERT_EQ(sheet.size(), size_t(89 * 22 * 4)) << "the glyph sheet tool did not run";
+    CQGImageText layout;
+    ASSERT_TRUE(layout.LoadBitmapFontResource(BuiltinFontMetrics().data(), BuiltinFontMetrics().size()));
+    CQGGlyphInfo zero{};
+    ASSERT_TRUE(layout.glyphTable->FindGlyph('0', 0, zero));
+    auto inkRows = [&](const CQGGlyphInfo& g) {
+        int first = -1, last = -1;
+        for (int y = g.cell * layout.lineHeight; y < (g.cell + 1) * layout.lineHeight; ++y)
+            for (int x = g.x; x < g.x + g.width - layout.cellTrim; ++x)
+                if (uint8_t(sheet[size_t(y * 89 + x) * 4 + 3]) > 128) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                }
+        return std::pair{first, last};
+    };
+    const auto expected = inkRows(zero);
+    EXPECT_GE(expected.second - expected.first, 5);
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        CQGGlyphInfo g{};
+        ASSERT_TRUE(layout.glyphTable->FindGlyph(digit, 0, g));
+        EXPECT_EQ(inkRows(g), expected) << digit;
+    }
+}
+

@@ -209,7 +209,6 @@ TEST_F(TrueTypeFont, FailedFontsStayEmptyAndDrawNothing)
         const char* face;
         int points;
     } cases[] = {
-        {"No Such Face", 12},
         {"DejaVu Sans", 300}, // a line taller than an atlas page
         {"DejaVu Sans", 0},
     };
@@ -225,6 +224,18 @@ TEST_F(TrueTypeFont, FailedFontsStayEmptyAndDrawNothing)
         EXPECT_TRUE(layer.glyphs.empty());
         EXPECT_FALSE(font.HasGlyph('a'));
     }
+}
+
+TEST_F(TrueTypeFont, AFaceThatIsNotInstalledDrawsInAFaceThatIs)
+{
+    CQGImageText missing, sans;
+    ASSERT_TRUE(missing.CreateTrueTypeFont(true, "No Such Face", 12, 0, false, false, 0, 0));
+    ASSERT_TRUE(sans.CreateTrueTypeFont(true, "DejaVu Sans", 12, 0, false, false, 0, 0));
+    EXPECT_GT(missing.MeasureWidth("abc"), 0);
+    EXPECT_EQ(missing.MeasureWidth("abc"), sans.MeasureWidth("abc"));
+    RecordingLayer layer;
+    missing.DrawText(&layer, 0, 0, ALIGN_CENTER, "abc", -1, 255);
+    EXPECT_EQ(layer.glyphs.size(), 3u);
 }
 
 TEST_F(TrueTypeFont, DrawingIntoAnImageIsRepeatable)

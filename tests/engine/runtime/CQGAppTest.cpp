@@ -66,8 +66,8 @@ TEST_F(App, SecondCopyRaisesTheFirstOrSays72)
             return c.firstAnswers;
         };
         TestApp app(log);
-        Prepare(app);
-        EXPECT_FALSE(app.Init());
+        // A handover to the running copy is no failure; the box is.
+        EXPECT_EQ(QGWinMain(CQGString("mossbrook"), 5), c.firstAnswers ? 0 : kFailedStartExitCode);
         EXPECT_EQ(raised, std::vector<std::string>{"MossbrookTestWindow|Mossbrook Test"});
         ASSERT_EQ(boxes.size(), c.boxes);
         if (c.boxes) {

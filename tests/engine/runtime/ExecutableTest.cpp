@@ -1,5 +1,6 @@
-// Starts the real program under SDL's offscreen video and dummy audio drivers, lets it run,
-// asks it to close the way a desktop session does (SIGTERM), and expects a clean exit.
+// Starts the real program and ends it from outside: asked to close the way a desktop session
+// does (SIGTERM) it exits cleanly; sent a fatal signal it writes its crash report and ends by
+// that signal, every time.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -9,66 +10,152 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
-TEST(Executable, RunsAndExitsCleanlyWhenAskedToClose)
-{
-    const std::string program = std::string(QG_PROGRAM_DIR) + "/mossbrook";
-    ASSERT_TRUE(std::filesystem::exists(program)) << program;
-    const std::filesystem::path home = std::filesystem::temp_directory_path() / ("qg_exe_" + std::to_string(getpid()));
-    std::filesystem::remove_all(home);
-    std::filesystem::create_directories(home / "data");
-    std::filesystem::create_directories(home / "config");
-    std::filesystem::create_directories(home / "runtime");
-    std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
+namespace fs = std::filesystem;
 
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
-        execl(program.c_str(), program.c_str(), "-ScreenWidth", "1024", "-ScreenHeight", "768", static_cast<char*>(nullptr));
-        _exit(127);
+// A home of its own for the program's settings, saves and lock, removed at the end.
+class ProgramHome {
+public:
+    explicit ProgramHome(const std::string& name)
+        : root(fs::temp_directory_path() / ("qg_exe_" + name + "_" + std::to_string(getpid())))
+    {
+        fs::remove_all(root);
+        for (const char* sub : {"data", "config", "runtime"})
+            fs::create_directories(root / sub);
+        fs::permissions(root / "runtime", fs::perms::owner_all);
+    }
+    ~ProgramHome() { fs::remove_all(root); }
+
+    // Starts the program with the video driver and arguments given.
+    pid_t Start(const char* videoDriver, const std::vector<std::string>& args) const
+    {
+        // A crashed run leaves its single-copy lock file behind; the next run's is the sign.
+        for (const auto& entry : fs::directory_iterator(root / "runtime"))
+            fs::remove(entry.path());
+        const std::string program = std::string(QG_PROGRAM_DIR) + "/mossbrook";
+        const pid_t child = fork();
+        if (child == 0) {
+            setenv("SDL_VIDEODRIVER", videoDriver, 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+            setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            for (const std::string& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(program.c_str(), argv.data());
+            _exit(127);
+        }
+        return child;
     }
 
-    // The settings folder appears once the program has started its platform layer and reads its
-    // settings; from then on it runs a second before it is asked to close.
-    const std::filesystem::path settingsFolder = home / "config" / "TolvoGrib";
+    // Waits until the program's start-up has begun (its crash reporter is in place by then and
+    // its single-copy lock file appears); false when it ended first or took longer than 30 s.
+    bool WaitUntilStarted(pid_t child) const
+    {
+        const fs::path lock = root / "runtime" / "Mossbrook_Manor.lock";
+        int status = 0;
+        for (int i = 0; i < 600 && !fs::exists(lock); ++i) {
+            if (waitpid(child, &status, WNOHANG) != 0)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return fs::exists(lock);
+    }
+
+    fs::path root;
+};
+
+// The wait status, or -1 when the program did not end within 30 s (it is then killed).
+int WaitForEnd(pid_t child)
+{
     int status = 0;
-    for (int i = 0; i < 300 && !std::filesystem::exists(settingsFolder); ++i) {
-        ASSERT_EQ(waitpid(child, &status, WNOHANG), 0) << "the program ended while starting";
+    for (int i = 0; i < 300; ++i) {
+        if (waitpid(child, &status, WNOHANG) == child)
+            return status;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return -1;
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+size_t Count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++n;
+    return n;
+}
+
+TEST(Executable, RunsAndExitsCleanlyWhenAskedToClose)
+{
+    ASSERT_TRUE(fs::exists(std::string(QG_PROGRAM_DIR) + "/mossbrook"));
+    ProgramHome home("close");
+    const pid_t child = home.Start("offscreen", {"-ScreenWidth", "1024", "-ScreenHeight", "768"});
+    ASSERT_GE(child, 0);
+    ASSERT_TRUE(home.WaitUntilStarted(child)) << "the program ended while starting";
+    // It runs a second before it is asked to close.
     std::this_thread::sleep_for(std::chrono::seconds(1));
+    int status = 0;
     ASSERT_EQ(waitpid(child, &status, WNOHANG), 0) << "the program ended before it was asked to";
     ASSERT_EQ(kill(child, SIGTERM), 0);
 
     // A hang is a failure, not a wait without end.
-    pid_t done = 0;
-    for (int i = 0; i < 300 && done == 0; ++i) {
-        done = waitpid(child, &status, WNOHANG);
-        if (done == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (done == 0) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        FAIL() << "the program did not close after SIGTERM";
-    }
+    status = WaitForEnd(child);
+    ASSERT_NE(status, -1) << "the program did not close after SIGTERM";
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     // The settings were written at exit into the user's config folder.
     bool settingsWritten = false;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(home / "config"))
+    for (const auto& entry : fs::recursive_directory_iterator(home.root / "config"))
         settingsWritten |= entry.path().filename() == "settings.ini";
     EXPECT_TRUE(settingsWritten);
-    std::filesystem::remove_all(home);
+}
+
+// On a real X display (run by ctest under Xvfb), where drawing goes through the X connection:
+// a SIGSEGV at any moment of the run, presenting a frame among them, ends the program by that
+// signal with its report appended, and never leaves it hanging.
+TEST(XvfbExecutable, EveryCrashEndsTheProgramWithItsReport)
+{
+    if (!std::getenv("QG_XVFB"))
+        GTEST_SKIP() << "runs under Xvfb only";
+    ProgramHome home("crash");
+    const fs::path report = home.root / "data" / "TolvoGrib" / "Mossbrook Manor" / "Error.txt";
+    const std::string rule = std::string(53, '=') + "\r\n";
+    constexpr int kRuns = 20;
+    for (int run = 0; run < kRuns; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const pid_t child = home.Start("x11", {"-NoCrashDialog"});
+        ASSERT_GE(child, 0);
+        ASSERT_TRUE(home.WaitUntilStarted(child)) << "the program ended while starting";
+        // Spread over start-up, the splash pictures and their fades: 0 to 1.9 s in.
+        std::this_thread::sleep_for(std::chrono::milliseconds(run * 97 % 1900));
+        ASSERT_EQ(kill(child, SIGSEGV), 0);
+        const int status = WaitForEnd(child);
+        ASSERT_NE(status, -1) << "the program hung after the crash";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << "status " << status;
+        const std::string text = ReadFile(report);
+        EXPECT_EQ(Count(text, rule), size_t(run + 1)) << text.substr(0, 400);
+        EXPECT_TRUE(text.ends_with("\r\n"));
+    }
+    EXPECT_EQ(Count(ReadFile(report), "Call stack:\r\n"), size_t(kRuns));
 }
 
 } // namespace

@@ -128,13 +128,11 @@ TEST_F(OnHeadlessPlatform, StartsShowsTheWindowAndQuitsFromTheCloseBox)
     EXPECT_NE(text.str().find("FullScreen=dword:00000001"), std::string::npos) << text.str();
 }
 
-TEST_F(OnHeadlessPlatform, EmptyDistributorLineFailsTheStartWith103)
+TEST_F(OnHeadlessPlatform, EmptyDistributorLineFailsTheStartWith103AndANonZeroExitCode)
 {
     std::ofstream(root / "program" / "Data" / "Distributor.txt") << "\r\nHEADLESS\r\n";
     HeadlessApp app;
-    app.BuildNamesAndFolders();
-    ASSERT_TRUE(RegisterWindowClasses());
-    EXPECT_FALSE(app.Init());
+    EXPECT_EQ(QGWinMain(CQGString("mossbrook"), 5), kFailedStartExitCode);
     const auto& boxes = qg::platform::headless::MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Mossbrook Headless");
