@@ -186,14 +186,13 @@ bool StartEngine(Running& r, bool accelerated, const char* layerFile)
     r.engine->GetDisplay()->SetVideoDevice(device);
     if (r.engine->SetDisplayMode(false, false, false) < 0)
         return false;
-    r.engine->PushScreen(new TestScreen(layerFile), false, false, false);
+    r.engine->PushScreen(std::make_unique<TestScreen>(layerFile), false, false, false);
     return true;
 }
 
 void Frame(CQGEngine& engine)
 {
-    engine.m_gameTime += 20;
-    engine.Update(engine.GetGameTime(), 20);
+    engine.Update(engine.GetGameTime() + 20, 20);
     engine.Draw(true);
 }
 

@@ -1,6 +1,7 @@
 // The executable. Until the game's own application class exists it runs a small application
 // of the engine: the splash chain, then an empty screen in place of the main menu.
 #include <cstdio>
+#include <memory>
 
 #include "engine/base/CQGCrashReporter.h"
 #include "engine/base/CQGResourceManager.h"
@@ -27,14 +28,14 @@ public:
 class CFirstApp : public CQGGameApp {
 public:
     // The chain starts with distributor logo 2.
-    CQGScreen* CreateFirstScreen() override { return new CSplashScreen(2); }
-    void OnSplashFinished() override { m_engine.SwitchScreen(new CEmptyScreen); }
+    std::unique_ptr<CQGScreen> CreateFirstScreen() override { return std::make_unique<CSplashScreen>(2); }
+    void OnSplashFinished() override { m_engine.SwitchScreen(std::make_unique<CEmptyScreen>()); }
     // The start-up theme plays on from the splash chain into the menu.
     void InitGame() override
     {
         InstallConditionNames();
         const CQGString path = CQGString::ConcatText(GetProgramFolder(), "Data\\Music\\SplashTheme.ogg");
-        m_engine.m_resourceManager->LoadMusic("MUSIC_MAINMENU", path.c_str(), true);
+        m_engine.GetResourceManager()->LoadMusic("MUSIC_MAINMENU", path.c_str(), true);
     }
     void SaveGameState() override {}
 };

@@ -76,6 +76,7 @@ public:
     static CQGResourceManager* GetEngineManager();
 
     void SetMedia(CQGResourceMedia* media) { m_media = media; }
+    CQGResourceMedia* GetMedia() const { return m_media; }
     CQGSoundController* GetSoundController() const { return m_soundController; }
     CQGDisplay* GetDisplay() const { return m_display; }
 

@@ -4,6 +4,7 @@
 // the engine through a CQGHost (CQGLayer::m_engine, CQGScreen::m_engine, GetEngineHost) and
 // never through the engine's fields. Window thread only.
 #include <cstdint>
+#include <memory>
 
 #include "engine/base/QGGeometry.h"
 
@@ -97,14 +98,14 @@ public:
     // False when the clipboard cannot be set.
     virtual bool SetClipboardText(const char* text) = 0;
 
-    // --- Screens. A screen handed to these becomes the engine's; it is created (Create) by
-    // the engine and deleted by it after its OnClose.
+    // --- Screens. A screen handed to these becomes the engine's: the engine creates it (Create)
+    // and deletes it after its OnClose.
     // Replaces the whole stack: a global fade out, every screen closed and deleted, the new one
     // created and faded in.
-    virtual void SwitchScreen(CQGScreen* screen) = 0;
+    virtual void SwitchScreen(std::unique_ptr<CQGScreen> screen) = 0;
     // Releases capture and hover, deactivates the top screen (dimmed when asked), creates the
     // screen and stacks it, fading it in over 425 ms when asked. Opaque screens hide those below.
-    virtual bool PushScreen(CQGScreen* screen, bool transparent, bool dim, bool fadeIn) = 0;
+    virtual bool PushScreen(std::unique_ptr<CQGScreen> screen, bool transparent, bool dim, bool fadeIn) = 0;
     // Clears hover and capture and fades the top screen out (deleted once faded); returns the
     // screen below, which the caller activates (CQGScreen::SetActive), or null.
     virtual CQGScreen* CloseTopScreen() = 0;
@@ -112,14 +113,14 @@ public:
     virtual CQGScreen* RemoveTopScreen() = 0;
     // CloseTopScreen, then the new screen is created and pushed transparent, fading in; the
     // screen below is left as it is.
-    virtual void ReplaceTopScreen(CQGScreen* screen) = 0;
+    virtual void ReplaceTopScreen(std::unique_ptr<CQGScreen> screen) = 0;
     // Deactivates the top screen that is not closing, dimming it when asked.
     virtual void DeactivateTopScreen(bool dim) = 0;
     // The topmost stacked screen that is not fading out, or null.
     virtual CQGScreen* GetTopScreen() const = 0;
     // The one screen drawn above the stack (null: none); the previous one is closed and
     // deleted at the next draw.
-    virtual void SetOverlayScreen(CQGScreen* screen) = 0;
+    virtual void SetOverlayScreen(std::unique_ptr<CQGScreen> screen) = 0;
     virtual CQGScreen* GetOverlayScreen() const = 0;
     // An inactive screen that dims: its dimming grows each frame until it is done.
     virtual void AddDimmedScreen(CQGScreen* screen) = 0;

@@ -157,7 +157,7 @@ bool CQGGameApp::Init()
     const std::string key3D = std::string("Software\\") + g_appNames.makerFolderName.c_str() + "\\" +
                               g_appNames.productFolderName.c_str() + "\\" + kSettings3DKey;
     ReadCrashReportDriver(key3D.c_str(), g_registryDefaultsForced);
-    if (qg::platform::VideoDevice* device = m_engine.m_display ? m_engine.m_display->Device() : nullptr) {
+    if (qg::platform::VideoDevice* device = m_engine.GetDisplay() ? m_engine.GetDisplay()->Device() : nullptr) {
         const qg::platform::VideoAdapterInfo adapter = device->AdapterInfo();
         SetCrashReportVideo(adapter.videoDriver.c_str(), adapter.rendererName.c_str());
     }
@@ -172,7 +172,7 @@ bool CQGGameApp::Init()
     m_engine.SetMusicVolume(g_settings.musicVolume);
     m_engine.SetSoundsVolume(g_settings.soundsVolume);
     m_engine.SetVoiceOverVolume(g_settings.voiceOverVolume);
-    m_engine.m_sound->LoadClickSound();
+    m_engine.GetSound()->LoadClickSound();
 
     if (m_gameWnd->m_hwnd) {
         sys.showWindow(m_gameWnd->m_hwnd, m_showCommand);
@@ -199,7 +199,7 @@ int CQGGameApp::Run()
             if (msg.message == WM_QUIT)
                 break;
             CQGWnd::WindowProc(msg.window, msg.message, msg.wParam, msg.lParam);
-            if (m_engine.m_display && m_engine.m_display->m_direct3DActive)
+            if (m_engine.GetDisplay() && m_engine.GetDisplay()->m_direct3DActive)
                 continue;
         }
         if (g_engineRunning) {
@@ -227,7 +227,7 @@ bool CQGGameApp::RequestQuit()
 void CQGGameApp::Shutdown()
 {
     CQGSystemServices& sys = SystemServices();
-    CQGDisplay* display = m_engine.m_display;
+    CQGDisplay* display = m_engine.GetDisplay();
     if (!g_settings.initWarning3D.IsEmpty() && !g_direct3DAtStart && display && display->m_direct3DActive &&
         !g_hardwareConfirmText.IsEmpty()) {
         sys.messageBeep();

@@ -2,13 +2,15 @@
 // The application object: one process-wide instance runs the program. CQGApp is the plain
 // base (entry point, names and folders, a message pump); CQGGameApp adds the game window, the
 // hidden window, the embedded engine core and the frame loop, and asks the game for four hooks.
+#include <memory>
+
 #include "engine/base/CQGString.h"
+#include "engine/layers/CQGScreen.h"
 #include "engine/runtime/CQGEngine.h"
 #include "engine/runtime/CQGGameSettings.h"
 
 class CQGGameWnd;
 class CQGHiddenWnd;
-class CQGScreen;
 
 class CQGApp {
 public:
@@ -52,7 +54,7 @@ public:
     // Asked before every quit.
     virtual bool CanQuit() { return true; }
     // A new screen, the first one switched to.
-    virtual CQGScreen* CreateFirstScreen() = 0;
+    virtual std::unique_ptr<CQGScreen> CreateFirstScreen() = 0;
     // The splash sequence ended.
     virtual void OnSplashFinished() = 0;
     // Game initialisation once the engine runs; start-up goes on regardless.

@@ -35,16 +35,16 @@ constexpr int kBuiltInImages[] = {51, 70, 71, 94, 92, 95, 93, 105, 104, 103, 106
 CQGEngine::CQGEngine()
 {
     g_engineRunning = true;
-    m_sound = new CQGSoundController;
-    m_display = new CQGDisplay;
-    m_resourceManager = new CQGResourceManager(m_sound, m_display);
-    m_resourceMedia = new CQGEngineResourceMedia(m_display, m_sound);
-    m_resourceManager->SetMedia(m_resourceMedia);
+    m_sound = std::make_unique<CQGSoundController>();
+    m_display = std::make_unique<CQGDisplay>();
+    m_resourceManager = std::make_unique<CQGResourceManager>(m_sound.get(), m_display.get());
+    m_resourceMedia = std::make_unique<CQGEngineResourceMedia>(m_display.get(), m_sound.get());
+    m_resourceManager->SetMedia(m_resourceMedia.get());
     // Global layer content and strings are read by the layer-file loader.
     m_resourceMedia->loadGlobalLayerContent = [](const char* path) { LoadGlobalLayerContent(path); };
     m_resourceMedia->loadGlobalStrings = [](const char* path) { LoadGlobalStrings(path); };
     m_resourceMedia->freeGlobalContent = [] { FreeGlobalContent(); };
-    CQGResourceManager* manager = m_resourceManager;
+    CQGResourceManager* manager = m_resourceManager.get();
     m_sound->SetFileReader([manager](const char* path, std::vector<uint8_t>& bytes) {
         uint32_t size = 0;
         uint8_t* data = manager->ReadFile(path, &size);
@@ -69,6 +69,46 @@ CQGEngine::~CQGEngine()
 
 uint32_t CQGEngine::Now() const { return QGTimeGetTime(); }
 
+CQGEngine::State CQGEngine::Inspect() const
+{
+    State s{};
+    s.shuttingDown = m_shuttingDown;
+    s.followRefresh = m_followRefresh;
+    s.paused = m_paused;
+    s.drawingEnabled = m_drawingEnabled;
+    s.minimised = m_minimised;
+    s.appActive = m_appActive;
+    s.pauseDepth = m_pauseDepth;
+    s.clockBase = m_clockBase;
+    s.lastPresentTime = m_lastPresentTime;
+    s.lastFrameTime = m_lastFrameTime;
+    s.activeTimeBase = m_activeTimeBase;
+    s.inactiveSince = m_inactiveSince;
+    s.mouseRedispatch = m_mouseRedispatch;
+    s.pointerOutside = m_pointerOutside;
+    s.switchState = m_switchState;
+    s.switchValue = m_switchValue;
+    s.vblankNesting = m_vblankNesting;
+    s.modeChangeCount = m_modeChangeCount;
+    s.fadingScreens = m_fadeList.GetCount();
+    s.dimmedScreens = m_dimList.GetCount();
+    s.switchScreenHeld = m_nextScreen || m_fadingInScreen;
+    s.timerRunning = m_timerRunning;
+    s.forcePresent = m_forcePresent;
+    s.voicePausedByEngine = m_voicePausedByEngine;
+    std::copy(std::begin(m_cursors), std::end(m_cursors), std::begin(s.cursors));
+    s.engineCursorKind = m_engineCursorKind;
+    s.systemCursorShown = m_systemCursorShown;
+    s.cursorSuppressed = m_cursorSuppressed;
+    s.cornerIconEnabled = m_cornerIconEnabled;
+    s.presentCounter = m_presentCounter;
+    s.contentVersion = m_contentVersion;
+    s.bufferVersions[0] = m_bufferVersions[0];
+    s.bufferVersions[1] = m_bufferVersions[1];
+    s.inverseViewMatrix = m_inverseViewMatrix;
+    return s;
+}
+
 bool CQGEngine::Init(CQGHiddenWnd* hiddenWnd, CQGGameWnd* gameWnd, bool fullScreen, int requestedPeriod)
 {
     m_framePeriod = requestedPeriod;
@@ -87,7 +127,7 @@ bool CQGEngine::Init(CQGHiddenWnd* hiddenWnd, CQGGameWnd* gameWnd, bool fullScre
     };
     int32_t result = SetDisplayMode(fullScreen, true, true);
     if (result < 0) {
-        ShowDisplayError(result, m_display);
+        ShowDisplayError(result, m_display.get());
         return false;
     }
     g_direct3DAtStart = m_display->m_direct3DActive;
@@ -145,6 +185,7 @@ void CQGEngine::Tick()
 
 void CQGEngine::Update(int gameTime, int elapsed)
 {
+    m_gameTime = gameTime;
     g_screenChanged = false;
     const int step = elapsed / 3;
 
@@ -209,14 +250,13 @@ void CQGEngine::Update(int gameTime, int elapsed)
             if (!screen->StepFade(gameTime, closed)) {
                 m_fadeList.RemoveNode(node);
                 if (closed) {
-                    if (m_pendingSwitchScreen == screen)
-                        m_pendingSwitchScreen = nullptr;
+                    if (m_fadingInScreen == screen)
+                        m_fadingInScreen = nullptr;
                     if (m_dimList.Remove(screen) && m_dimList.IsEmpty())
                         LowerVerticalBlankNesting();
                     screen->OnClose();
-                    delete screen;
+                    TakeScreen(screen).reset();
                     g_screenChanged = true;
-                    m_screens.erase(std::remove(m_screens.begin(), m_screens.end(), screen), m_screens.end());
                 }
             }
             g_needsRedraw = true;
@@ -260,15 +300,14 @@ void CQGEngine::Draw(bool forcePresent)
     if (!m_initialised || m_suspended || !m_drawingEnabled)
         return;
 
-    delete m_oldOverlayScreen;
-    m_oldOverlayScreen = nullptr;
+    m_oldOverlayScreen.reset();
 
     if (m_pendingShow) {
-        std::vector<CQGScreen*> pending;
+        std::vector<std::unique_ptr<CQGScreen>> pending;
         pending.swap(m_pendingShowList);
         m_pendingShow = false;
-        for (CQGScreen* screen : pending)
-            ShowScreen(screen);
+        for (std::unique_ptr<CQGScreen>& screen : pending)
+            ShowScreen(std::move(screen));
     }
 
     bool present = forcePresent;
@@ -464,7 +503,7 @@ void CQGEngine::SetViewTransform(const CQGMatrix* matrix)
 
 void CQGEngine::CloseAllAndShutdown()
 {
-    for (CQGScreen* screen : m_screens)
+    for (const std::unique_ptr<CQGScreen>& screen : m_screens)
         screen->OnClose();
     if (m_overlayScreen)
         m_overlayScreen->OnClose();
@@ -480,12 +519,12 @@ void CQGEngine::Shutdown()
     if (m_display)
         m_display->Release(true);
 
-    for (CQGScreen* screen : m_pendingShowList) {
-        m_fadeList.Remove(screen);
-        if (m_pendingSwitchScreen == screen)
-            m_pendingSwitchScreen = nullptr;
-        m_dimList.Remove(screen);
-        delete screen;
+    for (std::unique_ptr<CQGScreen>& screen : m_pendingShowList) {
+        m_fadeList.Remove(screen.get());
+        if (m_fadingInScreen == screen.get())
+            m_fadingInScreen = nullptr;
+        m_dimList.Remove(screen.get());
+        screen.reset();
         g_screenChanged = true;
     }
     m_pendingShowList.clear();
@@ -498,12 +537,10 @@ void CQGEngine::Shutdown()
     }
 
     DeleteAllScreens(false);
-    delete m_pendingSwitchScreen;
-    m_pendingSwitchScreen = nullptr;
-    delete m_overlayScreen;
-    m_overlayScreen = nullptr;
-    delete m_oldOverlayScreen;
-    m_oldOverlayScreen = nullptr;
+    m_nextScreen.reset();
+    m_fadingInScreen = nullptr;
+    m_overlayScreen.reset();
+    m_oldOverlayScreen.reset();
     m_switchState = 0;
 
     if (g_soundOutputOpen) {
@@ -517,19 +554,15 @@ void CQGEngine::Release()
 {
     if (m_initialised)
         Shutdown();
-    else if (!m_screens.empty() || !m_pendingShowList.empty() || m_pendingSwitchScreen || m_overlayScreen)
+    else if (!m_screens.empty() || !m_pendingShowList.empty() || m_nextScreen || m_overlayScreen)
         Shutdown(); // minimised at quit: the screens still go
     g_engineRunning = false;
-    delete m_sound;
-    m_sound = nullptr;
-    delete m_resourceManager;
-    m_resourceManager = nullptr;
-    delete m_resourceMedia;
-    m_resourceMedia = nullptr;
+    m_sound.reset();
+    m_resourceManager.reset();
+    m_resourceMedia.reset();
     if (m_display) {
         m_display->Shutdown();
-        delete m_display;
-        m_display = nullptr;
+        m_display.reset();
     }
 }
 

@@ -3,6 +3,7 @@
 // g_engine. It owns the display, the sound controller and every screen on its stack, keeps
 // the clocks and the input lists, and runs one frame per pass of the message loop.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/base/CQGMatrix.h"
@@ -38,7 +39,12 @@ public:
     bool Init(CQGHiddenWnd* hiddenWnd, CQGGameWnd* gameWnd, bool fullScreen, int requestedPeriod);
     // One frame: update, draw, pacing.
     void Tick();
+    // The update part of a frame at the game time given (Tick reads it off the clock); the
+    // game time then reads so until the next update.
     void Update(int gameTime, int elapsed);
+    // Sets the game time's reading until the next frame: for stepping layers and effects
+    // without a running clock (tests, benchmarks).
+    void SetGameTime(int gameTime) { m_gameTime = gameTime; }
     void Draw(bool forcePresent);
     // Presents without drawing.
     void Present();
@@ -82,10 +88,7 @@ public:
     // Fills the gutters of a registered image's frame sheet of rows x columns frames.
     void PadFrameGutters(int imageId, int rows, int columns);
     static constexpr unsigned kWindowedTimerId = 36211;
-    // The voice-over was paused by PauseVoiceOverForApp, which may resume it.
-    bool m_voicePausedByEngine = false;
-    // Nesting of display-mode switches under way; no frame runs while it is above 0.
-    int m_modeChangeCount = 0;
+    static constexpr int kCursorHandleCount = 18;
 
     // Reads an image file through the resource manager (archive, then disk) and registers it
     // with the display under the id, without a colour key; true when an image was made (or
@@ -93,22 +96,18 @@ public:
     bool LoadImageFile(const char* path, int id) override;
 
     // The screen stack. Screens handed to these become the engine's.
-    void SwitchScreen(CQGScreen* screen) override;
-    void BeginSwitch();
-    void EndSwitchFade();
-    bool PushScreen(CQGScreen* screen, bool transparent, bool dim, bool fadeIn) override;
+    void SwitchScreen(std::unique_ptr<CQGScreen> screen) override;
+    bool PushScreen(std::unique_ptr<CQGScreen> screen, bool transparent, bool dim, bool fadeIn) override;
     // Fades the top screen out; the new top screen (the caller reactivates it) or null.
     CQGScreen* CloseTopScreen() override;
     // Deletes the top screen at once; the new top screen or null.
     CQGScreen* RemoveTopScreen() override;
-    void ReplaceTopScreen(CQGScreen* screen) override;
+    void ReplaceTopScreen(std::unique_ptr<CQGScreen> screen) override;
     void DeactivateTopScreen(bool dim) override;
-    void SetOverlayScreen(CQGScreen* screen) override;
+    void SetOverlayScreen(std::unique_ptr<CQGScreen> screen) override;
     void AddDimmedScreen(CQGScreen* screen) override;
-    void ShowScreen(CQGScreen* screen);
+    // Deletes every stacked screen, top first, after its OnClose when asked.
     void DeleteAllScreens(bool withOnClose);
-    void DeleteMarkedScreens();
-    void DrawScreenStack();
     // The topmost stacked screen that is not fading out, or null.
     CQGScreen* GetTopScreen() const override;
 
@@ -132,14 +131,12 @@ public:
     void AddUpdateLayer(CQGLayer* layer) override;
     // A layer being torn down: no capture, hover or drag may point at it afterwards.
     void ForgetLayer(CQGLayer* layer) override;
-    void NotifyHover(unsigned flags, bool hovered);
     // Window pixels to the logical 1024 x 768 screen, then through the view inverse when asked.
     void WindowToLogical(int& x, int& y, bool applyView) const;
     // The pointer in logical pixels (no view transform) and whether it is outside the play area.
     void GetCursorPosition(QGPoint& point, bool& outside, bool check) const override;
     // Mode bits: 1 move the layer, 2 report the pointer, 4 report it clamped to the rectangle.
     void BeginDrag(CQGLayer* layer, int mode, int left, int top, int right, int bottom) override;
-    void MoveDragLayer(int x, int y);
 
     // The pointer.
     void LoadCursors();
@@ -155,9 +152,9 @@ public:
     bool SetClipboardText(const char* text) override;
 
     // --- The rest of the host interface (CQGHost.h says what each does).
-    CQGDisplay* GetDisplay() const override { return m_display; }
-    CQGSoundController* GetSound() const override { return m_sound; }
-    CQGResourceManager* GetResourceManager() const override { return m_resourceManager; }
+    CQGDisplay* GetDisplay() const override { return m_display.get(); }
+    CQGSoundController* GetSound() const override { return m_sound.get(); }
+    CQGResourceManager* GetResourceManager() const override { return m_resourceManager.get(); }
     int GetGameTime() const override { return m_gameTime; }
     int GetFramePeriod() const override { return m_framePeriod > 0 ? m_framePeriod : 1; }
     uint32_t GetActiveTimeBase() const override { return m_activeTimeBase; }
@@ -173,19 +170,91 @@ public:
     CQGLayer* GetDragLayer() const override { return m_dragLayer; }
     void SetCursorLock(bool locked) override { m_cursorLock = locked; }
     bool IsCursorLocked() const override { return m_cursorLock; }
-    CQGScreen* GetOverlayScreen() const override { return m_overlayScreen; }
+    CQGScreen* GetOverlayScreen() const override { return m_overlayScreen.get(); }
     const CQGMatrix& GetViewMatrix() const override { return m_viewMatrix; }
 
     bool IsInitialised() const { return m_initialised; }
     bool IsSuspended() const { return m_suspended; }
     bool IsRunning() const { return m_initialised && !m_suspended; }
+    // Cleared on a power suspend, set on resume: no frame draws while it is cleared.
+    void SetDrawingEnabled(bool on) { m_drawingEnabled = on; }
 
+    // The stacked screens, bottom first; pushed and switched-to screens join at the next draw.
+    int GetScreenCount() const { return static_cast<int>(m_screens.size()); }
+    CQGScreen* GetScreen(int index) const { return m_screens[static_cast<size_t>(index)].get(); }
+    int GetPendingScreenCount() const { return static_cast<int>(m_pendingShowList.size()); }
+
+    // The bookkeeping as it stands, for inspection (tests, diagnostics): a copy, so changing it
+    // changes nothing.
+    struct State {
+        bool shuttingDown, followRefresh, paused, drawingEnabled, minimised, appActive;
+        int pauseDepth;
+        uint32_t clockBase, lastPresentTime, lastFrameTime, activeTimeBase, inactiveSince;
+        bool mouseRedispatch, pointerOutside;
+        int switchState; // 0 none, 1 fading out, 2 switching now, 3 fading in
+        int switchValue; // 255 clear .. 0 black
+        int vblankNesting, modeChangeCount;
+        int fadingScreens, dimmedScreens;
+        bool switchScreenHeld; // a switch's screen waits to be built or to end its fade-in
+        bool timerRunning, forcePresent, voicePausedByEngine;
+        uint32_t cursors[kCursorHandleCount];
+        int engineCursorKind;
+        bool systemCursorShown, cursorSuppressed, cornerIconEnabled;
+        int presentCounter, contentVersion;
+        int bufferVersions[2];
+        CQGMatrix inverseViewMatrix;
+    };
+    State Inspect() const;
+
+private:
+    uint32_t Now() const;
+    void BeginSwitch();
+    void EndSwitchFade();
+    void ShowScreen(std::unique_ptr<CQGScreen> screen);
+    void DeleteMarkedScreens();
+    void DrawScreenStack();
+    // The owner of a stacked or pending screen, taken out of its list; null when neither holds it.
+    std::unique_ptr<CQGScreen> TakeScreen(CQGScreen* screen);
+    void NotifyHover(unsigned flags, bool hovered);
+    void MoveDragLayer(int x, int y);
+    void RaiseVerticalBlankNesting();
+    void LowerVerticalBlankNesting();
+    bool IsFadingOut(const CQGScreen* screen) const;
+    void BeginBuildingScreen();
+    void EndBuildingScreen();
+    void CreateScreen(CQGScreen* screen);
+    void CloseAndDelete(std::unique_ptr<CQGScreen> screen);
+    bool CornerIconUsable() const;
+    bool WalkButtons(unsigned message, unsigned flags, int x, int y, bool doubleClickOnly);
+    void OnButton(unsigned message, unsigned flags, int x, int y);
+    void OnDoubleClick(unsigned message, unsigned downMessage, unsigned flags, int x, int y);
+    void SetWindowCursor(uint32_t cursor);
+    // The engine-drawn picture's place and image (-1 none) for the display's next present.
+    void PlaceDisplayCursor(const QGRect& rect, int imageId);
+    // Takes the engine-drawn picture off the screen now.
+    void EraseDisplayCursor();
+    void OpenSwitchBracket();
+    void CloseSwitchBracket();
+    bool FailSwitch(int32_t result);
+    // Makes the game window again when asked (or when the desktop cannot show one framed),
+    // opens the display in it with the settings and stores what the display changed of them.
+    int32_t OpenDisplay(bool fullScreen, bool keepDesktopDepth, bool recreateWindow);
+    void StoreDisplaySettings();
+    int RefreshRate() const;
+    // Sets a display setting and reopens the display in the current mode inside the bracket.
+    bool ReopenWithSetting(bool& setting, bool on);
+    void HideSystemCursorIfEngineDrawn();
+
+    // The voice-over was paused by PauseVoiceOverForApp, which may resume it.
+    bool m_voicePausedByEngine = false;
+    // Nesting of display-mode switches under way; no frame runs while it is above 0.
+    int m_modeChangeCount = 0;
     bool m_shuttingDown = false;
-    CQGDisplay* m_display = nullptr;
-    CQGSoundController* m_sound = nullptr;
-    CQGResourceManager* m_resourceManager = nullptr;
+    std::unique_ptr<CQGDisplay> m_display;
+    std::unique_ptr<CQGSoundController> m_sound;
+    std::unique_ptr<CQGResourceManager> m_resourceManager;
     // The resource manager's images, fonts and streams; deleted after the manager.
-    CQGEngineResourceMedia* m_resourceMedia = nullptr;
+    std::unique_ptr<CQGEngineResourceMedia> m_resourceMedia;
 
     int m_framePeriod = 60;
     bool m_followRefresh = false;
@@ -233,16 +302,21 @@ public:
     CQGPtrList<CQGLayer> m_charList;
     CQGPtrList<CQGLayer> m_updateList;
 
-    std::vector<CQGScreen*> m_screens; // bottom first
-    CQGScreen* m_overlayScreen = nullptr;
-    CQGScreen* m_oldOverlayScreen = nullptr;
+    std::vector<std::unique_ptr<CQGScreen>> m_screens; // bottom first
+    std::unique_ptr<CQGScreen> m_overlayScreen;
+    // A replaced overlay, deleted at the next draw.
+    std::unique_ptr<CQGScreen> m_oldOverlayScreen;
     CQGPtrList<CQGScreen> m_dimList;
     CQGPtrList<CQGScreen> m_fadeList;
     bool m_pendingShow = false;
-    std::vector<CQGScreen*> m_pendingShowList;
+    // Created screens that join the stack at the next draw.
+    std::vector<std::unique_ptr<CQGScreen>> m_pendingShowList;
     int m_switchState = 0; // 0 none, 1 fading out, 2 switch now, 3 fading in
     int m_switchValue = 255;
-    CQGScreen* m_pendingSwitchScreen = nullptr;
+    // The screen a running switch builds once the picture is black.
+    std::unique_ptr<CQGScreen> m_nextScreen;
+    // The screen a switch built, until its fade-in ends.
+    CQGScreen* m_fadingInScreen = nullptr;
     bool m_skipFirstFadeStep = false;
     int m_vblankNesting = 0;
     bool m_savedVblank = false;
@@ -250,7 +324,6 @@ public:
     bool m_timerRunning = false;
     bool m_forcePresent = true;
     bool m_cursorLock = false;
-    static constexpr int kCursorHandleCount = 18;
     uint32_t m_cursors[kCursorHandleCount] = {};
     int m_engineCursorKind = 1;
     bool m_systemCursorShown = false;
@@ -265,37 +338,6 @@ public:
 
     CQGMatrix m_viewMatrix;
     CQGMatrix m_inverseViewMatrix;
-
-private:
-    uint32_t Now() const;
-    void RaiseVerticalBlankNesting();
-    void LowerVerticalBlankNesting();
-    bool IsFadingOut(const CQGScreen* screen) const;
-    void BeginBuildingScreen();
-    void EndBuildingScreen();
-    void CreateScreen(CQGScreen* screen);
-    void CloseAndDelete(CQGScreen* screen);
-    void ReleaseCaptureLayer();
-    bool CornerIconUsable() const;
-    bool WalkButtons(unsigned message, unsigned flags, int x, int y, bool doubleClickOnly);
-    void OnButton(unsigned message, unsigned flags, int x, int y);
-    void OnDoubleClick(unsigned message, unsigned downMessage, unsigned flags, int x, int y);
-    void SetWindowCursor(uint32_t cursor);
-    // The engine-drawn picture's place and image (-1 none) for the display's next present.
-    void PlaceDisplayCursor(const QGRect& rect, int imageId);
-    // Takes the engine-drawn picture off the screen now.
-    void EraseDisplayCursor();
-    void OpenSwitchBracket();
-    void CloseSwitchBracket();
-    bool FailSwitch(int32_t result);
-    // Makes the game window again when asked (or when the desktop cannot show one framed),
-    // opens the display in it with the settings and stores what the display changed of them.
-    int32_t OpenDisplay(bool fullScreen, bool keepDesktopDepth, bool recreateWindow);
-    void StoreDisplaySettings();
-    int RefreshRate() const;
-    // Sets a display setting and reopens the display in the current mode inside the bracket.
-    bool ReopenWithSetting(bool& setting, bool on);
-    void HideSystemCursorIfEngineDrawn();
 };
 
 // The mouse flags held now: 1 left, 2 right, 4 Shift, 8 Ctrl, 16 middle.

@@ -198,7 +198,7 @@ void CQGEngine::CloseSwitchBracket()
 bool CQGEngine::FailSwitch(int32_t result)
 {
     // The bracket stays open: nothing runs any more while the application quits.
-    ShowDisplayError(result, m_display);
+    ShowDisplayError(result, m_display.get());
     if (g_app)
         g_app->RequestQuit();
     return false;

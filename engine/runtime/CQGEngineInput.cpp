@@ -386,7 +386,7 @@ void CQGEngine::OnChar(unsigned ch, unsigned repeat, unsigned keyFlags)
             layer->OnChar(ch, repeat, keyFlags);
     }
     if (ch == 9 && !m_screens.empty()) {
-        CQGScreen* top = m_screens.back();
+        CQGScreen* top = m_screens.back().get();
         if (qg::platform::GetKeyState(kVkShift) < 0)
             top->FocusPrevious();
         else

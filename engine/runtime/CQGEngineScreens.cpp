@@ -35,8 +35,21 @@ bool CQGEngine::IsFadingOut(const CQGScreen* screen) const
 CQGScreen* CQGEngine::GetTopScreen() const
 {
     for (auto it = m_screens.rbegin(); it != m_screens.rend(); ++it)
-        if (!IsFadingOut(*it))
-            return *it;
+        if (!IsFadingOut(it->get()))
+            return it->get();
+    return nullptr;
+}
+
+std::unique_ptr<CQGScreen> CQGEngine::TakeScreen(CQGScreen* screen)
+{
+    for (auto* list : {&m_screens, &m_pendingShowList}) {
+        auto it = std::find_if(list->begin(), list->end(), [screen](const auto& s) { return s.get() == screen; });
+        if (it != list->end()) {
+            std::unique_ptr<CQGScreen> owner = std::move(*it);
+            list->erase(it);
+            return owner;
+        }
+    }
     return nullptr;
 }
 
@@ -60,19 +73,19 @@ void CQGEngine::CreateScreen(CQGScreen* screen)
     screen->m_created = true;
 }
 
-void CQGEngine::CloseAndDelete(CQGScreen* screen)
+void CQGEngine::CloseAndDelete(std::unique_ptr<CQGScreen> screen)
 {
-    m_fadeList.Remove(screen);
-    if (m_dimList.Remove(screen) && m_dimList.IsEmpty())
+    m_fadeList.Remove(screen.get());
+    if (m_dimList.Remove(screen.get()) && m_dimList.IsEmpty())
         LowerVerticalBlankNesting();
-    if (m_pendingSwitchScreen == screen)
-        m_pendingSwitchScreen = nullptr;
+    if (m_fadingInScreen == screen.get())
+        m_fadingInScreen = nullptr;
     screen->OnClose();
-    delete screen;
+    screen.reset();
     g_screenChanged = true;
 }
 
-void CQGEngine::SwitchScreen(CQGScreen* screen)
+void CQGEngine::SwitchScreen(std::unique_ptr<CQGScreen> screen)
 {
     DeactivateTopScreen(false);
     m_captureLayer = nullptr;
@@ -87,11 +100,10 @@ void CQGEngine::SwitchScreen(CQGScreen* screen)
         SetWindowCursor(m_cursors[CursorHandleIndex(CURSOR_ARROW)]);
     }
     // A switch asked for while one runs replaces its screen: the earlier one was never built
-    // and is the engine's to free; the fade's nesting is already counted.
+    // and goes now, and a fade-in under way is given up; the fade's nesting is already counted.
     bool running = m_switchState != 0;
-    if (m_pendingSwitchScreen && m_pendingSwitchScreen != screen && (m_switchState == 1 || m_switchState == 2))
-        delete m_pendingSwitchScreen;
-    m_pendingSwitchScreen = screen;
+    m_nextScreen = std::move(screen);
+    m_fadingInScreen = nullptr;
     m_switchState = 1;
     m_switchValue = 255;
     if (!running)
@@ -101,24 +113,25 @@ void CQGEngine::SwitchScreen(CQGScreen* screen)
 void CQGEngine::BeginSwitch()
 {
     m_switchState = 0;
-    if (!m_pendingSwitchScreen) {
+    if (!m_nextScreen) {
         // Its screen went away with the stack: the fade's nesting ends here.
         LowerVerticalBlankNesting();
         return;
     }
     BeginBuildingScreen();
-    CQGScreen* screen = m_pendingSwitchScreen;
+    std::unique_ptr<CQGScreen> next = std::move(m_nextScreen);
+    CQGScreen* screen = next.get();
     DeleteAllScreens(true);
     // Screens pushed but not yet shown belong to the stack being replaced.
-    std::vector<CQGScreen*> pending;
+    std::vector<std::unique_ptr<CQGScreen>> pending;
     pending.swap(m_pendingShowList);
     m_pendingShow = false;
-    for (CQGScreen* old : pending)
-        CloseAndDelete(old);
-    m_pendingSwitchScreen = screen;
+    for (std::unique_ptr<CQGScreen>& old : pending)
+        CloseAndDelete(std::move(old));
+    m_fadingInScreen = screen;
     CreateScreen(screen);
     EndBuildingScreen();
-    m_pendingShowList.push_back(screen);
+    m_pendingShowList.push_back(std::move(next));
     m_pendingShow = true;
     m_switchValue = 0;
     m_mouseRedispatch = true;
@@ -131,14 +144,15 @@ void CQGEngine::EndSwitchFade()
 {
     LowerVerticalBlankNesting();
     m_switchState = 0;
-    if (CQGScreen* screen = m_pendingSwitchScreen) {
-        m_pendingSwitchScreen = nullptr;
+    if (CQGScreen* screen = m_fadingInScreen) {
+        m_fadingInScreen = nullptr;
         screen->OnFadeInDone();
     }
 }
 
-bool CQGEngine::PushScreen(CQGScreen* screen, bool transparent, bool dim, bool fadeIn)
+bool CQGEngine::PushScreen(std::unique_ptr<CQGScreen> owned, bool transparent, bool dim, bool fadeIn)
 {
+    CQGScreen* screen = owned.get();
     if (!transparent) {
         screen->m_opaque = true;
         BeginBuildingScreen();
@@ -148,7 +162,7 @@ bool CQGEngine::PushScreen(CQGScreen* screen, bool transparent, bool dim, bool f
     m_nextHoveredLayer = nullptr;
     DeactivateTopScreen(dim);
     CreateScreen(screen);
-    m_pendingShowList.push_back(screen);
+    m_pendingShowList.push_back(std::move(owned));
     m_pendingShow = true;
     if (fadeIn) {
         screen->m_fadeState = 3;
@@ -206,23 +220,24 @@ CQGScreen* CQGEngine::RemoveTopScreen()
 void CQGEngine::DeleteMarkedScreens()
 {
     for (size_t i = m_screens.size(); i-- > 0;) {
-        CQGScreen* screen = m_screens[i];
-        if (!screen->m_closing)
+        if (!m_screens[i]->m_closing)
             continue;
+        std::unique_ptr<CQGScreen> screen = std::move(m_screens[i]);
         m_screens.erase(m_screens.begin() + static_cast<std::ptrdiff_t>(i));
-        CloseAndDelete(screen);
+        CloseAndDelete(std::move(screen));
     }
 }
 
-void CQGEngine::ReplaceTopScreen(CQGScreen* screen)
+void CQGEngine::ReplaceTopScreen(std::unique_ptr<CQGScreen> owned)
 {
+    CQGScreen* screen = owned.get();
     m_captureLayer = nullptr;
     m_hoveredLayer = nullptr;
     m_nextHoveredLayer = nullptr;
     BeginBuildingScreen();
     CloseTopScreen();
     CreateScreen(screen);
-    m_pendingShowList.push_back(screen);
+    m_pendingShowList.push_back(std::move(owned));
     m_pendingShow = true;
     screen->m_fadeState = 3;
     screen->m_fadeDuration = kScreenFadeMs;
@@ -234,30 +249,29 @@ void CQGEngine::ReplaceTopScreen(CQGScreen* screen)
     EndBuildingScreen();
 }
 
-void CQGEngine::ShowScreen(CQGScreen* screen)
+void CQGEngine::ShowScreen(std::unique_ptr<CQGScreen> owned)
 {
+    CQGScreen* screen = owned.get();
     screen->ActivateLayers(m_gameTime);
     screen->OnShow();
-    m_screens.push_back(screen);
+    m_screens.push_back(std::move(owned));
     if ((screen->m_fadeState == 1 || screen->m_fadeState == 3) && !m_fadeList.Contains(screen))
         m_fadeList.AddHead(screen);
 }
 
-void CQGEngine::SetOverlayScreen(CQGScreen* screen)
+void CQGEngine::SetOverlayScreen(std::unique_ptr<CQGScreen> screen)
 {
     if (m_overlayScreen) {
         m_overlayScreen->OnClose();
         // One replaced overlay waits for the next draw; an older one still waiting goes now.
-        delete m_oldOverlayScreen;
-        m_oldOverlayScreen = m_overlayScreen;
-        m_overlayScreen = nullptr;
+        m_oldOverlayScreen = std::move(m_overlayScreen);
     }
     if (screen) {
-        CreateScreen(screen);
+        CreateScreen(screen.get());
         screen->ActivateLayers(m_gameTime);
         screen->OnShow();
         screen->OnFadeInDone();
-        m_overlayScreen = screen;
+        m_overlayScreen = std::move(screen);
     }
     m_mouseRedispatch = true;
     g_needsRedraw = true;
@@ -265,18 +279,18 @@ void CQGEngine::SetOverlayScreen(CQGScreen* screen)
 
 void CQGEngine::DeleteAllScreens(bool withOnClose)
 {
-    std::vector<CQGScreen*> screens;
+    std::vector<std::unique_ptr<CQGScreen>> screens;
     screens.swap(m_screens);
     for (auto it = screens.rbegin(); it != screens.rend(); ++it) {
-        CQGScreen* screen = *it;
+        CQGScreen* screen = it->get();
         m_fadeList.Remove(screen);
         if (m_dimList.Remove(screen) && m_dimList.IsEmpty())
             LowerVerticalBlankNesting();
-        if (m_pendingSwitchScreen == screen)
-            m_pendingSwitchScreen = nullptr;
+        if (m_fadingInScreen == screen)
+            m_fadingInScreen = nullptr;
         if (withOnClose)
             screen->OnClose();
-        delete screen;
+        it->reset();
         g_screenChanged = true;
     }
 }
@@ -285,7 +299,7 @@ void CQGEngine::DrawScreenStack()
 {
     size_t start = 0;
     for (size_t i = m_screens.size(); i-- > 0;) {
-        CQGScreen* s = m_screens[i];
+        const CQGScreen* s = m_screens[i].get();
         if (s->m_opaque && s->m_fadeState == 0) {
             start = i;
             break;

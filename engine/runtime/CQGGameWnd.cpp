@@ -7,7 +7,7 @@
 
 namespace {
 
-bool EngineFullScreen(const CQGEngine* engine) { return engine && engine->m_display && engine->m_display->m_fullScreen; }
+bool EngineFullScreen(const CQGEngine* engine) { return engine && engine->GetDisplay() && engine->GetDisplay()->m_fullScreen; }
 
 void RequestQuitOfApp()
 {
@@ -70,7 +70,7 @@ void CQGGameWnd::OnClose() { RequestQuitOfApp(); }
 
 bool CQGGameWnd::OnPaint()
 {
-    if (m_engine && m_engine->m_initialised && !m_engine->m_suspended) {
+    if (m_engine && m_engine->IsRunning()) {
         if (EngineFullScreen(m_engine))
             m_engine->Draw(true);
         else
@@ -81,7 +81,7 @@ bool CQGGameWnd::OnPaint()
 
 bool CQGGameWnd::OnEraseBackground()
 {
-    bool engineRunning = m_engine && m_engine->m_initialised && !m_engine->m_suspended;
+    bool engineRunning = m_engine && m_engine->IsRunning();
     if (m_eraseOnce || !engineRunning) {
         if (m_hwnd)
             SystemServices().presentBlack(m_hwnd);
@@ -173,8 +173,8 @@ void CQGGameWnd::OnTimer(unsigned)
 
 void CQGGameWnd::OnMove(int x, int y)
 {
-    if (m_engine && m_engine->m_display && !m_engine->m_display->m_fullScreen)
-        m_engine->m_display->m_destination = QGRect{x, y, x + 1024, y + 768};
+    if (m_engine && m_engine->GetDisplay() && !m_engine->GetDisplay()->m_fullScreen)
+        m_engine->GetDisplay()->m_destination = QGRect{x, y, x + 1024, y + 768};
 }
 
 void CQGGameWnd::OnSize(unsigned type, int, int)
@@ -207,13 +207,13 @@ int CQGGameWnd::OnNcHitTest(int, int) { return EngineFullScreen(m_engine) ? HTCL
 void CQGGameWnd::OnPowerSuspend()
 {
     if (m_engine)
-        m_engine->m_drawingEnabled = false;
+        m_engine->SetDrawingEnabled(false);
 }
 
 void CQGGameWnd::OnPowerResume()
 {
     if (m_engine)
-        m_engine->m_drawingEnabled = true;
+        m_engine->SetDrawingEnabled(true);
 }
 
 bool CQGGameWnd::OnUserMessage(uint32_t, uintptr_t, intptr_t) { return false; }

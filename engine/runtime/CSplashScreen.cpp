@@ -19,7 +19,7 @@ namespace {
 
 bool s_musicStarted = false;
 
-CQGDisplay* Display() { return g_engine ? g_engine->m_display : nullptr; }
+CQGDisplay* Display() { return g_engine ? g_engine->GetDisplay() : nullptr; }
 
 // Every logo format goes through the engine's image-file loader: the file read whole through
 // the resource manager and decoded by its own extension.
@@ -48,9 +48,9 @@ CQGImageText* BuiltinFont()
 
 void StartSplashMusic()
 {
-    if (!g_engine || !g_engine->m_sound)
+    if (!g_engine || !g_engine->GetSound())
         return;
-    CQGSoundController* sound = g_engine->m_sound;
+    CQGSoundController* sound = g_engine->GetSound();
     const int volume = std::min(sound->GetMusicVolume(), sound->GetMusicLimit());
     sound->PlayStream(CQGStreamSlot::Music, kSplashMusicId, true, 1100, 0.0, 0.0, volume, false);
 }
@@ -179,7 +179,7 @@ bool CSplashLayer::OnUpdate()
         if (const auto& finished = GetSplashCalls().finished)
             finished();
     } else if (m_engine) {
-        m_engine->SwitchScreen(new CSplashScreen(m_nextLogoIndex));
+        m_engine->SwitchScreen(std::make_unique<CSplashScreen>(m_nextLogoIndex));
     }
     return false;
 }

@@ -74,7 +74,7 @@ protected:
     std::vector<uint8_t> Read(const std::string& relative)
     {
         uint32_t size = 0;
-        uint8_t* data = engine->m_resourceManager->ReadFile((std::string(GetProgramFolder().c_str()) + relative).c_str(), &size);
+        uint8_t* data = engine->GetResourceManager()->ReadFile((std::string(GetProgramFolder().c_str()) + relative).c_str(), &size);
         std::vector<uint8_t> bytes(data, data + (data ? size : 0));
         CQGResourceManager::FreeBuffer(data);
         return bytes;
@@ -131,7 +131,7 @@ TEST_F(DemoAssets, EveryImageOfTheGlobalFilesIsLoadedAtItsSize)
     for (const auto& image : images) {
         const std::string& id = image.at("ID");
         SCOPED_TRACE(id);
-        CQGImage* loaded = engine->m_display->GetImage(GetResourceId(id.c_str()));
+        CQGImage* loaded = engine->GetDisplay()->GetImage(GetResourceId(id.c_str()));
         ASSERT_NE(loaded, nullptr) << image.at("Src");
         auto fixed = FixedSizes().find(id);
         if (fixed != FixedSizes().end()) {
@@ -201,7 +201,7 @@ TEST_F(DemoAssets, ThePicturesOfTheFixedScreensAreInTheArchive)
 // also an ambient stream would otherwise play the stream). A stream is opened under its id.
 TEST_F(DemoAssets, EverySoundAndStreamOfTheGlobalFilesOpens)
 {
-    CQGSoundController* sound = engine->m_sound;
+    CQGSoundController* sound = engine->GetSound();
     ASSERT_TRUE(sound->IsAvailable());
     const auto samples = Elements("Global/Sounds.xml", "Sound", {"ID", "Src"});
     ASSERT_FALSE(samples.empty());
@@ -235,7 +235,7 @@ TEST_F(DemoAssets, EveryFontIsMadeOfItsDejaVuFace)
     ASSERT_GE(fonts.size(), 16u);
     for (const auto& f : fonts) {
         SCOPED_TRACE(f.at("ID"));
-        CQGImageText* font = engine->m_display->GetFont(GetResourceId(f.at("ID").c_str()));
+        CQGImageText* font = engine->GetDisplay()->GetFont(GetResourceId(f.at("ID").c_str()));
         ASSERT_NE(font, nullptr);
         ASSERT_NE(font->platformFont, nullptr);
         EXPECT_EQ(font->platformFont->GetFamily(), f.at("Face"));
@@ -254,7 +254,7 @@ TEST_F(DemoAssets, TheStoryMoviesDecodeFrameByFrame)
         SCOPED_TRACE(c.name);
         uint32_t offset = 0;
         const std::string path = std::string(GetProgramFolder().c_str()) + "Data\\Movies\\" + c.name;
-        EXPECT_GE(engine->m_resourceManager->FindInThirdArchive(path.c_str(), offset), 0);
+        EXPECT_GE(engine->GetResourceManager()->FindInThirdArchive(path.c_str(), offset), 0);
         std::vector<uint8_t> movie;
         ASSERT_TRUE(qg::platform::ReadWholeNativeFile(std::string(QG_BINARY_DIR) + "/archive-stage/Resources3/Data/Movies/" + c.name, movie));
         ASSERT_GE(movie.size(), 32u);

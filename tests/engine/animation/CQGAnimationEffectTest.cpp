@@ -140,19 +140,19 @@ TEST_F(Effect, PauseAndLayerSuspensionContinueWithoutAJump)
     At(0);
     At(400);
     EXPECT_FLOAT_EQ(Origin(effect->m_transform).x, 400);
-    engine->m_gameTime = 400;
+    engine->SetGameTime(400);
     effect->Pause(true);
     EXPECT_FLOAT_EQ(Origin(effect->m_transform).x, 0); // the pose at the start of the move
     At(2400);
-    engine->m_gameTime = 2400;
+    engine->SetGameTime(2400);
     effect->Pause(false);
     At(2500);
     EXPECT_FLOAT_EQ(Origin(effect->m_transform).x, 500);
 
-    engine->m_gameTime = 2500;
+    engine->SetGameTime(2500);
     layer->SetEnabled(false);
     At(5000);
-    engine->m_gameTime = 5000;
+    engine->SetGameTime(5000);
     layer->SetEnabled(true);
     At(5100);
     EXPECT_FLOAT_EQ(Origin(effect->m_transform).x, 600);

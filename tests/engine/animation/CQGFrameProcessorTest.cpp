@@ -91,7 +91,7 @@ TEST_F(FrameProcessor, PausedCountdownShowsTheTimeAdded)
     At(0);
     countdown->Start(60000);
     At(0);
-    engine->m_gameTime = 1000;
+    engine->SetGameTime(1000);
     countdown->AddSeconds(10, 100);
     At(1000);
     At(1200); // the bonus is in
@@ -99,7 +99,7 @@ TEST_F(FrameProcessor, PausedCountdownShowsTheTimeAdded)
     countdown->Pause(true);
     At(5000);
     EXPECT_EQ(countdown->GetRemainingMs(), 60000 - 1200 + 10000);
-    engine->m_gameTime = 5000;
+    engine->SetGameTime(5000);
     countdown->Pause(false);
     At(5300);
     EXPECT_EQ(countdown->GetRemainingMs(), 60000 - 1500 + 10000);

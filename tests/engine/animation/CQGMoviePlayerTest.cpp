@@ -250,11 +250,11 @@ TEST_F(Movie, PausedTimeDoesNotCount)
     ASSERT_TRUE(player->Start());
     At(1000);
     At(1100);
-    engine->m_gameTime = 1100;
+    engine->SetGameTime(1100);
     player->Pause(true);
     At(5000);
     EXPECT_EQ(player->Source().GetCurrentFrame(), 2);
-    engine->m_gameTime = 5000;
+    engine->SetGameTime(5000);
     player->Pause(false);
     At(5060);
     EXPECT_EQ(player->Source().GetCurrentFrame(), 4);
@@ -282,7 +282,7 @@ TEST_F(Movie, PlaysFromTheThirdArchiveInPlaceOrElseFromTheProgramFolder)
     ASSERT_TRUE(BuildArchive({{"\\Data\\Movies\\Clip.ivf", HundredFrames()}}, archive, &error)) << error;
     folder.Write("Resources3.vqr", std::string(archive.begin(), archive.end()));
     folder.Write("Data\\Movies\\Disk.ivf", std::string(HundredFrames().begin(), HundredFrames().end()));
-    engine->m_resourceManager->OpenThirdArchive(folder.Path("Resources3.vqr").c_str());
+    engine->GetResourceManager()->OpenThirdArchive(folder.Path("Resources3.vqr").c_str());
 
     for (const char* name : {"Data\\Movies\\Clip.ivf", "Data\\Movies\\Disk.ivf"}) {
         SCOPED_TRACE(name);

@@ -116,24 +116,24 @@ TEST_F(ParticleEngine, PausedTimeDoesNotCount)
     e->SetRunning(true, false);
     At(1000);
     At(1100);
-    engine->m_gameTime = 1100;
+    engine->SetGameTime(1100);
     e->Pause(true);
     At(2000);
     At(3100);
     EXPECT_EQ(Ages(First(e)).back(), 100);
-    engine->m_gameTime = 3100;
+    engine->SetGameTime(3100);
     e->Pause(false);
     EXPECT_EQ(e->m_startTime, 3000);
     At(3200);
     EXPECT_EQ(Ages(First(e)).back(), 200);
 
     // Suspension stops the clock the same way, and the two overlap into one pause.
-    engine->m_gameTime = 3200;
+    engine->SetGameTime(3200);
     e->Suspend(true);
-    engine->m_gameTime = 3300;
+    engine->SetGameTime(3300);
     e->Pause(true);
     e->Suspend(false);
-    engine->m_gameTime = 3500;
+    engine->SetGameTime(3500);
     e->Pause(false);
     EXPECT_EQ(e->m_startTime, 3300);
 }
@@ -241,7 +241,7 @@ TEST_F(ParticleEngine, StoppingAndTheLayersResetGiveTheParticlesBack)
 TEST_F(ParticleEngine, SoftwarePathDrawsParticlePixels)
 {
     OpenDisplay(false);
-    engine->m_display->RegisterImage(900, SolidImage(8, 8, 0xFFFF0000));
+    engine->GetDisplay()->RegisterImage(900, SolidImage(8, 8, 0xFFFF0000));
     CQGParticleEmitter* emitter = StillEmitter();
     emitter->m_imageId = 900;
     emitter->m_startMin = emitter->m_startMax = CQGVector2(100, 100);
@@ -250,7 +250,7 @@ TEST_F(ParticleEngine, SoftwarePathDrawsParticlePixels)
     At(0);
     At(10);
     layer->Render();
-    const uint8_t* at = engine->m_display->m_drawTarget + 100 * engine->m_display->m_drawPitch + 100 * 4;
+    const uint8_t* at = engine->GetDisplay()->m_drawTarget + 100 * engine->GetDisplay()->m_drawPitch + 100 * 4;
     EXPECT_EQ(at[2], 255); // red, laid out blue, green, red
     EXPECT_EQ(at[0], 0);
     const uint8_t* outside = at + 10 * 4;
@@ -258,7 +258,7 @@ TEST_F(ParticleEngine, SoftwarePathDrawsParticlePixels)
 
     // A 3D-only engine draws nothing here.
     e->m_threeDOnly = true;
-    engine->m_display->ClearScreen(0, nullptr);
+    engine->GetDisplay()->ClearScreen(0, nullptr);
     layer->Render();
     EXPECT_EQ(at[2], 0);
 }
@@ -266,7 +266,7 @@ TEST_F(ParticleEngine, SoftwarePathDrawsParticlePixels)
 TEST_F(ParticleEngine, ThreeDPathSendsOneBatchPerEmitterWithinTheEngineClip)
 {
     OpenDisplay(true);
-    engine->m_display->RegisterImage(900, SolidImage(34, 34, 0xFFFFFFFF));
+    engine->GetDisplay()->RegisterImage(900, SolidImage(34, 34, 0xFFFFFFFF));
     layer->m_x = 10;
     layer->m_y = 20;
     CQGParticleEmitter* emitter = StillEmitter();

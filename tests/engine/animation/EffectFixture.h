@@ -62,7 +62,6 @@ protected:
     void TearDown() override
     {
         layer->Destroy();
-        engine->m_updateList.RemoveAll();
         layer.reset();
         screen.reset();
         g_engine = nullptr;
@@ -73,7 +72,7 @@ protected:
     // Moves the game clock to t and runs one layer update.
     void At(int t)
     {
-        engine->m_gameTime = t;
+        engine->SetGameTime(t);
         layer->Update(t);
     }
 

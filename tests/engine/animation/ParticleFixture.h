@@ -22,7 +22,7 @@ protected:
         engine = std::make_unique<CQGEngine>();
         g_engine = engine.get();
         SetEngineHost(engine.get());
-        engine->m_display->SetVideoDevice(device);
+        engine->GetDisplay()->SetVideoDevice(device);
         screen = std::make_unique<NoticeScreen>(notices);
         screen->m_engine = engine.get();
         layer = std::make_unique<NoticeLayer>(notices);
@@ -33,7 +33,6 @@ protected:
     void TearDown() override
     {
         layer->Destroy();
-        engine->m_updateList.RemoveAll();
         layer.reset();
         screen.reset();
         g_engine = nullptr;
@@ -46,16 +45,16 @@ protected:
     void OpenDisplay(bool threeD)
     {
         device->has3D = threeD;
-        ASSERT_EQ(Open(false, false, engine->m_display), 0);
-        ASSERT_EQ(engine->m_display->m_direct3DActive, threeD);
-        ASSERT_TRUE(engine->m_display->BeginScene(true, false));
+        ASSERT_EQ(Open(false, false, engine->GetDisplay()), 0);
+        ASSERT_EQ(engine->GetDisplay()->m_direct3DActive, threeD);
+        ASSERT_TRUE(engine->GetDisplay()->BeginScene(true, false));
         device->draws.clear();
     }
 
     // Moves the game clock to t and runs one layer update.
     void At(int t)
     {
-        engine->m_gameTime = t;
+        engine->SetGameTime(t);
         layer->Update(t);
     }
 

@@ -114,12 +114,10 @@ TEST_F(Button, AStateWithoutItsFrameDrawsTheNormalFrameAndItsLabelOnce)
 
 TEST_F(Button, PressPlaysTheClickSound)
 {
-    qg::platform::AudioMixer mixer;
-    ASSERT_TRUE(mixer.Init(qg::platform::MakeHeadlessAudioOutput()));
-    CQGSoundController sound(mixer);
+    // The engine's own controller, on the headless output.
+    CQGSoundController& sound = *engine->GetSound();
+    ASSERT_TRUE(sound.OpenOutput(nullptr));
     ASSERT_TRUE(sound.LoadClickSound());
-    CQGSoundController* engineSound = engine->m_sound;
-    engine->m_sound = &sound;
     AddButton();
     screen->m_fadeAlpha = 200;
     Press(110, 110);
@@ -128,8 +126,8 @@ TEST_F(Button, PressPlaysTheClickSound)
     Press(110, 110);
     qg::platform::AudioHandle channel = sound.GetSoundChannel(kButtonClickSoundId);
     EXPECT_NE(channel, 0u);
-    EXPECT_EQ(mixer.ChannelIsActive(channel), qg::platform::kChannelPlaying);
-    engine->m_sound = engineSound;
+    EXPECT_EQ(qg::platform::GetAudio().ChannelIsActive(channel), qg::platform::kChannelPlaying);
+    sound.CloseOutput();
 }
 
 TEST_F(Button, PressAtPartialAlphaIsNotHandledAndGivesNoClick)
@@ -145,7 +143,7 @@ TEST_F(Button, PressAtPartialAlphaIsNotHandledAndGivesNoClick)
         EXPECT_FALSE(button->OnLButtonDown(1, 10, 10));
         engine->OnLButtonDown(1, 110, 110);
         EXPECT_FALSE(button->m_pressed);
-        EXPECT_EQ(engine->m_captureLayer, nullptr);
+        EXPECT_EQ(engine->GetCaptureLayer(), nullptr);
     }
 
     // Pressed at full alpha, released while the screen fades: no click.
@@ -156,7 +154,7 @@ TEST_F(Button, PressAtPartialAlphaIsNotHandledAndGivesNoClick)
     screen->m_fadeAlpha = 250;
     engine->OnLButtonUp(0, 110, 110);
     EXPECT_EQ(log, Strings{});
-    EXPECT_EQ(engine->m_captureLayer, nullptr);
+    EXPECT_EQ(engine->GetCaptureLayer(), nullptr);
 }
 
 TEST_F(Button, ReleaseOverTheButtonClicksAndMovingOffFirstDoesNot)
@@ -164,10 +162,10 @@ TEST_F(Button, ReleaseOverTheButtonClicksAndMovingOffFirstDoesNot)
     auto* button = AddButton();
     Press(110, 110);
     EXPECT_TRUE(button->m_pressed);
-    EXPECT_EQ(engine->m_captureLayer, button);
+    EXPECT_EQ(engine->GetCaptureLayer(), button);
     Release(111, 111);
     EXPECT_EQ(log, Strings{"command 40"});
-    EXPECT_EQ(engine->m_captureLayer, nullptr);
+    EXPECT_EQ(engine->GetCaptureLayer(), nullptr);
 
     log.clear();
     Press(110, 110);
@@ -176,8 +174,8 @@ TEST_F(Button, ReleaseOverTheButtonClicksAndMovingOffFirstDoesNot)
     Release(400, 400);
     EXPECT_EQ(log, Strings{});
     EXPECT_FALSE(button->m_pressed);
-    EXPECT_EQ(engine->m_captureLayer, nullptr);
-    EXPECT_EQ(engine->m_hoveredLayer, nullptr);
+    EXPECT_EQ(engine->GetCaptureLayer(), nullptr);
+    EXPECT_EQ(engine->GetHoveredLayer(), nullptr);
 
     // Moving back before the release clicks after all.
     Press(110, 110);
@@ -192,15 +190,15 @@ TEST_F(Button, HidingOrDisablingDropsThePressAndTheCapture)
     auto* button = AddButton();
     for (int hide = 0; hide < 2; ++hide) {
         Press(110, 110);
-        ASSERT_EQ(engine->m_captureLayer, button);
+        ASSERT_EQ(engine->GetCaptureLayer(), button);
         if (hide)
             button->SetVisible(false);
         else
             button->SetEnabled(false);
         EXPECT_FALSE(button->m_pressed);
         EXPECT_FALSE(button->m_hovered);
-        EXPECT_EQ(engine->m_captureLayer, nullptr);
-        EXPECT_EQ(engine->m_hoveredLayer, nullptr);
+        EXPECT_EQ(engine->GetCaptureLayer(), nullptr);
+        EXPECT_EQ(engine->GetHoveredLayer(), nullptr);
         button->SetVisible(true);
         button->SetEnabled(true);
         Frame();
@@ -219,7 +217,7 @@ TEST_F(Button, HoverGlowRisesHoldsFallsAndEndsOncePerEntry)
     EXPECT_EQ(button->m_hoverGlowY, -10);
     EXPECT_TRUE(button->m_inUpdateList);
 
-    engine->m_gameTime = 1000;
+    engine->SetGameTime(1000);
     MoveTo(110, 110); // enters at layer time 1000
     const QGRect hitArea = button->m_drawnRect;
     struct Step {
@@ -230,21 +228,21 @@ TEST_F(Button, HoverGlowRisesHoldsFallsAndEndsOncePerEntry)
         {1100, 255, true}, {2500, 255, true},  {2650, 127, true},  {2799, 1, true},   {2800, 0, false},
     };
     for (const Step& s : steps) {
-        engine->m_gameTime = 1000 + s.t;
+        engine->SetGameTime(1000 + s.t);
         EXPECT_TRUE(button->OnUpdate()) << s.t;
         EXPECT_EQ(button->m_glowAlpha, s.alpha) << s.t;
         EXPECT_EQ(button->m_glowStart != 0, s.running) << s.t;
         Frame();
         EXPECT_EQ(button->m_drawnRect, hitArea) << "the glow never widens the hit area";
     }
-    engine->m_gameTime = 1000 + 3000;
+    engine->SetGameTime(1000 + 3000);
     EXPECT_FALSE(button->OnUpdate());
     EXPECT_EQ(button->m_glowAlpha, 0);
 
     // Leaving and entering again starts a new pulse.
     MoveTo(400, 400);
     MoveTo(110, 110);
-    engine->m_gameTime += 1500;
+    engine->SetGameTime(engine->GetGameTime() + 1500);
     button->OnUpdate();
     EXPECT_EQ(button->m_glowAlpha, 255);
     Frame();

@@ -13,15 +13,15 @@ TEST_F(Layer, DisabledClockStandsStillAndResumesWithoutThePausedSpan)
     auto* keeper = AddTop(screen, new LogLayer(log, "k"));
     keeper->m_keepClock = true;
 
-    engine->m_gameTime = 300;
+    engine->SetGameTime(300);
     EXPECT_EQ(layer->GetElapsed(), 300);
     layer->SetEnabled(false);
     keeper->SetEnabled(false);
-    engine->m_gameTime = 1300;
+    engine->SetGameTime(1300);
     EXPECT_EQ(layer->GetElapsed(), 300);
     EXPECT_EQ(keeper->GetElapsed(), 1300);
     layer->SetEnabled(true);
-    engine->m_gameTime = 1400;
+    engine->SetGameTime(1400);
     EXPECT_EQ(layer->GetElapsed(), 400);
 
     CQGLayer inactive;
@@ -163,7 +163,6 @@ TEST_F(Layer, FadeInShowsAtAlphaOneAndEndsAtFullAlpha)
     EXPECT_TRUE(layer->m_visible);
     EXPECT_EQ(layer->m_alpha, 1);
     EXPECT_TRUE(layer->m_inUpdateList);
-    EXPECT_TRUE(engine->m_updateList.Contains(layer));
 
     EXPECT_TRUE(layer->Update(250));
     EXPECT_EQ(layer->m_alpha, 128); // 254 * 250 / 500 + 1
@@ -203,28 +202,34 @@ TEST_F(Layer, UpdateTouchesNothingOnceAHandlerDeletedItsScreen)
     layer->AddTimer(1, 10, 1, 0);
     layer->AddTimer(2, 10, 1, 0);
     layer->Update(50); // under ASan: no use after free
-    EXPECT_TRUE(engine->m_updateList.IsEmpty());
+    engine->Update(60, 10); // and the engine's update list no longer holds it
 }
 
 TEST_F(Layer, DestroyLeavesEveryListAndTheEnginesPointers)
 {
     BareScreen screen;
     auto* layer = AddTop(screen, new LogLayer(log, "a"));
-    engine->m_hoverList.AddHead(layer);
-    layer->m_inHoverList = true;
-    engine->m_mouseButtonList.AddHead(layer);
-    layer->m_inMouseButtonList = true;
+    layer->m_drawnRect = QGRect{0, 0, 100, 100};
+    engine->AddHoverLayer(layer);
+    engine->AddMouseButtonLayer(layer);
     screen.RegisterCommandLayer(layer);
-    engine->m_captureLayer = layer;
-    engine->m_hoveredLayer = layer;
+    engine->OnMouseMove(0, 50, 50);
+    ASSERT_EQ(engine->GetHoveredLayer(), layer);
+    engine->SetCaptureLayer(layer);
     layer->AddTimer(1, 10, 1, 0);
     layer->Destroy();
-    EXPECT_TRUE(engine->m_hoverList.IsEmpty());
-    EXPECT_TRUE(engine->m_mouseButtonList.IsEmpty());
+    EXPECT_FALSE(layer->m_inHoverList);
+    EXPECT_FALSE(layer->m_inMouseButtonList);
     EXPECT_TRUE(screen.m_commandLayers.IsEmpty());
-    EXPECT_EQ(engine->m_captureLayer, nullptr);
-    EXPECT_EQ(engine->m_hoveredLayer, nullptr);
+    EXPECT_EQ(engine->GetCaptureLayer(), nullptr);
+    EXPECT_EQ(engine->GetHoveredLayer(), nullptr);
     EXPECT_TRUE(layer->m_timers.IsEmpty());
+    // Neither the pointer nor a press reaches it any more.
+    log.clear();
+    engine->OnMouseMove(0, 50, 50);
+    engine->OnLButtonDown(1, 50, 50);
+    EXPECT_EQ(engine->GetHoveredLayer(), nullptr);
+    EXPECT_TRUE(log.empty());
 }
 
 class TypedProcessor : public CQGFrameProcessor {

@@ -48,17 +48,19 @@ TEST_F(Screen, DeactivationDimsDisablesTheLayersAndIsNotRepeated)
     screen.SetActive(true, false);
     EXPECT_FALSE(screen.m_active);
     EXPECT_EQ(screen.m_dimAlpha, 28);
-    EXPECT_TRUE(engine->m_dimList.Contains(&screen));
+    engine->Update(0, 30); // the engine dims it a step a frame
+    EXPECT_EQ(screen.m_dimAlpha, 38);
     EXPECT_FALSE(layer->m_parentEnabled);
     EXPECT_TRUE(layer->m_clockPaused);
-    EXPECT_TRUE(engine->m_mouseRedispatch);
+    EXPECT_TRUE(engine->Inspect().mouseRedispatch);
 
     screen.SetActive(false, false); // same active value: not even the dim flag changes
     EXPECT_TRUE(screen.m_dimWhenInactive);
     screen.SetActive(false, true);
     EXPECT_TRUE(layer->m_parentEnabled);
     EXPECT_FALSE(layer->m_clockPaused);
-    engine->m_dimList.RemoveAll();
+    engine->Update(0, 30); // active again: the engine lets it go
+    EXPECT_EQ(screen.m_dimAlpha, 38);
 }
 
 TEST_F(Screen, InactiveScreenDimsOnlyWhatItsLayersDrew)
@@ -66,7 +68,6 @@ TEST_F(Screen, InactiveScreenDimsOnlyWhatItsLayersDrew)
     BareScreen screen;
     auto* layer = AddTop(screen, new LogLayer(log, "a"), 100, 50);
     screen.SetActive(true, false);
-    engine->m_dimList.RemoveAll();
     screen.m_dimAlpha = 90;
 
     screen.Render();
@@ -79,6 +80,8 @@ TEST_F(Screen, InactiveScreenDimsOnlyWhatItsLayersDrew)
     EXPECT_EQ(draws[1].what, "fill");
     EXPECT_EQ(draws[1].rect, (QGRect{100, 50, 120, 60}));
     EXPECT_EQ(draws[1].alpha, 90);
+    screen.SetActive(false, true);
+    engine->Update(0, 0); // the engine forgets the screen before it goes
 }
 
 class Entry : public CQGTextEntryLayer {

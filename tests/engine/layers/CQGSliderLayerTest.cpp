@@ -168,7 +168,7 @@ TEST_F(ScrollBar, ThumbDragStaysWithinTheLastPage)
     Frame();
     log.clear();
     Press(510, 130);
-    EXPECT_EQ(engine->m_dragLayer, bar->m_thumb);
+    EXPECT_EQ(engine->GetDragLayer(), bar->m_thumb);
     MoveTo(510, 170); // 40 pixels: a quarter of the track
     EXPECT_EQ(bar->m_thumb->m_y, 40);
     EXPECT_EQ(bar->m_position, 10);

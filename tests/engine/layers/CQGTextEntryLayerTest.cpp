@@ -292,13 +292,14 @@ TEST_F(TextEntry, ReturnReachesTheScreenAndUnfocusedEntriesIgnoreKeys)
 
 TEST_F(TextEntry, TheCaretBlinksOnlyWhileFocused)
 {
-    engine->m_framePeriod = 100;
+    // The engine's frame period of 60 ms: the caret changes every 500 / 60 = 8 frames.
+    ASSERT_EQ(engine->GetFramePeriod(), 60);
     auto* e = Make("a", 1);
-    EXPECT_EQ(e->m_blinkFrames, 5);
+    EXPECT_EQ(e->m_blinkFrames, 8);
     bool shown = e->m_caretShown;
-    for (int frame = 1; frame <= 10; ++frame) {
+    for (int frame = 1; frame <= 16; ++frame) {
         bool flipped = e->OnUpdate();
-        EXPECT_EQ(flipped, frame % 5 == 0) << frame;
+        EXPECT_EQ(flipped, frame % 8 == 0) << frame;
         if (flipped)
             shown = !shown;
         EXPECT_EQ(e->m_caretShown, shown);

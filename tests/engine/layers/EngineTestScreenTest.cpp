@@ -68,8 +68,7 @@ protected:
     void Frame(int ms)
     {
         now += static_cast<uint32_t>(ms);
-        engine->m_gameTime += ms;
-        engine->Update(engine->m_gameTime, ms);
+        engine->Update(engine->GetGameTime() + ms, ms);
         engine->Draw(false);
     }
     void Frames(int ms)
@@ -109,7 +108,7 @@ protected:
         if (!engine)
             return nullptr;
         auto* screen = new TestScreen(log);
-        engine->PushScreen(screen, false, false, false);
+        engine->PushScreen(std::unique_ptr<CQGScreen>(screen), false, false, false);
         engine->Draw(false);
         Frame(20);
         return screen->layer && screen->layer->m_content ? screen->layer : nullptr;

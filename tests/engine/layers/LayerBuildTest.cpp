@@ -61,7 +61,6 @@ protected:
             delete layer;
         }
         built.clear();
-        engine->m_updateList.RemoveAll();
         engine.reset();
         ContentFixture::TearDown();
     }

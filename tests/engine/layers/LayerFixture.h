@@ -96,7 +96,6 @@ protected:
     {
         ResetLayerDisplayCalls();
         g_screenChanged = false;
-        engine->m_updateList.RemoveAll();
         engine.reset();
     }
 
@@ -106,7 +105,7 @@ protected:
     {
         screen.m_engine = engine.get();
         screen.AddLayer(layer, x, y);
-        layer->Activate(engine->m_gameTime);
+        layer->Activate(engine->GetGameTime());
         return layer;
     }
 

@@ -105,7 +105,7 @@ protected:
     L* Add(L* layer, int x = 0, int y = 0)
     {
         screen->AddLayer(layer, x, y);
-        layer->Activate(engine->m_gameTime);
+        layer->Activate(engine->GetGameTime());
         return layer;
     }
 

@@ -3,6 +3,8 @@
 // through the platform's translation, the window procedure and the engine's input routing.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -86,8 +88,7 @@ void Loop(CQGEngine& engine)
     while (qg::platform::PeekMessage(m))
         qg::platform::DispatchMessage(m);
     ProcessDeferredMessages();
-    engine.m_gameTime += 20;
-    engine.Update(engine.m_gameTime, 20);
+    engine.Update(engine.GetGameTime() + 20, 20);
     engine.Draw(false);
 }
 
@@ -124,7 +125,7 @@ TEST(XvfbWidgets, TheEngineTestScreenTakesRealClicksAndTyping)
         const uint32_t window = SDL_GetWindowID(sdlWindow);
 
         auto* screen = new TestScreen;
-        engine.PushScreen(screen, false, false, false);
+        engine.PushScreen(std::unique_ptr<CQGScreen>(screen), false, false, false);
         for (int i = 0; i < 10; ++i)
             Loop(engine);
         ASSERT_NE(screen->layer, nullptr);

@@ -7,14 +7,18 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/layers/CQGLayer.h"
 #include "engine/layers/CQGScreen.h"
 #include "engine/layers/CQGTextEntryLayer.h"
 #include "engine/layers/LayerDisplayCalls.h"
+#include "engine/runtime/CQGApp.h"
 #include "engine/runtime/CQGEngine.h"
+#include "engine/runtime/CQGGameSettings.h"
 #include "engine/runtime/CQGGameWnd.h"
+#include "engine/runtime/CQGWnd.h"
 #include "engine/runtime/CQGSystemServices.h"
 #include "platform/Events.h"
 #include "platform/Platform.h"
@@ -99,26 +103,28 @@ TEST(XvfbWidgets, TextEntriesTakeRealTypingAndAClickMovesTheFocus)
     ASSERT_TRUE(qg::platform::Init(qg::platform::Backend::Sdl));
     ResetSystemServices();
     SetWindowClassNames("QGWidgetsTest");
-    ASSERT_TRUE(SystemServices().registerWindowClasses(GetWindowClassName(), GetHiddenWindowClassName()));
+    ASSERT_TRUE(RegisterWindowClasses());
     // Outlines are drawn nowhere; they still give the entries their hit areas.
     LayerDisplayCalls& calls = GetLayerDisplayCalls();
     calls.getImage = [](int) -> CQGImage* { return nullptr; };
     calls.clearScreen = [](uint32_t, const QGRect&) {};
     calls.fillRectAlpha = [](int, const QGRect&, uint32_t) {};
     auto font = UniformFont(8, 16, 8);
+    // The software path: the X server's GL holds memory the leak checker cannot name.
+    const bool savedHardware = g_settings.hardwareAcceleration;
+    g_settings.hardwareAcceleration = false;
     {
-        CQGEngine engine;
+        CQGHiddenWnd hidden;
         CQGGameWnd window;
-        window.m_engine = &engine;
-        engine.m_gameWnd = &window;
-        ASSERT_TRUE(window.CreateWindowed(0xFFFF, 0xFFFF));
+        CQGEngine engine;
+        ASSERT_TRUE(hidden.Create());
+        ASSERT_TRUE(engine.Init(&hidden, &window, false, -1));
         auto* sdlWindow = static_cast<SDL_Window*>(qg::platform::GetNativeWindow(window.m_hwnd));
         ASSERT_NE(sdlWindow, nullptr);
 
-        auto* screen = new EntryScreen;
-        engine.PushScreen(screen, true, false, false);
-        engine.ShowScreen(engine.m_pendingShowList.back());
-        engine.m_pendingShowList.clear();
+        auto owned = std::make_unique<EntryScreen>();
+        EntryScreen* screen = owned.get();
+        engine.PushScreen(std::move(owned), true, false, false);
         auto* root = new CQGLayer;
         screen->AddLayer(root);
         root->Activate(0);
@@ -130,7 +136,7 @@ TEST(XvfbWidgets, TextEntriesTakeRealTypingAndAClickMovesTheFocus)
             root->AddTextEntryChild(entries[i], 100, 100 + 100 * i);
         }
         ASSERT_TRUE(entries[0]->m_hasFocus);
-        screen->Render();
+        engine.Draw(true); // the pushed screen joins the stack and is drawn
 
         Events events(SDL_GetWindowID(sdlWindow));
         events.Text("Hello");
@@ -151,11 +157,11 @@ TEST(XvfbWidgets, TextEntriesTakeRealTypingAndAClickMovesTheFocus)
         EXPECT_TRUE(entries[1]->m_hasFocus);
         EXPECT_FALSE(entries[0]->m_hasFocus);
         EXPECT_EQ(std::string(entries[1]->m_text.c_str()), "xy");
-        EXPECT_EQ(engine.m_dragLayer, nullptr) << "the release ended the press's drag";
+        EXPECT_EQ(engine.GetDragLayer(), nullptr) << "the release ended the press's drag";
 
         engine.DeleteAllScreens(false);
-        window.Destroy();
     }
+    g_settings.hardwareAcceleration = savedHardware;
     ResetLayerDisplayCalls();
     ResetSystemServices();
     qg::platform::Shutdown();

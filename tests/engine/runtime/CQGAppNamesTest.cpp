@@ -47,7 +47,7 @@ TEST(ExecutableNames, BaseNameAndFolder)
 
 class TestApp : public CQGGameApp {
 public:
-    CQGScreen* CreateFirstScreen() override { return nullptr; }
+    std::unique_ptr<CQGScreen> CreateFirstScreen() override { return nullptr; }
     void OnSplashFinished() override {}
     void InitGame() override {}
     void SaveGameState() override {}

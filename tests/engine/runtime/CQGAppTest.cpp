@@ -10,10 +10,10 @@ namespace {
 class TestApp : public CQGGameApp {
 public:
     explicit TestApp(std::vector<std::string>& log) : m_log(log) {}
-    CQGScreen* CreateFirstScreen() override
+    std::unique_ptr<CQGScreen> CreateFirstScreen() override
     {
         m_log.push_back("first screen");
-        return new LogScreen(m_log, "first");
+        return std::make_unique<LogScreen>(m_log, "first");
     }
     void OnSplashFinished() override {}
     void InitGame() override { m_log.push_back("init game"); }
@@ -147,7 +147,7 @@ TEST_F(App, StartsRunsAndQuitsOnTheCloseRequest)
     EXPECT_FALSE(windowRequests[1].fullScreen);
     EXPECT_EQ(shows, std::vector<int>{5});
     EXPECT_EQ(g_engine, &app.m_engine);
-    EXPECT_EQ(app.m_engine.m_pendingSwitchScreen != nullptr, true);
+    EXPECT_EQ(app.m_engine.Inspect().switchState, 1) << "the first screen is being switched to";
 
     QGWindowHandle game = app.m_gameWnd->m_hwnd;
     for (int i = 0; i < 120; ++i)
@@ -174,12 +174,12 @@ TEST_F(App, QuitRequestRefusedByTheGameLeavesItRunning)
     ASSERT_TRUE(app.Init());
     app.allowQuit = false;
     EXPECT_FALSE(app.RequestQuit());
-    EXPECT_TRUE(app.m_engine.m_initialised);
+    EXPECT_TRUE(app.m_engine.IsInitialised());
     EXPECT_NE(app.m_gameWnd->m_hwnd, kNoWindow);
     EXPECT_TRUE(messages.empty());
     app.allowQuit = true;
     EXPECT_TRUE(app.RequestQuit());
-    EXPECT_FALSE(app.m_engine.m_initialised);
+    EXPECT_FALSE(app.m_engine.IsInitialised());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].message, WM_QUIT);
 }

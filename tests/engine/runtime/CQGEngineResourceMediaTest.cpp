@@ -71,9 +71,9 @@ protected:
         ResetResourceNameRegistry();
         FillResourceNameRegistry();
         engine = std::make_unique<CQGEngine>();
-        manager = engine->m_resourceManager;
-        display = engine->m_display;
-        media = engine->m_resourceMedia;
+        manager = engine->GetResourceManager();
+        display = engine->GetDisplay();
+        media = static_cast<CQGEngineResourceMedia*>(manager->GetMedia());
         ASSERT_EQ(CQGResourceManager::GetEngineManager(), manager);
     }
     void TearDown() override
@@ -248,14 +248,14 @@ TEST_F(EngineMedia, SoundsAndMusicAreReadFromTheArchives)
     Archive("Resources2.vqr", {{"Data\\Sounds\\filler.wav", Wav(20)}, {"Data\\Music\\tune.wav", Wav(100)}});
 
     // Neither file lies on the disk: the archives serve both.
-    EXPECT_TRUE(engine->m_sound->LoadSample(7, folder.Path("Data\\Sounds\\ding.wav").c_str(), false));
-    EXPECT_FALSE(engine->m_sound->LoadSample(8, folder.Path("Data\\Sounds\\none.wav").c_str(), false));
+    EXPECT_TRUE(engine->GetSound()->LoadSample(7, folder.Path("Data\\Sounds\\ding.wav").c_str(), false));
+    EXPECT_FALSE(engine->GetSound()->LoadSample(8, folder.Path("Data\\Sounds\\none.wav").c_str(), false));
     ASSERT_TRUE(manager->LoadMusic("OGG_MEDIA_TUNE", folder.Path("Data\\Music\\tune.wav").c_str(), true));
-    EXPECT_NE(engine->m_sound->GetStream(GetResourceId("OGG_MEDIA_TUNE")), 0u);
+    EXPECT_NE(engine->GetSound()->GetStream(GetResourceId("OGG_MEDIA_TUNE")), 0u);
     // Outside the archive the engine path (backslashes, any case) still finds the host file.
     folder.Write("Data\\Music\\Loose.wav", Wav(30));
     ASSERT_TRUE(manager->LoadMusic("OGG_MEDIA_LOOSE", folder.Path("DATA\\music\\loose.WAV").c_str(), false));
-    EXPECT_NE(engine->m_sound->GetStream(GetResourceId("OGG_MEDIA_LOOSE")), 0u);
+    EXPECT_NE(engine->GetSound()->GetStream(GetResourceId("OGG_MEDIA_LOOSE")), 0u);
     EXPECT_FALSE(manager->LoadMusic("OGG_MEDIA_NONE", folder.Path("Data\\Music\\none.wav").c_str(), false));
     g_musicLoadFailed = false; // set by the missing one; the application would report it at exit
     engine.reset();

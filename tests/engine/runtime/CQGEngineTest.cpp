@@ -17,8 +17,8 @@ TEST_F(Engine, FramePeriodFollowsTheRefreshRateClampedTo60To100)
     for (const Case& c : cases) {
         refreshRate = c.rate;
         Start();
-        EXPECT_EQ(engine->m_framePeriod, c.period) << c.rate;
-        EXPECT_TRUE(engine->m_followRefresh);
+        EXPECT_EQ(engine->GetFramePeriod(), c.period) << c.rate;
+        EXPECT_TRUE(engine->Inspect().followRefresh);
         sleeps.clear();
         engine->Tick();
         ASSERT_EQ(sleeps.size(), 1u);
@@ -27,15 +27,15 @@ TEST_F(Engine, FramePeriodFollowsTheRefreshRateClampedTo60To100)
     }
     refreshRate = 144;
     Start(false, 25);
-    EXPECT_FALSE(engine->m_followRefresh);
-    EXPECT_EQ(engine->m_framePeriod, 25);
+    EXPECT_FALSE(engine->Inspect().followRefresh);
+    EXPECT_EQ(engine->GetFramePeriod(), 25);
 }
 
 TEST_F(Engine, FrameSleepsWhatIsLeftOfThePeriod)
 {
     Start(false, 20);
     ClockLayer layer(now);
-    engine->m_updateList.AddHead(&layer);
+    engine->AddUpdateLayer(&layer);
     struct Case {
         uint32_t cost;
         int sleep; // -1: none
@@ -51,7 +51,7 @@ TEST_F(Engine, FrameSleepsWhatIsLeftOfThePeriod)
             EXPECT_EQ(sleeps[0], static_cast<uint32_t>(c.sleep)) << c.cost;
         }
     }
-    engine->m_updateList.RemoveAll();
+    engine->ForgetLayer(&layer);
 }
 
 TEST_F(Engine, PresentIsForcedOnTheFirstFrameAndAfterASecondWithoutOne)
@@ -59,7 +59,7 @@ TEST_F(Engine, PresentIsForcedOnTheFirstFrameAndAfterASecondWithoutOne)
     Start(false, 10);
     engine->Tick(); // last present time starts at 0
     EXPECT_EQ(Presents(), 1);
-    EXPECT_EQ(engine->m_lastPresentTime, 5000u);
+    EXPECT_EQ(engine->Inspect().lastPresentTime, 5000u);
     struct Step {
         uint32_t advance; // ms after the previous frame's sleep
         int presents;
@@ -83,65 +83,65 @@ TEST_F(Engine, DrawsOnlyWhenNeededAndRedrawsAStaleFlipBuffer)
     g_needsRedraw = true;
     engine->Draw(false);
     EXPECT_EQ(Presents(), 1);
-    EXPECT_EQ(engine->m_contentVersion, 1);
+    EXPECT_EQ(engine->Inspect().contentVersion, 1);
     EXPECT_FALSE(g_needsRedraw);
 
     // The other buffer of the flip chain still holds an old picture: a forced present draws.
-    int counted = engine->m_display->m_presentCount;
+    int counted = engine->GetDisplay()->m_presentCount;
     engine->Draw(true);
     EXPECT_EQ(Presents(), 2);
-    EXPECT_EQ(engine->m_contentVersion, 1);
-    EXPECT_EQ(engine->m_bufferVersions[1], 1);
+    EXPECT_EQ(engine->Inspect().contentVersion, 1);
+    EXPECT_EQ(engine->Inspect().bufferVersions[1], 1);
     // Both buffers are current: a forced present only presents.
     engine->Draw(true);
     EXPECT_EQ(Presents(), 3);
-    EXPECT_EQ(engine->m_display->m_presentCount, counted + 2);
-    EXPECT_EQ(engine->m_contentVersion, 1);
+    EXPECT_EQ(engine->GetDisplay()->m_presentCount, counted + 2);
+    EXPECT_EQ(engine->Inspect().contentVersion, 1);
 }
 
 TEST_F(Engine, NestedPausesShiftTheClockBaseByTheWholeSpan)
 {
     Start(false, 10);
-    uint32_t base = engine->m_clockBase;
+    uint32_t base = engine->Inspect().clockBase;
     now = 10000;
     engine->PauseClock(true);
     now = 10500;
     engine->PauseClock(true);
     now = 11000;
     engine->PauseClock(false);
-    EXPECT_EQ(engine->m_clockBase, base);
+    EXPECT_EQ(engine->Inspect().clockBase, base);
     now = 12345;
     engine->PauseClock(false);
-    EXPECT_EQ(engine->m_clockBase, base + 2345);
-    EXPECT_EQ(engine->m_pauseDepth, 0);
+    EXPECT_EQ(engine->Inspect().clockBase, base + 2345);
+    EXPECT_EQ(engine->Inspect().pauseDepth, 0);
     engine->Tick();
-    EXPECT_EQ(engine->m_gameTime, static_cast<int>(12345 - base - 2345));
+    EXPECT_EQ(engine->GetGameTime(), static_cast<int>(12345 - base - 2345));
     // A resume with nothing paused changes nothing.
     engine->PauseClock(false);
-    EXPECT_EQ(engine->m_pauseDepth, 0);
-    EXPECT_EQ(engine->m_clockBase, base + 2345);
+    EXPECT_EQ(engine->Inspect().pauseDepth, 0);
+    EXPECT_EQ(engine->Inspect().clockBase, base + 2345);
 }
 
 TEST_F(Engine, RepeatedMinimiseMessagesPauseTheClockOnce)
 {
     Start(false, 10);
     engine->Tick();
-    uint32_t base = engine->m_clockBase;
+    uint32_t base = engine->Inspect().clockBase;
     now += 100;
     for (int i = 0; i < 3; ++i)
         engine->OnWindowSizeChanged(i == 2 ? SIZE_MAXHIDE : SIZE_MINIMIZED);
-    EXPECT_EQ(engine->m_pauseDepth, 1);
-    EXPECT_FALSE(engine->m_initialised);
+    EXPECT_EQ(engine->Inspect().pauseDepth, 1);
+    EXPECT_FALSE(engine->IsInitialised());
     now += 7000;
     engine->OnWindowSizeChanged(SIZE_RESTORED);
-    EXPECT_EQ(engine->m_pauseDepth, 0);
-    EXPECT_TRUE(engine->m_initialised);
-    EXPECT_FALSE(engine->m_minimised);
-    EXPECT_EQ(engine->m_clockBase, base + 7000);
+    EXPECT_EQ(engine->Inspect().pauseDepth, 0);
+    EXPECT_TRUE(engine->IsInitialised());
+    EXPECT_FALSE(engine->Inspect().minimised);
+    EXPECT_EQ(engine->Inspect().clockBase, base + 7000);
     now += 50;
-    int before = engine->m_gameTime;
+    int before = engine->GetGameTime();
     engine->Tick();
-    EXPECT_GT(engine->m_gameTime, before); // the game clock runs again
+    EXPECT_GT(engine->GetGameTime(), before); // the game clock runs again
 }
 
 TEST_F(Engine, FirstFrameAfterAPauseDoesNotGetThePauseAsElapsedTime)
@@ -160,10 +160,10 @@ TEST_F(Engine, FirstFrameAfterAPauseDoesNotGetThePauseAsElapsedTime)
     for (const Case& c : cases) {
         Start(false, 10);
         bool minimise = std::string(c.stop) == "minimised";
-        engine->m_pauseWhileInactive = !minimise;
-        engine->SwitchScreen(new LogScreen(log, "s"));
+        engine->SetPauseWhileInactive(!minimise);
+        engine->SwitchScreen(std::make_unique<LogScreen>(log, "s"));
         engine->Tick();
-        ASSERT_EQ(engine->m_switchValue, 255);
+        ASSERT_EQ(engine->Inspect().switchValue, 255);
         if (minimise)
             engine->OnWindowSizeChanged(SIZE_MINIMIZED);
         else
@@ -171,15 +171,15 @@ TEST_F(Engine, FirstFrameAfterAPauseDoesNotGetThePauseAsElapsedTime)
         now += 60000;
         if (c.tickWhileStopped)
             engine->Tick();
-        EXPECT_EQ(engine->m_switchValue, 255);
+        EXPECT_EQ(engine->Inspect().switchValue, 255);
         if (minimise)
             engine->OnWindowSizeChanged(SIZE_RESTORED);
         else
             engine->SetAppActive(true);
         now += 30;
         engine->Tick();
-        EXPECT_EQ(engine->m_switchValue, 255 - c.elapsed / 3) << c.stop << " " << c.tickWhileStopped;
-        EXPECT_EQ(engine->m_switchState, 1);
+        EXPECT_EQ(engine->Inspect().switchValue, 255 - c.elapsed / 3) << c.stop << " " << c.tickWhileStopped;
+        EXPECT_EQ(engine->Inspect().switchState, 1);
         engine.reset();
     }
 }
@@ -190,24 +190,24 @@ TEST_F(Engine, TickDoesNothingWhileStoppedForAnyReason)
         const char* why;
         void (*stop)(CQGEngine&);
     } cases[] = {
-        {"suspended", [](CQGEngine& e) { e.m_suspended = true; }},
+        {"shut down", [](CQGEngine& e) { e.Shutdown(); }},
         {"minimised", [](CQGEngine& e) { e.OnWindowSizeChanged(SIZE_MINIMIZED); }},
         {"inactive with pause", [](CQGEngine& e) {
-             e.m_pauseWhileInactive = true;
+             e.SetPauseWhileInactive(true);
              e.SetAppActive(false);
          }},
     };
     for (const Case& c : cases) {
         Start(false, 10);
         ClockLayer layer(now);
-        engine->m_updateList.AddHead(&layer);
+        engine->AddUpdateLayer(&layer);
         c.stop(*engine);
         sleeps.clear();
         engine->Tick();
         EXPECT_EQ(layer.updates, 0) << c.why;
         EXPECT_TRUE(sleeps.empty()) << c.why;
         EXPECT_EQ(Presents(), 0) << c.why;
-        engine->m_updateList.RemoveAll();
+        engine->ForgetLayer(&layer);
         engine.reset();
     }
 }
@@ -215,111 +215,112 @@ TEST_F(Engine, TickDoesNothingWhileStoppedForAnyReason)
 TEST_F(Engine, InactivityWithThePauseFlagStopsTheGameClock)
 {
     Start(false, 10);
-    engine->m_pauseWhileInactive = true;
-    uint32_t base = engine->m_clockBase;
-    uint32_t activeBase = engine->m_activeTimeBase;
+    engine->SetPauseWhileInactive(true);
+    uint32_t base = engine->Inspect().clockBase;
+    uint32_t activeBase = engine->GetActiveTimeBase();
     now += 100;
     engine->SetAppActive(false);
-    EXPECT_TRUE(engine->m_paused);
+    EXPECT_TRUE(engine->Inspect().paused);
     engine->SetAppActive(false); // the same value again changes nothing
-    EXPECT_EQ(engine->m_pauseDepth, 1);
+    EXPECT_EQ(engine->Inspect().pauseDepth, 1);
     now += 4000;
     engine->SetAppActive(true);
-    EXPECT_FALSE(engine->m_paused);
-    EXPECT_EQ(engine->m_clockBase, base + 4000);
-    EXPECT_EQ(engine->m_activeTimeBase, activeBase + 4000);
+    EXPECT_FALSE(engine->Inspect().paused);
+    EXPECT_EQ(engine->Inspect().clockBase, base + 4000);
+    EXPECT_EQ(engine->GetActiveTimeBase(), activeBase + 4000);
 }
 
 TEST_F(Engine, ActivationReachesScreensNotFadingOut)
 {
     Start(false, 10);
-    auto* a = new LogScreen(log, "a");
-    auto* b = new LogScreen(log, "b");
-    auto* c = new LogScreen(log, "c");
-    c->m_fadeState = 1;
-    engine->m_screens = {a, b, c};
+    Stack(std::make_unique<LogScreen>(log, "a"));
+    Stack(std::make_unique<LogScreen>(log, "b"));
+    Stack(std::make_unique<LogScreen>(log, "c"));
+    engine->CloseTopScreen(); // c fades out
+    log.clear();
     engine->SetAppActive(false);
     EXPECT_EQ(log, (std::vector<std::string>{"b app off", "a app off"}));
-    EXPECT_TRUE(engine->m_sound->IsSuspended());
+    EXPECT_TRUE(engine->GetSound()->IsSuspended());
 }
 
 TEST_F(Engine, SwitchFadesOutBuildsShowsAndFadesIn)
 {
     Start(false, 10);
-    auto* old = new LogScreen(log, "old");
-    engine->m_screens.push_back(old);
-    engine->SwitchScreen(new LogScreen(log, "new"));
-    EXPECT_EQ(engine->m_switchState, 1);
-    EXPECT_TRUE(engine->m_display->m_waitForVerticalBlank);
+    Stack(std::make_unique<LogScreen>(log, "old"));
+    log.clear();
+    engine->SwitchScreen(std::make_unique<LogScreen>(log, "new"));
+    EXPECT_EQ(engine->Inspect().switchState, 1);
+    EXPECT_TRUE(engine->GetDisplay()->m_waitForVerticalBlank);
 
     engine->Update(0, 3 * 254); // 254 down
-    EXPECT_EQ(engine->m_switchValue, 1);
+    EXPECT_EQ(engine->Inspect().switchValue, 1);
     engine->Update(0, 3);
-    EXPECT_EQ(engine->m_switchState, 2);
+    EXPECT_EQ(engine->Inspect().switchState, 2);
     EXPECT_TRUE(log.empty());
     engine->Update(0, 30);
-    EXPECT_EQ(engine->m_switchState, 3);
+    EXPECT_EQ(engine->Inspect().switchState, 3);
     EXPECT_EQ(log, (std::vector<std::string>{"old close", "old deleted", "new create", "new fade-in start"}));
     EXPECT_TRUE(g_screenChanged);
     log.clear();
 
     engine->Update(0, 600); // the first step after building does not count
-    EXPECT_EQ(engine->m_switchValue, 0);
+    EXPECT_EQ(engine->Inspect().switchValue, 0);
     engine->Draw(false); // puts the pending screen on view
     EXPECT_EQ(log, std::vector<std::string>{"new show"});
-    ASSERT_EQ(engine->m_screens.size(), 1u);
+    ASSERT_EQ(engine->GetScreenCount(), 1);
     engine->Update(0, 3 * 255);
-    EXPECT_EQ(engine->m_switchState, 0);
-    EXPECT_EQ(engine->m_switchValue, 255);
+    EXPECT_EQ(engine->Inspect().switchState, 0);
+    EXPECT_EQ(engine->Inspect().switchValue, 255);
     EXPECT_EQ(log.back(), "new fade-in done");
-    EXPECT_EQ(engine->m_pendingSwitchScreen, nullptr);
-    EXPECT_EQ(engine->m_vblankNesting, 0);
-    EXPECT_FALSE(engine->m_display->m_waitForVerticalBlank);
+    EXPECT_FALSE(engine->Inspect().switchScreenHeld);
+    EXPECT_EQ(engine->Inspect().vblankNesting, 0);
+    EXPECT_FALSE(engine->GetDisplay()->m_waitForVerticalBlank);
 }
 
 TEST_F(Engine, ScreenDeletedByItsFadeStopsTheRestOfTheFrame)
 {
     Start(false, 10);
-    auto* closing = new LogScreen(log, "closing");
-    closing->m_fadeState = 1;
-    closing->m_fadeDuration = 425;
-    closing->m_fadeStart = 0;
-    engine->m_screens.push_back(closing);
-    engine->m_fadeList.AddHead(closing);
+    auto* closing = Stack(std::make_unique<LogScreen>(log, "closing"));
+    engine->CloseTopScreen(); // a 425 ms fade-out from its first step
+    log.clear();
     ClockLayer layer(now);
-    engine->m_updateList.AddHead(&layer);
+    engine->AddUpdateLayer(&layer);
 
     engine->Update(200, 16);
     EXPECT_EQ(layer.updates, 1);
-    EXPECT_GT(closing->m_fadeAlpha, 0);
-    engine->Update(425, 16);
-    EXPECT_EQ(log, (std::vector<std::string>{"closing close", "closing deleted"}));
-    EXPECT_TRUE(engine->m_screens.empty());
-    EXPECT_TRUE(engine->m_fadeList.IsEmpty());
-    EXPECT_EQ(layer.updates, 1); // the update list was not walked in that frame
-    engine->Update(440, 16);
+    engine->Update(400, 16);
     EXPECT_EQ(layer.updates, 2);
-    engine->m_updateList.RemoveAll();
+    EXPECT_GT(closing->m_fadeAlpha, 0);
+    engine->Update(625, 16);
+    EXPECT_EQ(log, (std::vector<std::string>{"closing close", "closing deleted"}));
+    EXPECT_EQ(engine->GetScreenCount(), 0);
+    EXPECT_EQ(engine->Inspect().fadingScreens, 0);
+    EXPECT_EQ(layer.updates, 2); // the update list was not walked in that frame
+    engine->Update(640, 16);
+    EXPECT_EQ(layer.updates, 3);
+    engine->ForgetLayer(&layer);
 }
 
 TEST_F(Engine, CloseAllAndShutdownClosesEveryScreenAndDeletesThem)
 {
     Start(false, 10);
-    engine->m_screens = {new LogScreen(log, "bottom"), new LogScreen(log, "top")};
-    engine->m_overlayScreen = new LogScreen(log, "overlay");
-    engine->SwitchScreen(new LogScreen(log, "pending"));
+    Stack(std::make_unique<LogScreen>(log, "bottom"));
+    Stack(std::make_unique<LogScreen>(log, "top"));
+    engine->SetOverlayScreen(std::make_unique<LogScreen>(log, "overlay"));
+    log.clear();
+    engine->SwitchScreen(std::make_unique<LogScreen>(log, "pending"));
     engine->CloseAllAndShutdown();
     EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 3),
               (std::vector<std::string>{"bottom close", "top close", "overlay close"}));
     EXPECT_EQ(std::count(log.begin(), log.end(), std::string("pending deleted")), 1);
     EXPECT_EQ(std::count(log.begin(), log.end(), std::string("overlay deleted")), 1);
     EXPECT_EQ(std::count(log.begin(), log.end(), std::string("pending close")), 0);
-    EXPECT_FALSE(engine->m_initialised);
-    EXPECT_TRUE(engine->m_suspended);
-    EXPECT_TRUE(engine->m_screens.empty());
+    EXPECT_FALSE(engine->IsInitialised());
+    EXPECT_TRUE(engine->IsSuspended());
+    EXPECT_EQ(engine->GetScreenCount(), 0);
     engine->Release();
     EXPECT_FALSE(g_engineRunning);
-    EXPECT_EQ(engine->m_display, nullptr);
+    EXPECT_EQ(engine->GetDisplay(), nullptr);
 }
 
 TEST_F(Engine, ViewTransformNarrowsTheVisibleArea)
@@ -329,7 +330,7 @@ TEST_F(Engine, ViewTransformNarrowsTheVisibleArea)
     engine->SetViewTransform(&zoom);
     EXPECT_TRUE(engine->GetDisplay()->IsViewTransformOn());
     EXPECT_EQ(engine->GetDisplay()->VisibleArea(), (QGRect{256, 192, 768, 576}));
-    CQGVector2 back = engine->m_inverseViewMatrix.TransformPoint(0, 0);
+    CQGVector2 back = engine->Inspect().inverseViewMatrix.TransformPoint(0, 0);
     EXPECT_FLOAT_EQ(back.x, 256);
     EXPECT_FLOAT_EQ(back.y, 192);
     engine->SetViewTransform(nullptr);
@@ -343,21 +344,21 @@ namespace {
 TEST_F(Engine, SecondSwitchBeforeTheFirstIsBuiltReplacesItCleanly)
 {
     Start(false, 10);
-    engine->SwitchScreen(new LogScreen(log, "first"));
+    engine->SwitchScreen(std::make_unique<LogScreen>(log, "first"));
     engine->Update(0, 300);
-    engine->SwitchScreen(new LogScreen(log, "second"));
+    engine->SwitchScreen(std::make_unique<LogScreen>(log, "second"));
     // The earlier screen was never built or shown; it goes at once, and the fade restarts.
     EXPECT_EQ(log, std::vector<std::string>{"first deleted"});
-    EXPECT_EQ(engine->m_switchValue, 255);
-    EXPECT_EQ(engine->m_vblankNesting, 1);
-    for (int i = 0; i < 10 && engine->m_switchState != 0; ++i) {
+    EXPECT_EQ(engine->Inspect().switchValue, 255);
+    EXPECT_EQ(engine->Inspect().vblankNesting, 1);
+    for (int i = 0; i < 10 && engine->Inspect().switchState != 0; ++i) {
         engine->Update(0, 3 * 255);
         engine->Draw(false);
     }
-    EXPECT_EQ(engine->m_switchState, 0);
-    EXPECT_EQ(engine->m_vblankNesting, 0);
-    EXPECT_FALSE(engine->m_display->m_waitForVerticalBlank);
-    ASSERT_EQ(engine->m_screens.size(), 1u);
+    EXPECT_EQ(engine->Inspect().switchState, 0);
+    EXPECT_EQ(engine->Inspect().vblankNesting, 0);
+    EXPECT_FALSE(engine->GetDisplay()->m_waitForVerticalBlank);
+    ASSERT_EQ(engine->GetScreenCount(), 1);
     EXPECT_EQ(log.back(), "second fade-in done");
 }
 
@@ -371,7 +372,7 @@ TEST_F(Engine, PacingSurvivesTheClockWrapping)
     EXPECT_EQ(sleeps[0], 20u);
     EXPECT_EQ(now, 0x00000004u);
     engine->Tick();
-    EXPECT_EQ(engine->m_gameTime, 20);
+    EXPECT_EQ(engine->GetGameTime(), 20);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ protected:
     {
         return CQGWnd::WindowProc(gameWnd->m_hwnd, message, wParam, lParam);
     }
-    bool FullScreen() const { return engine->m_display->m_fullScreen; }
+    bool FullScreen() const { return engine->GetDisplay()->m_fullScreen; }
 
     std::vector<uint32_t> defaults;
 };
@@ -36,8 +36,8 @@ TEST_F(GameWindow, AltEnterTogglesFullScreenThroughTheQueue)
     EXPECT_TRUE(FullScreen());
     EXPECT_TRUE(windowRequests.back().fullScreen);
     EXPECT_TRUE(g_settings.fullScreen);
-    EXPECT_EQ(engine->m_pauseDepth, 0);
-    EXPECT_FALSE(engine->m_suspended);
+    EXPECT_EQ(engine->Inspect().pauseDepth, 0);
+    EXPECT_FALSE(engine->IsSuspended());
 
     Send(WM_SYSCHAR, VK_RETURN, altEnter);
     ProcessDeferredMessages();
@@ -119,7 +119,7 @@ TEST_F(GameWindow, EraseOnceAfterCreationThenOnlyWhileTheEngineIsStopped)
     Start(false, 10);
     EXPECT_EQ(Send(WM_ERASEBKGND, 0, 0), 1);
     EXPECT_EQ(Send(WM_ERASEBKGND, 0, 0), 0);
-    engine->m_suspended = true;
+    engine->Shutdown(); // stopped
     EXPECT_EQ(Send(WM_ERASEBKGND, 0, 0), 1);
 }
 
@@ -127,20 +127,20 @@ TEST_F(GameWindow, PowerEventsAndFocusReachTheEngine)
 {
     Start(false, 10);
     EXPECT_EQ(Send(WM_POWERBROADCAST, PBT_APMSUSPEND, 0), 1);
-    EXPECT_FALSE(engine->m_drawingEnabled);
+    EXPECT_FALSE(engine->Inspect().drawingEnabled);
     g_needsRedraw = true;
     engine->Draw(false);
     EXPECT_EQ(Presents(), 0);
     Send(WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);
-    EXPECT_TRUE(engine->m_drawingEnabled);
+    EXPECT_TRUE(engine->Inspect().drawingEnabled);
 
     Send(WM_KILLFOCUS, 0, 0);
-    EXPECT_FALSE(engine->m_appActive);
+    EXPECT_FALSE(engine->Inspect().appActive);
     Send(WM_SETFOCUS, 0, 0);
-    EXPECT_TRUE(engine->m_appActive);
+    EXPECT_TRUE(engine->Inspect().appActive);
 
     Send(WM_MOVE, 0, MakeLParam(40, 60));
-    EXPECT_EQ(engine->m_display->m_destination, (QGRect{40, 60, 1064, 828}));
+    EXPECT_EQ(engine->GetDisplay()->m_destination, (QGRect{40, 60, 1064, 828}));
     QGMinMaxInfo info;
     Send(WM_GETMINMAXINFO, 0, reinterpret_cast<intptr_t>(&info));
     EXPECT_EQ(info.minTrackWidth, 1030);

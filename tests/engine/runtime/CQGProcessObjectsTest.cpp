@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/CQGCrashReporter.h"
+#include "engine/layers/CQGScreen.h"
 #include "engine/runtime/CQGApp.h"
 #include "engine/runtime/CQGAppNames.h"
 #include "engine/runtime/CQGProcessObjects.h"
@@ -26,7 +27,7 @@ public:
         s_log.push_back(std::string("app destroyed, profile ") + (s_profileAlive ? "alive" : "gone") +
                         ", names " + (g_appNames.title.IsEmpty() ? "released" : "held") + ", reporter " + (qg::platform::CrashHandlerInstalled() ? "on" : "off"));
     }
-    CQGScreen* CreateFirstScreen() override { return nullptr; }
+    std::unique_ptr<CQGScreen> CreateFirstScreen() override { return nullptr; }
     void OnSplashFinished() override {}
     void InitGame() override {}
     void SaveGameState() override {}

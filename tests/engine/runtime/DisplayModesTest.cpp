@@ -155,7 +155,7 @@ TEST_F(DisplayModes, AFailedFullScreenOpenRetriesWithoutWideScreenThenAtDesktopD
         EXPECT_EQ(boxes.size(), c.opened ? 0u : 1u) << c.name;
         if (c.tries.back().device3D == false) {
             EXPECT_FALSE(g_settings.hardwareAcceleration) << c.name;
-            EXPECT_FALSE(engine->m_display->m_direct3DCapable) << c.name;
+            EXPECT_FALSE(engine->GetDisplay()->m_direct3DCapable) << c.name;
         }
         engine.reset();
     }
@@ -175,7 +175,7 @@ TEST_F(DisplayModes, APortraitDesktopWithout3DFallsBackToAWindowThatKeepsItsTime
     g_settings.screenWidth = 768;
     g_settings.screenHeight = 1024;
     Start(true, -1);
-    EXPECT_FALSE(engine->m_display->m_fullScreen);
+    EXPECT_FALSE(engine->GetDisplay()->m_fullScreen);
     std::erase_if(windowRequests, [](const QGWindowRequest& r) { return r.hidden; });
     ASSERT_EQ(windowRequests.size(), 2u);
     EXPECT_TRUE(windowRequests[0].fullScreen);
@@ -202,9 +202,9 @@ TEST_F(DisplayModes, FramePeriodAndWindowTimerFollowTheRefreshRate)
         refreshRate = c.rate;
         timers.clear();
         Start(false, -1);
-        EXPECT_EQ(engine->m_framePeriod, c.period) << c.rate;
+        EXPECT_EQ(engine->GetFramePeriod(), c.period) << c.rate;
         EXPECT_EQ(timers, std::vector<std::string>{c.timer}) << c.rate;
-        EXPECT_TRUE(engine->m_timerRunning);
+        EXPECT_TRUE(engine->Inspect().timerRunning);
         engine.reset();
     }
 }
@@ -214,7 +214,7 @@ TEST_F(DisplayModes, FullScreenStopsTheTimerAndPlacesTheCornerIconAtThePhysicalC
     StartAndForget(false, -1);
     ASSERT_TRUE(engine->SetFullScreen(true));
     EXPECT_EQ(timers, std::vector<std::string>{"kill 36211"});
-    EXPECT_FALSE(engine->m_timerRunning);
+    EXPECT_FALSE(engine->Inspect().timerRunning);
     EXPECT_EQ(GetCornerRect(), (QGRect{1008, 0, 1024, 16}));
     ASSERT_TRUE(engine->SetFullScreen(false));
     EXPECT_EQ(timers.back(), "set 36211 160");
@@ -227,12 +227,12 @@ TEST_F(DisplayModes, FullScreenStopsTheTimerAndPlacesTheCornerIconAtThePhysicalC
     g_settings.screenHeight = 900;
     g_settings.wideScreen = g_settings.wideScreenAvailable = true;
     Start(true, -1);
-    ASSERT_TRUE(engine->m_display->m_scaled);
+    ASSERT_TRUE(engine->GetDisplay()->m_scaled);
     const QGRect corner = GetCornerRect();
     EXPECT_GT(corner.left, 1024);
     EXPECT_EQ(corner.right - corner.left, 16);
     EXPECT_EQ(corner.top, 0);
-    const CQGVector2 physical = engine->m_display->m_logicalToScreen.TransformPoint(float(corner.right), 0);
+    const CQGVector2 physical = engine->GetDisplay()->m_logicalToScreen.TransformPoint(float(corner.right), 0);
     EXPECT_NEAR(physical.x, 1600, 1);
 }
 
@@ -255,8 +255,8 @@ TEST_F(DisplayModes, EverySwitchReopensTheDisplayWhileTheGameClockStandsStill)
         g_settings.fullScreen = false;
         StartAndForget(false, 10);
         engine->Tick();
-        const uint32_t gameClock = now - engine->m_clockBase;
-        const uint32_t sinceFrame = now - engine->m_lastFrameTime;
+        const uint32_t gameClock = now - engine->Inspect().clockBase;
+        const uint32_t sinceFrame = now - engine->Inspect().lastFrameTime;
         bool suspendedDuringOpen = false;
         duringOpen = [&] {
             suspendedDuringOpen = engine->IsSuspended();
@@ -268,9 +268,9 @@ TEST_F(DisplayModes, EverySwitchReopensTheDisplayWhileTheGameClockStandsStill)
         EXPECT_TRUE(c.done()) << c.name;
         EXPECT_TRUE(suspendedDuringOpen) << c.name;
         EXPECT_FALSE(engine->IsSuspended()) << c.name;
-        EXPECT_EQ(now - engine->m_clockBase, gameClock) << c.name;
+        EXPECT_EQ(now - engine->Inspect().clockBase, gameClock) << c.name;
         // The first frame after the switch does not count the switch as elapsed time.
-        EXPECT_EQ(now - engine->m_lastFrameTime, sinceFrame) << c.name;
+        EXPECT_EQ(now - engine->Inspect().lastFrameTime, sinceFrame) << c.name;
 
         // The same value again opens nothing.
         tries.clear();
@@ -291,7 +291,7 @@ TEST_F(DisplayModes, SwitchesTheDesktopCannotTakeChangeNothing)
     g_settings.screenWidth = 768;
     g_settings.screenHeight = 1024;
     EXPECT_TRUE(engine->SetFullScreen(true)); // portrait without 3D
-    EXPECT_FALSE(engine->m_display->m_fullScreen);
+    EXPECT_FALSE(engine->GetDisplay()->m_fullScreen);
     engine.reset();
 
     g_settings.screenWidth = 1280;
@@ -299,7 +299,7 @@ TEST_F(DisplayModes, SwitchesTheDesktopCannotTakeChangeNothing)
     g_settings.desktopDepth = 8;
     StartAndForget(true, 10);
     EXPECT_TRUE(engine->SetFullScreen(false));
-    EXPECT_TRUE(engine->m_display->m_fullScreen);
+    EXPECT_TRUE(engine->GetDisplay()->m_fullScreen);
     EXPECT_TRUE(tries.empty());
 }
 
@@ -354,7 +354,7 @@ TEST_F(DisplayModes, ErrorBoxTextsByCode)
 TEST_F(DisplayModes, NoFrameIsDrawnWhileTheErrorBoxIsOpen)
 {
     StartAndForget(false, 10);
-    CQGDisplay* display = engine->m_display;
+    CQGDisplay* display = engine->GetDisplay();
     bool began = true;
     SystemServices().messageBox = [&](QGWindowHandle, const CQGString&, const CQGString&, unsigned) {
         began = display->BeginScene(true, false);
@@ -380,13 +380,14 @@ TEST_F(DisplayModes, AWindowIsForcedFullScreenWhenTheDesktopCannotHoldIt)
         g_settings.windowFits = c.fits;
         windowRequests.clear();
         ASSERT_EQ(engine->SetDisplayMode(false, false, false), 0);
-        EXPECT_EQ(engine->m_display->m_fullScreen, c.fullScreen);
+        EXPECT_EQ(engine->GetDisplay()->m_fullScreen, c.fullScreen);
         EXPECT_EQ(g_settings.fullScreen, c.fullScreen);
         EXPECT_EQ(device->opens.back().fullScreen, c.fullScreen);
         // Forced full screen makes a covering window in place of the framed one.
         ASSERT_EQ(windowRequests.size(), c.fullScreen ? 1u : 0u);
-        if (c.fullScreen)
+        if (c.fullScreen) {
             EXPECT_TRUE(windowRequests[0].fullScreen);
+        }
     }
 }
 
@@ -421,7 +422,7 @@ TEST_F(DisplayModes, AWindowThatCannotBeMadeFailsWithTheWindowCodeAndOneBox)
     EXPECT_EQ(engine->SetDisplayMode(true, true, false), kDisplayNoMainWindow);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Unable to create the main game window.");
-    ShowDisplayError(kDisplayNoMainWindow, engine->m_display); // already shown: no second box
+    ShowDisplayError(kDisplayNoMainWindow, engine->GetDisplay()); // already shown: no second box
     EXPECT_EQ(boxes.size(), 1u);
 }
 
@@ -463,7 +464,7 @@ protected:
         ASSERT_TRUE(qg::platform::Init(qg::platform::Backend::Headless));
         StartAndForget(false, 10);
         ASSERT_TRUE(g_soundOutputOpen);
-        sound = engine->m_sound;
+        sound = engine->GetSound();
     }
     void TearDown() override
     {
@@ -546,7 +547,7 @@ TEST_F(EngineSound, TheEnginesVoiceOverPauseNeverUndoesThePauseOfTheGame)
     EXPECT_EQ(State(voice), qg::platform::kChannelPlaying);
 
     // With pause-while-inactive a switch holds the voice-over while the display reopens.
-    engine->m_pauseWhileInactive = true;
+    engine->SetPauseWhileInactive(true);
     int stateDuringOpen = -1;
     duringOpen = [&] { stateDuringOpen = State(voice); };
     ASSERT_TRUE(engine->SetWideScreen(true));
@@ -567,7 +568,7 @@ TEST_F(DisplayModes, ImageQueriesAndGutterFillingByRegisteredId)
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 34; ++x)
             sheet->Row(y)[x * 3] = uint8_t(x);
-    engine->m_display->RegisterImage(900, sheet);
+    engine->GetDisplay()->RegisterImage(900, sheet);
 
     CQGImageInfo info;
     engine->GetImageInfo(900, info);

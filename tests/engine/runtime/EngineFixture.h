@@ -79,7 +79,17 @@ protected:
         ASSERT_TRUE(engine->Init(hiddenWnd.get(), gameWnd.get(), fullScreen, period));
     }
 
-    int Presents() const { return engine->m_presentCounter; }
+    int Presents() const { return engine->Inspect().presentCounter; }
+
+    // Pushes a screen (transparent, no fade) and puts it on view at once, as the next draw would.
+    template <class S>
+    S* Stack(std::unique_ptr<S> screen)
+    {
+        S* raw = screen.get();
+        engine->PushScreen(std::move(screen), true, false, false);
+        engine->Draw(true);
+        return raw;
+    }
 
     std::vector<std::string> log;
     std::unique_ptr<CQGEngine> engine;

@@ -37,7 +37,7 @@ public:
 
 class HeadlessApp : public CQGGameApp {
 public:
-    CQGScreen* CreateFirstScreen() override { return new EmptyScreen; }
+    std::unique_ptr<CQGScreen> CreateFirstScreen() override { return std::make_unique<EmptyScreen>(); }
     void OnSplashFinished() override {}
     void InitGame() override {}
     void SaveGameState() override { ++saves; }

@@ -59,14 +59,14 @@ protected:
         EngineFixture::SetUp();
         Start(false, 10);
         screen = new EmptyScreen;
-        engine->PushScreen(screen, true, false, false);
+        engine->PushScreen(std::unique_ptr<CQGScreen>(screen), true, false, false);
         engine->Draw(false);
     }
     InputLayer* Add(const char* name, QGRect area, bool buttons = true, bool hover = true, bool moves = false)
     {
         auto* layer = new InputLayer(log, name, area);
         screen->AddLayer(layer);
-        layer->Activate(engine->m_gameTime);
+        layer->Activate(engine->GetGameTime());
         layer->m_drawnRect = area;
         if (buttons)
             engine->AddMouseButtonLayer(layer);
@@ -81,7 +81,7 @@ protected:
     void DrawThePointer()
     {
         device = std::make_shared<qg::platform::RecordingVideoDevice>();
-        engine->m_display->SetVideoDevice(device);
+        engine->GetDisplay()->SetVideoDevice(device);
         ASSERT_GE(engine->SetDisplayMode(false, false, false), 0);
         ASSERT_TRUE(engine->IsEngineDrawnCursor());
     }
@@ -109,13 +109,13 @@ TEST_F(InputRouting, WithCaptureNoMoveWalkRunsAndHoverNotifiesOnlyTheCaptureLaye
 {
     auto* holder = Add("holder", {0, 0, 10, 10}, true, true, true);
     auto* other = Add("other", {100, 100, 200, 200}, true, true, true);
-    engine->m_captureLayer = holder;
+    engine->SetCaptureLayer(holder);
     engine->OnMouseMove(0, 150, 150);
     EXPECT_EQ(log, Strings{}); // no move, and "other" is hovered without being told
-    EXPECT_EQ(engine->m_hoveredLayer, other);
+    EXPECT_EQ(engine->GetHoveredLayer(), other);
     engine->OnMouseMove(0, 5, 5);
     EXPECT_EQ(log, Strings{"holder hover"});
-    engine->m_captureLayer = nullptr;
+    engine->SetCaptureLayer(nullptr);
     log.clear();
     engine->OnMouseMove(0, 150, 150);
     EXPECT_EQ(log, (Strings{"other move 150,150", "holder unhover", "other hover"}));
@@ -161,7 +161,7 @@ TEST_F(InputRouting, ClampedDragReportsOnlyWhenTheClampedPointMoves)
     log.clear();
     engine->OnLButtonUp(0, 600, 60);
     EXPECT_EQ(log, (Strings{"l drag end 600,60", "l up 600,60"}));
-    EXPECT_EQ(engine->m_dragLayer, nullptr);
+    EXPECT_EQ(engine->GetDragLayer(), nullptr);
 }
 
 TEST_F(InputRouting, MovingDragFollowsThePointerInsideItsRectangle)
@@ -205,9 +205,9 @@ TEST_F(InputRouting, WindowToLogicalScalesThenAppliesTheViewInverse)
         {true, true, {0, 0, 2048, 1536}, &zoom, 600, 300, 200, 100, 300, 150},
     };
     for (const Case& c : cases) {
-        engine->m_display->m_fullScreen = c.fullScreen;
-        engine->m_display->m_scaled = c.scaled;
-        engine->m_display->m_presentation = c.presentation;
+        engine->GetDisplay()->m_fullScreen = c.fullScreen;
+        engine->GetDisplay()->m_scaled = c.scaled;
+        engine->GetDisplay()->m_presentation = c.presentation;
         engine->SetViewTransform(c.view);
         int x = c.x, y = c.y;
         engine->WindowToLogical(x, y, true);
@@ -218,8 +218,8 @@ TEST_F(InputRouting, WindowToLogicalScalesThenAppliesTheViewInverse)
         EXPECT_EQ(x, c.cornerX);
         EXPECT_EQ(y, c.cornerY);
     }
-    engine->m_display->m_fullScreen = false;
-    engine->m_display->m_scaled = false;
+    engine->GetDisplay()->m_fullScreen = false;
+    engine->GetDisplay()->m_scaled = false;
     engine->SetViewTransform(nullptr);
 }
 
@@ -231,8 +231,10 @@ TEST_F(InputRouting, ClickHandlerThatRemovesTheTopScreenEndsTheWalk)
     (void)older;
     engine->OnLButtonDown(0, 10, 10); // both layers are freed inside the walk; ASan watches
     EXPECT_EQ(log, Strings{"newer down 10,10"});
-    EXPECT_TRUE(engine->m_mouseButtonList.IsEmpty());
-    EXPECT_TRUE(engine->m_screens.empty());
+    EXPECT_EQ(engine->GetScreenCount(), 0);
+    log.clear();
+    engine->OnLButtonDown(0, 10, 10); // no list holds the freed layers any more
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(InputRouting, HoverSetsTheLayersCursorUnlessLockedAndTheSameKindForcesNoPresent)
@@ -240,22 +242,21 @@ TEST_F(InputRouting, HoverSetsTheLayersCursorUnlessLockedAndTheSameKindForcesNoP
     DrawThePointer();
     auto* layer = Add("l", {0, 0, 100, 100});
     layer->m_cursorKind = CURSOR_MAGNIFIER;
-    engine->m_forcePresent = false;
     engine->OnMouseMove(0, 10, 10);
-    EXPECT_EQ(engine->m_engineCursorKind, CURSOR_MAGNIFIER);
-    engine->m_forcePresent = false;
+    EXPECT_EQ(engine->Inspect().engineCursorKind, CURSOR_MAGNIFIER);
+    ASSERT_FALSE(engine->Inspect().forcePresent) << "the move's frame took the forced present";
     engine->SetCursor(CURSOR_MAGNIFIER);
-    EXPECT_FALSE(engine->m_forcePresent);
+    EXPECT_FALSE(engine->Inspect().forcePresent);
     engine->SetCursor(CURSOR_TALK);
-    EXPECT_TRUE(engine->m_forcePresent);
+    EXPECT_TRUE(engine->Inspect().forcePresent);
 
-    engine->m_cursorLock = true;
+    engine->SetCursorLock(true);
     engine->OnMouseMove(0, 200, 200);
     engine->OnMouseMove(0, 20, 20);
-    EXPECT_EQ(engine->m_engineCursorKind, CURSOR_TALK);
+    EXPECT_EQ(engine->Inspect().engineCursorKind, CURSOR_TALK);
     engine->ResetCursor();
-    EXPECT_FALSE(engine->m_cursorLock);
-    EXPECT_EQ(engine->m_engineCursorKind, CURSOR_ARROW);
+    EXPECT_FALSE(engine->IsCursorLocked());
+    EXPECT_EQ(engine->Inspect().engineCursorKind, CURSOR_ARROW);
 }
 
 TEST_F(InputRouting, EngineDrawnPointerGivesWayToTheSystemArrowOutsideThePlayArea)
@@ -265,18 +266,18 @@ TEST_F(InputRouting, EngineDrawnPointerGivesWayToTheSystemArrowOutsideThePlayAre
     cursorX = 100;
     cursorY = 200;
     engine->UpdateEngineCursor();
-    EXPECT_FALSE(engine->m_systemCursorShown);
-    EXPECT_EQ(engine->m_display->m_cursorRect, (QGRect{85, 186, 117, 218}));
-    EXPECT_EQ(engine->m_display->m_cursorImageId, 117);
+    EXPECT_FALSE(engine->Inspect().systemCursorShown);
+    EXPECT_EQ(engine->GetDisplay()->m_cursorRect, (QGRect{85, 186, 117, 218}));
+    EXPECT_EQ(engine->GetDisplay()->m_cursorImageId, 117);
     EXPECT_EQ(gameWnd->m_cursor, 0u);
 
     cursorX = 1100;
     cursors.clear();
     engine->UpdateEngineCursor();
     engine->UpdateEngineCursor();
-    EXPECT_TRUE(engine->m_systemCursorShown);
-    EXPECT_EQ(engine->m_display->m_cursorImageId, -1);
-    EXPECT_EQ(engine->m_display->m_cursorRect, QGRect{});
+    EXPECT_TRUE(engine->Inspect().systemCursorShown);
+    EXPECT_EQ(engine->GetDisplay()->m_cursorImageId, -1);
+    EXPECT_EQ(engine->GetDisplay()->m_cursorRect, QGRect{});
     EXPECT_EQ(cursors, std::vector<uint32_t>{7u}); // shown once
 }
 
@@ -287,7 +288,7 @@ TEST_F(InputRouting, TheDisplayPresentsThePointerTheEngineHandsItAndErasesItWhil
     picture->width = picture->height = 32;
     picture->bitsPerPixel = 32;
     picture->AllocatePixels();
-    engine->m_display->RegisterImage(117, picture);
+    engine->GetDisplay()->RegisterImage(117, picture);
     engine->SetCursor(CURSOR_TALK);
     cursorX = 100;
     cursorY = 200;
@@ -309,7 +310,7 @@ TEST_F(InputRouting, TheDisplayPresentsThePointerTheEngineHandsItAndErasesItWhil
     // An opaque screen being built takes the picture off the screen at once and shows the arrow.
     const int presents = device->presents;
     cursors.clear();
-    engine->PushScreen(new EmptyScreen, false, false, false);
+    engine->PushScreen(std::make_unique<EmptyScreen>(), false, false, false);
     EXPECT_EQ(device->restores.size(), 2u);
     EXPECT_EQ(device->presents, presents + 1);
     EXPECT_EQ(cursors, std::vector<uint32_t>{7u});
@@ -351,18 +352,18 @@ TEST_F(InputRouting, PointerLeavingTheWindowEndsHoverAndCapture)
 {
     auto* layer = new CaptureLayer(log, "l", {0, 0, 1024, 768});
     screen->AddLayer(layer);
-    layer->Activate(engine->m_gameTime);
+    layer->Activate(engine->GetGameTime());
     layer->m_drawnRect = {0, 0, 1024, 768};
     engine->AddHoverLayer(layer);
     engine->OnMouseMove(0, 10, 10);
-    ASSERT_EQ(engine->m_hoveredLayer, layer);
-    engine->m_captureLayer = layer;
+    ASSERT_EQ(engine->GetHoveredLayer(), layer);
+    engine->SetCaptureLayer(layer);
     log.clear();
     cursorX = 1500; // off the window's play area
-    engine->Update(engine->m_gameTime, 10);
-    EXPECT_EQ(engine->m_hoveredLayer, nullptr);
-    EXPECT_EQ(engine->m_captureLayer, nullptr);
+    engine->Update(engine->GetGameTime(), 10);
+    EXPECT_EQ(engine->GetHoveredLayer(), nullptr);
+    EXPECT_EQ(engine->GetCaptureLayer(), nullptr);
     EXPECT_EQ(layer->lost, 1);
     EXPECT_EQ(log, Strings{"l unhover"});
-    EXPECT_TRUE(engine->m_pointerOutside);
+    EXPECT_TRUE(engine->Inspect().pointerOutside);
 }

@@ -37,13 +37,12 @@ protected:
     void Frame(int ms)
     {
         now += static_cast<uint32_t>(ms);
-        engine->m_gameTime += ms;
-        engine->Update(engine->m_gameTime, ms);
+        engine->Update(engine->GetGameTime() + ms, ms);
         engine->Draw(false);
     }
     void Push(CQGScreen* screen, bool transparent = true, bool dim = false, bool fadeIn = false)
     {
-        engine->PushScreen(screen, transparent, dim, fadeIn);
+        engine->PushScreen(std::unique_ptr<CQGScreen>(screen), transparent, dim, fadeIn);
         engine->Draw(false);
     }
     Strings Drawn()
@@ -64,12 +63,12 @@ TEST_F(ScreenStack, TwoClosesInOneFrameFadeOutTheTwoTopScreens)
     Push(new LogScreen(log, "c"));
     log.clear();
 
-    EXPECT_EQ(engine->CloseTopScreen(), engine->m_screens[1]);
-    EXPECT_EQ(engine->CloseTopScreen(), engine->m_screens[0]);
-    EXPECT_EQ(engine->GetTopScreen(), engine->m_screens[0]);
-    for (int i = 0; i < 40 && engine->m_screens.size() > 1; ++i)
+    EXPECT_EQ(engine->CloseTopScreen(), engine->GetScreen(1));
+    EXPECT_EQ(engine->CloseTopScreen(), engine->GetScreen(0));
+    EXPECT_EQ(engine->GetTopScreen(), engine->GetScreen(0));
+    for (int i = 0; i < 40 && engine->GetScreenCount() > 1; ++i)
         Frame(20);
-    ASSERT_EQ(engine->m_screens.size(), 1u);
+    ASSERT_EQ(engine->GetScreenCount(), 1);
     // Both fades end in the same frame; the newer fade goes first and the other one frame later.
     EXPECT_EQ(log, (Strings{"b close", "b deleted", "c close", "c deleted"}));
 }
@@ -79,13 +78,13 @@ TEST_F(ScreenStack, RemoveDuringAFadeOutDeletesTheScreenBelow)
     Start(false, 10);
     Push(new LogScreen(log, "a"));
     Push(new LogScreen(log, "b"));
-    CQGScreen* b = engine->m_screens[1];
+    CQGScreen* b = engine->GetScreen(1);
     log.clear();
     engine->CloseTopScreen();
     EXPECT_EQ(engine->RemoveTopScreen(), nullptr);
     EXPECT_EQ(log, (Strings{"a close", "a deleted"}));
-    ASSERT_EQ(engine->m_screens.size(), 1u);
-    EXPECT_EQ(engine->m_screens[0], b);
+    ASSERT_EQ(engine->GetScreenCount(), 1);
+    EXPECT_EQ(engine->GetScreen(0), b);
     EXPECT_TRUE(g_screenChanged);
 }
 
@@ -93,15 +92,15 @@ TEST_F(ScreenStack, OpaquePushHidesTheScreensBelowOnlyAfterItsFadeIn)
 {
     Start(false, 10);
     Push(new DrawnScreen(log, "below"));
-    engine->PushScreen(new DrawnScreen(log, "dialog"), false, true, true);
+    engine->PushScreen(std::make_unique<DrawnScreen>(log, "dialog"), false, true, true);
     log.clear();
     Frame(20); // shown, fade starts
     Frame(200);
     // While the dialog fades in, the screen below still shows through it.
     EXPECT_EQ(Drawn(), (Strings{"below drawn", "dialog drawn", "below drawn", "dialog drawn"}));
-    for (int i = 0; i < 20 && engine->m_screens[1]->m_fadeState != 0; ++i)
+    for (int i = 0; i < 20 && engine->GetScreen(1)->m_fadeState != 0; ++i)
         Frame(50);
-    ASSERT_EQ(engine->m_screens[1]->m_fadeState, 0);
+    ASSERT_EQ(engine->GetScreen(1)->m_fadeState, 0);
     log.clear();
     g_needsRedraw = true;
     engine->Draw(false);
@@ -111,15 +110,15 @@ TEST_F(ScreenStack, OpaquePushHidesTheScreensBelowOnlyAfterItsFadeIn)
 TEST_F(ScreenStack, OverlaySurvivesSwitchesAndOnlyNullRemovesIt)
 {
     Start(false, 10);
-    engine->SetOverlayScreen(new LogScreen(log, "overlay"));
-    CQGScreen* overlay = engine->m_overlayScreen;
-    engine->SwitchScreen(new LogScreen(log, "one"));
-    for (int i = 0; i < 100 && engine->m_switchState != 0; ++i)
+    engine->SetOverlayScreen(std::make_unique<LogScreen>(log, "overlay"));
+    CQGScreen* overlay = engine->GetOverlayScreen();
+    engine->SwitchScreen(std::make_unique<LogScreen>(log, "one"));
+    for (int i = 0; i < 100 && engine->Inspect().switchState != 0; ++i)
         Frame(30);
-    engine->SwitchScreen(new LogScreen(log, "two"));
-    for (int i = 0; i < 100 && engine->m_switchState != 0; ++i)
+    engine->SwitchScreen(std::make_unique<LogScreen>(log, "two"));
+    for (int i = 0; i < 100 && engine->Inspect().switchState != 0; ++i)
         Frame(30);
-    EXPECT_EQ(engine->m_overlayScreen, overlay);
+    EXPECT_EQ(engine->GetOverlayScreen(), overlay);
     EXPECT_EQ(std::count(log.begin(), log.end(), "overlay deleted"), 0);
     engine->SetOverlayScreen(nullptr);
     engine->Draw(false);
@@ -129,16 +128,16 @@ TEST_F(ScreenStack, OverlaySurvivesSwitchesAndOnlyNullRemovesIt)
 TEST_F(ScreenStack, SwitchDuringASwitchFreesTheReplacedScreenAndKeepsTheNestingBalanced)
 {
     Start(false, 10);
-    engine->m_display->m_waitForVerticalBlank = false;
-    engine->SwitchScreen(new LogScreen(log, "first"));
+    engine->GetDisplay()->m_waitForVerticalBlank = false;
+    engine->SwitchScreen(std::make_unique<LogScreen>(log, "first"));
     Frame(100);
-    engine->SwitchScreen(new LogScreen(log, "second"));
+    engine->SwitchScreen(std::make_unique<LogScreen>(log, "second"));
     EXPECT_EQ(log, Strings{"first deleted"}); // never built, so no close
-    for (int i = 0; i < 100 && engine->m_switchState != 0; ++i)
+    for (int i = 0; i < 100 && engine->Inspect().switchState != 0; ++i)
         Frame(30);
-    EXPECT_EQ(engine->m_vblankNesting, 0);
-    EXPECT_FALSE(engine->m_display->m_waitForVerticalBlank);
-    ASSERT_EQ(engine->m_screens.size(), 1u);
+    EXPECT_EQ(engine->Inspect().vblankNesting, 0);
+    EXPECT_FALSE(engine->GetDisplay()->m_waitForVerticalBlank);
+    ASSERT_EQ(engine->GetScreenCount(), 1);
 }
 
 TEST_F(ScreenStack, TwoDimmedDialogsRaiseTheNestingOnceAndLowerItOnce)
@@ -147,12 +146,12 @@ TEST_F(ScreenStack, TwoDimmedDialogsRaiseTheNestingOnceAndLowerItOnce)
     Push(new LogScreen(log, "a"));
     Push(new LogScreen(log, "b"), true, true);
     Push(new LogScreen(log, "c"), true, true);
-    EXPECT_EQ(engine->m_vblankNesting, 1);
-    EXPECT_TRUE(engine->m_display->m_waitForVerticalBlank);
+    EXPECT_EQ(engine->Inspect().vblankNesting, 1);
+    EXPECT_TRUE(engine->GetDisplay()->m_waitForVerticalBlank);
     for (int i = 0; i < 20; ++i)
         Frame(30);
-    EXPECT_EQ(engine->m_screens[0]->m_dimAlpha, 128);
-    EXPECT_EQ(engine->m_vblankNesting, 0);
+    EXPECT_EQ(engine->GetScreen(0)->m_dimAlpha, 128);
+    EXPECT_EQ(engine->Inspect().vblankNesting, 0);
 }
 
 TEST_F(ScreenStack, SwitchDuringADialogsFadeOutDeletesTheDialogWithTheStack)
@@ -161,14 +160,14 @@ TEST_F(ScreenStack, SwitchDuringADialogsFadeOutDeletesTheDialogWithTheStack)
     Push(new LogScreen(log, "base"));
     Push(new LogScreen(log, "dialog"));
     engine->CloseTopScreen();
-    engine->SwitchScreen(new LogScreen(log, "next"));
+    engine->SwitchScreen(std::make_unique<LogScreen>(log, "next"));
     log.clear();
-    for (int i = 0; i < 100 && engine->m_switchState != 3; ++i)
+    for (int i = 0; i < 100 && engine->Inspect().switchState != 3; ++i)
         Frame(15);
     // The dialog's own fade ended first; whatever was left went with the stack at black.
     EXPECT_EQ(std::count(log.begin(), log.end(), "dialog deleted"), 1);
     EXPECT_EQ(std::count(log.begin(), log.end(), "base deleted"), 1);
-    EXPECT_TRUE(engine->m_fadeList.IsEmpty());
+    EXPECT_EQ(engine->Inspect().fadingScreens, 0);
     engine->Draw(false);
-    ASSERT_EQ(engine->m_screens.size(), 1u);
+    ASSERT_EQ(engine->GetScreenCount(), 1);
 }

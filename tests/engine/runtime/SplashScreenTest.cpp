@@ -163,7 +163,7 @@ TEST_F(SplashFixture, ChainShowsEachPictureForItsTimeThenFinishes)
     files["SplashLogo2.JPG"] = {200, 100};
     files["SplashLogo.PNG"] = {100, 50};
     Start();
-    engine->SwitchScreen(new CSplashScreen(2));
+    engine->SwitchScreen(std::make_unique<CSplashScreen>(2));
 
     struct Shown {
         uint32_t start = 0;
@@ -173,8 +173,8 @@ TEST_F(SplashFixture, ChainShowsEachPictureForItsTimeThenFinishes)
     std::vector<int> order;
     for (int frame = 0; frame < 2000 && finishedAt == 0; ++frame) {
         engine->Tick();
-        for (CQGScreen* s : engine->m_screens) {
-            auto* splash = dynamic_cast<CSplashScreen*>(s);
+        for (int i = 0; i < engine->GetScreenCount(); ++i) {
+            auto* splash = dynamic_cast<CSplashScreen*>(engine->GetScreen(i));
             if (!splash || splash->m_layers.empty())
                 continue;
             const auto* layer = static_cast<CSplashLayer*>(splash->m_layers[0]);

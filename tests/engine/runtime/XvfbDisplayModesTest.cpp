@@ -36,7 +36,7 @@ public:
 
 class XApp : public CQGGameApp {
 public:
-    CQGScreen* CreateFirstScreen() override { return new EmptyScreen; }
+    std::unique_ptr<CQGScreen> CreateFirstScreen() override { return std::make_unique<EmptyScreen>(); }
     void OnSplashFinished() override {}
     void InitGame() override {}
     void SaveGameState() override {}
@@ -72,7 +72,7 @@ TEST(XvfbDisplayModes, FullScreenAndWindowSwitchOnTheRealDisplay)
         ASSERT_TRUE(RegisterWindowClasses());
         ASSERT_TRUE(app.Init());
         ASSERT_TRUE(g_engine);
-        CQGDisplay* display = g_engine->m_display;
+        CQGDisplay* display = g_engine->GetDisplay();
         const CQGDesktopFacts desktop = SystemServices().desktopFacts();
         ASSERT_TRUE(g_settings.windowFits) << desktop.screenWidth << " x " << desktop.screenHeight;
         ASSERT_TRUE(display->m_fullScreen);
@@ -80,14 +80,14 @@ TEST(XvfbDisplayModes, FullScreenAndWindowSwitchOnTheRealDisplay)
         int width = 0, height = 0;
         ASSERT_TRUE(g_engine->SetFullScreen(false));
         EXPECT_FALSE(display->m_fullScreen);
-        EXPECT_TRUE(g_engine->m_timerRunning);
+        EXPECT_TRUE(g_engine->Inspect().timerRunning);
         ASSERT_TRUE(qg::platform::GetClientSize(app.m_gameWnd->m_hwnd, width, height));
         EXPECT_EQ(width, 1024);
         EXPECT_EQ(height, 768);
 
         ASSERT_TRUE(g_engine->SetFullScreen(true));
         EXPECT_TRUE(display->m_fullScreen);
-        EXPECT_FALSE(g_engine->m_timerRunning);
+        EXPECT_FALSE(g_engine->Inspect().timerRunning);
         ASSERT_TRUE(qg::platform::GetClientSize(app.m_gameWnd->m_hwnd, width, height));
         EXPECT_EQ(width, desktop.screenWidth);
         EXPECT_EQ(height, desktop.screenHeight);

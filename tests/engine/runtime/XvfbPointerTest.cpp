@@ -3,6 +3,8 @@
 // reaches the top layer.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cstdlib>
 #include <vector>
 
@@ -78,13 +80,11 @@ TEST(XvfbPointer, HoverChangesThePointerAndAClickReachesTheTopLayer)
     {
         CQGEngine engine;
         engine.LoadCursors();
-        for (uint32_t handle : engine.m_cursors)
+        for (uint32_t handle : engine.Inspect().cursors)
             EXPECT_NE(handle, 0u);
 
         auto* screen = new Empty;
-        engine.PushScreen(screen, true, false, false);
-        engine.ShowScreen(engine.m_pendingShowList.back());
-        engine.m_pendingShowList.clear();
+        engine.PushScreen(std::unique_ptr<CQGScreen>(screen), true, false, false);
         int backClicks = 0, frontClicks = 0;
         auto* back = new Area({0, 0, 400, 400}, CURSOR_MAGNIFIER, backClicks);
         auto* front = new Area({200, 200, 600, 600}, CURSOR_TALK, frontClicks);
@@ -98,14 +98,14 @@ TEST(XvfbPointer, HoverChangesThePointerAndAClickReachesTheTopLayer)
         front->m_drawnRect = {200, 200, 600, 600};
 
         engine.OnMouseMove(0, 100, 100);
-        EXPECT_EQ(qg::platform::GetCursor(), engine.m_cursors[CursorHandleIndex(CURSOR_MAGNIFIER)]);
+        EXPECT_EQ(qg::platform::GetCursor(), engine.Inspect().cursors[CursorHandleIndex(CURSOR_MAGNIFIER)]);
         engine.OnMouseMove(0, 300, 300); // both layers: the newer one is on top
-        EXPECT_EQ(qg::platform::GetCursor(), engine.m_cursors[CursorHandleIndex(CURSOR_TALK)]);
+        EXPECT_EQ(qg::platform::GetCursor(), engine.Inspect().cursors[CursorHandleIndex(CURSOR_TALK)]);
         engine.OnLButtonDown(1, 300, 300);
         EXPECT_EQ(frontClicks, 1);
         EXPECT_EQ(backClicks, 0);
         engine.OnMouseMove(0, 900, 700);
-        EXPECT_EQ(qg::platform::GetCursor(), engine.m_cursors[CursorHandleIndex(CURSOR_ARROW)]);
+        EXPECT_EQ(qg::platform::GetCursor(), engine.Inspect().cursors[CursorHandleIndex(CURSOR_ARROW)]);
         engine.DeleteAllScreens(false);
     }
     qg::platform::SetResourceTable(nullptr, 0);
