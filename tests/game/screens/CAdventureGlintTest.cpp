@@ -15,7 +15,7 @@ protected:
         scene = new CQGLayer("Data\\Adventures\\Common.xml");
         ASSERT_NE(scene->m_content, nullptr);
         host->AddLayer(scene);
-        scene->Activate(engine->m_gameTime);
+        scene->Activate(engine->GetGameTime());
         glintTemplate = dynamic_cast<CQGAnimationEffect*>(scene->FindFrameProcessor(ANI_ADV_GLINT));
         ASSERT_NE(glintTemplate, nullptr);
     }

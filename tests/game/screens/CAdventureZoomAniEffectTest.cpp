@@ -28,7 +28,7 @@ TEST_F(AdventureZoom, TheScreenBehindIsDimmedWithTheEffect)
     auto* scene = new CQGLayer("Data\\Adventures\\Common.xml");
     ASSERT_NE(scene->m_content, nullptr);
     host->AddLayer(scene);
-    scene->Activate(engine->m_gameTime);
+    scene->Activate(engine->GetGameTime());
     auto* open = dynamic_cast<CQGAnimationEffect*>(scene->FindFrameProcessor(ANI_OPEN_ZOOM));
     ASSERT_NE(open, nullptr);
     auto* zoom = new CAdventureZoomAniEffect(*open);

@@ -41,14 +41,14 @@ protected:
     {
         parent = new ListenerLayer;
         host->AddLayer(parent);
-        parent->Activate(engine->m_gameTime);
+        parent->Activate(engine->GetGameTime());
         auto* subtitle = new CCharacterTextLayer(nullptr);
         GiveContent(*subtitle, xml);
         subtitle->m_id = SUBTITLE_LAYER;
         subtitle->m_listener = parent;
         subtitle->m_endCode = endCode;
         parent->AddChild(subtitle, 0, 0);
-        start = engine->m_gameTime;
+        start = engine->GetGameTime();
         return subtitle;
     }
 
@@ -58,13 +58,13 @@ protected:
     {
         std::vector<Sample> samples;
         CQGAnimationEffect* text = subtitle->m_textEffect;
-        while (engine->m_gameTime - start < limit && parent->FindChild(SUBTITLE_LAYER)) {
+        while (engine->GetGameTime() - start < limit && parent->FindChild(SUBTITLE_LAYER)) {
             Frame(10);
             if (!ended && !parent->reports.empty())
-                ended = engine->m_gameTime - start;
+                ended = engine->GetGameTime() - start;
             if (!parent->FindChild(SUBTITLE_LAYER))
                 break;
-            samples.push_back({engine->m_gameTime - start, text ? text->m_text.c_str() : "",
+            samples.push_back({engine->GetGameTime() - start, text ? text->m_text.c_str() : "",
                                text ? text->m_alpha : 0, text && text->IsVisibleNow()});
         }
         return samples;
@@ -249,7 +249,7 @@ TEST_F(CharacterText, TheDemoSubtitlesReadAsTheyShouldAndEnd)
 {
     parent = new ListenerLayer;
     host->AddLayer(parent);
-    parent->Activate(engine->m_gameTime);
+    parent->Activate(engine->GetGameTime());
     for (const char* file : {"Data\\Adventures\\Subtitles\\Aunt\\Portrait.xml",
                              "Data\\Adventures\\Subtitles\\Aunt\\Phonograph.xml"}) {
         parent->reports.clear();
@@ -258,7 +258,7 @@ TEST_F(CharacterText, TheDemoSubtitlesReadAsTheyShouldAndEnd)
         subtitle->m_id = SUBTITLE_LAYER;
         subtitle->m_listener = parent;
         parent->AddChild(subtitle, 0, 0);
-        start = engine->m_gameTime;
+        start = engine->GetGameTime();
         EXPECT_EQ(subtitle->GetPageCount(), 2) << file;
         ASSERT_NE(subtitle->m_textEffect, nullptr) << file;
         EXPECT_NE(subtitle->m_textEffect->m_font, nullptr) << file;

@@ -37,13 +37,13 @@ TEST_F(ClickOverlay, AButtonTakesItsClickAndAnyOtherClickClosesTheScreen)
     Click(p.x, p.y);
     EXPECT_EQ(screen->commands, std::vector<int>{BTN_YES});
     Frames(500);
-    ASSERT_EQ(engine->m_screens.size(), 2u) << "a button click does not close the screen";
+    ASSERT_EQ(engine->GetScreenCount(), 2) << "a button click does not close the screen";
 
     // The overlay's hit area is the whole screen, so a click in a corner reaches it.
     auto* overlay = screen->m_layers[0];
     EXPECT_EQ(overlay->m_drawnRect, (QGRect{0, 0, 1024, 768}));
     Click(5, 760);
     Frames(500);
-    EXPECT_EQ(engine->m_screens.size(), 1u);
+    EXPECT_EQ(engine->GetScreenCount(), 1);
     EXPECT_TRUE(host->m_active);
 }

@@ -37,7 +37,7 @@ TEST_F(ConfirmDialog, BothAnswersReachTheScreenBelowWithTheTag)
         Press(dialog, button);
         EXPECT_EQ(host->reports, (std::vector<Report>{{MSG_DIALOG_RESULT, 0, button, STRING_QUIT_CONFIRM_TITLE}}));
         EXPECT_TRUE(host->m_active);
-        EXPECT_EQ(engine->m_screens.size(), 1u) << "the dialog faded out and was deleted";
+        EXPECT_EQ(engine->GetScreenCount(), 1) << "the dialog faded out and was deleted";
     }
 }
 
@@ -90,5 +90,5 @@ TEST_F(ConfirmDialog, AMissingFileAnswersNoOnceShown)
     PushDialog(dialog);
     Frames(500);
     EXPECT_EQ(host->reports, (std::vector<Report>{{MSG_DIALOG_RESULT, 0, BTN_NO, 0}}));
-    EXPECT_EQ(engine->m_screens.size(), 1u);
+    EXPECT_EQ(engine->GetScreenCount(), 1);
 }

@@ -67,7 +67,7 @@ TEST_F(HelpDialog, OnePageDisablesBothArrowsAndCloseReturnsNoResult)
     EXPECT_FALSE(dialog->OnCommand(BTN_YES));
     Press(dialog, dialog->m_background->FindChild(BTN_CLOSE));
     Frames(500);
-    EXPECT_EQ(engine->m_screens.size(), 1u);
+    EXPECT_EQ(engine->GetScreenCount(), 1);
     EXPECT_TRUE(host->m_active);
     EXPECT_TRUE(host->reports.empty());
 }

@@ -57,7 +57,7 @@ protected:
         SetProgramFolder((std::string(QG_PROGRAM_DIR) + "/").c_str());
         Start();
         host = new HostScreen;
-        engine->PushScreen(host, false, false, false);
+        engine->PushScreen(std::unique_ptr<CQGScreen>(host), false, false, false);
         Frame(20);
     }
     void TearDown() override
@@ -71,8 +71,7 @@ protected:
     void Frame(int ms)
     {
         now += static_cast<uint32_t>(ms);
-        engine->m_gameTime += ms;
-        engine->Update(engine->m_gameTime, ms);
+        engine->Update(engine->GetGameTime() + ms, ms);
         engine->Draw(false);
     }
     void Frames(int ms, int step = 20)
@@ -83,7 +82,7 @@ protected:
     // A dialog pushed the way the game pushes them: transparent, dimming, fading in.
     void PushDialog(CQGScreen* dialog)
     {
-        engine->PushScreen(dialog, true, true, true);
+        engine->PushScreen(std::unique_ptr<CQGScreen>(dialog), true, true, true);
         Frames(500);
     }
     void Click(int x, int y)
