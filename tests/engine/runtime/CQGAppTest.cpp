@@ -193,7 +193,7 @@ TEST_F(App, HardwareTurnedOnWhilePlayingDespiteWarningsIsQuestionedAtExit)
         ASSERT_TRUE(app.Init());
         EXPECT_EQ(g_hardwareConfirmText, "Keep it on?");
         // The 3D path is in use at exit.
-        app.m_engine.m_display->m_direct3DActive = true;
+        app.m_engine.GetDisplay()->m_direct3DActive = true;
         g_direct3DAtStart = c.onAtStart;
         g_settings.initWarning3D = CQGString(c.warning);
         g_settings.hardwareAcceleration = true;

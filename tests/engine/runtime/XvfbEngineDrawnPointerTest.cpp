@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "engine/display/CQGCapabilityTest.h"
 #include "engine/display/CQGDisplay.h"
@@ -33,7 +34,7 @@ public:
 
 class PointerApp : public CQGGameApp {
 public:
-    CQGScreen* CreateFirstScreen() override { return new EmptyScreen; }
+    std::unique_ptr<CQGScreen> CreateFirstScreen() override { return std::make_unique<EmptyScreen>(); }
     void OnSplashFinished() override {}
     void InitGame() override {}
     void SaveGameState() override {}
