@@ -1,0 +1,108 @@
+#include "game/screens/CGameAdventureScreen.h"
+
+#include "GameScreenFixture.h"
+#include "game/content/CUserData.h"
+#include "game/content/ObjectState.h"
+#include "game/content/ResourceIds.h"
+#include "game/screens/CConfirmDlg.h"
+#include "game/screens/CGameAdventureUILayer.h"
+#include "game/screens/CHintZoomLayer.h"
+
+namespace {
+
+class AdventureScreen : public GameScreenFixture {
+protected:
+    void SetUp() override
+    {
+        GameScreenFixture::SetUp();
+        if (!GetUserData()) {
+            CreateUserData();
+            ownsProfile = true;
+        }
+        profile = GetUserData();
+    }
+    void TearDown() override
+    {
+        if (engine)
+            engine->DeleteAllScreens(false);
+        GameScreenFixture::TearDown();
+        if (ownsProfile)
+            DestroyUserData();
+    }
+    // The screen of a scene without files, switched to as every route into a scene does.
+    CGameAdventureScreen* Enter(bool askedAboutHints = true)
+    {
+        if (askedAboutHints)
+            profile->SetState(GetResourceId("AUTOHINT_DIALOG_SHOWN"), STATE_TRUE);
+        auto* screen = new CGameAdventureScreen("TST");
+        engine->SwitchScreen(std::unique_ptr<CQGScreen>(screen));
+        Frames(2000);
+        EXPECT_EQ(engine->GetTopScreen(), screen);
+        return screen;
+    }
+
+    CUserData* profile = nullptr;
+    bool ownsProfile = false;
+};
+
+} // namespace
+
+TEST_F(AdventureScreen, StacksItsLayersInDrawingOrderAndEntersTheScene)
+{
+    CGameAdventureScreen* screen = Enter();
+    const std::vector<CQGLayer*> expected = {reinterpret_cast<CQGLayer*>(screen->m_sceneLayer),
+                                             reinterpret_cast<CQGLayer*>(screen->m_journalElementLayer),
+                                             reinterpret_cast<CQGLayer*>(screen->m_pausedLayer),
+                                             reinterpret_cast<CQGLayer*>(screen->m_inventoryBar),
+                                             reinterpret_cast<CQGLayer*>(screen->m_buttonLayer),
+                                             reinterpret_cast<CQGLayer*>(screen->m_topLayer),
+                                             reinterpret_cast<CQGLayer*>(screen->m_hintZoomLayer)};
+    EXPECT_EQ(screen->m_layers, expected);
+    EXPECT_EQ(profile->GetGlobal(GetResourceId("SCENE")), GetResourceId("TST"));
+    EXPECT_EQ(profile->GetState(GetResourceId("TST_VISITED")), STATE_TRUE);
+}
+
+TEST_F(AdventureScreen, AnyCommandFirstStopsARunningHintZoom)
+{
+    CGameAdventureScreen* screen = Enter();
+    screen->m_hintZoomLayer->ShowZoom(true, "look", 7, 1.4f, 1.4f, true, 100, 100);
+    screen->m_inventoryBar->m_pinned = true;
+    EXPECT_FALSE(screen->OnCommand(12345));
+    EXPECT_FALSE(screen->m_hintZoomLayer->IsZooming());
+    EXPECT_EQ(screen->m_hintZoomLayer->m_stops, 1);
+    EXPECT_FALSE(screen->m_inventoryBar->m_pinned);
+}
+
+TEST_F(AdventureScreen, ARewardOfThreeAddsTwoAtOnceAndFliesTheThird)
+{
+    profile->CompleteHog("BMF", GetResourceId("INV_FUSE"), 3);
+    profile->SetRewardStart(240, 570);
+    CGameAdventureScreen* screen = Enter();
+    ASSERT_EQ(screen->m_inventoryBar->m_slots.size(), 1u);
+    EXPECT_EQ(screen->m_inventoryBar->m_slots[0], (CInventoryEntry{GetResourceId("INV_FUSE"), 3}));
+    EXPECT_EQ(screen->m_inventoryBar->m_flights, 1);
+    EXPECT_EQ(profile->GetRewardCount(), 0);
+    EXPECT_TRUE(profile->GetRewardItem().IsEmpty());
+}
+
+TEST_F(AdventureScreen, TheAutoHintQuestionIsAskedOnce)
+{
+    Enter(false);
+    EXPECT_NE(dynamic_cast<CConfirmDlg*>(engine->GetTopScreen()), nullptr);
+    EXPECT_EQ(profile->GetState(GetResourceId("AUTOHINT_DIALOG_SHOWN")), STATE_TRUE);
+    engine->DeleteAllScreens(false);
+    auto* again = new CGameAdventureScreen("TST");
+    engine->SwitchScreen(std::unique_ptr<CQGScreen>(again));
+    Frames(2000);
+    EXPECT_EQ(engine->GetTopScreen(), again);
+}
+
+TEST_F(AdventureScreen, LosingTheFocusWhilePausedPushesNoSecondPauseScreen)
+{
+    CGameAdventureScreen* screen = Enter();
+    const int before = engine->GetScreenCount() + engine->GetPendingScreenCount();
+    screen->OnAppActivate(false);
+    EXPECT_TRUE(screen->m_pauseShown);
+    screen->OnAppActivate(false);
+    EXPECT_EQ(engine->GetScreenCount() + engine->GetPendingScreenCount(), before + 1);
+}
