@@ -323,13 +323,13 @@ CAdventureObject* CGameAdventureLayer::FindObjectAt(int x, int y)
             return object;
     if (CAdventureObject* object = m_scene->HitTestObject(*this, x, y))
         return object;
-    const int32_t held = GetHeldItem();
-    if (held == -1)
+    const int32_t handImage = GetHeldItem() != -1 && m_inventoryBar ? m_inventoryBar->GetHeldImageId() : -1;
+    if (handImage == -1)
         return nullptr;
-    std::unique_ptr<CQGBitMask> hand(CreateHitMaskById(held));
+    std::unique_ptr<CQGBitMask> hand(CreateHitMaskById(handImage));
     if (!hand)
         return nullptr;
-    const CQGImageInfo info = GetImageInfo(held);
+    const CQGImageInfo info = GetImageInfo(handImage);
     return m_scene->FindObjectUnderMask(*hand, *this, x - info.width / 2, y - info.height / 2);
 }
 

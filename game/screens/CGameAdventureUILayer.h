@@ -36,6 +36,8 @@ public:
     void ShowBar() { m_shown = true; }
     // The item in the hand, or -1.
     int32_t GetHeldItem() const { return m_heldItem; }
+    // The picture the hand shows, or -1; the stand-in shows none.
+    int32_t GetHeldImageId() const { return -1; }
     void SaveToProfile() const;
 
     CGameAdventureLayer* m_sceneLayer;

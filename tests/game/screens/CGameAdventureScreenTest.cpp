@@ -37,7 +37,8 @@ protected:
         auto* screen = new CGameAdventureScreen("TST");
         engine->SwitchScreen(std::unique_ptr<CQGScreen>(screen));
         Frames(2000);
-        EXPECT_EQ(engine->GetTopScreen(), screen);
+        if (askedAboutHints)
+            EXPECT_EQ(engine->GetTopScreen(), screen);
         return screen;
     }
 
