@@ -4,6 +4,7 @@
 #include "tools/story_compiler/ContentCheck.h"
 #include "tools/story_compiler/EventTableWriter.h"
 #include "tools/story_compiler/GoalsWriter.h"
+#include "tools/story_compiler/SceneLayerWriter.h"
 #include "tools/story_compiler/StateTableWriter.h"
 #include "tools/story_compiler/StoryReader.h"
 
@@ -17,6 +18,7 @@ StoryCompiler::StoryCompiler()
     m_writers.push_back(std::make_unique<EventTableWriter>());
     m_writers.push_back(std::make_unique<StateTableWriter>());
     m_writers.push_back(std::make_unique<GoalsWriter>());
+    m_writers.push_back(std::make_unique<SceneLayerWriter>());
 }
 
 StoryCompiler::~StoryCompiler() = default;
