@@ -10,9 +10,11 @@
 #include "engine/base/QGFrameFlags.h"
 #include "engine/base/ResourceNameRegistry.h"
 #include "engine/display/CQGBitMask.h"
+#include "engine/display/CQGDisplay.h"
 #include "engine/display/CQGImage.h"
 #include "engine/layers/CQGHost.h"
 #include "engine/layers/CQGScreen.h"
+#include "engine/sound/CQGSoundController.h"
 #include "game/content/CUserData.h"
 #include "game/content/CXMLAdventure.h"
 #include "game/content/EventVocabulary.h"
@@ -21,13 +23,15 @@
 #include "game/content/SceneCodes.h"
 #include "game/screens/CAdventureGlint.h"
 #include "game/screens/CAdventureZoomAniEffect.h"
-#include "game/screens/CGameAdventureAddon.h"
+#include "game/screens/CCharacterTextLayer.h"
+#include "game/content/CGameAdventureAddon.h"
 #include "game/screens/CGameAdventureHOGScreen.h"
 #include "game/screens/CGameAdventureScreen.h"
 #include "game/screens/CGameAdventureUILayer.h"
 #include "game/screens/CGameTopLayer.h"
 #include "game/screens/CHintTextAniEffect.h"
 #include "game/screens/CHintZoomLayer.h"
+#include "engine/runtime/CQGSystemServices.h"
 
 namespace {
 
@@ -180,6 +184,11 @@ void CGameAdventureLayer::OnDestroy()
     if (m_openPopupId != -1)
         CloseZoomView();
     RaisePendingEnds();
+    // A subtitle still showing outlives this layer in the top layer: it must not report to it.
+    if (m_topLayer)
+        if (auto* subtitle = dynamic_cast<CCharacterTextLayer*>(m_topLayer->FindChild(SUBTITLE_LAYER));
+            subtitle && subtitle->m_listener == this)
+            subtitle->m_listener = nullptr;
     if (m_scene)
         m_scene->ForgetGlints();
 
@@ -347,8 +356,7 @@ bool CGameAdventureLayer::OnLButtonDown(unsigned flags, int x, int y)
     if (m_dragObject) {
         // The carried object is put down wherever the press is.
         EndDrag(x, y);
-        if (m_engine && m_engine->GetDragLayer() == this)
-            m_engine->EndDrag();
+        EndDrag();
         if (m_engine && m_engine->GetCaptureLayer() == this)
             m_engine->ReleaseCapture();
         return true;
@@ -506,10 +514,11 @@ void CGameAdventureLayer::EndDrag(int x, int y)
             m_puzzle->OnObjectRotated(object->m_id, angle);
         std::memcpy(&stored.first, &angle, sizeof angle);
     } else if (IsPositionState(object->m_state)) {
-        QGPoint p{stored.first + m_dragDX, stored.second + m_dragDY};
+        int32_t px = stored.first + m_dragDX;
+        int32_t py = stored.second + m_dragDY;
         if (m_puzzle)
-            m_puzzle->OnObjectMoved(object->m_id, p);
-        stored = CQGConditionPosition{p.x, p.y};
+            m_puzzle->OnObjectMoved(object->m_id, px, py);
+        stored = CQGConditionPosition{px, py};
     }
     user->SetPosition(object->m_id, stored);
     m_dragObject = nullptr;
@@ -584,6 +593,74 @@ void CGameAdventureLayer::ShowPuzzleHelp(int32_t, bool) {}
 void CGameAdventureLayer::DismissPuzzleHelp() {}
 
 void CGameAdventureLayer::PlayHintVoice(HintKind) {}
+
+// --- The puzzle's host.
+
+CAdventureObject* CGameAdventureLayer::FindObject(int32_t id) { return m_scene ? m_scene->FindObject(id) : nullptr; }
+
+int32_t CGameAdventureLayer::GetState(int32_t id) const
+{
+    const CUserData* user = GetUserData();
+    return user ? user->GetState(id) : 0;
+}
+
+void CGameAdventureLayer::SetState(int32_t id, int32_t value)
+{
+    if (CUserData* user = GetUserData())
+        user->SetState(id, value);
+}
+
+bool CGameAdventureLayer::FireEvent(int32_t type, int32_t target, int32_t held)
+{
+    CUserData* user = GetUserData();
+    return user && user->FireEvent(type, target, held, m_closing);
+}
+
+int32_t CGameAdventureLayer::GetProfileNumber() const
+{
+    const CUserData* user = GetUserData();
+    return user ? user->GetProfileNumber() : -1;
+}
+
+CQGString CGameAdventureLayer::GetSaveFilePath(int sceneIndex) const
+{
+    const CUserData* user = GetUserData();
+    return user ? user->GetSaveFilePath(sceneIndex) : CQGString();
+}
+
+void CGameAdventureLayer::PlaySound(int32_t soundId)
+{
+    if (m_engine && m_engine->GetSound())
+        m_engine->GetSound()->PlaySound(soundId, false);
+}
+
+void CGameAdventureLayer::PlaySoundDelayed(int32_t soundId, int delayMs) { CQGLayer::PlaySoundDelayed(soundId, delayMs); }
+
+uint32_t CGameAdventureLayer::GetTickCount() const { return QGTimeGetTime(); }
+
+void CGameAdventureLayer::BeginDrag(const QGRect& clamp)
+{
+    StartDrag(4, clamp.left, clamp.top, clamp.right, clamp.bottom);
+}
+
+void CGameAdventureLayer::EndDrag()
+{
+    if (m_engine && m_engine->GetDragLayer() == this)
+        m_engine->EndDrag();
+}
+
+bool CGameAdventureLayer::GetImageSize(int32_t imageId, int& width, int& height)
+{
+    const CQGImageInfo info = GetImageInfo(imageId);
+    width = info.width;
+    height = info.height;
+    return info.width > 0 && info.height > 0;
+}
+
+CQGImageText* CGameAdventureLayer::GetFont(int32_t fontId)
+{
+    return m_engine && m_engine->GetDisplay() ? m_engine->GetDisplay()->GetFont(fontId) : nullptr;
+}
 
 // --- The scene model's view over this layer.
 

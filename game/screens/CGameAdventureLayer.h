@@ -17,6 +17,7 @@
 
 #include "engine/base/CQGString.h"
 #include "engine/layers/CQGLayer.h"
+#include "game/content/CAdventureAddonHost.h"
 #include "game/content/CAdventureSceneView.h"
 #include "game/content/HintKind.h"
 
@@ -40,7 +41,7 @@ struct EventAction;
 // The action timer of START_TIMER; its parameter is the action's item.
 inline constexpr int kActionTimerId = 1703;
 
-class CGameAdventureLayer : public CQGLayer, public CAdventureSceneView {
+class CGameAdventureLayer : public CQGLayer, public CAdventureSceneView, public CAdventureAddonHost {
 public:
     CGameAdventureLayer(const char* sceneCode, CGameTopLayer* topLayer, CGameAdventureButtonLayer* buttonLayer,
                         CHintZoomLayer* hintZoomLayer);
@@ -66,7 +67,7 @@ public:
     // --- Scene play.
     // Applies the game state: conditions, exit events, states, the zoom view, exit markers,
     // sparkles and a newly announced goal.
-    void RefreshScene();
+    void RefreshScene() override;
     // The object under a point: the puzzle's, the scene's, or the drop target under the hand's
     // picture; none in the bottom corners.
     CAdventureObject* FindObjectAt(int x, int y);
@@ -97,7 +98,7 @@ public:
 
     // --- Hints (the request itself is built with the hint issue).
     bool RequestHint(bool skipShown);
-    void ShowPuzzleHelp(int32_t textId, bool late);
+    void ShowPuzzleHelp(int32_t textId, bool late) override;
     void DismissPuzzleHelp();
     void PlayHintVoice(HintKind kind);
 
@@ -112,6 +113,25 @@ public:
     CQGFrameProcessor* FindFrameProcessor(int32_t id) override;
     void ShowGlint(CQGAnimationEffect& glint, const QGRect& rect, int32_t imageId) override;
     void HideGlint(CQGAnimationEffect& glint) override;
+
+    // --- CAdventureAddonHost: what the scene's puzzle asks of this layer.
+    CAdventureObject* FindObject(int32_t id) override;
+    bool IsClosing() const override { return m_closing; }
+    int32_t GetState(int32_t id) const override;
+    void SetState(int32_t id, int32_t value) override;
+    bool FireEvent(int32_t type, int32_t target, int32_t held) override;
+    int32_t GetProfileNumber() const override;
+    CQGString GetSaveFilePath(int sceneIndex) const override;
+    void PlaySound(int32_t soundId) override;
+    void PlaySoundDelayed(int32_t soundId, int delayMs) override;
+    int GetElapsed() const override { return CQGLayer::GetElapsed(); }
+    uint32_t GetTickCount() const override;
+    void BeginDrag(const QGRect& clamp) override;
+    void EndDrag() override;
+    CQGLayer* GetLayer() override { return this; }
+    const char* GetConstantText(int32_t id) const override { return GetConstantString(id); }
+    bool GetImageSize(int32_t imageId, int& width, int& height) override;
+    CQGImageText* GetFont(int32_t fontId) override;
 
     // The screen this layer belongs to, when it is an adventure screen.
     CGameAdventureScreen* GetAdventureScreen() const;

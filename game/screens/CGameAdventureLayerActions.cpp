@@ -22,7 +22,7 @@
 #include "game/content/ObjectState.h"
 #include "game/content/ResourceIds.h"
 #include "game/screens/CCharacterTextLayer.h"
-#include "game/screens/CGameAdventureAddon.h"
+#include "game/content/CGameAdventureAddon.h"
 #include "game/screens/CGameAdventureScreen.h"
 #include "game/screens/CGameAdventureUILayer.h"
 #include "game/screens/CGameTopLayer.h"

@@ -14,7 +14,7 @@
 #include "game/content/ObjectState.h"
 #include "game/content/ResourceIds.h"
 #include "game/screens/CAdventureZoomAniEffect.h"
-#include "game/screens/CGameAdventureAddon.h"
+#include "game/content/CGameAdventureAddon.h"
 #include "game/screens/CHintTextAniEffect.h"
 
 namespace {

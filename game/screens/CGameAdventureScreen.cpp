@@ -28,7 +28,6 @@
 #include "game/screens/CHintZoomLayer.h"
 #include "game/screens/CJournalElementLayer.h"
 #include "game/screens/CJournalScreen.h"
-#include "game/screens/CMenuScreen.h"
 
 namespace {
 
@@ -204,8 +203,9 @@ void CGameAdventureScreen::OnDialogResult(intptr_t button, intptr_t tag)
         return;
     if (tag == STRING_EXIT_CONFIRM_TITLE) {
         StopMusic(1100);
-        if (m_engine)
-            m_engine->SwitchScreen(std::make_unique<CMenuScreen>());
+        // The application knows its main menu: the screen that follows the splash sequence.
+        if (g_app)
+            g_app->OnSplashFinished();
     } else if (tag == STRING_QUIT_CONFIRM_TITLE) {
         if (g_app)
             g_app->RequestQuit();

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "engine/layers/CQGLayer.h"
+#include "game/content/CAdventureAddonHost.h"
 #include "game/content/CUserData.h"
 
 class CGameAdventureLayer;
 class CGameTopLayer;
 
-class CGameAdventureUILayer : public CQGLayer {
+class CGameAdventureUILayer : public CQGLayer, public CAddonInventoryBar {
 public:
     CGameAdventureUILayer(CGameAdventureLayer* sceneLayer, CGameTopLayer* topLayer);
 
@@ -31,11 +32,11 @@ public:
     // One copy leaves its slot (the slot goes when empty); nothing for an item not held.
     void RemoveItemWithFlight(int32_t itemId, int x, int y, int rotation, float scale);
     // One more copy, and the item in the hand.
-    void AddHoldItem(int32_t itemId);
+    void AddHoldItem(int32_t itemId) override;
     // Slides the bar up; the stand-in only notes it.
     void ShowBar() { m_shown = true; }
     // The item in the hand, or -1.
-    int32_t GetHeldItem() const { return m_heldItem; }
+    int32_t GetHeldItem() const override { return m_heldItem; }
     // The picture the hand shows, or -1; the stand-in shows none.
     int32_t GetHeldImageId() const { return -1; }
     void SaveToProfile() const;

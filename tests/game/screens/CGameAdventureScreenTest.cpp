@@ -37,8 +37,9 @@ protected:
         auto* screen = new CGameAdventureScreen("TST");
         engine->SwitchScreen(std::unique_ptr<CQGScreen>(screen));
         Frames(2000);
-        if (askedAboutHints)
+        if (askedAboutHints) {
             EXPECT_EQ(engine->GetTopScreen(), screen);
+        }
         return screen;
     }
 

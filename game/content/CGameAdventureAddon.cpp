@@ -1,4 +1,4 @@
-#include "game/screens/CGameAdventureAddon.h"
+#include "game/content/CGameAdventureAddon.h"
 
 namespace {
 AdventureAddonFactory g_addonFactory = nullptr;
