@@ -20,8 +20,16 @@ void CGameAdventureUILayer::OnCreate()
 
 void CGameAdventureUILayer::OnActivate()
 {
-    if (m_engine)
+    if (m_engine) {
         m_engine->AddMouseButtonLayer(this);
+        m_engine->AddMouseMoveLayer(this);
+    }
+}
+
+void CGameAdventureUILayer::OnMouseMove(unsigned, int x, int y)
+{
+    if (m_heldItem != -1 && m_sceneLayer)
+        m_sceneLayer->UpdateCarryRollover(x, y);
 }
 
 bool CGameAdventureUILayer::HitTest(int, int) { return m_heldItem != -1; }

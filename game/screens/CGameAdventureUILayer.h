@@ -2,8 +2,9 @@
 // STAND-IN for the inventory bar of an adventure scene, until the inventory issue builds it:
 // it keeps the items (slots of an item and a count), the item in the hand and the pinned flag,
 // draws nothing, loads its slots from the profile and writes them back. While an item is in
-// the hand it takes every press over the scene and hands it to the scene layer as a drop. The
-// real bar replaces this file pair and keeps these operations.
+// the hand it takes every press and move over the scene: a press is a drop on the scene layer,
+// a move tells the scene what the item is carried over. The real bar replaces this file pair
+// and keeps these operations.
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
     void OnActivate() override;
     bool HitTest(int x, int y) override;
     bool OnLButtonDown(unsigned flags, int x, int y) override;
+    // While an item is in the hand the scene hears where it is carried.
+    void OnMouseMove(unsigned flags, int x, int y) override;
 
     // The item ids in slot order.
     std::vector<int32_t> ListItemIds() const;
