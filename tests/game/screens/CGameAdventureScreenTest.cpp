@@ -2,9 +2,11 @@
 
 #include "GameScreenFixture.h"
 #include "game/content/CUserData.h"
+#include "game/content/GameMessage.h"
 #include "game/content/ObjectState.h"
 #include "game/content/ResourceIds.h"
 #include "game/screens/CConfirmDlg.h"
+#include "game/screens/CGameAdventureButtonLayer.h"
 #include "game/screens/CGameAdventureUILayer.h"
 #include "game/screens/CHintZoomLayer.h"
 
@@ -107,4 +109,31 @@ TEST_F(AdventureScreen, LosingTheFocusWhilePausedPushesNoSecondPauseScreen)
     EXPECT_TRUE(screen->m_pauseShown);
     screen->OnAppActivate(false);
     EXPECT_EQ(engine->GetScreenCount() + engine->GetPendingScreenCount(), before + 1);
+}
+
+TEST_F(AdventureScreen, AConfirmedSkipHidesTheSkipButtonAndEmptiesItsCharge)
+{
+    profile->SetSkipCharge("TST", 100);
+    CGameAdventureScreen* screen = Enter();
+    EXPECT_TRUE(screen->m_buttonLayer->IsSkipShown());
+    EXPECT_TRUE(screen->m_buttonLayer->IsSkipInstructionsShown());
+    // No for the skip question changes nothing.
+    screen->OnNotify(MSG_DIALOG_RESULT, 0, BTN_NO, BTN_SKIP, 0);
+    EXPECT_TRUE(screen->m_buttonLayer->IsSkipShown());
+    screen->OnNotify(MSG_DIALOG_RESULT, 0, BTN_YES, BTN_SKIP, 0);
+    EXPECT_FALSE(screen->m_buttonLayer->IsSkipShown());
+    EXPECT_FALSE(screen->m_buttonLayer->IsSkipInstructionsShown());
+    EXPECT_EQ(profile->GetSkipCharge("TST"), 0);
+}
+
+TEST_F(AdventureScreen, TheAutoHintAnswerSetsTheOption)
+{
+    CGameAdventureScreen* screen = Enter();
+    screen->OnNotify(MSG_DIALOG_RESULT, 0, BTN_NO, ID_AUTOHINTS, 0);
+    EXPECT_EQ(profile->GetState(ID_AUTOHINTS), STATE_FALSE);
+    screen->OnNotify(MSG_DIALOG_RESULT, 0, BTN_YES, ID_AUTOHINTS, 0);
+    EXPECT_EQ(profile->GetState(ID_AUTOHINTS), STATE_TRUE);
+    // Another button leaves it.
+    screen->OnNotify(MSG_DIALOG_RESULT, 0, BTN_CLOSE, ID_AUTOHINTS, 0);
+    EXPECT_EQ(profile->GetState(ID_AUTOHINTS), STATE_TRUE);
 }
