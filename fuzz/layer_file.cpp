@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/CQGFontDescription.h"
+#include "fuzz/driver/DocumentParts.h"
 #include "engine/base/CQGResourceManager.h"
 #include "engine/base/ProgramFolder.h"
 #include "engine/base/ResourceNameRegistry.h"
@@ -16,8 +17,6 @@
 #include "engine/layers/CQGLayerContent.h"
 
 namespace {
-
-std::vector<std::string> g_parts;
 
 struct NullMedia : CQGResourceMedia {
     bool CreateImage(int32_t, const uint8_t*, size_t, int32_t, int32_t) override { return true; }
@@ -34,19 +33,6 @@ struct NullMedia : CQGResourceMedia {
     void LoadGlobalStrings(const char*) override {}
     void FreeGlobalContent() override {}
 };
-
-bool ServeInclude(const char* path, CQGXMLElement& document)
-{
-    const char* name = std::strrchr(path, '\\');
-    name = name ? name + 1 : path;
-    char* end = nullptr;
-    const long n = std::strtol(name, &end, 10);
-    if (end == name || std::strcmp(end, ".xml") != 0 || n < 1 || n >= static_cast<long>(g_parts.size()))
-        return false;
-    CQGXMLParseResult result;
-    document = CQGXMLElement::ParseDocument(g_parts[static_cast<size_t>(n)].c_str(), &result);
-    return result.error == XMLPARSE_NONE;
-}
 
 size_t Walk(const CQGLayerContent& content)
 {
@@ -82,23 +68,16 @@ size_t Walk(const CQGLayerContent& content)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    g_parts.clear();
-    g_parts.emplace_back();
-    for (size_t i = 0; i < size; ++i) {
-        if (data[i] == 0)
-            g_parts.emplace_back();
-        else
-            g_parts.back().push_back(static_cast<char>(data[i]));
-    }
+    SplitDocumentParts(data, size);
     SetProgramFolder("/nonexistent-layer-fuzz");
     ResetResourceNameRegistry();
     InstallLayerContentFactory();
-    SetLayerIncludeReader(ServeInclude);
+    SetLayerIncludeReader(ServeDocumentPart);
     NullMedia media;
     {
         CQGResourceManager manager(nullptr, nullptr);
         manager.SetMedia(&media);
-        std::unique_ptr<CQGXMLBase> loader(CQGXMLBase::CreateFromXml(g_parts[0].c_str()));
+        std::unique_ptr<CQGXMLBase> loader(CQGXMLBase::CreateFromXml(DocumentParts()[0].c_str()));
         if (loader && loader->GetName() == "Layer") {
             volatile size_t sink = Walk(*static_cast<CQGLayerContent*>(loader.get()));
             (void)sink;

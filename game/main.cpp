@@ -10,6 +10,9 @@
 #include "engine/runtime/CSplashScreen.h"
 #include "engine/runtime/CQGApp.h"
 #include "engine/runtime/CQGProcessObjects.h"
+#include "game/content/CUserData.h"
+#include "game/content/GameContent.h"
+#include "game/content/ObjectState.h"
 #include "game/content/ResourceIdTable.h"
 #include "platform/Platform.h"
 #include "platform/Resources.h"
@@ -30,6 +33,7 @@ public:
     // The start-up theme plays on from the splash chain into the menu.
     void InitGame() override
     {
+        InstallConditionNames();
         const CQGString path = CQGString::ConcatText(GetProgramFolder(), "Data\\Music\\SplashTheme.ogg");
         m_engine.GetResourceManager()->LoadMusic("MUSIC_MAINMENU", path.c_str(), true);
     }
@@ -45,6 +49,7 @@ int main(int argc, char** argv)
         return RunCrashDialog();
 
     CQGProcessHooks hooks;
+    hooks.beforeApplication.push_back({"profile", CreateUserData, DestroyUserData});
     hooks.createApplication = [] { return new CFirstApp; };
     CQGProcessObjects processObjects(std::move(hooks));
     if (CrashDialogWanted(argc, argv))
@@ -52,6 +57,7 @@ int main(int argc, char** argv)
 
     qg::platform::InstallEmbeddedResources();
     InstallResourceIdTable();
+    InstallGameXmlContent();
     // Conditions in content compile with the grammar tables of "Data\condition.cgt".
     CQGConditionCompiler::Install();
     if (!qg::platform::Init(qg::platform::Backend::Sdl)) {

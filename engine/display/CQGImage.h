@@ -125,6 +125,10 @@ public:
     // Kept for the hardware draw, which sets them as the bump environment matrix.
     void SetBumpMatrix(uint32_t m00, uint32_t m10, uint32_t m01, uint32_t m11) override;
     void FillPolygonMask(const CQGVector2* points, int count, bool fill) override;
+    // On an 8-bit picture: 255 inside the polygon whatever the order of its points, its edges
+    // anti-aliased, the rest unchanged (FillPolygonMask with the start and order that make the
+    // inside count as filled). With fill clear the inside gets 0 instead.
+    void ClearAlphaInPolygon(const CQGVector2* points, int count, bool fill);
     void Bevel(int radius) override;
     // Masks of the alpha above the threshold, owned by the caller. The rect (whole image when
     // null) is clipped to the image; images without pixels or not 32-bit give an empty mask.

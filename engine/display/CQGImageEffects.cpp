@@ -296,6 +296,46 @@ void CQGImage::FillPolygonMask(const CQGVector2* points, int count, bool fill)
     }
 }
 
+void CQGImage::ClearAlphaInPolygon(const CQGVector2* points, int count, bool fill)
+{
+    if (!points || count < 3)
+        return;
+    // FillPolygonMask gives the first edge the sign of its slope and every later edge a sign
+    // that follows the vertical direction, so the inside's coverage comes out with the sign
+    // s(first) x dir(first) x dir(left edge); it is filled when that is negative. The left
+    // edges run up on a polygon that turns clockwise on the screen and down on one that turns
+    // the other way, so a first edge with s x dir = +1 (clockwise) or -1 serves. A polygon
+    // none of whose edges has that product has a level edge (those count as +1), and the
+    // reversed order offers it.
+    double area = 0;
+    for (int i = 0; i < count; ++i) {
+        const CQGVector2& a = points[i];
+        const CQGVector2& b = points[(i + 1) % count];
+        area += double(a.x) * b.y - double(b.x) * a.y;
+    }
+    if (area == 0 || !std::isfinite(area))
+        return;
+    auto product = [&](const CQGVector2& a, const CQGVector2& b) {
+        const PolygonEdge edge(a.x, a.y, b.x, b.y);
+        const int slope = edge.dxdy >= 0 ? 1 : -1;
+        const int direction = b.y < a.y ? -1 : 1;
+        return slope * direction;
+    };
+    std::vector<CQGVector2> order(points, points + count);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        // Reversing turns the polygon the other way round.
+        const int wanted = ((area > 0) == (attempt == 0)) == fill ? 1 : -1;
+        for (int i = 0; i < count; ++i) {
+            if (product(order[size_t(i)], order[size_t((i + 1) % count)]) != wanted)
+                continue;
+            std::rotate(order.begin(), order.begin() + i, order.end());
+            FillPolygonMask(order.data(), count, true);
+            return;
+        }
+        std::reverse(order.begin(), order.end());
+    }
+}
+
 void CQGImage::ClearAlphaInQuad(const QGRect& rect, const CQGMatrix& matrix)
 {
     if (!pixels || bitsPerPixel != 32)

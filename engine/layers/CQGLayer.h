@@ -261,6 +261,8 @@ public:
     // --- Constants (global content first, then the layer's own).
     QGRect GetConstantRect(int id) const;
     QGPoint GetConstantPoint(int id) const;
+    // A text constant's characters (belonging to the content), or null.
+    const char* GetConstantString(int id) const;
     const char* LookupStringMap(int mapId, const char* key) const;
     const CQGKeyframe* GetAnimationSequence(int id, int& count) const;
 

@@ -402,6 +402,11 @@ QGPoint CQGLayer::GetConstantPoint(int id) const
     return m_content ? m_content->GetConstantPoint(id, true) : QGPoint{};
 }
 
+const char* CQGLayer::GetConstantString(int id) const
+{
+    return m_content ? m_content->GetConstantString(id, true) : nullptr;
+}
+
 const char* CQGLayer::LookupStringMap(int mapId, const char* key) const
 {
     if (!m_content)

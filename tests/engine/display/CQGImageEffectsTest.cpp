@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -175,6 +176,63 @@ TEST(ImageEffects, FillPolygonMaskSquareWindingAndHalfPixels)
                     expected = c.halfPixel ? c.interior : c.edge;
                 ASSERT_EQ(mask->Row(y)[x], expected) << x << "," << y;
             }
+    }
+}
+
+namespace {
+
+// Whether (x, y) lies inside the polygon, and its distance to the nearest edge.
+bool InsidePolygon(const std::vector<CQGVector2>& p, float x, float y, float& distance)
+{
+    bool inside = false;
+    distance = 1e9f;
+    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+        if ((p[i].y > y) != (p[j].y > y) && x < (p[j].x - p[i].x) * (y - p[i].y) / (p[j].y - p[i].y) + p[i].x)
+            inside = !inside;
+        const float dx = p[j].x - p[i].x, dy = p[j].y - p[i].y;
+        const float t = std::clamp(((x - p[i].x) * dx + (y - p[i].y) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+        distance = std::min(distance, std::hypot(p[i].x + t * dx - x, p[i].y + t * dy - y));
+    }
+    return inside;
+}
+
+} // namespace
+
+TEST(ImageEffects, ClearAlphaInPolygonFillsTheInsideWhateverTheOrderOfThePoints)
+{
+    // A square, a triangle whose every edge slopes the same way, and the pie of a recharging
+    // button (top centre, clockwise round the border to an edge point, then the centre).
+    const std::vector<std::vector<CQGVector2>> shapes = {
+        {{20, 10}, {20, 20}, {10, 20}, {10, 10}},
+        {{2, 2}, {12, 12}, {22, 2}},
+        {{16, 0}, {32, 0}, {32, 32}, {0, 32}, {0, 0}, {0, 9.5f}, {16, 16}},
+        {{16, 0}, {32, 0}, {32, 20.25f}, {16, 16}},
+    };
+    for (size_t s = 0; s < shapes.size(); ++s) {
+        for (bool reversed : {false, true}) {
+            for (size_t start = 0; start < shapes[s].size(); ++start) {
+                std::vector<CQGVector2> points = shapes[s];
+                if (reversed)
+                    std::reverse(points.begin(), points.end());
+                std::rotate(points.begin(), points.begin() + ptrdiff_t(start), points.end());
+                for (bool fill : {true, false}) {
+                    SCOPED_TRACE(testing::Message() << "shape " << s << (reversed ? " reversed" : "") << " from "
+                                                    << start << (fill ? " fill" : " clear"));
+                    auto mask = MakeImage(32, 32, 8);
+                    for (int y = 0; y < 32; ++y)
+                        std::memset(mask->Row(y), 77, 32);
+                    mask->ClearAlphaInPolygon(points.data(), int(points.size()), fill);
+                    for (int y = 0; y < 32; ++y)
+                        for (int x = 0; x < 32; ++x) {
+                            float distance = 0;
+                            const bool inside = InsidePolygon(points, x + 0.5f, y + 0.5f, distance);
+                            if (distance < 1.5f)
+                                continue; // anti-aliased edge
+                            ASSERT_EQ(mask->Row(y)[x], inside ? (fill ? 255 : 0) : 77) << x << "," << y;
+                        }
+                }
+            }
+        }
     }
 }
 

@@ -1,0 +1,68 @@
+scene BPG "Clock Gallery"
+# The Heartwood Clock and its cabinet of six drawers, one for each lost clock. With every clock in
+# place the clock's face opens for its heart gear and its winding key: the finale.
+
+object BPG_BACK 0 0 look=backdrop
+object BPD_TABLEZOOM_MASK 120 480 size=200x120 mask state=ACTIVE_ZOOM
+object BPG_SKETCH 312 184 size=400x400 look=sketch state=INVISIBLE
+object BPG_PAINTING 60 80 size=160x120 look=painting state=ACTIVE
+object BPG_GUIDE 860 560 size=70x50 look=brochure state=ACTIVE
+object BPG_HEARTWOOD 440 60 size=180x180 look=clockface state=INVISIBLE
+object BPG_DRAWERPUZZLE_MASK 380 300 size=300x340 mask state=ACTIVE_PUZZLE
+# The cabinet: shown once the puzzle starts, its drawers nested in it.
+object BPG_DRW 380 300 size=300x340 look=cabinet state=INVISIBLE:
+    for n in 1..6:
+        object BPG_DRWDRAWER{n}_MASK {390 + 145 * ((n - 1) % 2)} {310 + 110 * ((n - 1) / 2)} size=140x100 mask state=ACTIVE_POINT
+        object BPG_DRWOPENDRAWER{n} {390 + 145 * ((n - 1) % 2)} {320 + 110 * ((n - 1) / 2)} size=140x110 look=drawer state=INVISIBLE
+        object BPG_DRWSUNDIALPLACED{n} {420 + 145 * ((n - 1) % 2)} {340 + 110 * ((n - 1) / 2)} size=70x60 look=sundial state=INVISIBLE
+        object BPG_DRWHOURGLASSPLACED{n} {420 + 145 * ((n - 1) % 2)} {340 + 110 * ((n - 1) / 2)} size=70x60 look=hourglass state=INVISIBLE
+        object BPG_DRWPOCKETWATCHPLACED{n} {420 + 145 * ((n - 1) % 2)} {340 + 110 * ((n - 1) / 2)} size=70x60 look=watch state=INVISIBLE
+        object BPG_DRWPENDULUMCLOCKPLACED{n} {420 + 145 * ((n - 1) % 2)} {340 + 110 * ((n - 1) / 2)} size=70x60 look=pendulum state=INVISIBLE
+        object BPG_DRWELECTROMECHANICALCLOCKPLACED{n} {420 + 145 * ((n - 1) % 2)} {340 + 110 * ((n - 1) / 2)} size=70x60 look=gears state=INVISIBLE
+        object BPG_DRWDIGITALCLOCKPLACED{n} {420 + 145 * ((n - 1) % 2)} {340 + 110 * ((n - 1) / 2)} size=70x60 look=digits state=INVISIBLE
+    object BPG_DRWDRAWER1COVER 390 380 size=140x40 look=cover state=INVISIBLE
+    object BPG_DRWDRAWER2COVER 535 380 size=140x40 look=cover state=INVISIBLE
+    object BPG_DRWDRAWER3COVER1 390 490 size=70x40 look=cover state=INVISIBLE
+    object BPG_DRWDRAWER3COVER2 460 490 size=70x40 look=cover state=INVISIBLE
+    object BPG_DRWDRAWER4COVER1 535 490 size=70x40 look=cover state=INVISIBLE
+    object BPG_DRWDRAWER4COVER2 605 490 size=70x40 look=cover state=INVISIBLE
+    object BPG_DRWDRAWER5COVER 390 600 size=140x40 look=cover state=INVISIBLE
+    object BPG_DRWDRAWER6COVER 535 600 size=140x40 look=cover state=INVISIBLE
+fx BPG_MOVIE_FINALE movie file=Heartwood.ivf at=192,144
+addon ClockDrawers
+
+exit DOWN BMB
+exit PUZZLE BPI rect=860,200,1000,380 if "BPJ_STARPATHPUZZLE_COMPLETED == TRUE"
+exit ZOOM BPJ rect=400,0,620,60
+exit ZOOM SPE rect=720,380,840,520
+hog BPE rect=20,620,200,740 if "BPE_SOLVED < 1"
+
+flag WAE_GOAL_FIND_STOPS
+flag BPG_GOAL_DRAWERS
+flag BPG_GEAR_IN
+on ENTER_SCREEN BPG:
+    once WAE_GOAL_FIND_STOPS
+    text "Six clocks are missing from the cabinet."
+on CLICK BPD_TABLEZOOM_MASK: set BPG_SKETCH ACTIVE; set BPD_TABLEZOOM_MASK INVISIBLE; clue IMG_JOURNAL_CLUE_BP
+on CLICK BPG_SKETCH: set BPG_SKETCH INVISIBLE
+for n in 1..6:
+    on DROP BPG_DRWDRAWER{n}_MASK: set BPG_DRAWERPUZZLE_MASK INVISIBLE
+on CUSTOM BPG_CLOCK_PUZZLE_COMPLETED:
+    once
+    set BPG_HEARTWOOD ACTIVE_PUZZLE
+    sound IDR_OGG_CHIMES
+on CLICK BPG_HEARTWOOD: text "The Heartwood Clock stands still."
+on DROP BPG_HEARTWOOD:
+    if "HELD == INV_HEARTGEAR":
+        use INV_HEARTGEAR
+        set BPG_GEAR_IN TRUE
+        text "The heart gear fits."
+    elif "HELD == INV_WINDINGKEY and BPG_GEAR_IN == TRUE":
+        use INV_WINDINGKEY
+        movie BPG_MOVIE_FINALE notify mustfinish
+    elif "HELD == INV_WINDINGKEY":
+        text "Not without its heart."
+        keep
+on MOVIE_END BPG_MOVIE_FINALE: gameover
+journal painting IMG_JOURNAL_PAINTING_BPC BPG_PAINTING
+journal brochure BROCHURE_BP1 BPG_GUIDE

@@ -1,0 +1,15 @@
+scene SYD "Newspaper"
+# The logic grid printed in an old newspaper, read beside a letter that explains it.
+
+object SYD_BACK 0 0 look=backdrop
+object SYD_LETTER 60 120 size=300x420 look=letter state=VISIBLE
+object SYD_NEWSPAPER 400 200 size=260x240 look=newspaper state=VISIBLE
+object SYD_PAINT 820 560 size=60x80 look=paint colour=yellow state=INVISIBLE
+addon SmallLogic
+exit DOWN OSB
+
+closeup SYD_LOGICPUZZLE_COMPLETED
+on CUSTOM SYD_LOGICPUZZLE_COMPLETED:
+    done
+    set SYD_PAINT ACTIVE
+reward SYD_PAINT INV_YELLOWPAINT

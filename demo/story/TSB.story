@@ -1,0 +1,28 @@
+scene TSB "Marble Planter"
+# The divide puzzle: four straight handles on a ring, each of two halves turned about the ring's
+# centre, must part the eleven marbles so that each lies alone. The plate is 526, 361, radius 209.
+
+object TSB_BACK 0 0 look=backdrop
+object TSB_HANDLE1a 508 134 size=36x36 pivot=18,227 look=knob state=ACTIVE_ROTATE rot=45
+object TSB_HANDLE2a 508 134 size=36x36 pivot=18,227 look=knob state=ACTIVE_ROTATE rot=100
+object TSB_HANDLE3a 508 134 size=36x36 pivot=18,227 look=knob state=ACTIVE_ROTATE rot=160
+object TSB_HANDLE4a 508 134 size=36x36 pivot=18,227 look=knob state=ACTIVE_ROTATE rot=200
+object TSB_HANDLE1b 508 134 size=36x36 pivot=18,227 look=knob state=ACTIVE_ROTATE rot=135
+object TSB_HANDLE2b 508 134 size=36x36 pivot=18,227 look=knob state=ACTIVE_ROTATE rot=225
+object TSB_HANDLE3b 508 134 size=36x36 pivot=18,227 look=knob state=ACTIVE_ROTATE rot=270
+object TSB_HANDLE4b 508 134 size=36x36 pivot=18,227 look=knob state=ACTIVE_ROTATE rot=340
+object TSB_PAINT 840 560 size=60x80 look=paint colour=red state=INVISIBLE
+addon DividePuzzle
+exit DOWN OSA
+
+closeup TSB_DIVIDEPUZZLE_COMPLETED
+for n in 1..4:
+    on POSITION TSB_HANDLE{n}a: sound IDR_OGG_GEAR_MOVEMENT
+    on POSITION TSB_HANDLE{n}b: sound IDR_OGG_GEAR_MOVEMENT
+on CUSTOM TSB_DIVIDEPUZZLE_COMPLETED:
+    done
+    for n in 1..4:
+        set TSB_HANDLE{n}a VISIBLE_ROTATE
+        set TSB_HANDLE{n}b VISIBLE_ROTATE
+    set TSB_PAINT ACTIVE
+reward TSB_PAINT INV_REDPAINT

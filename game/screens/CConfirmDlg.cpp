@@ -1,0 +1,54 @@
+#include "game/screens/CConfirmDlg.h"
+
+#include "engine/layers/CQGLayer.h"
+#include "game/content/GameMessage.h"
+#include "game/content/ResourceIds.h"
+#include "game/screens/CUnreadDialogLayer.h"
+#include "game/screens/CloseDialog.h"
+#include "game/screens/LayerTextItem.h"
+
+CConfirmDlg::CConfirmDlg(int32_t number) : m_number(number) { m_tag = 0; }
+
+CConfirmDlg::CConfirmDlg(const char* layerFile) : m_layerFile(layerFile) { m_tag = 0; }
+
+CQGString CConfirmDlg::GetLayerFile() const
+{
+    if (!m_layerFile.IsEmpty())
+        return m_layerFile;
+    CQGString file;
+    file.Format("Data\\ConfirmDlg%d.xml", m_number);
+    return file;
+}
+
+void CConfirmDlg::Create()
+{
+    const CQGString file = GetLayerFile();
+    m_layer = new CQGLayer(file.c_str());
+    if (!m_layer->m_content) {
+        delete m_layer;
+        m_layer = new CUnreadDialogLayer(file.c_str(), [this] { Answer(BTN_NO); });
+        AddLayer(m_layer);
+        return;
+    }
+    AddLayer(m_layer);
+    // An empty text keeps the file's own, even after another dialog of the file changed it.
+    SetLayerText(m_layer->m_content, TEXT_TITLE, m_title.c_str());
+    SetLayerText(m_layer->m_content, TEXT_MESSAGE, m_message.c_str());
+}
+
+bool CConfirmDlg::OnCommand(int commandId)
+{
+    if (commandId != BTN_YES && commandId != BTN_NO)
+        return false;
+    Answer(commandId);
+    return true;
+}
+
+void CConfirmDlg::Answer(int button)
+{
+    if (m_answered)
+        return;
+    m_answered = true;
+    if (CQGScreen* below = CloseDialog(m_engine))
+        below->OnNotify(MSG_DIALOG_RESULT, 0, button, m_tag, 0);
+}

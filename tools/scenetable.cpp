@@ -1,0 +1,156 @@
+// scenetable: turns the list of scene codes into the game's generated scene-code table.
+//
+//   scenetable LIST SOURCE
+//
+// LIST holds one row per scene index, "index code kind style ambience set", and the sound sets,
+// "set NAME sound...". Kinds are hog (indices 0 to 31), location (resumable, 32 to 83) and
+// closeup; styles 0 to 3; the ambience and the sounds are identifier names (or a number for an
+// id without a name), written into the source as the identifier table's constants, so a name
+// outside the table fails the build. "#" starts a comment line. The list is refused when the
+// indices do not run 0 to 84, a code is not three capital letters or repeats, a kind does not
+// fit its index, or a set is unknown or longer than 11 sounds.
+#include "platform/File.h"
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <span>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kScenes = 85;
+constexpr int kHogScenes = 32;
+constexpr int kLastLocation = 83;
+constexpr size_t kMaxSounds = 11;
+
+struct Row {
+    std::string code, kind, ambience, set;
+    int style = 0;
+};
+
+bool IsCode(const std::string& s)
+{
+    if (s.size() != 3)
+        return false;
+    for (char c : s)
+        if (c < 'A' || c > 'Z')
+            return false;
+    return true;
+}
+
+bool IsName(const std::string& s)
+{
+    if (s.empty())
+        return false;
+    for (char c : s)
+        if (!std::isupper(static_cast<unsigned char>(c)) && !std::isdigit(static_cast<unsigned char>(c)) && c != '_')
+            return false;
+    return true;
+}
+
+bool Fail(const char* path, int line, const std::string& what)
+{
+    std::fprintf(stderr, "scenetable: %s:%d: %s\n", path, line, what.c_str());
+    return false;
+}
+
+bool Read(const char* path, std::vector<Row>& rows, std::map<std::string, std::vector<std::string>>& sets)
+{
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "scenetable: cannot read %s\n", path);
+        return false;
+    }
+    std::set<std::string> codes;
+    std::string text;
+    for (int line = 1; std::getline(in, text); ++line) {
+        std::istringstream words(text);
+        std::string first;
+        if (!(words >> first) || first[0] == '#')
+            continue;
+        if (first == "set") {
+            std::string name, sound;
+            words >> name;
+            std::vector<std::string>& sounds = sets[name];
+            if (name.empty() || !sounds.empty())
+                return Fail(path, line, "a set needs a new name");
+            while (words >> sound) {
+                if (!IsName(sound))
+                    return Fail(path, line, "bad sound name " + sound);
+                sounds.push_back(sound);
+            }
+            if (sounds.empty() || sounds.size() > kMaxSounds)
+                return Fail(path, line, "a set holds 1 to 11 sounds");
+            continue;
+        }
+        Row row;
+        std::string extra;
+        if (!(words >> row.code >> row.kind >> row.style >> row.ambience >> row.set) || (words >> extra))
+            return Fail(path, line, "expected: index code kind style ambience set");
+        if (first != std::to_string(rows.size()))
+            return Fail(path, line, "index " + first + " out of order");
+        if (!IsCode(row.code) || !codes.insert(row.code).second)
+            return Fail(path, line, "bad or repeated code " + row.code);
+        const int index = static_cast<int>(rows.size());
+        const bool kindFits = index < kHogScenes  ? row.kind == "hog"
+                              : index <= kLastLocation ? row.kind == "location" || row.kind == "closeup"
+                                                       : row.kind == "closeup";
+        if (!kindFits)
+            return Fail(path, line, "kind " + row.kind + " does not fit index " + first);
+        if (row.style < 0 || row.style > 3)
+            return Fail(path, line, "style must be 0 to 3");
+        if (!IsName(row.ambience))
+            return Fail(path, line, "bad ambience " + row.ambience);
+        rows.push_back(row);
+    }
+    if (static_cast<int>(rows.size()) != kScenes)
+        return Fail(path, 0, "expected 85 scenes, found " + std::to_string(rows.size()));
+    for (const Row& row : rows)
+        if (!sets.count(row.set))
+            return Fail(path, 0, "unknown sound set " + row.set + " of " + row.code);
+    return true;
+}
+
+const char* KindConstant(const std::string& kind)
+{
+    return kind == "hog" ? "SCENE_HOG" : kind == "location" ? "SCENE_LOCATION" : "SCENE_CLOSEUP";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: scenetable LIST SOURCE\n");
+        return 2;
+    }
+    std::vector<Row> rows;
+    std::map<std::string, std::vector<std::string>> sets;
+    if (!Read(argv[1], rows, sets))
+        return 1;
+    std::ostringstream out;
+    out << "// Generated by tools/scenetable from demo/scene_codes.txt; do not edit.\n"
+           "#include \"game/content/SceneCodes.h\"\n"
+           "#include \"game/content/ResourceIds.h\"\n\n"
+           "const SceneCodeRow SceneCodeTable[kSceneCount] = {\n";
+    for (const Row& row : rows) {
+        out << "    {\"" << row.code << "\", " << KindConstant(row.kind) << ", " << row.style << ", " << row.ambience
+            << ", {";
+        const std::vector<std::string>& sounds = sets[row.set];
+        for (size_t i = 0; i < sounds.size(); ++i)
+            out << (i ? ", " : "") << sounds[i];
+        out << "}},\n";
+    }
+    out << "};\n";
+    const std::string text = out.str();
+    if (!qg::platform::WriteNativeFileAtomic(argv[2], std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()))) {
+        std::fprintf(stderr, "scenetable: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,470 @@
+#include "tools/story_compiler/ContentCheck.h"
+
+#include "engine/base/CQGXMLElement.h"
+#include "engine/condition/CQGConditionCompiler.h"
+#include "game/content/ContentInclude.h"
+#include "game/content/EventVocabulary.h"
+#include "game/content/ObjectState.h"
+#include "game/content/ResourceIds.h"
+#include "game/content/SceneCodes.h"
+#include "tools/story_compiler/EventTableWriter.h"
+#include "tools/story_compiler/GoalsWriter.h"
+#include "tools/story_compiler/StateTableWriter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <sstream>
+#include <strings.h>
+
+struct ContentCheck::Walk {
+    std::vector<std::string> includes; // the files being read, outermost first (lower case)
+    std::set<std::string> conditions;  // named conditions defined so far
+    std::set<std::string> functions;   // named functions defined so far
+    bool stateTableLoaded = false;
+};
+
+namespace {
+
+const char* const kEventElements[] = {"EventTable", "Conditions", "Functions", "Item",     "Event", "Include",
+                                      "Transition", "Position",   "Action",    "Function", "If",    "Case"};
+const char* const kCommandElements[] = {"Transition", "Position", "Action", "Function", "If"};
+
+bool IsOneOf(const char* name, const char* const* names, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (name != nullptr && strcasecmp(name, names[i]) == 0)
+            return true;
+    return false;
+}
+
+std::string Lower(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool IsInteger(const char* text)
+{
+    if (text == nullptr || *text == '\0')
+        return false;
+    const char* p = text + ((*text == '-' || *text == '+') ? 1 : 0);
+    if (*p == '\0')
+        return false;
+    for (; *p; ++p)
+        if (!std::isdigit(static_cast<unsigned char>(*p)))
+            return false;
+    return true;
+}
+
+bool IsNumber(const char* text)
+{
+    if (text == nullptr || *text == '\0')
+        return false;
+    std::istringstream in(text);
+    double value;
+    in >> value;
+    return !in.fail() && in.eof();
+}
+
+bool IsBool(const char* text) { return text != nullptr && (!strcasecmp(text, "true") || !strcasecmp(text, "false")); }
+
+std::string Attribute(const CQGXMLElement& element, const char* name)
+{
+    const char* value = element.GetAttribute(name);
+    return value ? value : "";
+}
+
+} // namespace
+
+ContentCheck::ContentCheck(const StoryModel& model, const StoryOutput& output) : m_model(model), m_output(output)
+{
+    for (size_t i = 0; i < ResourceIdTableSize; ++i)
+        m_known.insert(ResourceIdTable[i].name);
+    for (const auto& [name, where] : model.definedNames)
+        m_known.insert(name);
+    for (int i = 0; i < kSceneCount; ++i) {
+        const std::string code = GetSceneCode(i);
+        for (const char* suffix : {"", "_VISITED", "_SOLVED", "_SKIP", "_PUZZLE_HELP_SHOWN"})
+            m_known.insert(code + suffix);
+    }
+}
+
+ContentCheck::~ContentCheck() = default;
+
+void ContentCheck::SetGrammar(const std::vector<char>& tables)
+{
+    m_compiler = std::make_unique<CQGConditionCompiler>(tables.data(), tables.size());
+    if (!m_compiler->HasGrammar()) {
+        Error("condition grammar", "the table file does not load");
+        m_compiler.reset();
+        return;
+    }
+    m_compiler->SetConstants(GetObjectStateConstants());
+    m_compiler->SetGlobals({CQGString("HELD"), CQGString("SCENE")});
+}
+
+bool ContentCheck::IsKnownName(const std::string& name) const { return m_known.count(name) != 0; }
+
+void ContentCheck::Error(const std::string& where, const std::string& what) { m_errors.push_back(where + ": " + what); }
+
+void ContentCheck::Warning(const std::string& where, const std::string& what)
+{
+    m_warnings.push_back(where + ": " + what);
+}
+
+void ContentCheck::Run()
+{
+    CheckStory();
+    if (m_output.Find(EventTableWriter::kPath))
+        CheckEventTable(EventTableWriter::kPath);
+    if (m_output.Find(StateTableWriter::kPath))
+        CheckStateTable(StateTableWriter::kPath);
+    if (m_output.Find(GoalsWriter::kPath))
+        CheckGoals(GoalsWriter::kPath);
+}
+
+bool ContentCheck::ReadDocument(const std::string& path, CQGXMLElement& root)
+{
+    const std::string* text = m_output.Find(path);
+    if (text == nullptr) {
+        Error(path, "no such file");
+        return false;
+    }
+    CQGXMLParseResult result;
+    const CQGXMLElement document = CQGXMLElement::ParseDocument(text->c_str(), &result);
+    if (result.error != XMLPARSE_NONE) {
+        Error(path + ":" + std::to_string(result.line), "not well-formed XML (error " + std::to_string(result.error) + ")");
+        return false;
+    }
+    // As the game's content cache takes it: the element after the declaration.
+    root = document.GetChild(0);
+    return true;
+}
+
+void ContentCheck::CheckName(const char* name, const std::string& where, const char* what)
+{
+    if (name == nullptr || *name == '\0') {
+        Error(where, std::string(what) + " is missing");
+        return;
+    }
+    if (!IsKnownName(name))
+        Error(where, std::string("unknown name ") + name + " (" + what + ")");
+}
+
+void ContentCheck::CheckCondition(const std::string& condition, const std::string& where)
+{
+    const std::map<CQGString, int32_t> constants = GetObjectStateConstants();
+    for (size_t i = 0; i < condition.size();) {
+        const char c = condition[i];
+        if (!(std::isalpha(static_cast<unsigned char>(c)) || c == '_')) {
+            if (std::isdigit(static_cast<unsigned char>(c)))
+                while (i < condition.size() && std::isalnum(static_cast<unsigned char>(condition[i])))
+                    ++i;
+            else
+                ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < condition.size() && (std::isalnum(static_cast<unsigned char>(condition[end])) || condition[end] == '_'))
+            ++end;
+        const std::string word = condition.substr(i, end - i);
+        const bool attribute = i > 0 && condition[i - 1] == '.';
+        i = end;
+        if (attribute || word == "and" || word == "or" || word == "not" || word == "HELD" || word == "SCENE" ||
+            constants.count(CQGString(word.c_str())))
+            continue;
+        if (!IsKnownName(word))
+            Error(where, "unknown name " + word + " in the condition \"" + condition + "\"");
+    }
+    if (m_compiler) {
+        std::unique_ptr<CQGCondition> compiled(m_compiler->Compile(condition.c_str()));
+        if (!compiled)
+            Error(where, "the condition \"" + condition + "\" does not compile" +
+                             (m_compiler->LastError().empty() ? "" : ": " + m_compiler->LastError()));
+    }
+}
+
+void ContentCheck::CheckGuard(const Walk& walk, const CQGXMLElement& element, const std::string& where)
+{
+    const char* condition = element.GetAttribute("Condition");
+    const char* id = element.GetAttribute("ConditionID");
+    if (condition != nullptr) {
+        if (*condition == '\0')
+            Error(where, "an empty Condition");
+        else
+            CheckCondition(condition, where);
+        if (id != nullptr)
+            Warning(where, "Condition and ConditionID both given; ConditionID is not used");
+        return;
+    }
+    if (id != nullptr && !walk.conditions.count(id))
+        Error(where, std::string("ConditionID ") + id + " is not defined before its use");
+}
+
+void ContentCheck::CheckAction(const CQGXMLElement& element, const std::string& where)
+{
+    const char* type = element.GetAttribute("Type");
+    if (!IsActionTypeName(type)) {
+        Error(where, std::string("unknown action type \"") + (type ? type : "") + "\"");
+        return;
+    }
+    const std::string at = where + ": Action " + type;
+    for (const char* idName : {"ItemID", "ID"})
+        if (element.HasAttribute(idName))
+            CheckName(element.GetAttribute(idName), at, idName);
+    for (const char* number : {"x", "y", "Rotation", "DelayMS"})
+        if (element.HasAttribute(number) && !IsInteger(element.GetAttribute(number)))
+            Error(at, std::string(number) + " is not a whole number");
+    if (element.HasAttribute("Scale") && !IsNumber(element.GetAttribute("Scale")))
+        Error(at, "Scale is not a number");
+    for (const char* flag : {"Notify", "LockInventory", "CaptureClicks", "MustFinish"})
+        if (element.HasAttribute(flag) && !IsBool(element.GetAttribute(flag)))
+            Error(at, std::string(flag) + " is neither true nor false");
+    const int32_t kind = ParseActionType(type);
+    if (kind == ACTION_GO_TO_SCENE && GetSceneIndex(element.GetAttribute("Value")) == kNoSceneIndex)
+        Error(at, "\"" + Attribute(element, "Value") + "\" is not a scene code");
+    if ((kind == ACTION_SHOW_TEXT || kind == ACTION_START_SUBTITLE || kind == ACTION_QUICK_JUMP ||
+         kind == ACTION_ACQUIRE_OPENING_LETTER) &&
+        !element.HasAttribute("Value") && !element.HasAttribute("Display") && !element.HasAttribute("DisplayID"))
+        Error(at, "has no text");
+}
+
+void ContentCheck::CheckCommands(const Walk& walk, const CQGXMLElement& element, const std::string& where)
+{
+    for (int i = 0; i < element.GetChildCount(); ++i) {
+        const CQGXMLElement command = element.GetChild(i);
+        const char* name = command.GetName();
+        if (!IsOneOf(name, kCommandElements, std::size(kCommandElements))) {
+            Error(where, std::string("<") + (name ? name : "") + "> is not a command");
+        } else if (IsElementNamed(command, "Transition")) {
+            CheckName(command.GetAttribute("ID"), where, "Transition ID");
+            const char* next = command.GetAttribute("Next");
+            if (!IsObjectStateName(next))
+                Error(where, std::string("unknown state \"") + (next ? next : "") + "\" for " + Attribute(command, "ID"));
+            if (command.HasAttribute("NoHint") && !IsBool(command.GetAttribute("NoHint")))
+                Error(where, "NoHint is neither true nor false");
+        } else if (IsElementNamed(command, "Position")) {
+            CheckName(command.GetAttribute("ID"), where, "Position ID");
+            CheckName(command.GetAttribute("CopyID"), where, "Position CopyID");
+        } else if (IsElementNamed(command, "Action")) {
+            CheckAction(command, where);
+        } else if (IsElementNamed(command, "Function")) {
+            const std::string id = Attribute(command, "ID");
+            if (!walk.functions.count(id))
+                Error(where, "function " + id + " is not defined before its use");
+        } else {
+            for (int k = 0; k < command.GetChildCount(); ++k) {
+                const CQGXMLElement c = command.GetChild(k);
+                if (!IsElementNamed(c, "Case")) {
+                    Error(where, "an If holds only Case elements");
+                    continue;
+                }
+                const std::string at = where + ": Case " + std::to_string(k + 1);
+                CheckGuard(walk, c, at);
+                CheckCommands(walk, c, at);
+            }
+        }
+    }
+}
+
+void ContentCheck::CheckEvent(Walk& walk, const CQGXMLElement& element, const std::string& file)
+{
+    const std::string type = Attribute(element, "Type");
+    const std::string where = file + ": Event " + type + " " + Attribute(element, "TargetID");
+    if (type != kClickDropType && !IsEventTypeName(type.c_str()))
+        Error(where, "unknown event type \"" + type + "\"");
+    if (element.HasAttribute("TargetID"))
+        CheckName(element.GetAttribute("TargetID"), where, "TargetID");
+    CheckGuard(walk, element, where);
+    CheckCommands(walk, element, where);
+}
+
+void ContentCheck::CheckInclude(Walk& walk, const CQGXMLElement& element, const std::string& file, bool eventTable)
+{
+    std::string src = Attribute(element, "Src");
+    if (!src.empty() && src[0] == '\\')
+        src = src.substr(1);
+    const std::string key = Lower(src);
+    if (src.empty()) {
+        Error(file, "an Include without Src");
+        return;
+    }
+    if (std::find(walk.includes.begin(), walk.includes.end(), key) != walk.includes.end()) {
+        Error(file, "Include \"" + src + "\" is already being read: an include cycle");
+        return;
+    }
+    if (static_cast<int>(walk.includes.size()) > kMaxContentIncludeDepth) {
+        Error(file, "Include \"" + src + "\" nests deeper than the game reads");
+        return;
+    }
+    if (m_output.Find(src) == nullptr) {
+        Error(file, "Include \"" + src + "\" cannot be read: no such file");
+        return;
+    }
+    CQGXMLElement root;
+    if (!ReadDocument(src, root))
+        return;
+    walk.includes.push_back(key);
+    if (eventTable)
+        WalkEventTable(walk, root, src);
+    else
+        WalkStateTable(walk, root, src);
+    walk.includes.pop_back();
+}
+
+void ContentCheck::WalkEventTable(Walk& walk, const CQGXMLElement& element, const std::string& file)
+{
+    const char* name = element.GetName();
+    if (!IsOneOf(name, kEventElements, std::size(kEventElements)))
+        Error(file, std::string("unknown element <") + (name ? name : "") + ">");
+    if (IsElementNamed(element, "Conditions")) {
+        for (int i = 0; i < element.GetChildCount(); ++i) {
+            const CQGXMLElement item = element.GetChild(i);
+            const std::string id = Attribute(item, "ID");
+            const std::string where = file + ": condition " + id;
+            if (!IsElementNamed(item, "Item"))
+                Error(file, "Conditions holds only Item elements");
+            else if (id.empty())
+                Error(where, "a named condition without ID");
+            if (const char* condition = item.GetAttribute("Condition"); condition && *condition)
+                CheckCondition(condition, where);
+            walk.conditions.insert(id);
+        }
+    } else if (IsElementNamed(element, "Functions")) {
+        for (int i = 0; i < element.GetChildCount(); ++i) {
+            const CQGXMLElement item = element.GetChild(i);
+            const std::string id = Attribute(item, "ID");
+            if (!IsElementNamed(item, "Item"))
+                Error(file, "Functions holds only Item elements");
+            else if (id.empty())
+                Error(file, "a named function without ID");
+            // Defined once its body is read: a call of itself refers to nothing.
+            CheckCommands(walk, item, file + ": function " + id);
+            walk.functions.insert(id);
+        }
+    } else if (IsElementNamed(element, "Event")) {
+        CheckEvent(walk, element, file);
+    } else if (IsElementNamed(element, "Include")) {
+        CheckInclude(walk, element, file, true);
+    }
+    // The game walks into every element, commands included, so an Event anywhere is an event.
+    for (int i = 0; i < element.GetChildCount(); ++i) {
+        const CQGXMLElement child = element.GetChild(i);
+        if (IsElementNamed(element, "Conditions") || IsElementNamed(element, "Functions") ||
+            IsElementNamed(element, "Event") || IsElementNamed(element, "If") || IsElementNamed(element, "Case") ||
+            IsElementNamed(element, "Item"))
+            continue; // already checked above, and the game's walk finds nothing in them
+        WalkEventTable(walk, child, file);
+    }
+}
+
+void ContentCheck::CheckEventTable(const std::string& path)
+{
+    CQGXMLElement root;
+    if (!ReadDocument(path, root))
+        return;
+    if (!IsElementNamed(root, "EventTable"))
+        Error(path, "the root element is not EventTable");
+    Walk walk;
+    walk.includes.push_back(Lower(path));
+    WalkEventTable(walk, root, path);
+}
+
+void ContentCheck::WalkStateTable(Walk& walk, const CQGXMLElement& element, const std::string& file)
+{
+    if (IsElementNamed(element, "Object")) {
+        const std::string id = Attribute(element, "ID");
+        const std::string where = file + ": Object " + id;
+        CheckName(element.GetAttribute("ID"), where, "ID");
+        const char* state = element.GetAttribute("State");
+        if (!IsObjectStateName(state))
+            Error(where, std::string("unknown state \"") + (state ? state : "") + "\"");
+        if (element.HasAttribute("Rotation") && !IsNumber(element.GetAttribute("Rotation")))
+            Error(where, "Rotation is not a number");
+        for (const char* c : {"x", "y"})
+            if (element.HasAttribute(c) && !IsInteger(element.GetAttribute(c)))
+                Error(where, std::string(c) + " is not a whole number");
+        if (id == "STATE_TABLE_LOADED")
+            walk.stateTableLoaded = state != nullptr && std::strcmp(state, "TRUE") == 0;
+    } else if (IsElementNamed(element, "Include")) {
+        CheckInclude(walk, element, file, false);
+    } else if (!IsElementNamed(element, "StateTable")) {
+        Error(file, std::string("unknown element <") + (element.GetName() ? element.GetName() : "") + ">");
+    }
+    for (int i = 0; i < element.GetChildCount(); ++i)
+        WalkStateTable(walk, element.GetChild(i), file);
+}
+
+void ContentCheck::CheckStateTable(const std::string& path)
+{
+    CQGXMLElement root;
+    if (!ReadDocument(path, root))
+        return;
+    if (!IsElementNamed(root, "StateTable"))
+        Error(path, "the root element is not StateTable");
+    Walk walk;
+    walk.includes.push_back(Lower(path));
+    WalkStateTable(walk, root, path);
+    if (!walk.stateTableLoaded)
+        Error(path, "no Object STATE_TABLE_LOADED with State TRUE");
+}
+
+void ContentCheck::CheckGoals(const std::string& path)
+{
+    CQGXMLElement root;
+    if (!ReadDocument(path, root))
+        return;
+    if (!IsElementNamed(root, "Goals")) {
+        Error(path, "the root element is not Goals");
+        return;
+    }
+    for (int g = 0; g < root.GetChildCount(); ++g) {
+        const CQGXMLElement goal = root.GetChild(g);
+        const std::string where = path + ": goal \"" + Attribute(goal, "Display") + "\"";
+        if (!IsElementNamed(goal, "Goal")) {
+            Error(path, "Goals holds only Goal elements");
+            continue;
+        }
+        if (goal.HasAttribute("Condition"))
+            CheckCondition(Attribute(goal, "Condition"), where);
+        if (goal.HasAttribute("DisplayWhenActivated") && !IsBool(goal.GetAttribute("DisplayWhenActivated")))
+            Error(where, "DisplayWhenActivated is neither true nor false");
+        bool answered = false;
+        for (int q = 0; q < goal.GetChildCount(); ++q) {
+            const CQGXMLElement question = goal.GetChild(q);
+            if (question.HasAttribute("Condition"))
+                CheckCondition(Attribute(question, "Condition"), where);
+            for (int a = 0; a < question.GetChildCount(); ++a) {
+                const CQGXMLElement answer = question.GetChild(a);
+                if (answer.HasAttribute("Condition"))
+                    CheckCondition(Attribute(answer, "Condition"), where);
+                answered = true;
+            }
+        }
+        if (!answered)
+            Warning(where, "no question has an answer, so the goal is never available");
+    }
+}
+
+void ContentCheck::CheckStory()
+{
+    for (const StoryScene& scene : m_model.scenes) {
+        // The objects of a hidden-object scene are shown by its own file, not by states.
+        const int index = GetSceneIndex(scene.code.c_str());
+        const bool hog = index < kSceneCount && SceneCodeTable[index].kind == SCENE_HOG;
+        for (size_t i = 0; i < scene.objects.size() && !hog; ++i) {
+            const StoryObject& object = scene.objects[i];
+            // The scene's first object is its backdrop, shown without a state; what only a
+            // puzzle draws needs none either.
+            if (i == 0 || object.initial.HasState() || object.options.count("puzzle"))
+                continue;
+            Warning(object.where.Text(), "object " + object.name + " has no state=, so it is never drawn (mark it puzzle "
+                                                            "if its puzzle draws it)");
+        }
+        for (const StoryDirective& directive : scene.directives)
+            if (!directive.guard.condition.empty())
+                CheckCondition(directive.guard.condition, directive.where.Text());
+    }
+}

@@ -1,0 +1,86 @@
+#include "tools/story_compiler/StoryCompiler.h"
+
+#include "platform/File.h"
+#include "tools/story_compiler/ContentCheck.h"
+#include "tools/story_compiler/EventTableWriter.h"
+#include "tools/story_compiler/GoalsWriter.h"
+#include "tools/story_compiler/StateTableWriter.h"
+#include "tools/story_compiler/StoryReader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+StoryCompiler::StoryCompiler()
+{
+    m_writers.push_back(std::make_unique<EventTableWriter>());
+    m_writers.push_back(std::make_unique<StateTableWriter>());
+    m_writers.push_back(std::make_unique<GoalsWriter>());
+}
+
+StoryCompiler::~StoryCompiler() = default;
+
+bool StoryCompiler::Compile(const std::string& storyDir)
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(storyDir, error))
+        if (entry.is_regular_file() && entry.path().extension() == ".story") {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            files.emplace_back(entry.path().string(), text.str());
+        }
+    if (error) {
+        m_errors.push_back(storyDir + ": " + error.message());
+        return false;
+    }
+    std::sort(files.begin(), files.end());
+    return CompileTexts(files);
+}
+
+bool StoryCompiler::CompileTexts(const std::vector<std::pair<std::string, std::string>>& files)
+{
+    return Run(files);
+}
+
+bool StoryCompiler::Run(const std::vector<std::pair<std::string, std::string>>& files)
+{
+    StoryReader reader(m_model);
+    for (const auto& writer : m_writers)
+        reader.AcceptKeywords(writer->Keywords());
+    for (const auto& [path, text] : files)
+        reader.ReadText(path, text);
+    reader.Finish();
+    m_errors = reader.Errors();
+    if (!m_errors.empty())
+        return false;
+    for (const auto& writer : m_writers)
+        writer->Write(m_model, m_output, m_errors);
+    ContentCheck check(m_model, m_output);
+    if (!m_grammar.empty())
+        check.SetGrammar(m_grammar);
+    check.Run();
+    m_errors.insert(m_errors.end(), check.Errors().begin(), check.Errors().end());
+    m_warnings = check.Warnings();
+    return m_errors.empty();
+}
+
+bool StoryCompiler::WriteFiles(const std::string& folder)
+{
+    bool ok = true;
+    for (const auto& [path, text] : m_output.files) {
+        std::string relative = path;
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        const std::filesystem::path target = std::filesystem::path(folder) / relative;
+        std::error_code error;
+        std::filesystem::create_directories(target.parent_path(), error);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+        if (error || !qg::platform::WriteNativeFileAtomic(target.string(), std::span(bytes, text.size()))) {
+            m_errors.push_back(target.string() + ": cannot be written");
+            ok = false;
+        }
+    }
+    return ok;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// One run of the story compiler: read the story files, let every writer add its files, check
+// them. A new kind of content file is a new StoryWriter registered in the constructor.
+#include "tools/story_compiler/StoryModel.h"
+#include "tools/story_compiler/StoryWriter.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class StoryCompiler {
+public:
+    StoryCompiler();
+    ~StoryCompiler();
+
+    // The condition grammar's table file, so that the check compiles every condition.
+    void SetGrammar(const std::vector<char>& tables) { m_grammar = tables; }
+
+    // Reads DIR/*.story; false when an error was found.
+    bool Compile(const std::string& storyDir);
+    // The same over files given as (path, text).
+    bool CompileTexts(const std::vector<std::pair<std::string, std::string>>& files);
+    // Writes the output below folder, each file through a temporary and a rename.
+    bool WriteFiles(const std::string& folder);
+
+    const StoryModel& Model() const { return m_model; }
+    const StoryOutput& Output() const { return m_output; }
+    const std::vector<std::string>& Errors() const { return m_errors; }
+    const std::vector<std::string>& Warnings() const { return m_warnings; }
+
+private:
+    bool Run(const std::vector<std::pair<std::string, std::string>>& files);
+
+    std::vector<std::unique_ptr<StoryWriter>> m_writers;
+    std::vector<char> m_grammar;
+    StoryModel m_model;
+    StoryOutput m_output;
+    std::vector<std::string> m_errors;
+    std::vector<std::string> m_warnings;
+};

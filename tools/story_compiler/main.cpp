@@ -1,0 +1,64 @@
+// story_compiler: reads the story (demo/story/*.story) and writes the game's content files.
+//
+//   story_compiler --story DIR --out DIR [--grammar condition.cgt] [--check]
+//
+// The story-wide file DIR/story.story and one file per scene, DIR/<code>.story, are read; every
+// writer adds its files; the content check looks at them as the game will read them. Problems
+// are printed as "file:line: text" (errors) or "warning: ..."; any error stops the run before a
+// file is written, and the exit code is 1. With --check nothing is written. Files go below the
+// output folder with their paths ("Data\Scripts\EventTable.xml" becomes OUT/Data/Scripts/...).
+#include "platform/File.h"
+#include "tools/story_compiler/StoryCompiler.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    std::string storyDir, outDir, grammar;
+    bool checkOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--check")
+            checkOnly = true;
+        else if (i + 1 < argc && arg == "--story")
+            storyDir = argv[++i];
+        else if (i + 1 < argc && arg == "--out")
+            outDir = argv[++i];
+        else if (i + 1 < argc && arg == "--grammar")
+            grammar = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: story_compiler --story DIR --out DIR [--grammar FILE] [--check]\n");
+            return 2;
+        }
+    }
+    if (storyDir.empty() || (outDir.empty() && !checkOnly)) {
+        std::fprintf(stderr, "usage: story_compiler --story DIR --out DIR [--grammar FILE] [--check]\n");
+        return 2;
+    }
+    StoryCompiler compiler;
+    if (!grammar.empty()) {
+        std::vector<uint8_t> tables;
+        if (!qg::platform::ReadWholeNativeFile(grammar, tables)) {
+            std::fprintf(stderr, "story_compiler: cannot read %s\n", grammar.c_str());
+            return 1;
+        }
+        compiler.SetGrammar(std::vector<char>(tables.begin(), tables.end()));
+    }
+    const bool ok = compiler.Compile(storyDir);
+    for (const std::string& warning : compiler.Warnings())
+        std::fprintf(stderr, "warning: %s\n", warning.c_str());
+    for (const std::string& error : compiler.Errors())
+        std::fprintf(stderr, "%s\n", error.c_str());
+    if (!ok) {
+        std::fprintf(stderr, "story_compiler: %zu error(s); nothing written\n", compiler.Errors().size());
+        return 1;
+    }
+    if (!checkOnly && !compiler.WriteFiles(outDir)) {
+        for (const std::string& error : compiler.Errors())
+            std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
