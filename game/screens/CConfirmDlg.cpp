@@ -23,14 +23,12 @@ CQGString CConfirmDlg::GetLayerFile() const
 void CConfirmDlg::Create()
 {
     const CQGString file = GetLayerFile();
-    m_layer = new CQGLayer(file.c_str());
-    if (!m_layer->m_content) {
-        delete m_layer;
-        m_layer = new CUnreadDialogLayer(file.c_str(), [this] { Answer(BTN_NO); });
-        AddLayer(m_layer);
+    auto layer = std::make_unique<CQGLayer>(file.c_str());
+    if (!layer->m_content) {
+        m_layer = AddLayer(std::make_unique<CUnreadDialogLayer>(file.c_str(), [this] { Answer(BTN_NO); }));
         return;
     }
-    AddLayer(m_layer);
+    m_layer = AddLayer(std::move(layer));
     // An empty text keeps the file's own, even after another dialog of the file changed it.
     SetLayerText(m_layer->m_content, TEXT_TITLE, m_title.c_str());
     SetLayerText(m_layer->m_content, TEXT_MESSAGE, m_message.c_str());
