@@ -1,7 +1,7 @@
 #include "game/content/SceneCodes.h"
 
-#include "engine/base/CQGResourceManager.h"
 #include "engine/base/ResourceNameRegistry.h"
+#include "engine/layers/CQGHost.h"
 #include "engine/sound/CQGSoundController.h"
 #include "game/content/ResourceIds.h"
 
@@ -63,7 +63,6 @@ void StartSceneMusic(CQGSoundController& sound, int index)
 
 void StartSceneMusic(int index)
 {
-    CQGResourceManager* manager = CQGResourceManager::GetEngineManager();
-    if (manager != nullptr && manager->GetSoundController() != nullptr)
-        StartSceneMusic(*manager->GetSoundController(), index);
+    if (CQGHost* host = GetEngineHost())
+        StartSceneMusic(*host->GetSound(), index);
 }

@@ -52,5 +52,5 @@ bool IsResumableScene(const char* code);
 // The scene's playlist: the four tracks of its style shuffled, the style's pad and the scene's
 // ambience, its ambient sounds. An index without a row (85) plays nothing.
 void StartSceneMusic(CQGSoundController& sound, int index);
-// The same on the engine's sound controller; nothing without one.
+// The same on the engine's sound controller; nothing without an engine.
 void StartSceneMusic(int index);

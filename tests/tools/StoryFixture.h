@@ -1,6 +1,7 @@
 #pragma once
 // Runs the story compiler over story files given as text, with the condition grammar the build
-// writes, so that every condition is compiled as the game compiles it.
+// writes, so that every condition is compiled as the game compiles it; and reads single scene
+// files, showing the commands of their events as the lines of XML they are written as.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,7 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "tools/story_compiler/EventTableWriter.h"
 #include "tools/story_compiler/StoryCompiler.h"
+#include "tools/story_compiler/StoryReader.h"
+#include "tools/story_compiler/XmlWriter.h"
+
+#include <sstream>
 
 inline std::vector<char> StoryGrammar()
 {
@@ -46,4 +52,45 @@ inline bool HasProblem(const StoryCompiler& compiler, const std::string& text)
             if (p.find(text) != std::string::npos)
                 return true;
     return false;
+}
+
+// A scene file read on its own ("scene CODE" and the body), and what its reader said.
+struct Read {
+    StoryModel model;
+    std::vector<std::string> errors;
+};
+
+inline Read ReadScene(const std::string& body, const std::string& code = "BMB")
+{
+    Read read;
+    StoryReader reader(read.model);
+    reader.ReadText("story/" + code + ".story", "scene " + code + " \"Test\"\n" + body);
+    reader.Finish();
+    read.errors = reader.Errors();
+    return read;
+}
+
+// The XML lines that a body becomes, without indentation.
+inline std::vector<std::string> Xml(const std::vector<StoryCommand>& body)
+{
+    XmlWriter xml("note");
+    xml.Open("Body");
+    EventTableWriter::WriteCommands(xml, body);
+    std::istringstream in(xml.Text());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        line.erase(0, line.find_first_not_of(' '));
+        if (line.rfind("<?xml", 0) != 0 && line.rfind("<!--", 0) != 0 && line != "<Body>" && line != "</Body>")
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+inline std::vector<std::string> EventXml(const std::string& statement)
+{
+    Read read = ReadScene("object BMB_X 0 0\n" + statement + "\n");
+    EXPECT_TRUE(read.errors.empty()) << statement << ": " << (read.errors.empty() ? "" : read.errors[0]);
+    if (read.model.scenes.empty() || read.model.scenes[0].events.empty())
+        return {};
+    return Xml(read.model.scenes[0].events[0].body);
 }

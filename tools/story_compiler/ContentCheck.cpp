@@ -224,7 +224,7 @@ void ContentCheck::CheckAction(const CQGXMLElement& element, const std::string& 
             Error(at, std::string(flag) + " is neither true nor false");
     const int32_t kind = ParseActionType(type);
     if (kind == ACTION_GO_TO_SCENE && GetSceneIndex(element.GetAttribute("Value")) == kNoSceneIndex)
-        Error(at, "\"" + Attribute(element, "Value") + "\" is not a scene code");
+        Error(at, std::string(1, '"').append(Attribute(element, "Value")).append("\" is not a scene code"));
     if ((kind == ACTION_SHOW_TEXT || kind == ACTION_START_SUBTITLE || kind == ACTION_QUICK_JUMP ||
          kind == ACTION_ACQUIRE_OPENING_LETTER) &&
         !element.HasAttribute("Value") && !element.HasAttribute("Display") && !element.HasAttribute("DisplayID"))

@@ -1,6 +1,7 @@
 #include "tools/story_compiler/StoryReader.h"
 
 #include "game/content/SceneCodes.h"
+#include "tools/story_compiler/StoryVerbs.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,18 +25,6 @@ bool IsWord(const std::vector<Token>& tokens, size_t i, const char* text = nullp
 bool IsKind(const std::vector<Token>& tokens, size_t i, Token::Kind kind)
 {
     return i < tokens.size() && tokens[i].kind == kind;
-}
-
-// Identifier names as the condition language reads them (content names are upper case, a few
-// that the puzzles fix end in a lower-case letter).
-bool IsName(const std::string& s)
-{
-    if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_'))
-        return false;
-    for (char c : s)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
-            return false;
-    return true;
 }
 
 // Evaluates the whole-number expression of a {...} substitution: numbers, loop variables,
@@ -124,27 +113,6 @@ private:
     bool m_ok = true;
 };
 
-bool IsInteger(const std::string& s)
-{
-    size_t i = s.size() > 1 && (s[0] == '-' || s[0] == '+') ? 1 : 0;
-    if (i == s.size())
-        return false;
-    for (; i < s.size(); ++i)
-        if (!std::isdigit(static_cast<unsigned char>(s[i])))
-            return false;
-    return true;
-}
-
-bool IsNumber(const std::string& s)
-{
-    if (s.empty())
-        return false;
-    std::istringstream in(s);
-    double value;
-    in >> value;
-    return !in.fail() && in.eof();
-}
-
 // Splits "a,b" into two integers.
 bool ReadPair(const std::string& text, std::string& a, std::string& b)
 {
@@ -153,7 +121,7 @@ bool ReadPair(const std::string& text, std::string& a, std::string& b)
         return false;
     a = text.substr(0, comma);
     b = text.substr(comma + 1);
-    return IsInteger(a) && IsInteger(b);
+    return IsStoryInteger(a) && IsStoryInteger(b);
 }
 
 size_t FindToken(const std::vector<Token>& tokens, size_t from, size_t to, Token::Kind kind)
@@ -163,60 +131,6 @@ size_t FindToken(const std::vector<Token>& tokens, size_t from, size_t to, Token
             return i;
     return to;
 }
-
-StoryCommand MakeTransition(const std::string& target, const std::string& state, bool noHint,
-                            const StoryLocation& where)
-{
-    StoryCommand c;
-    c.kind = StoryCommand::TRANSITION;
-    c.where = where;
-    c.target = target;
-    c.state = state;
-    c.noHint = noHint;
-    return c;
-}
-
-StoryCommand MakeAction(const std::string& type, const StoryLocation& where)
-{
-    StoryCommand c;
-    c.kind = StoryCommand::ACTION;
-    c.where = where;
-    c.actionType = type;
-    return c;
-}
-
-void Attr(StoryCommand& c, const std::string& name, const std::string& value) { c.attributes.emplace_back(name, value); }
-
-// Markers that a body's first statement may be; they wrap the rest of the body.
-constexpr const char* kOnceMarker = "@once";
-constexpr const char* kDoneMarker = "@done";
-
-// The acquire verbs and their action types.
-const std::map<std::string, std::string> kAcquireVerbs = {
-    {"postcard", "ACQUIRE_POSTCARD"},
-    {"brochure", "ACQUIRE_BROCHURE"},
-    {"painting", "ACQUIRE_PAINTING"},
-    {"clue", "ACQUIRE_CLUE"},
-};
-
-// Verbs of one action type and one identifier argument.
-const std::map<std::string, std::string> kIdVerbs = {
-    {"stopanim", "STOP_ANIMATION"}, {"clearanim", "CLEAR_ANIMATION"}, {"endanim", "END_ANIMATION"},
-    {"cleartimer", "CLEAR_TIMER"},  {"endtimer", "END_TIMER"},        {"voice", "PLAY_VOICEOVER"},
-    {"hold", "ADDHOLD_INVENTORY"},
-};
-
-// Verbs of one action type and no argument.
-const std::map<std::string, std::string> kBareVerbs = {
-    {"keep", "HOLD_OBJECT"},     {"lockzoom", "LOCK_POPUP"},      {"closezoom", "CLOSE_POPUP"},
-    {"stopvoice", "STOP_VOICEOVER"}, {"goals", "OPEN_GOALS_SCREEN"}, {"map", "OPEN_MAP_SCREEN"},
-    {"gameover", "GAME_OVER"},
-};
-
-// The journal pattern's default flight point and scale.
-constexpr const char* kJournalX = "312";
-constexpr const char* kJournalY = "184";
-constexpr const char* kJournalScale = "1.0";
 
 } // namespace
 
@@ -403,8 +317,8 @@ std::vector<StoryReader::Line> StoryReader::ExpandLoops(const std::vector<Line>&
         const std::vector<Token>& t = line.tokens;
         int first = 0, last = -1;
         const size_t dots = IsWord(t, 3) ? t[3].text.find("..") : std::string::npos;
-        if (t.size() != 5 || !IsWord(t, 1) || !IsName(t[1].text) || !IsWord(t, 2, "in") || dots == std::string::npos ||
-            !IsInteger(t[3].text.substr(0, dots)) || !IsInteger(t[3].text.substr(dots + 2)) ||
+        if (t.size() != 5 || !IsWord(t, 1) || !IsStoryName(t[1].text) || !IsWord(t, 2, "in") || dots == std::string::npos ||
+            !IsStoryInteger(t[3].text.substr(0, dots)) || !IsStoryInteger(t[3].text.substr(dots + 2)) ||
             !IsKind(t, 4, Token::COLON) || line.children.empty()) {
             Error(line.where, "expected: for NAME in FIRST..LAST: and the block to repeat indented below");
             continue;
@@ -541,7 +455,7 @@ bool StoryReader::ReadInitial(const StoryOptions& options, const StoryLocation& 
         initial.state = it->second;
     if (auto it = options.find("rot"); it != options.end()) {
         initial.rotation = it->second;
-        if (!IsNumber(initial.rotation)) {
+        if (!IsStoryNumber(initial.rotation)) {
             Error(where, "rot= takes a number of degrees");
             ok = false;
         }
@@ -564,8 +478,8 @@ void StoryReader::ReadObject(StoryScene& scene, const Line& line, const std::str
     const std::vector<Token>& t = line.tokens;
     const bool block = IsKind(t, t.size() - 1, Token::COLON);
     const size_t end = block ? t.size() - 1 : t.size();
-    if (!IsWord(t, 1) || !IsName(t[1].text) || !IsWord(t, 2) || !IsInteger(t[2].text) || !IsWord(t, 3) ||
-        !IsInteger(t[3].text)) {
+    if (!IsWord(t, 1) || !IsStoryName(t[1].text) || !IsWord(t, 2) || !IsStoryInteger(t[2].text) || !IsWord(t, 3) ||
+        !IsStoryInteger(t[3].text)) {
         Error(line.where, "expected: object NAME X Y [options]");
         return;
     }
@@ -601,7 +515,7 @@ void StoryReader::ReadObject(StoryScene& scene, const Line& line, const std::str
 void StoryReader::ReadPopup(StoryScene& scene, const Line& line)
 {
     const std::vector<Token>& t = line.tokens;
-    if (!IsWord(t, 1) || !IsName(t[1].text) || !IsWord(t, 2) || !IsKind(t, t.size() - 1, Token::COLON)) {
+    if (!IsWord(t, 1) || !IsStoryName(t[1].text) || !IsWord(t, 2) || !IsKind(t, t.size() - 1, Token::COLON)) {
         Error(line.where, "expected: popup NAME FRAME [options]: and its objects indented below");
         return;
     }
@@ -629,7 +543,7 @@ void StoryReader::ReadPopup(StoryScene& scene, const Line& line)
 void StoryReader::ReadName(StoryScene& scene, const Line& line, const std::string& kind)
 {
     const std::vector<Token>& t = line.tokens;
-    if (!IsWord(t, 1) || !IsName(t[1].text)) {
+    if (!IsWord(t, 1) || !IsStoryName(t[1].text)) {
         Error(line.where, "expected: " + kind + " NAME ...");
         return;
     }
@@ -676,7 +590,7 @@ bool StoryReader::ReadGuard(const std::vector<Token>& tokens, size_t& at, size_t
         }
         return true;
     }
-    if (at < to && tokens[at].kind == Token::WORD && IsName(tokens[at].text)) {
+    if (at < to && tokens[at].kind == Token::WORD && IsStoryName(tokens[at].text)) {
         guard.conditionId = tokens[at++].text;
         return true;
     }
@@ -714,7 +628,7 @@ void StoryReader::ReadEvent(StoryScene& scene, const Line& line)
 void StoryReader::ReadFunction(const Line& line)
 {
     const std::vector<Token>& t = line.tokens;
-    if (!IsWord(t, 1) || !IsName(t[1].text) || !IsKind(t, 2, Token::COLON)) {
+    if (!IsWord(t, 1) || !IsStoryName(t[1].text) || !IsKind(t, 2, Token::COLON)) {
         Error(line.where, "expected: fn NAME: ...");
         return;
     }
@@ -732,7 +646,7 @@ void StoryReader::ReadFunction(const Line& line)
 void StoryReader::ReadCondition(const Line& line)
 {
     const std::vector<Token>& t = line.tokens;
-    if (t.size() != 3 || !IsWord(t, 1) || !IsName(t[1].text) || !IsKind(t, 2, Token::STRING)) {
+    if (t.size() != 3 || !IsWord(t, 1) || !IsStoryName(t[1].text) || !IsKind(t, 2, Token::STRING)) {
         Error(line.where, "expected: cond NAME \"condition\"");
         return;
     }
@@ -837,24 +751,24 @@ void StoryReader::ReadPattern(StoryScene& scene, const Line& line)
         if (words.size() != count || !options.empty())
             return false;
         for (const std::string& w : words)
-            if (!IsName(w))
+            if (!IsStoryName(w))
                 return false;
         return true;
     };
     if (keyword == "journal") {
         // journal KIND ID OBJECT: taking the object acquires the journal item.
-        if (words.size() != 3 || !kAcquireVerbs.count(words[0]) || !IsName(words[1]) || !IsName(words[2])) {
+        if (words.size() != 3 || !!AcquireActionType(words[0]).empty() || !IsStoryName(words[1]) || !IsStoryName(words[2])) {
             Error(line.where, "expected: journal postcard|brochure|painting|clue ID OBJECT");
             return;
         }
         const std::string& object = words[2];
         event.type = "CLICK";
         event.target = object;
-        StoryCommand acquire = MakeAction(kAcquireVerbs.at(words[0]), line.where);
-        Attr(acquire, "ItemID", words[1]);
-        Attr(acquire, "x", kJournalX);
-        Attr(acquire, "y", kJournalY);
-        Attr(acquire, "Scale", kJournalScale);
+        StoryCommand acquire = MakeAction(AcquireActionType(words[0]), line.where);
+        AddAttribute(acquire, "ItemID", words[1]);
+        AddAttribute(acquire, "x", kJournalX);
+        AddAttribute(acquire, "y", kJournalY);
+        AddAttribute(acquire, "Scale", kJournalScale);
         event.body.push_back(acquire);
         event.body.push_back(MakeTransition(object, "INVISIBLE", false, line.where));
         event.body.push_back(MakeTransition(object + "_TAKEN", "TRUE", false, line.where));
@@ -879,7 +793,7 @@ void StoryReader::ReadPattern(StoryScene& scene, const Line& line)
         event.type = "CLICK";
         event.target = words[0];
         StoryCommand give = MakeAction("ADD_INVENTORY", line.where);
-        Attr(give, "ItemID", words[1]);
+        AddAttribute(give, "ItemID", words[1]);
         give.placeAt = words[0];
         event.body.push_back(give);
         event.body.push_back(MakeTransition(words[0], "INVISIBLE", false, line.where));
@@ -1059,233 +973,13 @@ void StoryReader::ReadVerb(const std::vector<Token>& tokens, size_t from, size_t
         Error(where, "a statement begins with a verb");
         return;
     }
-    const std::string verb = tokens[from].text;
     std::vector<std::string> words;
     StoryOptions options;
     ReadOptions(tokens, from + 1, to, where, words, options);
-    // Separates the bare flags a verb takes from its positional words.
-    auto takeFlag = [&](const char* flag) {
-        auto it = std::find(words.begin(), words.end(), flag);
-        if (it == words.end())
-            return false;
-        words.erase(it);
-        return true;
-    };
-    auto expect = [&](size_t count, const char* usage) {
-        if (words.size() == count)
-            return true;
-        Error(where, std::string("expected: ") + usage);
-        return false;
-    };
-    auto name = [&](size_t i) {
-        if (i < words.size() && IsName(words[i]))
-            return true;
-        Error(where, verb + ": '" + (i < words.size() ? words[i] : std::string()) + "' is not a name");
-        return false;
-    };
-    auto integer = [&](size_t i) {
-        if (i < words.size() && IsInteger(words[i]))
-            return true;
-        Error(where, verb + ": '" + (i < words.size() ? words[i] : std::string()) + "' is not a whole number");
-        return false;
-    };
-    auto optionsDone = [&](std::initializer_list<const char*> allowed) {
-        for (const auto& [key, value] : options)
-            if (std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }) == allowed.end())
-                Error(where, verb + " takes no option " + key + "=");
-    };
-    // The flags and options of actions that start something.
-    auto startFlags = [&](StoryCommand& c) {
-        if (takeFlag("notify"))
-            Attr(c, "Notify", "true");
-        if (takeFlag("mustfinish"))
-            Attr(c, "MustFinish", "true");
-    };
-
-    if (verb == "set" || verb == "quiet") {
-        optionsDone({});
-        if (expect(2, "set NAME STATE") && name(0))
-            out.push_back(MakeTransition(words[0], words[1], verb == "quiet", where));
-    } else if (verb == "use") {
-        optionsDone({});
-        if (expect(1, "use ITEM") && name(0))
-            out.push_back(MakeTransition(words[0], "UTILIZED", false, where));
-    } else if (verb == "copypos") {
-        optionsDone({});
-        if (expect(2, "copypos NAME FROM") && name(0) && name(1)) {
-            StoryCommand c;
-            c.kind = StoryCommand::POSITION;
-            c.where = where;
-            c.target = words[0];
-            c.source = words[1];
-            out.push_back(c);
-        }
-    } else if (verb == "fn") {
-        optionsDone({});
-        if (expect(1, "fn NAME") && name(0)) {
-            StoryCommand c;
-            c.kind = StoryCommand::CALL;
-            c.where = where;
-            c.target = words[0];
-            out.push_back(c);
-        }
-    } else if (verb == "once" || verb == "done") {
-        optionsDone({});
-        if (words.size() <= 1 && (words.empty() || name(0))) {
-            StoryCommand marker = MakeAction(verb == "once" ? kOnceMarker : kDoneMarker, where);
-            marker.target = words.empty() ? "" : words[0];
-            out.push_back(marker);
-        } else {
-            Error(where, "expected: " + verb + " [FLAG]");
-        }
-    } else if (verb == "text") {
-        optionsDone({});
-        if (expect(1, "text \"...\"")) {
-            StoryCommand c = MakeAction("SHOW_TEXT", where);
-            Attr(c, "Value", words[0]);
-            out.push_back(c);
-        }
-    } else if (verb == "skip") {
-        optionsDone({});
-        if (expect(1, "skip on|off") && (words[0] == "on" || words[0] == "off"))
-            out.push_back(MakeAction(words[0] == "on" ? "SHOW_SKIP_BUTTON" : "HIDE_SKIP_BUTTON", where));
-        else if (words.size() == 1)
-            Error(where, "expected: skip on|off");
-    } else if (kBareVerbs.count(verb)) {
-        optionsDone({});
-        if (expect(0, verb.c_str()))
-            out.push_back(MakeAction(kBareVerbs.at(verb), where));
-    } else if (kIdVerbs.count(verb)) {
-        optionsDone({});
-        if (expect(1, (verb + " NAME").c_str()) && name(0)) {
-            StoryCommand c = MakeAction(kIdVerbs.at(verb), where);
-            Attr(c, "ItemID", words[0]);
-            out.push_back(c);
-        }
-    } else if (verb == "give" || verb == "take" || verb == "pick") {
-        // give ITEM [at OBJECT]; take ITEM [to OBJECT]; pick ITEM OBJECT (also hides the object).
-        optionsDone({"scale", "rot"});
-        std::string at;
-        if (verb == "pick") {
-            if (!expect(2, "pick ITEM OBJECT") || !name(0) || !name(1))
-                return;
-            at = words[1];
-        } else if (words.size() == 3 && words[1] == (verb == "give" ? "at" : "to")) {
-            if (!name(0) || !name(2))
-                return;
-            at = words[2];
-        } else if (!expect(1, verb == "give" ? "give ITEM [at OBJECT]" : "take ITEM [to OBJECT]") || !name(0)) {
-            return;
-        }
-        StoryCommand c = MakeAction(verb == "take" ? "REMOVE_INVENTORY" : "ADD_INVENTORY", where);
-        Attr(c, "ItemID", words[0]);
-        if (auto it = options.find("rot"); it != options.end())
-            Attr(c, "Rotation", it->second);
-        if (auto it = options.find("scale"); it != options.end())
-            Attr(c, "Scale", it->second);
-        c.placeAt = at;
-        out.push_back(c);
-        if (verb == "pick")
-            out.push_back(MakeTransition(at, "INVISIBLE", false, where));
-    } else if (verb == "anim" || verb == "movie") {
-        optionsDone({"delay"});
-        StoryCommand c = MakeAction(verb == "anim" ? "START_ANIMATION" : "START_MOVIE", where);
-        startFlags(c);
-        if (!expect(1, (verb + " NAME [notify] [mustfinish]").c_str()) || !name(0))
-            return;
-        c.attributes.insert(c.attributes.begin(), {"ItemID", words[0]});
-        if (auto it = options.find("delay"); it != options.end())
-            Attr(c, "DelayMS", it->second);
-        out.push_back(c);
-    } else if (verb == "timer") {
-        optionsDone({});
-        StoryCommand c = MakeAction("START_TIMER", where);
-        if (takeFlag("mustfinish"))
-            Attr(c, "MustFinish", "true");
-        if (!expect(2, "timer NAME MS [mustfinish]") || !name(0) || !integer(1))
-            return;
-        c.attributes.insert(c.attributes.begin(), {{"ItemID", words[0]}, {"DelayMS", words[1]}});
-        Define(words[0], where);
-        out.push_back(c);
-    } else if (verb == "sound") {
-        optionsDone({"delay"});
-        if (!expect(1, "sound NAME [delay=MS]") || !name(0))
-            return;
-        StoryCommand c = MakeAction("PLAY_SOUND", where);
-        Attr(c, "ItemID", words[0]);
-        if (auto it = options.find("delay"); it != options.end())
-            Attr(c, "DelayMS", it->second);
-        out.push_back(c);
-    } else if (verb == "sub") {
-        optionsDone({});
-        StoryCommand c = MakeAction("START_SUBTITLE", where);
-        startFlags(c);
-        if (!expect(2, "sub \"File.xml\" NAME [notify] [mustfinish]") || !name(1))
-            return;
-        c.attributes.insert(c.attributes.begin(), {{"Value", words[0]}, {"ItemID", words[1]}});
-        Define(words[1], where);
-        out.push_back(c);
-    } else if (verb == "goto" || verb == "jump" || verb == "letter") {
-        optionsDone({});
-        const char* type = verb == "goto" ? "GO_TO_SCENE" : verb == "jump" ? "QUICK_JUMP" : "ACQUIRE_OPENING_LETTER";
-        if (expect(1, (verb + " TEXT").c_str())) {
-            StoryCommand c = MakeAction(type, where);
-            Attr(c, "Value", words[0]);
-            out.push_back(c);
-        }
-    } else if (verb == "zoom") {
-        // zoom NAME X Y "caption" [lock] [capture]
-        optionsDone({});
-        StoryCommand c = MakeAction("SHOW_HINT_ZOOM", where);
-        const bool lock = takeFlag("lock"), capture = takeFlag("capture");
-        if (!expect(4, "zoom NAME X Y \"caption\" [lock] [capture]") || !name(0) || !integer(1) || !integer(2))
-            return;
-        Attr(c, "ItemID", words[0]);
-        Attr(c, "x", words[1]);
-        Attr(c, "y", words[2]);
-        Attr(c, "Value", words[3]);
-        if (lock)
-            Attr(c, "LockInventory", "true");
-        if (capture)
-            Attr(c, "CaptureClicks", "true");
-        Define(words[0], where);
-        out.push_back(c);
-    } else if (kAcquireVerbs.count(verb)) {
-        // postcard NAME [X Y [SCALE]]
-        optionsDone({});
-        if (words.empty() || words.size() == 2 || words.size() > 4 || !name(0) ||
-            (words.size() >= 3 && (!integer(1) || !integer(2))) || (words.size() == 4 && !IsNumber(words[3]))) {
-            if (words.empty() || words.size() == 2 || words.size() > 4)
-                Error(where, "expected: " + verb + " NAME [X Y [SCALE]]");
-            return;
-        }
-        StoryCommand c = MakeAction(kAcquireVerbs.at(verb), where);
-        Attr(c, "ItemID", words[0]);
-        Attr(c, "x", words.size() >= 3 ? words[1] : kJournalX);
-        Attr(c, "y", words.size() >= 3 ? words[2] : kJournalY);
-        Attr(c, "Scale", words.size() == 4 ? words[3] : kJournalScale);
-        out.push_back(c);
-    } else if (verb == "custom") {
-        optionsDone({"value"});
-        if (!expect(1, "custom NAME [value=TEXT]") || !name(0))
-            return;
-        StoryCommand c = MakeAction("CUSTOM", where);
-        Attr(c, "ItemID", words[0]);
-        Define(words[0], where); // a cue for the scene's puzzle
-        if (auto it = options.find("value"); it != options.end())
-            Attr(c, "Value", it->second);
-        out.push_back(c);
-    } else if (verb == "action") {
-        // action TYPE Attribute=value ...: any action written out.
-        if (!expect(1, "action TYPE Attribute=value ..."))
-            return;
-        StoryCommand c = MakeAction(words[0], where);
-        for (const auto& [key, value] : options)
-            Attr(c, key, value);
-        out.push_back(c);
-    } else {
-        Error(where, "unknown verb " + verb);
-    }
+    StoryVerb verb(
+        tokens[from].text, words, options, where, [this](const StoryLocation& w, const std::string& what) { Error(w, what); },
+        [this](const std::string& name, const StoryLocation& w) { Define(name, w); });
+    verb.Read(out);
 }
 
 void StoryReader::Finish()
