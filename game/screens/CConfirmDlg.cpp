@@ -1,9 +1,11 @@
 #include "game/screens/CConfirmDlg.h"
 
+#include <cstdio>
+
 #include "engine/layers/CQGLayer.h"
 #include "game/content/GameMessage.h"
 #include "game/content/ResourceIds.h"
-#include "game/screens/CUnreadDialogLayer.h"
+#include "game/screens/CFirstFrameLayer.h"
 #include "game/screens/CloseDialog.h"
 #include "game/screens/LayerTextItem.h"
 
@@ -25,7 +27,8 @@ void CConfirmDlg::Create()
     const CQGString file = GetLayerFile();
     auto layer = std::make_unique<CQGLayer>(file.c_str());
     if (!layer->m_content) {
-        m_layer = AddLayer(std::make_unique<CUnreadDialogLayer>(file.c_str(), [this] { Answer(BTN_NO); }));
+        std::fprintf(stderr, "mossbrook: \"%s\" could not be read; the question is answered No\n", file.c_str());
+        m_layer = AddLayer(std::make_unique<CFirstFrameLayer>([this] { Answer(BTN_NO); }));
         return;
     }
     m_layer = AddLayer(std::move(layer));

@@ -1,9 +1,11 @@
 #include "game/screens/CHelpDlg.h"
 
+#include <cstdio>
+
 #include "engine/layers/CQGButtonLayer.h"
 #include "engine/layers/CQGLayer.h"
 #include "game/content/ResourceIds.h"
-#include "game/screens/CUnreadDialogLayer.h"
+#include "game/screens/CFirstFrameLayer.h"
 #include "game/screens/CloseDialog.h"
 
 CHelpDlg::CHelpDlg() = default;
@@ -23,8 +25,10 @@ void CHelpDlg::Create()
 {
     const char* file = "Data\\HelpBG.xml";
     auto background = std::make_unique<CQGLayer>(file);
-    if (!background->m_content)
-        background = std::make_unique<CUnreadDialogLayer>(file, [this] { CloseDialog(m_engine); });
+    if (!background->m_content) {
+        std::fprintf(stderr, "mossbrook: \"%s\" could not be read; the help closes\n", file);
+        background = std::make_unique<CFirstFrameLayer>([this] { CloseDialog(m_engine); });
+    }
     m_background = AddLayer(std::move(background));
     m_previous = dynamic_cast<CQGButtonLayer*>(m_background->FindChild(BTN_LEFTARROW));
     m_next = dynamic_cast<CQGButtonLayer*>(m_background->FindChild(BTN_RIGHTARROW));
