@@ -9,7 +9,7 @@
 
 void CGameAdventureHOGScreen::Create()
 {
-    AddLayer(new CFirstFrameLayer([this] {
+    AddLayer(std::make_unique<CFirstFrameLayer>([this] {
         CUserData* user = GetUserData();
         const CQGString scene = user ? user->GetCurrentScene() : CQGString(kFirstSceneCode);
         m_engine->SwitchScreen(std::make_unique<CGameAdventureScreen>(scene.IsEmpty() ? kFirstSceneCode : scene.c_str()));

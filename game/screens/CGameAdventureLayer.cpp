@@ -113,10 +113,10 @@ void CGameAdventureLayer::OnActivate()
 CQGAnimationEffect* CGameAdventureLayer::CopyEffectInto(CQGLayer* target, int templateId)
 {
     auto* effectTemplate = dynamic_cast<CQGAnimationEffect*>(CQGLayer::FindFrameProcessor(templateId));
-    auto* effect = effectTemplate ? new CQGAnimationEffect(*effectTemplate) : new CQGAnimationEffect;
+    auto effect = effectTemplate ? std::make_unique<CQGAnimationEffect>(*effectTemplate)
+                                 : std::make_unique<CQGAnimationEffect>();
     effect->m_id = templateId;
-    target->AddFrameProcessor(effect, true);
-    return effect;
+    return target->AddFrameProcessor(std::move(effect), true);
 }
 
 void CGameAdventureLayer::OnCreate()
@@ -135,9 +135,9 @@ void CGameAdventureLayer::OnCreate()
     CQGLayer* top = m_topLayer ? static_cast<CQGLayer*>(m_topLayer) : this;
     {
         auto* bubbleTemplate = dynamic_cast<CQGAnimationEffect*>(CQGLayer::FindFrameProcessor(ANI_POPUP_DESC));
-        m_descBubble = bubbleTemplate ? new CHintTextAniEffect(*bubbleTemplate) : new CHintTextAniEffect(CQGAnimationEffect());
-        m_descBubble->m_id = ANI_POPUP_DESC;
-        top->AddFrameProcessor(m_descBubble, true);
+        auto bubble = std::make_unique<CHintTextAniEffect>(bubbleTemplate ? *bubbleTemplate : CQGAnimationEffect());
+        bubble->m_id = ANI_POPUP_DESC;
+        m_descBubble = top->AddFrameProcessor(std::move(bubble), true);
     }
     m_goalPopup = CopyEffectInto(top, ANI_NEW_GOAL_POPUP);
     m_goalPopupTitle = CopyEffectInto(top, ANI_NEW_GOAL_POPUP_TITLE);
@@ -146,13 +146,12 @@ void CGameAdventureLayer::OnCreate()
     if (m_closeZoomButton)
         m_closeZoomButton->SetVisible(false);
     auto* openTemplate = dynamic_cast<CQGAnimationEffect*>(CQGLayer::FindFrameProcessor(ANI_OPEN_ZOOM));
-    m_zoomOpenEffect = openTemplate ? new CAdventureZoomAniEffect(*openTemplate)
-                                    : new CAdventureZoomAniEffect(CQGAnimationEffect());
-    m_zoomOpenEffect->m_id = ANI_OPEN_ZOOM;
-    m_zoomOpenEffect->m_notifyLayer = true;
-    m_zoomOpenEffect->m_notifyScreen = false;
-    m_zoomOpenEffect->m_keyframeEvents = true;
-    InsertFrameProcessorBefore(m_zoomOpenEffect, openTemplate);
+    auto zoomOpen = std::make_unique<CAdventureZoomAniEffect>(openTemplate ? *openTemplate : CQGAnimationEffect());
+    zoomOpen->m_id = ANI_OPEN_ZOOM;
+    zoomOpen->m_notifyLayer = true;
+    zoomOpen->m_notifyScreen = false;
+    zoomOpen->m_keyframeEvents = true;
+    m_zoomOpenEffect = InsertFrameProcessorBefore(std::move(zoomOpen), openTemplate);
     m_zoomOpenCorner = dynamic_cast<CQGAnimationEffect*>(CQGLayer::FindFrameProcessor(ANI_OPEN_ZOOM_CORNER));
     m_zoomCloseEffect = dynamic_cast<CQGAnimationEffect*>(CQGLayer::FindFrameProcessor(ANI_CLOSE_ZOOM));
     m_zoomCloseCorner = dynamic_cast<CQGAnimationEffect*>(CQGLayer::FindFrameProcessor(ANI_CLOSE_ZOOM_CORNER));
@@ -279,7 +278,7 @@ void CGameAdventureLayer::FadeOutNewGoal()
         if (!effect || !top)
             continue;
         // A copy fades from where the effect is now; the effect itself goes back to its start.
-        auto* fade = new CQGAnimationEffect(*effect);
+        auto fade = std::make_unique<CQGAnimationEffect>(*effect);
         auto* keys = new CQGKeyframe[2];
         if (effect->m_keyframes && effect->m_keyframeCount > 0)
             keys[0] = effect->m_keyframes[std::min(effect->m_currentKeyframe, effect->m_keyframeCount - 1)];
@@ -293,8 +292,7 @@ void CGameAdventureLayer::FadeOutNewGoal()
         fade->m_ownsKeyframes = true;
         fade->m_deleteWhenDone = true;
         fade->m_notifyLayer = fade->m_notifyScreen = false;
-        top->AddFrameProcessor(fade, true);
-        fade->Start();
+        top->AddFrameProcessor(std::move(fade), true)->Start();
         effect->StopAndRewind();
     }
 }
@@ -702,10 +700,10 @@ CQGAnimationEffect* CGameAdventureLayer::CreateGlint(const QGRect& rect, int32_t
     auto* glintTemplate = dynamic_cast<CQGAnimationEffect*>(CQGLayer::FindFrameProcessor(ANI_ADV_GLINT));
     if (!glintTemplate)
         return nullptr;
-    auto* glint = new CAdventureGlint(*glintTemplate);
-    glint->m_objectRect = rect;
-    glint->m_maskImage = imageId;
-    AddFrameProcessor(glint, true);
+    auto made = std::make_unique<CAdventureGlint>(*glintTemplate);
+    made->m_objectRect = rect;
+    made->m_maskImage = imageId;
+    CAdventureGlint* glint = AddFrameProcessor(std::move(made), true);
     glint->PickPosition();
     glint->Start();
     return glint;

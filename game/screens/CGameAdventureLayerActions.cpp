@@ -418,14 +418,14 @@ void CGameAdventureLayer::StartSubtitle(const EventAction& action)
         return;
     if (CQGLayer* old = m_topLayer->FindChild(SUBTITLE_LAYER))
         m_topLayer->DeleteChildLater(old);
-    auto* subtitle = new CCharacterTextLayer(CQGString::ConcatText(kSubtitleFolder, action.value).c_str());
+    auto subtitle = std::make_unique<CCharacterTextLayer>(CQGString::ConcatText(kSubtitleFolder, action.value).c_str());
     subtitle->m_id = SUBTITLE_LAYER;
     if (action.notify) {
         subtitle->m_listener = this;
         subtitle->m_endCode = action.id;
         m_pendingSubtitles.insert(action.id);
     }
-    m_topLayer->AddChild(subtitle, 0, 0);
+    m_topLayer->AddChild(std::move(subtitle), 0, 0);
 }
 
 void CGameAdventureLayer::GameOver()

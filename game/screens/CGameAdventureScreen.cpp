@@ -59,26 +59,31 @@ void CGameAdventureScreen::Create()
     if (user)
         user->EnterScene(m_sceneName.c_str());
 
-    m_topLayer = new CGameTopLayer;
-    m_hintZoomLayer = new CHintZoomLayer;
-    m_buttonLayer = new CGameAdventureButtonLayer("Data\\GameButtons.xml");
-    m_sceneLayer = new CGameAdventureLayer(m_sceneName.c_str(), m_topLayer, m_buttonLayer, m_hintZoomLayer);
-    m_journalElementLayer = new CJournalElementLayer("Data\\JournalElement.xml");
-    m_sceneLayer->m_journalElementLayer = m_journalElementLayer;
-    m_inventoryBar = new CGameAdventureUILayer(m_sceneLayer, m_topLayer);
-    m_topLayer->m_receiver = m_inventoryBar;
-    m_sceneLayer->m_inventoryBar = m_inventoryBar;
-    m_pausedLayer = new CGamePausedLayer;
+    auto top = std::make_unique<CGameTopLayer>();
+    auto hintZoom = std::make_unique<CHintZoomLayer>();
+    auto buttons = std::make_unique<CGameAdventureButtonLayer>("Data\\GameButtons.xml");
+    auto scene = std::make_unique<CGameAdventureLayer>(m_sceneName.c_str(), top.get(), buttons.get(), hintZoom.get());
+    auto journal = std::make_unique<CJournalElementLayer>("Data\\JournalElement.xml");
+    auto bar = std::make_unique<CGameAdventureUILayer>(scene.get(), top.get());
+    scene->m_journalElementLayer = journal.get();
+    scene->m_inventoryBar = bar.get();
+    top->m_receiver = bar.get();
+    m_topLayer = top.get();
+    m_hintZoomLayer = hintZoom.get();
+    m_buttonLayer = buttons.get();
+    m_sceneLayer = scene.get();
+    m_journalElementLayer = journal.get();
+    m_inventoryBar = bar.get();
 
     // The order of the list is the drawing order, bottom to top.
-    AddLayer(m_sceneLayer);
-    AddLayer(m_journalElementLayer);
-    AddLayer(m_pausedLayer);
+    AddLayer(std::move(scene));
+    AddLayer(std::move(journal));
+    m_pausedLayer = AddLayer(std::make_unique<CGamePausedLayer>());
     m_pausedLayer->SetVisible(false);
-    AddLayer(m_inventoryBar);
-    AddLayer(m_buttonLayer);
-    AddLayer(m_topLayer);
-    AddLayer(m_hintZoomLayer);
+    AddLayer(std::move(bar));
+    AddLayer(std::move(buttons));
+    AddLayer(std::move(top));
+    AddLayer(std::move(hintZoom));
     m_journalElementLayer->SetVisible(false);
 
     if (user && user->GetSkipCharge(m_sceneName.c_str()) > 0)
@@ -95,12 +100,10 @@ void CGameAdventureScreen::Create()
         m_sceneLayer->RefreshScene();
 }
 
-void CGameAdventureScreen::PushDialog(CQGScreen* dialog, bool fadeIn)
+void CGameAdventureScreen::PushDialog(std::unique_ptr<CQGScreen> dialog, bool fadeIn)
 {
     if (m_engine)
-        m_engine->PushScreen(std::unique_ptr<CQGScreen>(dialog), true, true, fadeIn);
-    else
-        delete dialog;
+        m_engine->PushScreen(std::move(dialog), true, true, fadeIn);
 }
 
 bool CGameAdventureScreen::OnCommand(int commandId)
@@ -115,7 +118,7 @@ bool CGameAdventureScreen::OnCommand(int commandId)
     case BTN_MENU_PAUSE:
         m_pausedLayer->FadeTo(kPausedAlpha, kPausedFadeMs);
         m_pauseShown = true;
-        PushDialog(new CGameMenuScreen(kAdventureMenuType, this));
+        PushDialog(std::make_unique<CGameMenuScreen>(kAdventureMenuType, this));
         return true;
     case BTN_MAP:
         OpenMap();
@@ -125,7 +128,7 @@ bool CGameAdventureScreen::OnCommand(int commandId)
             m_engine->PushScreen(std::make_unique<CJournalScreen>(m_sceneName.c_str()), false, false, true);
         return true;
     case BTN_GUIDE:
-        PushDialog(new CGoalScreen);
+        PushDialog(std::make_unique<CGoalScreen>());
         return true;
     case BTN_HINT:
         if (m_sceneLayer->RequestHint(m_buttonLayer->IsSkipShown())) {
@@ -137,9 +140,9 @@ bool CGameAdventureScreen::OnCommand(int commandId)
         }
         return true;
     case BTN_SKIP: {
-        auto* dialog = new CConfirmDlg("Data\\AdventureSkip.xml");
+        auto dialog = std::make_unique<CConfirmDlg>("Data\\AdventureSkip.xml");
         dialog->m_tag = BTN_SKIP;
-        PushDialog(dialog);
+        PushDialog(std::move(dialog));
         return true;
     }
     case BTN_SKIP_INSTRUCTIONS: {
@@ -237,9 +240,9 @@ void CGameAdventureScreen::OnFadeInDone()
     if (user->GetState(asked) != STATE_TRUE) {
         // Set before the dialog opens, so the question is asked once whatever the answer.
         user->SetState(asked, STATE_TRUE);
-        auto* dialog = new CConfirmDlg("Data\\AutohintDlg.xml");
+        auto dialog = std::make_unique<CConfirmDlg>("Data\\AutohintDlg.xml");
         dialog->m_tag = ID_AUTOHINTS;
-        PushDialog(dialog);
+        PushDialog(std::move(dialog));
     }
 }
 
@@ -255,7 +258,7 @@ void CGameAdventureScreen::ShowPauseScreen()
         return;
     m_pausedLayer->FadeTo(kPausedAlpha, kPausedFadeMs);
     m_pauseShown = true;
-    PushDialog(new CGamePauseScreen, false);
+    PushDialog(std::make_unique<CGamePauseScreen>(), false);
 }
 
 void CGameAdventureScreen::OnActiveChanged()

@@ -7,6 +7,7 @@
 // once about automatic hints, and pauses the game when the application loses the focus. The
 // play itself is the scene layer's.
 #include <cstdint>
+#include <memory>
 
 #include "engine/base/CQGString.h"
 #include "engine/layers/CQGScreen.h"
@@ -58,7 +59,7 @@ public:
 
 private:
     // A dialog over the scene: transparent, the scene dimmed, faded in.
-    void PushDialog(CQGScreen* dialog, bool fadeIn = true);
+    void PushDialog(std::unique_ptr<CQGScreen> dialog, bool fadeIn = true);
     void RaiseAndRefresh(int32_t type, int32_t target);
     void OnDialogResult(intptr_t button, intptr_t tag);
 };

@@ -80,12 +80,12 @@ protected:
     // A picture registered under the name's id, opaque where opaque(x, y) says.
     int32_t Picture(const char* name, int width, int height, std::function<bool(int, int)> opaque = nullptr)
     {
-        CQGImage* image = CQGImage::NewOffscreen32(width, height);
+        std::unique_ptr<CQGImage> image = CQGImage::NewOffscreen32(width, height);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 image->Row(y)[4 * x + 3] = !opaque || opaque(x, y) ? 255 : 0;
         const int32_t id = Id(name);
-        engine->GetDisplay()->RegisterImage(id, image);
+        engine->GetDisplay()->RegisterImage(id, std::move(image));
         return id;
     }
 
@@ -100,35 +100,39 @@ protected:
         EXPECT_EQ(result.error, 0) << text;
         scene->Load(root);
 
-        top = new CGameTopLayer;
-        zoom = new CHintZoomLayer;
-        buttons = new CGameAdventureButtonLayer("Data\\TestNoButtons.xml");
-        layer = new RecordingSceneLayer(top, buttons, zoom);
-        GiveContent(*layer, "<Layer><Include Src=\"\\Data\\Adventures\\Common.xml\"/>" + layerBody + "</Layer>");
-        layer->m_scene = scene.get();
-        bar = new CGameAdventureUILayer(layer, top);
-        layer->m_inventoryBar = bar;
-        top->m_receiver = bar;
-        host->AddLayer(layer);
-        host->AddLayer(bar);
-        host->AddLayer(buttons);
-        host->AddLayer(top);
-        host->AddLayer(zoom);
+        auto topLayer = std::make_unique<CGameTopLayer>();
+        auto zoomLayer = std::make_unique<CHintZoomLayer>();
+        auto buttonLayer = std::make_unique<CGameAdventureButtonLayer>("Data\\TestNoButtons.xml");
+        auto sceneLayer = std::make_unique<RecordingSceneLayer>(topLayer.get(), buttonLayer.get(), zoomLayer.get());
+        GiveContent(*sceneLayer, "<Layer><Include Src=\"\\Data\\Adventures\\Common.xml\"/>" + layerBody + "</Layer>");
+        sceneLayer->m_scene = scene.get();
+        auto barLayer = std::make_unique<CGameAdventureUILayer>(sceneLayer.get(), topLayer.get());
+        sceneLayer->m_inventoryBar = barLayer.get();
+        topLayer->m_receiver = barLayer.get();
+        layer = host->AddLayer(std::move(sceneLayer));
+        bar = host->AddLayer(std::move(barLayer));
+        buttons = host->AddLayer(std::move(buttonLayer));
+        top = host->AddLayer(std::move(topLayer));
+        zoom = host->AddLayer(std::move(zoomLayer));
         host->ActivateLayers(engine->GetGameTime());
         Frame(20);
         return layer;
     }
 
-    // The scene is left: its layers are destroyed as a screen switch destroys them.
-    void Leave()
+    // The scene is left: the layer is destroyed as a screen switch destroys it. The recording
+    // layer is kept (torn down, not deleted) so that a test can read what it raised.
+    std::unique_ptr<CQGLayer> Leave() { return Remove(layer); }
+    // Takes a top layer out of the host screen after tearing it down.
+    std::unique_ptr<CQGLayer> Remove(CQGLayer* which)
     {
-        for (CQGLayer* l : host->m_layers)
-            if (l == layer) {
-                layer->Destroy();
-                host->m_layers.erase(std::find(host->m_layers.begin(), host->m_layers.end(), l));
-                delete l;
-                break;
+        for (auto it = host->m_layers.begin(); it != host->m_layers.end(); ++it)
+            if (it->get() == which) {
+                which->Destroy();
+                std::unique_ptr<CQGLayer> taken = std::move(*it);
+                host->m_layers.erase(it);
+                return taken;
             }
+        return nullptr;
     }
 
     void Press(int x, int y)

@@ -65,21 +65,16 @@ TEST_F(AdventureActions, EndsOwedAreRaisedOnLeavingUnlessTheyMustReallyFinish)
         Run(c.startAction, item, c.notify, c.mustFinish, 5000);
         Frames(1000);
         EXPECT_TRUE(RaisedOf(c.endEvent).empty());
-        RecordingSceneLayer* left = layer;
-        std::vector<Raised> raised;
-        left->answer = nullptr;
-        // Destroying the layer settles what it owes; its record goes with it.
-        left->Destroy();
-        raised = left->raised;
-        host->m_layers.erase(std::find(host->m_layers.begin(), host->m_layers.end(), left));
-        delete left;
+        layer->answer = nullptr;
+        // Destroying the layer settles what it owes.
+        std::unique_ptr<CQGLayer> left = Leave();
+        const std::vector<Raised> raised = layer->raised;
+        left.reset();
         layer = nullptr;
         const Raised owed{c.endEvent, Id(item), true};
         EXPECT_EQ(std::count(raised.begin(), raised.end(), owed), c.raisedOnLeaving ? 1 : 0);
-        engine->DeleteAllScreens(false);
-        host = new HostScreen;
-        engine->PushScreen(std::unique_ptr<CQGScreen>(host), false, false, false);
-        Frame(20);
+        for (CQGLayer* other : std::vector<CQGLayer*>{bar, buttons, top, zoom})
+            Remove(other);
     }
 }
 

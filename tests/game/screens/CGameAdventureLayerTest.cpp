@@ -78,11 +78,8 @@ TEST_F(AdventureLayer, ADraggedObjectStaysInThePlayAreaAndOneTooLargeStaysPut)
         Release(c.to.x, c.to.y);
         EXPECT_EQ(Stored("TST_BOX"), c.expected);
         Leave();
-        for (CQGLayer* l : std::vector<CQGLayer*>{bar, buttons, top, zoom}) {
-            l->Destroy();
-            host->m_layers.erase(std::find(host->m_layers.begin(), host->m_layers.end(), l));
-            delete l;
-        }
+        for (CQGLayer* other : std::vector<CQGLayer*>{bar, buttons, top, zoom})
+            Remove(other);
     }
 }
 
@@ -174,14 +171,13 @@ TEST_F(AdventureLayer, AGoalIsAskedForOnlyOnceTheSceneIsUp)
 
 TEST_F(AdventureLayer, AMissingScenePlaysAsAnEmptyScene)
 {
-    top = new CGameTopLayer;
-    zoom = new CHintZoomLayer;
-    buttons = new CGameAdventureButtonLayer("Data\\TestNoButtons.xml");
-    layer = new RecordingSceneLayer(top, buttons, zoom);
-    host->AddLayer(layer);
-    host->AddLayer(buttons);
-    host->AddLayer(top);
-    host->AddLayer(zoom);
+    auto topLayer = std::make_unique<CGameTopLayer>();
+    auto zoomLayer = std::make_unique<CHintZoomLayer>();
+    auto buttonLayer = std::make_unique<CGameAdventureButtonLayer>("Data\\TestNoButtons.xml");
+    layer = host->AddLayer(std::make_unique<RecordingSceneLayer>(topLayer.get(), buttonLayer.get(), zoomLayer.get()));
+    host->AddLayer(std::move(buttonLayer));
+    host->AddLayer(std::move(topLayer));
+    host->AddLayer(std::move(zoomLayer));
     host->ActivateLayers(engine->GetGameTime());
     Frame(20);
     Press(500, 400);

@@ -7,6 +7,10 @@
 #include "game/content/ResourceIds.h"
 #include "game/screens/CConfirmDlg.h"
 #include "game/screens/CGameAdventureButtonLayer.h"
+#include "game/screens/CGameAdventureLayer.h"
+#include "game/screens/CGamePausedLayer.h"
+#include "game/screens/CGameTopLayer.h"
+#include "game/screens/CJournalElementLayer.h"
 #include "game/screens/CGameAdventureUILayer.h"
 #include "game/screens/CHintZoomLayer.h"
 
@@ -36,8 +40,9 @@ protected:
     {
         if (askedAboutHints)
             profile->SetState(GetResourceId("AUTOHINT_DIALOG_SHOWN"), STATE_TRUE);
-        auto* screen = new CGameAdventureScreen("TST");
-        engine->SwitchScreen(std::unique_ptr<CQGScreen>(screen));
+        auto made = std::make_unique<CGameAdventureScreen>("TST");
+        CGameAdventureScreen* screen = made.get();
+        engine->SwitchScreen(std::move(made));
         Frames(2000);
         if (askedAboutHints) {
             EXPECT_EQ(engine->GetTopScreen(), screen);
@@ -54,14 +59,14 @@ protected:
 TEST_F(AdventureScreen, StacksItsLayersInDrawingOrderAndEntersTheScene)
 {
     CGameAdventureScreen* screen = Enter();
-    const std::vector<CQGLayer*> expected = {reinterpret_cast<CQGLayer*>(screen->m_sceneLayer),
-                                             reinterpret_cast<CQGLayer*>(screen->m_journalElementLayer),
-                                             reinterpret_cast<CQGLayer*>(screen->m_pausedLayer),
-                                             reinterpret_cast<CQGLayer*>(screen->m_inventoryBar),
-                                             reinterpret_cast<CQGLayer*>(screen->m_buttonLayer),
-                                             reinterpret_cast<CQGLayer*>(screen->m_topLayer),
-                                             reinterpret_cast<CQGLayer*>(screen->m_hintZoomLayer)};
-    EXPECT_EQ(screen->m_layers, expected);
+    const std::vector<CQGLayer*> expected = {screen->m_sceneLayer,  screen->m_journalElementLayer,
+                                             screen->m_pausedLayer, screen->m_inventoryBar,
+                                             screen->m_buttonLayer, screen->m_topLayer,
+                                             screen->m_hintZoomLayer};
+    std::vector<CQGLayer*> layers;
+    for (const auto& l : screen->m_layers)
+        layers.push_back(l.get());
+    EXPECT_EQ(layers, expected);
     EXPECT_EQ(profile->GetGlobal(GetResourceId("SCENE")), GetResourceId("TST"));
     EXPECT_EQ(profile->GetState(GetResourceId("TST_VISITED")), STATE_TRUE);
 }
@@ -95,8 +100,9 @@ TEST_F(AdventureScreen, TheAutoHintQuestionIsAskedOnce)
     EXPECT_NE(dynamic_cast<CConfirmDlg*>(engine->GetTopScreen()), nullptr);
     EXPECT_EQ(profile->GetState(GetResourceId("AUTOHINT_DIALOG_SHOWN")), STATE_TRUE);
     engine->DeleteAllScreens(false);
-    auto* again = new CGameAdventureScreen("TST");
-    engine->SwitchScreen(std::unique_ptr<CQGScreen>(again));
+    auto made = std::make_unique<CGameAdventureScreen>("TST");
+    CGameAdventureScreen* again = made.get();
+    engine->SwitchScreen(std::move(made));
     Frames(2000);
     EXPECT_EQ(engine->GetTopScreen(), again);
 }
