@@ -1,6 +1,6 @@
 #include "game/screens/CGameAdventureScreen.h"
 
-#include "GameScreenFixture.h"
+#include "AdventureSceneFixture.h"
 #include "game/content/CUserData.h"
 #include "game/content/GameMessage.h"
 #include "game/content/ObjectState.h"
@@ -16,25 +16,9 @@
 
 namespace {
 
-class AdventureScreen : public GameScreenFixture {
+// The fixture's profile and loaders, with the screen itself in place of a bare scene layer.
+class AdventureScreen : public AdventureSceneFixture {
 protected:
-    void SetUp() override
-    {
-        GameScreenFixture::SetUp();
-        if (!GetUserData()) {
-            CreateUserData();
-            ownsProfile = true;
-        }
-        profile = GetUserData();
-    }
-    void TearDown() override
-    {
-        if (engine)
-            engine->DeleteAllScreens(false);
-        GameScreenFixture::TearDown();
-        if (ownsProfile)
-            DestroyUserData();
-    }
     // The screen of a scene without files, switched to as every route into a scene does.
     CGameAdventureScreen* Enter(bool askedAboutHints = true)
     {
@@ -49,9 +33,6 @@ protected:
         }
         return screen;
     }
-
-    CUserData* profile = nullptr;
-    bool ownsProfile = false;
 };
 
 } // namespace
