@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 for (size_t x = 0; x < rowBytes; ++x)
                     sum += image->Row(y)[x];
             g_decodedPixelSum = sum;
-            std::unique_ptr<CQGImage> target(CQGImage::NewOffscreen32(64, 48));
+            std::unique_ptr<CQGImage> target = CQGImage::NewOffscreen32(64, 48);
             if (target && target->pixels)
                 DrawImageIntoImage(target.get(), -3, -2, image);
         }

@@ -463,7 +463,7 @@ CQGImage* CQGParticleEmitter::TintedTile(const QGRect* tile, uint32_t colour)
     if (width <= 0 || height <= 0)
         return nullptr;
     if (!m_tintScratch || m_tintScratch->width != width || m_tintScratch->height != height)
-        m_tintScratch.reset(CQGImage::NewOffscreen32(width, height));
+        m_tintScratch = CQGImage::NewOffscreen32(width, height);
     if (!m_tintScratch || !m_tintScratch->pixels)
         return nullptr;
     // Content colours are red | green << 8 | blue << 16; pixels lie blue, green, red, alpha.
