@@ -273,7 +273,7 @@ TEST_P(ParticleColour, BothPathsDrawAContentColourAlike)
     const bool threeD = GetParam();
     const uint8_t red = 0xFF, green = 0x80, blue = 0x20;
     OpenDisplay(threeD);
-    engine->GetDisplay()->RegisterImage(900, SolidImage(8, 8, 0xFFFFFFFF));
+    engine->GetDisplay()->RegisterImage(900, std::unique_ptr<CQGImage>(SolidImage(8, 8, 0xFFFFFFFF)));
     CQGParticleEmitter* emitter = StillEmitter();
     emitter->m_imageId = 900;
     emitter->m_colourMin = emitter->m_colourMax = red | green << 8 | blue << 16;
