@@ -3,19 +3,43 @@
 #include "game/content/CXMLEventTable.h"
 #include "game/content/CXMLGoals.h"
 #include "game/content/CXMLStateTable.h"
+#include "platform/Codepage1252.h"
 
-#include <strings.h>
+namespace {
+
+template <class T>
+CQGXMLBase* Make()
+{
+    return new T;
+}
+
+struct RootLoader {
+    const char* root;
+    CQGXMLBase* (*make)(); // null: the loader of this root is not part of the game yet
+};
+
+// Compared in this order; the first match makes the loader.
+constexpr RootLoader kRootLoaders[] = {
+    {"scene", nullptr},        // CXMLGameScene, its XML base named "Scene"
+    {"adventure", nullptr},    // CXMLAdventure
+    {"goals", Make<CXMLGoals>},
+    {"inventory", nullptr},    // CXMLInventory
+    {"EventTable", Make<CXMLEventTable>},
+    {"StateTable", Make<CXMLStateTable>},
+    {"ActiveItems", nullptr},  // CXMLActiveItems
+    {"AdventureMap", nullptr}, // CXMLAdventureMap
+    {"JournalData", nullptr},  // CXMLJournalData
+};
+
+} // namespace
 
 CQGXMLBase* CreateGameXmlContent(const char* rootName)
 {
     if (rootName == nullptr)
         return nullptr;
-    if (strcasecmp(rootName, "EventTable") == 0)
-        return new CXMLEventTable;
-    if (strcasecmp(rootName, "StateTable") == 0)
-        return new CXMLStateTable;
-    if (strcasecmp(rootName, "Goals") == 0)
-        return new CXMLGoals;
+    for (const RootLoader& loader : kRootLoaders)
+        if (qg::platform::SameIgnoringCase1252(rootName, loader.root))
+            return loader.make != nullptr ? loader.make() : nullptr;
     return nullptr;
 }
 

@@ -24,4 +24,27 @@ TEST_F(GameContentTest, TheGameReadsItsRootElementsThroughTheContentCache)
     EXPECT_EQ(CreateGameXmlContent(nullptr), nullptr);
 }
 
+TEST_F(GameContentTest, RootNamesMatchTheGamesTagsWholeIgnoringCase)
+{
+    struct Case {
+        const char* root;
+        bool (*made)(CQGXMLBase*);
+    };
+    auto eventTable = [](CQGXMLBase* b) { return dynamic_cast<CXMLEventTable*>(b) != nullptr; };
+    auto stateTable = [](CQGXMLBase* b) { return dynamic_cast<CXMLStateTable*>(b) != nullptr; };
+    auto goals = [](CQGXMLBase* b) { return dynamic_cast<CXMLGoals*>(b) != nullptr; };
+    auto none = [](CQGXMLBase* b) { return b == nullptr; };
+    const Case cases[] = {
+        {"EventTable", eventTable}, {"eVENTtABLE", eventTable}, {"STATETABLE", stateTable},
+        {"goals", goals},           {"GOALS", goals},
+        // Whole names only: no prefix, no longer name, and the engine's own roots are not the game's.
+        {"Adventures", none},       {"Goal", none},             {"EventTables", none},
+        {"Layer", none},            {"Strings", none},          {"", none},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CQGXMLBase> made(CreateGameXmlContent(c.root));
+        EXPECT_TRUE(c.made(made.get())) << c.root;
+    }
+}
+
 } // namespace
