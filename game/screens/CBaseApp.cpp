@@ -11,16 +11,7 @@
 #include "game/content/GameContent.h"
 #include "game/content/ObjectState.h"
 #include "game/content/ResourceIdTable.h"
-
-namespace {
-
-// The main menu's place until the menu is built.
-class CMenuPlaceScreen : public CQGScreen {
-public:
-    void Create() override {}
-};
-
-} // namespace
+#include "game/screens/CMenuScreen.h"
 
 std::unique_ptr<CQGScreen> CBaseApp::CreateFirstScreen() { return std::make_unique<CSplashScreen>(2); }
 
@@ -54,7 +45,7 @@ void InitGameData()
 void SwitchToMainMenu()
 {
     if (g_app != nullptr)
-        g_app->m_engine.SwitchScreen(std::make_unique<CMenuPlaceScreen>());
+        g_app->m_engine.SwitchScreen(std::make_unique<CMenuScreen>());
 }
 
 bool QuitGame() { return g_app != nullptr && g_app->RequestQuit(); }
