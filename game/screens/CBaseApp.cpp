@@ -2,6 +2,7 @@
 
 #include "engine/base/CQGResourceManager.h"
 #include "engine/base/ProgramFolder.h"
+#include "engine/layers/CQGHost.h"
 #include "engine/runtime/CQGGameSettings.h"
 #include "engine/runtime/CQGProcessObjects.h"
 #include "engine/runtime/CSplashScreen.h"
@@ -53,8 +54,8 @@ void InitGameData()
 
 void SwitchToMainMenu()
 {
-    if (g_app != nullptr)
-        g_app->m_engine.SwitchScreen(std::make_unique<CMenuPlaceScreen>());
+    if (CQGHost* host = GetEngineHost())
+        host->SwitchScreen(std::make_unique<CMenuPlaceScreen>());
 }
 
 bool QuitGame() { return g_app != nullptr && g_app->RequestQuit(); }
