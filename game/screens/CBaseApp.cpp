@@ -2,6 +2,7 @@
 
 #include "engine/base/CQGResourceManager.h"
 #include "engine/base/ProgramFolder.h"
+#include "engine/layers/CQGHost.h"
 #include "engine/runtime/CQGGameSettings.h"
 #include "engine/runtime/CQGProcessObjects.h"
 #include "engine/runtime/CSplashScreen.h"
@@ -44,8 +45,8 @@ void InitGameData()
 
 void SwitchToMainMenu()
 {
-    if (g_app != nullptr)
-        g_app->m_engine.SwitchScreen(std::make_unique<CMenuScreen>());
+    if (CQGHost* host = GetEngineHost())
+        host->SwitchScreen(std::make_unique<CMenuScreen>());
 }
 
 bool QuitGame() { return g_app != nullptr && g_app->RequestQuit(); }

@@ -56,13 +56,13 @@ void EndPlaySession()
 void CMenuScreen::Create()
 {
     for (const char* file : {"Data\\MainMenuBack.xml", "Data\\MainMenuMiddle.xml"}) {
-        auto* layer = new CQGLayer(file);
+        auto layer = std::make_unique<CQGLayer>(file);
         layer->m_keepClock = true; // the pendulum swings on under a dialog
-        AddLayer(layer);
+        AddLayer(std::move(layer));
     }
-    m_frontLayer = new CMenuLayer("Data\\MainMenuFrontStory.xml");
-    m_frontLayer->m_keepClock = true;
-    AddLayer(m_frontLayer);
+    auto front = std::make_unique<CMenuLayer>("Data\\MainMenuFrontStory.xml");
+    front->m_keepClock = true;
+    m_frontLayer = AddLayer(std::move(front));
     CreateLogoButton();
     Greet();
     StartMenuMusic(m_engine);
@@ -86,7 +86,7 @@ void CMenuScreen::CreateLogoButton()
     m_engine->GetImageInfo(kLogoButtonImageId, info);
     const CQGString address = GetPartnerUrl();
     // Placed by the picture's height, as the menu always did.
-    AddLayer(new CLogoButton(address.IsEmpty() ? nullptr : address.c_str()), 750 - info.height, 10);
+    AddLayer(std::make_unique<CLogoButton>(address.IsEmpty() ? nullptr : address.c_str()), 750 - info.height, 10);
 }
 
 void CMenuScreen::Greet()

@@ -1,5 +1,7 @@
 #include "game/screens/CUserNameDlg.h"
 
+#include <memory>
+
 #include "game/content/CUserData.h"
 #include "game/content/CUserListData.h"
 #include "game/content/ResourceIds.h"
@@ -8,7 +10,7 @@
 
 void CUserNameDlg::Create()
 {
-    AddLayer(new CFirstFrameLayer([this] { Submit(); }));
+    AddLayer(std::make_unique<CFirstFrameLayer>([this] { Submit(); }));
 }
 
 void CUserNameDlg::Submit()

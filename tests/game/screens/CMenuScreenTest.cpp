@@ -103,6 +103,7 @@ struct PlayCase {
     bool visited;
     Leads leads;
     bool pending;
+    friend void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MenuPlay : public MenuScreen, public ::testing::WithParamInterface<PlayCase> {};
@@ -230,15 +231,15 @@ TEST_F(MenuScreen, TheGreetingFollowsThePlayerListAndTheLogoSitsByItsHeight)
 
     // The demo's logo picture is 120 pixels high; without a partner address it is inert.
     CLogoButton* logo = nullptr;
-    for (CQGLayer* layer : menu->m_layers)
-        if (auto* button = dynamic_cast<CLogoButton*>(layer))
+    for (const auto& layer : menu->m_layers)
+        if (auto* button = dynamic_cast<CLogoButton*>(layer.get()))
             logo = button;
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->m_x, 630);
     EXPECT_EQ(logo->m_y, 10);
     EXPECT_TRUE(logo->m_address.IsEmpty());
-    for (CQGLayer* layer : menu->m_layers)
-        EXPECT_TRUE(layer->m_keepClock || layer == logo);
+    for (const auto& layer : menu->m_layers)
+        EXPECT_TRUE(layer->m_keepClock || layer.get() == logo);
 }
 
 TEST_F(MenuScreen, CommandsOpenTheirDialogs)
