@@ -5,8 +5,9 @@
 #include "engine/base/CQGResourceManager.h"
 #include "engine/base/CQGXMLBase.h"
 
-// A new loader for the root element name ("EventTable", "StateTable", "Goals"; compared
-// ignoring case), or null for a name the game does not read.
+// A new loader for the root element name ("EventTable", "StateTable", "Goals", "Adventure",
+// "ActiveItems", "Inventory", "AdventureMap", "JournalData"; compared ignoring case), or null
+// for a name the game does not read.
 CQGXMLBase* CreateGameXmlContent(const char* rootName);
 
 // Makes CreateGameXmlContent the engine's factory for the game's root elements.
