@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             for (const auto& popup : scene->GetPopups())
                 profile.SetState(popup->m_id, next() % 2 == 0 ? VISIBLE : INVISIBLE);
-            profile.SetState(GetResourceId("ID_AUTOHINTS"), TRUE);
+            profile.SetState(GetResourceId("ID_AUTOHINTS"), STATE_TRUE);
             scene->ComputeObjectRects(view);
             for (int round = 0; round < 2; ++round) {
                 scene->RefreshFromState(profile);

@@ -23,7 +23,7 @@ TEST_F(ActiveItemsTest, ItemsJoinTheirSceneAndRememberTheFirstPopupTheyWereListe
     const int osa = GetSceneIndex("OSA");
     CXMLActiveItems& lists = Load(R"(
         <Scene ID="BMB"><Item ID="BMB_LETTER"/>
-          <Popup ID="BMB_COATPOCKET"><Item ID="BMB_KEY"/><Other><Item ID="BMB_FUSE"/></Other></Popup>
+          <Popup ID="BMB_COATPOCKET"><Item ID="BMB_KEY"/><Item ID="BMB_FUSE"/><Other><Item ID="SKIPPED"/></Other></Popup>
           <Item ID="BMB_KEY"/><Item ID="BMB_RUG" Condition="BMB_RUG == ACTIVE"/></Scene>
         <Scene ID="osa"><Item ID="OSA_HOLLOW"/></Scene>
         <Scene ID="BMB"><Item ID="BMB_POSTCARD"/></Scene>)");
@@ -33,6 +33,8 @@ TEST_F(ActiveItemsTest, ItemsJoinTheirSceneAndRememberTheFirstPopupTheyWereListe
     EXPECT_EQ(lists.GetItemPopup(Id("BMB_KEY")), Id("BMB_COATPOCKET"));
     EXPECT_EQ(lists.GetItemPopup(Id("BMB_FUSE")), Id("BMB_COATPOCKET"));
     EXPECT_EQ(lists.GetItemPopup(Id("BMB_LETTER")), -1);
+    // Other elements are skipped with what they hold.
+    EXPECT_EQ(lists.GetItems(bmb).count(Id("SKIPPED")), 0u);
     // An Item with an ID is an identifier; its Condition is not read.
     EXPECT_TRUE(lists.GetConditions(bmb).empty());
 }
@@ -45,7 +47,7 @@ TEST_F(ActiveItemsTest, ConditionItemsJoinTheSceneThatStaysCurrentAfterItsElemen
     ASSERT_EQ(lists.GetConditions(bmh).size(), 1u);
     CUserData profile;
     EXPECT_TRUE(lists.GetConditions(bmh)[0].Holds(profile.GetConditionContext()));
-    profile.SetState(Id("BMH_WIREPUZZLE_COMPLETED"), TRUE);
+    profile.SetState(Id("BMH_WIREPUZZLE_COMPLETED"), STATE_TRUE);
     EXPECT_FALSE(lists.GetConditions(bmh)[0].Holds(profile.GetConditionContext()));
 }
 

@@ -123,7 +123,7 @@ TEST_F(AdventureQueryTest, HitTestsFollowMovedAndTurnedObjects)
     EXPECT_EQ(HitName(200, 250), "BAR");
     EXPECT_EQ(HitName(240, 210), "none");
     const CAdventureObject& bar = Object("BAR");
-    for (const CQGVector2 p : {CQGVector2{0, 0}, CQGVector2{59, 19}, CQGVector2{30, 10}}) {
+    for (const CQGVector2& p : {CQGVector2{0, 0}, CQGVector2{59, 19}, CQGVector2{30, 10}}) {
         const CQGVector2 screen = bar.m_drawMatrix.TransformPoint(p.x, p.y);
         const CQGVector2 back = bar.m_hitMatrix.TransformPoint(screen.x, screen.y);
         EXPECT_NEAR(back.x, 200 + p.x, 1e-3);
@@ -181,7 +181,7 @@ TEST_F(AdventureQueryTest, ThePopupBackdropChoosesTheZoomFrame)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
-        view = FakeSceneView();
+        view.Clear();
         Load(R"(<Object ID="BACK" x="0" y="0"/><Popup ID="P"><Object ID="PBACK" x="104" y="54"/>
                 <Object ID="ITEM" x="120" y="70"/><Object ID="MOVED" x="130" y="80"/><Object ID="M" x="0" y="0" Mask="true"/></Popup>)");
         view.AddPicture(Id("PBACK"), c.width, c.height);
@@ -307,7 +307,8 @@ TEST_F(AdventureQueryTest, OnlyTheLastEnabledHiddenObjectExitIsLive)
     // The gate closes the later exit: the earlier one becomes the live one.
     Set("GATE", STATE_TRUE);
     scene->UpdateConditions(view, profile.GetConditionContext());
-    EXPECT_EQ(scene->FindNavigationAt(50, 50)->m_destination, "BMF");
+    EXPECT_EQ(scene->FindNavigationAt(150, 150)->m_destination, "BMF");
+    EXPECT_EQ(scene->FindNavigationAt(50, 50)->m_destination, "SJA");
     EXPECT_EQ(scene->FindPuzzleNavigation()->m_destination, "SJA");
     scene->FireNavigationEvents(profile, false);
     EXPECT_EQ(Announced(), (std::vector<std::string>{"ACTIVE_SJA", "INACTIVE_OSC", "ACTIVE_BMF"}));
@@ -382,7 +383,8 @@ TEST_F(AdventureQueryTest, HintPassesFindTargetsInPriorityOrder)
             <Popup ID="P"><Object ID="PBACK" x="0" y="0"/><Object ID="PITEM" x="0" y="0"/></Popup>
             <Popup ID="Q"><Object ID="QBACK" x="0" y="0"/></Popup>)",
          R"(<Event Type="CLICK" TargetID="OPENER"><Transition ID="P" Next="VISIBLE"/></Event>
-            <Event Type="DROP" TargetID="BOX" Condition="HELD == KEY"><Transition ID="BOX" Next="VISIBLE"/></Event>)");
+            <Event Type="DROP" TargetID="BOX" Condition="HELD == KEY"><Transition ID="KEY" Next="UTILIZED"/>
+                                                                       <Transition ID="BOX" Next="VISIBLE"/></Event>)");
     Set("TALK", ACTIVE_TALK);
     Set("INFO", ACTIVE_INFO);
     Set("CAM", ACTIVE_CAMERA);

@@ -35,7 +35,7 @@ TEST_F(JournalDataTest, EntriesReadTheirPicturesTextAndCondition)
     EXPECT_EQ(bm->stamp, 1);
     EXPECT_EQ(bm->text, "Dear all");
     EXPECT_FALSE(bm->IsCollected(Context()));
-    profile.SetState(Id("BMB_POSTCARD_TAKEN"), TRUE);
+    profile.SetState(Id("BMB_POSTCARD_TAKEN"), STATE_TRUE);
     EXPECT_TRUE(bm->IsCollected(Context()));
     // Only JournalData elements are walked into.
     EXPECT_EQ(data.GetPostcard(Id("POSTCARD_OS")), nullptr);
@@ -55,7 +55,7 @@ TEST_F(JournalDataTest, NamedConditionsHoldWhenUnknownOrWithoutCondition)
     EXPECT_FALSE(data.IsConditionMet(Id("COND_JOURNAL_CLUE_BM"), Context()));
     EXPECT_TRUE(data.IsConditionMet(Id("COND_JOURNAL_PAINTING_OS"), Context()));
     EXPECT_TRUE(data.IsConditionMet(Id("COND_JOURNAL_CLUE_BP"), Context()));
-    profile.SetState(Id("BMB_CLUE"), TRUE);
+    profile.SetState(Id("BMB_CLUE"), STATE_TRUE);
     EXPECT_TRUE(data.IsConditionMet(Id("COND_JOURNAL_CLUE_BM"), Context()));
     EXPECT_EQ(data.GetNamedConditions().size(), 2u);
 }

@@ -38,6 +38,12 @@ public:
                 image->Row(y)[x * 4 + 3] = alpha;
         pictures[id] = std::move(image);
     }
+    // Forgets the pictures and what was drawn.
+    void Clear()
+    {
+        pictures.clear();
+        drawn.clear();
+    }
     // Makes a part of a picture transparent.
     void ClearPicture(int32_t id, const QGRect& part)
     {
