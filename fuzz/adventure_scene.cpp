@@ -16,6 +16,7 @@
 #include "engine/base/ProgramFolder.h"
 #include "engine/base/ResourceNameRegistry.h"
 #include "engine/condition/CQGConditionCompiler.h"
+#include "fuzz/driver/ConditionTables.h"
 #include "engine/display/CQGBitMask.h"
 #include "engine/display/CQGImage.h"
 #include "game/content/CAdventureSceneView.h"
@@ -25,15 +26,6 @@
 #include "game/content/ObjectState.h"
 
 namespace {
-
-const std::vector<char>& Tables()
-{
-    static const std::vector<char> bytes = [] {
-        std::ifstream in(QG_CONDITION_TABLES, std::ios::binary);
-        return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }();
-    return bytes;
-}
 
 class SyntheticView : public CAdventureSceneView {
 public:
@@ -100,9 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string document(reinterpret_cast<const char*>(data), size);
     SetProgramFolder("/nonexistent-adventure-fuzz");
     ResetResourceNameRegistry();
-    SetConditionCompilerFactory([]() -> CQGConditionCompilerService* {
-        return new CQGConditionCompiler(Tables().data(), Tables().size());
-    });
+    InstallConditionTablesCompiler();
     InstallGameXmlContent();
     {
         CQGResourceManager manager(nullptr, nullptr);

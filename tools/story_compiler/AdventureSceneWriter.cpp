@@ -148,11 +148,12 @@ private:
         const bool backdrop = &object == &m_scene.objects.front();
         StoryPicture picture;
         picture.id = object.name;
-        picture.width = 1024;
-        picture.height = 768;
+        // Without size= a backdrop fills the screen and anything else is a 64 x 64 badge.
+        picture.width = backdrop ? 1024 : 64;
+        picture.height = backdrop ? 768 : 64;
         const std::string size = Option(object.options, "size");
-        if (!size.empty() ? !ReadSize(size, picture.width, picture.height) : !backdrop)
-            Error(object.where, "object " + object.name + " needs size=WxH for its picture");
+        if (!size.empty() && !ReadSize(size, picture.width, picture.height))
+            Error(object.where, "size= takes WIDTHxHEIGHT, each 1 to 4096");
         const std::string look = Option(object.options, "look");
         const std::string colour = Colour(Option(object.options, "colour"));
         picture.type = backdrop ? "jpeg" : "png";
@@ -211,12 +212,6 @@ private:
             Error(directive.where, "no cond named " + directive.guard.conditionId);
     }
 
-    void CheckDestination(const StoryDirective& directive, const std::string& code)
-    {
-        if (GetSceneIndex(code.c_str()) == kNoSceneIndex)
-            Error(directive.where, directive.keyword + " leads to " + code + ", which is no scene code");
-    }
-
     void WriteDirective(const StoryDirective& directive)
     {
         const auto& words = directive.words;
@@ -225,7 +220,6 @@ private:
                 Error(directive.where, "expected: exit DIRECTION DESTINATION [rect=L,T,R,B] [if CONDITION]");
                 return;
             }
-            CheckDestination(directive, words[1]);
             XmlAttributes attributes{{"Direction", words[0]}, {"Destination", words[1]}, {"Type", "ADVENTURE"}};
             AddRect(directive, attributes);
             AddCondition(directive, attributes);
@@ -235,8 +229,9 @@ private:
                 Error(directive.where, "expected: hog CODE rect=L,T,R,B if CONDITION");
                 return;
             }
-            CheckDestination(directive, words[0]);
-            if (GetSceneIndex(words[0].c_str()) >= kHogSceneCount)
+            // A code outside the table is the content check's to report.
+            const int index = GetSceneIndex(words[0].c_str());
+            if (index >= kHogSceneCount && index != kNoSceneIndex)
                 Error(directive.where, "hog leads to " + words[0] + ", which is no hidden-object scene");
             XmlAttributes attributes{{"Destination", words[0]}, {"Type", "HOG"}};
             AddRect(directive, attributes);

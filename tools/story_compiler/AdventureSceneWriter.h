@@ -3,7 +3,8 @@
 // (nested as the story nests them, zoom views as Popup elements), its exits, ambient animations
 // and puzzle; and the picture of every object into the art manifest, at the object's size, so
 // that its rectangle in the game is the one the story gives. A scene's first object is its
-// backdrop (1024 x 768 unless sized); a popup's first object is the zoom view's backdrop.
+// backdrop (1024 x 768 unless sized; any other object without size= gets 64 x 64); a popup's
+// first object is the zoom view's backdrop.
 #include "tools/story_compiler/StoryWriter.h"
 
 class AdventureSceneWriter : public StoryWriter {
