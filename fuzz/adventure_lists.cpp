@@ -15,6 +15,7 @@
 #include "game/content/CXMLInventory.h"
 #include "game/content/CXMLJournalData.h"
 #include "game/content/GameContent.h"
+#include "game/content/ObjectState.h"
 #include "game/content/SceneCodes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

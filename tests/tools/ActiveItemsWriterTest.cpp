@@ -2,6 +2,7 @@
 
 #include "game/content/CUserData.h"
 #include "game/content/CXMLActiveItems.h"
+#include "game/content/SceneCodes.h"
 #include "tests/game/content/GameContentFixture.h"
 #include "tests/tools/StoryFixture.h"
 
@@ -34,8 +35,11 @@ on CUSTOM BMH_WIREPUZZLE_COMPLETED: done
         << Problems(compiler);
     const std::string* text = compiler.Output().Find(ActiveItemsWriter::kPath);
     ASSERT_NE(text, nullptr);
-    CXMLActiveItems items;
-    items.Load(Root(*text));
+    // Read as the game reads it: from the program folder through the content cache.
+    ASSERT_TRUE(compiler.WriteFiles(folder.Host("").string())) << Problems(compiler);
+    const CXMLActiveItems* loaded = GetGameContent<CXMLActiveItems>(ActiveItemsWriter::kPath);
+    ASSERT_NE(loaded, nullptr);
+    const CXMLActiveItems& items = *loaded;
     EXPECT_EQ(items.GetItems(GetSceneIndex("BMB")),
               (std::set<int32_t>{Id("BMB_LETTER"), Id("BMB_REWARD"), Id("BMB_KEY")}));
     EXPECT_EQ(items.GetItemPopup(Id("BMB_KEY")), Id("BMB_POCKET"));

@@ -1,6 +1,7 @@
 #include "tools/story_compiler/AdventureMapWriter.h"
 
 #include "game/content/CXMLAdventureMap.h"
+#include "game/content/SceneCodes.h"
 #include "tests/game/content/GameContentFixture.h"
 #include "tests/tools/StoryFixture.h"
 
@@ -20,8 +21,11 @@ TEST_F(AdventureMapWriterTest, HubsTakeTheirPlacesConditionsAndSections)
         << Problems(compiler);
     const std::string* text = compiler.Output().Find(AdventureMapWriter::kPath);
     ASSERT_NE(text, nullptr);
-    CXMLAdventureMap map;
-    map.Load(Root(*text));
+    // Read as the game reads it: from the program folder through the content cache.
+    ASSERT_TRUE(compiler.WriteFiles(folder.Host("").string())) << Problems(compiler);
+    const CXMLAdventureMap* loaded = GetGameContent<CXMLAdventureMap>(AdventureMapWriter::kPath);
+    ASSERT_NE(loaded, nullptr);
+    const CXMLAdventureMap& map = *loaded;
     ASSERT_EQ(map.GetHubs().size(), 1u);
     const CMapHub& hub = *map.GetHubs()[0];
     EXPECT_EQ(hub.prefix, HUB_BM);

@@ -1,5 +1,6 @@
 #include "tools/story_compiler/AdventureSceneWriter.h"
 
+#include "game/content/CUserData.h"
 #include "game/content/CXMLAdventure.h"
 #include "tests/game/content/GameContentFixture.h"
 #include "tests/tools/StoryFixture.h"
@@ -84,8 +85,9 @@ addon WirePuzzle
         EXPECT_EQ(picture->width, c.width) << c.id;
         EXPECT_EQ(picture->height, c.height) << c.id;
         EXPECT_EQ(picture->look, c.look) << c.id;
-        if (c.path)
+        if (c.path) {
             EXPECT_EQ(picture->path, c.path);
+        }
     }
     EXPECT_NE(compiler.Output().ArtManifest().find(
                   "BMB_BACK Resources/Data/Adventures/Art/BMB/BMB_BACK.jpg 1024x768 room \"Hall\" jpeg\n"),

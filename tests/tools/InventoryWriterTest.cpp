@@ -15,8 +15,11 @@ TEST_F(InventoryWriterTest, EveryItemHasItsTextHandPictureAndIcon)
         << Problems(compiler);
     const std::string* text = compiler.Output().Find(InventoryWriter::kPath);
     ASSERT_NE(text, nullptr);
-    CXMLInventory inventory;
-    inventory.Load(Root(*text));
+    // Read as the game reads it: from the program folder through the content cache.
+    ASSERT_TRUE(compiler.WriteFiles(folder.Host("").string())) << Problems(compiler);
+    const CXMLInventory* loaded = GetGameContent<CXMLInventory>(InventoryWriter::kPath);
+    ASSERT_NE(loaded, nullptr);
+    const CXMLInventory& inventory = *loaded;
     const CInventoryItemInfo* fuse = inventory.Find(Id("INV_FUSE"));
     ASSERT_NE(fuse, nullptr);
     EXPECT_EQ(fuse->display, "Fuse");

@@ -31,8 +31,11 @@ on CLICK BMB_RADIO:
         << Problems(compiler);
     const std::string* text = compiler.Output().Find(JournalDataWriter::kPath);
     ASSERT_NE(text, nullptr);
-    CXMLJournalData journal;
-    journal.Load(Root(*text));
+    // Read as the game reads it: from the program folder through the content cache.
+    ASSERT_TRUE(compiler.WriteFiles(folder.Host("").string())) << Problems(compiler);
+    const CXMLJournalData* loaded = GetGameContent<CXMLJournalData>(JournalDataWriter::kPath);
+    ASSERT_NE(loaded, nullptr);
+    const CXMLJournalData& journal = *loaded;
     EXPECT_EQ(journal.GetPostcards().size(), 15u);
     EXPECT_EQ(journal.GetBrochures().size(), 18u);
     EXPECT_EQ(journal.GetNamedConditions().size(), 1u);
