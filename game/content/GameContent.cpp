@@ -1,7 +1,12 @@
 #include "game/content/GameContent.h"
 
+#include "game/content/CXMLActiveItems.h"
+#include "game/content/CXMLAdventure.h"
+#include "game/content/CXMLAdventureMap.h"
 #include "game/content/CXMLEventTable.h"
 #include "game/content/CXMLGoals.h"
+#include "game/content/CXMLInventory.h"
+#include "game/content/CXMLJournalData.h"
 #include "game/content/CXMLStateTable.h"
 #include "platform/Codepage1252.h"
 
@@ -21,14 +26,14 @@ struct RootLoader {
 // Compared in this order; the first match makes the loader.
 constexpr RootLoader kRootLoaders[] = {
     {"scene", nullptr},        // CXMLGameScene, its XML base named "Scene"
-    {"adventure", nullptr},    // CXMLAdventure
+    {"adventure", Make<CXMLAdventure>},
     {"goals", Make<CXMLGoals>},
-    {"inventory", nullptr},    // CXMLInventory
+    {"inventory", Make<CXMLInventory>},
     {"EventTable", Make<CXMLEventTable>},
     {"StateTable", Make<CXMLStateTable>},
-    {"ActiveItems", nullptr},  // CXMLActiveItems
-    {"AdventureMap", nullptr}, // CXMLAdventureMap
-    {"JournalData", nullptr},  // CXMLJournalData
+    {"ActiveItems", Make<CXMLActiveItems>},
+    {"AdventureMap", Make<CXMLAdventureMap>},
+    {"JournalData", Make<CXMLJournalData>},
 };
 
 } // namespace

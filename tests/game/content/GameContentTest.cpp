@@ -14,7 +14,7 @@ TEST_F(GameContentTest, TheGameReadsItsRootElementsThroughTheContentCache)
     folder.Write("Data\\a.xml", Document("<EventTable/>"));
     folder.Write("Data\\b.xml", Document("<statetable/>"));
     folder.Write("Data\\c.xml", Document("<Goals/>"));
-    folder.Write("Data\\d.xml", Document("<Adventure/>"));
+    folder.Write("Data\\d.xml", Document("<NoGameFile/>"));
     EXPECT_NE(GetGameContent<CXMLEventTable>("Data\\a.xml"), nullptr);
     EXPECT_NE(GetGameContent<CXMLStateTable>("Data\\b.xml"), nullptr);
     EXPECT_NE(GetGameContent<CXMLGoals>("Data\\c.xml"), nullptr);
