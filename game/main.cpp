@@ -14,6 +14,7 @@
 #include "game/content/GameContent.h"
 #include "game/content/ObjectState.h"
 #include "game/content/ResourceIdTable.h"
+#include "game/puzzles/AddonFactory.h"
 #include "platform/Platform.h"
 #include "platform/Resources.h"
 #include "platform/Window.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
     qg::platform::InstallEmbeddedResources();
     InstallResourceIdTable();
     InstallGameXmlContent();
+    InstallPuzzleAddons();
     // Conditions in content compile with the grammar tables of "Data\condition.cgt".
     CQGConditionCompiler::Install();
     if (!qg::platform::Init(qg::platform::Backend::Sdl)) {
