@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/File.h"
+
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -65,6 +68,31 @@ TEST(CHieroglyphSave, RoundTrip)
     for (int r = 0; r < 9; ++r)
         for (int c = 0; c < 9; ++c)
             EXPECT_EQ(back.m_grid->GetLetter(c, r), save.m_grid->GetLetter(c, r));
+}
+
+// Files written byte by byte from the layout, not by this reader's writer.
+TEST(CHieroglyphSave, ReadsTheLayoutAsWritten)
+{
+    const std::string dir = std::string(QG_SOURCE_DIR) + "/fuzz/corpus/hieroglyph_save/";
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(qg::platform::ReadWholeNativeFile(dir + "valid_one_found", bytes));
+    CHieroglyphSave save;
+    ASSERT_TRUE(save.Read(bytes.data(), bytes.size(), 1));
+    EXPECT_EQ(save.m_wordSet, 3);
+    EXPECT_EQ(save.m_grid->GetPlacedWords(), (std::vector<CQGString>{"GRIB", "GAMES"}));
+    EXPECT_EQ(save.m_grid->GetLetter(0, 0), 'G');
+    EXPECT_EQ(save.m_grid->GetLetter(0, 1), 'Q'); // row by row: the tenth byte starts row 1
+    EXPECT_TRUE(save.m_grid->m_diagonal);
+    EXPECT_FALSE(save.m_grid->m_reversed);
+    EXPECT_EQ(save.m_foundSelections, (std::vector<WordSelection>{{0, 0, 3, 0, WORD_RIGHT, 1, 0, 4}}));
+    EXPECT_EQ(save.m_foundCells.size(), 4u);
+    ASSERT_TRUE(qg::platform::ReadWholeNativeFile(dir + "valid_reset_profile", bytes));
+    EXPECT_TRUE(save.Read(bytes.data(), bytes.size(), -1));
+    for (const char* refused : {"bad_checksum", "grid_65_columns", "direction_9", "seven_words", "truncated"}) {
+        ASSERT_TRUE(qg::platform::ReadWholeNativeFile(dir + refused, bytes));
+        CHieroglyphSave other;
+        EXPECT_FALSE(other.Read(bytes.data(), bytes.size(), 1)) << refused;
+    }
 }
 
 TEST(CHieroglyphSave, ResetProfileMatchesOnItsLow16Bits)
