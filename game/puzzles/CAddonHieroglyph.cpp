@@ -139,7 +139,7 @@ void CAddonHieroglyph::OnAttach()
     m_grid->m_top = h / 2 - 243;
 
     if (CQGLayer* layer = m_host->GetLayer())
-        m_boardImage.reset(layer->CreateImageCopyById(m_ids.keyUp));
+        m_boardImage = layer->CreateImageCopyById(m_ids.keyUp);
     m_clues = m_host->FindObject(m_ids.clues);
 
     if (ReadSideSave())
@@ -441,26 +441,27 @@ void CAddonHieroglyph::RunCompletion(bool skipped)
         const int k = skipped ? 1 : 0;
         // The scroll fades out as it was, words and strokes included.
         if (m_clues) {
-            if (CQGImage* scroll = layer->CreateImageCopyById(m_clues->m_imageId)) {
+            if (std::unique_ptr<CQGImage> scroll = layer->CreateImageCopyById(m_clues->m_imageId)) {
                 scroll->Clear(0);
-                DrawScroll(layer, scroll, -m_clues->m_rect.left, -m_clues->m_rect.top);
-                AddEffect(layer, -1, -1, scroll, m_clues->m_rect.left, m_clues->m_rect.top, kScrollKeys, 3, false);
+                DrawScroll(layer, scroll.get(), -m_clues->m_rect.left, -m_clues->m_rect.top);
+                AddEffect(layer, -1, -1, std::move(scroll), m_clues->m_rect.left, m_clues->m_rect.top, kScrollKeys, 3,
+                          false);
             }
         }
         RedrawBoard(m_boardImage.get());
-        CQGImage* mid = layer->CreateImageCopyById(m_ids.keyMid);
-        CQGImage* sink = layer->CreateImageCopyById(m_ids.keySink);
+        std::unique_ptr<CQGImage> mid = layer->CreateImageCopyById(m_ids.keyMid);
+        std::unique_ptr<CQGImage> sink = layer->CreateImageCopyById(m_ids.keySink);
         const CQGMatrix saved = m_boardTransform;
         m_boardTransform = CQGMatrix();
         m_boardTransform.Translate(9, 6);
         m_boardTransform.Scale(0.98f, 0.98f);
         m_completionLayer = 1;
-        RedrawBoard(mid);
+        RedrawBoard(mid.get());
         m_boardTransform = CQGMatrix();
         m_boardTransform.Translate(12, 8);
         m_boardTransform.Scale(0.975f, 0.975f);
         m_completionLayer = 2;
-        RedrawBoard(sink);
+        RedrawBoard(sink.get());
         m_completionLayer = 0;
         m_boardTransform = saved;
 
@@ -469,24 +470,23 @@ void CAddonHieroglyph::RunCompletion(bool skipped)
         const int ky = keyUp ? keyUp->m_rect.top : kBoardY;
         // The board image stays the puzzle's; the effect draws a copy.
         if (m_boardImage) {
-            CQGImage* board = layer->CreateImageCopyById(m_ids.keyUp);
-            if (board) {
-                RedrawBoard(board);
-                AddEffect(layer, -1, -1, board, kx, ky, kBoardKeys[k], 3, false);
+            if (std::unique_ptr<CQGImage> board = layer->CreateImageCopyById(m_ids.keyUp)) {
+                RedrawBoard(board.get());
+                AddEffect(layer, -1, -1, std::move(board), kx, ky, kBoardKeys[k], 3, false);
             }
         }
         if (mid)
-            AddEffect(layer, -1, -1, mid, kx, ky, kMidKeys[k], 4, false);
+            AddEffect(layer, -1, -1, std::move(mid), kx, ky, kMidKeys[k], 4, false);
         if (sink)
-            AddEffect(layer, -1, -1, sink, kx, ky, kSinkKeys[k], 5, false);
+            AddEffect(layer, -1, -1, std::move(sink), kx, ky, kSinkKeys[k], 5, false);
         if (!skipped) {
             for (auto [c, r] : m_foundCells) {
                 StartTileFlash(c, r, true);
                 StartTileFlash(c, r, true);
             }
         }
-        AddEffect(layer, m_ids.parchmentEffect, m_ids.paper, nullptr, 141, 122, kParchmentKeys[k], 7, true);
-        AddEffect(layer, -1, m_ids.cover, nullptr, 141, 100, kCoverKeys[k], 5, false);
+        AddEffect(layer, m_ids.parchmentEffect, m_ids.paper, {}, 141, 122, kParchmentKeys[k], 7, true);
+        AddEffect(layer, -1, m_ids.cover, {}, 141, 100, kCoverKeys[k], 5, false);
         layer->PlaySoundDelayed(m_ids.soundMovie, skipped ? 500 : 2500);
     } else {
         m_host->PlaySoundDelayed(m_ids.soundMovie, skipped ? 500 : 2500);
@@ -497,16 +497,17 @@ void CAddonHieroglyph::RunCompletion(bool skipped)
     m_modeTime = m_host->GetElapsed();
 }
 
-void CAddonHieroglyph::AddEffect(CQGLayer* layer, int id, int imageId, CQGImage* image, int x, int y,
+void CAddonHieroglyph::AddEffect(CQGLayer* layer, int id, int imageId, std::unique_ptr<CQGImage> image, int x, int y,
                                  const int (*rows)[3], int count, bool notify)
 {
-    auto* effect = new CQGAnimationEffect();
+    auto owned = std::make_unique<CQGAnimationEffect>();
+    CQGAnimationEffect* effect = owned.get();
     effect->m_id = id;
     effect->m_alignment = 5; // placed by its top left corner
     effect->m_offsetX = x;
     effect->m_offsetY = y;
     if (image)
-        effect->SetImagePointer(image, true);
+        effect->SetImagePointer(image.release(), true);
     else
         effect->SetImageId(imageId, nullptr);
     auto* keys = new CQGKeyframe[static_cast<size_t>(count)];
@@ -530,8 +531,7 @@ void CAddonHieroglyph::AddEffect(CQGLayer* layer, int id, int imageId, CQGImage*
     effect->m_deleteWhenDone = true;
     effect->m_notifyLayer = notify;
     effect->m_keyframeEvents = notify;
-    layer->AddFrameProcessor(effect, true);
-    effect->Start();
+    layer->AddFrameProcessor(std::move(owned), true)->Start();
 }
 
 void CAddonHieroglyph::StartTileFlash(int column, int row, bool completion)
@@ -542,7 +542,7 @@ void CAddonHieroglyph::StartTileFlash(int column, int row, bool completion)
     const CQGImageInfo info = layer->GetImageInfo(m_ids.tileHighlight);
     const int cx = kBoardX + m_grid->m_left + column * kCellWidth + kCellWidth / 2;
     const int cy = kBoardY + m_grid->m_top + row * kCellHeight + kCellHeight / 2;
-    AddEffect(layer, -1, m_ids.tileFound, nullptr, cx - info.width / 2, cy - info.height / 2,
+    AddEffect(layer, -1, m_ids.tileFound, {}, cx - info.width / 2, cy - info.height / 2,
               completion ? kCompletionFlashKeys : kFoundFlashKeys, completion ? 5 : 3, false);
 }
 

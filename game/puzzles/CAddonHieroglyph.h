@@ -84,8 +84,8 @@ private:
                              const CQGMatrix* transform, int dx, int dy);
     void DrawScroll(CQGLayer* layer, CQGImage* target, int dx, int dy);
     void StartTileFlash(int column, int row, bool completion);
-    void AddEffect(CQGLayer* layer, int id, int imageId, CQGImage* image, int x, int y, const int (*rows)[3], int count,
-                   bool notify);
+    void AddEffect(CQGLayer* layer, int id, int imageId, std::unique_ptr<CQGImage> image, int x, int y,
+                   const int (*rows)[3], int count, bool notify);
 
     std::vector<CQGString> m_words;
     int32_t m_wordSet = 0;
