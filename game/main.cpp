@@ -6,6 +6,7 @@
 #include "engine/runtime/CQGApp.h"
 #include "engine/runtime/CQGProcessObjects.h"
 #include "game/screens/CBaseApp.h"
+#include "game/puzzles/AddonFactory.h"
 #include "platform/Platform.h"
 #include "platform/Resources.h"
 #include "platform/Window.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
 
     qg::platform::InstallEmbeddedResources();
     InstallGameServices();
+    InstallPuzzleAddons();
     // Conditions in content compile with the grammar tables of "Data\condition.cgt".
     CQGConditionCompiler::Install();
     if (!qg::platform::Init(qg::platform::Backend::Sdl)) {
