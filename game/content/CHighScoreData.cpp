@@ -156,6 +156,18 @@ void CHighScoreData::DetachPlayer(int32_t number, const CQGString& name, int32_t
     }
 }
 
+void CHighScoreData::DetachStoryRow(int32_t number)
+{
+    if (number < 0)
+        return;
+    for (CStoryScoreRow& row : m_storyRows) {
+        if (row.owner == number) {
+            row.owner = kDetachedOwner;
+            return;
+        }
+    }
+}
+
 void CHighScoreData::FillDefaultStoryScores(const std::vector<CQGString>& names)
 {
     if (m_storyRows[0].minutes != kEmptyMinutes)

@@ -191,6 +191,39 @@ FrameDraw LockCheckBox()
     };
 }
 
+// A square box with a tick: unchecked, unchecked hover, checked, checked hover.
+FrameDraw TickCheckBox()
+{
+    return [](Canvas& c, int left, int frame, int w, int h) {
+        const Colour rim = frame % 2 ? Lighter(kBrass, 0.3f) : kBrass;
+        c.Fill(left, 0, w, h, RoundRect(3, 3, w - 3.0f, h - 3.0f, 4), Flat(Darker(rim, 0.35f)));
+        c.Fill(left, 0, w, h, RoundRect(5, 5, w - 5.0f, h - 5.0f, 3), Flat(kCream));
+        if (frame >= 2)
+            c.Fill(left, 0, w, h, Union(Segment({w * 0.28f, h * 0.52f}, {w * 0.44f, h * 0.7f}, 2.6f),
+                                        Segment({w * 0.44f, h * 0.7f}, {w * 0.74f, h * 0.3f}, 2.6f)),
+                   Flat(kGreen));
+    };
+}
+
+// A slider's knob: normal and pressed.
+FrameDraw SliderKnob()
+{
+    return [](Canvas& c, int left, int frame, int w, int h) {
+        const Colour face = frame ? Darker(kBrass, 0.15f) : kBrass;
+        c.Fill(left, 0, w, h, RoundRect(1, 1, w - 1.0f, h - 1.0f, 5), Flat(Darker(face, 0.45f)));
+        c.Fill(left, 0, w, h, RoundRect(3, 3, w - 3.0f, h - 3.0f, 4), Vertical(Lighter(face, 0.35f), Darker(face, 0.2f), float(h)));
+    };
+}
+
+// The groove a slider's knob runs along.
+FrameDraw SliderTrack()
+{
+    return [](Canvas& c, int left, int, int w, int h) {
+        c.Fill(left, 0, w, h, RoundRect(0, 0, float(w), float(h), h / 2.0f), Flat(kDarkWood));
+        c.Fill(left, 0, w, h, RoundRect(2, 2, w - 2.0f, h - 2.0f, h / 2.0f - 2), Flat(Darker(kWood, 0.2f)));
+    };
+}
+
 // --- Bars, bubbles, rings and frames.
 
 FrameDraw InventoryBar()
@@ -511,6 +544,10 @@ const std::vector<UiPicture>& Table()
         {"", "UI/ArrowLeft.png", 56, 56, 4, Layout::Strip, RoundButton(kBrass, [](int w, int h) { return ArrowIcon(w, h, false); })},
         {"", "UI/ArrowRight.png", 56, 56, 4, Layout::Strip, RoundButton(kBrass, [](int w, int h) { return ArrowIcon(w, h, true); })},
         {"", "UI/LockCheckBox.png", 32, 32, 4, Layout::Strip, LockCheckBox()},
+        // The options' check boxes and volume sliders (the knob runs along the track).
+        {"", "UI/CheckBox.png", 32, 32, 4, Layout::Strip, TickCheckBox()},
+        {"", "UI/SliderKnob.png", 24, 32, 2, Layout::Strip, SliderKnob()},
+        {"", "UI/SliderTrack.png", 284, 12, 1, Layout::Single, SliderTrack()},
         // Top buttons: hint coin (the count is its label), skip and its rings, the four menus.
         {"", "UI/HintCoin.png", 90, 90, 4, Layout::Strip, CoinButton()},
         {"", "UI/SkipButton.png", 100, 100, 4, Layout::Strip, SkipButton()},
