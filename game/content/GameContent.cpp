@@ -1,6 +1,7 @@
 #include "game/content/GameContent.h"
 
 #include "game/content/CXMLEventTable.h"
+#include "game/content/CXMLGameScene.h"
 #include "game/content/CXMLGoals.h"
 #include "game/content/CXMLStateTable.h"
 
@@ -16,6 +17,8 @@ CQGXMLBase* CreateGameXmlContent(const char* rootName)
         return new CXMLStateTable;
     if (strcasecmp(rootName, "Goals") == 0)
         return new CXMLGoals;
+    if (strcasecmp(rootName, "Scene") == 0)
+        return new CXMLGameScene;
     return nullptr;
 }
 

@@ -5,7 +5,7 @@
 #include "engine/base/CQGResourceManager.h"
 #include "engine/base/CQGXMLBase.h"
 
-// A new loader for the root element name ("EventTable", "StateTable", "Goals"; compared
+// A new loader for the root element name ("EventTable", "StateTable", "Goals", "Scene"; compared
 // ignoring case), or null for a name the game does not read.
 CQGXMLBase* CreateGameXmlContent(const char* rootName);
 
