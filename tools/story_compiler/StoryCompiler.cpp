@@ -3,7 +3,9 @@
 #include "platform/File.h"
 #include "tools/story_compiler/ContentCheck.h"
 #include "tools/story_compiler/EventTableWriter.h"
+#include "tools/demo_art/ArtManifest.h"
 #include "tools/story_compiler/GoalsWriter.h"
+#include "tools/story_compiler/HogSceneWriter.h"
 #include "tools/story_compiler/StateTableWriter.h"
 #include "tools/story_compiler/StoryReader.h"
 
@@ -17,6 +19,7 @@ StoryCompiler::StoryCompiler()
     m_writers.push_back(std::make_unique<EventTableWriter>());
     m_writers.push_back(std::make_unique<StateTableWriter>());
     m_writers.push_back(std::make_unique<GoalsWriter>());
+    m_writers.push_back(std::make_unique<HogSceneWriter>());
 }
 
 StoryCompiler::~StoryCompiler() = default;
@@ -58,6 +61,10 @@ bool StoryCompiler::Run(const std::vector<std::pair<std::string, std::string>>& 
         return false;
     for (const auto& writer : m_writers)
         writer->Write(m_model, m_output, m_errors);
+    std::vector<qg::tools::ArtEntry> art;
+    std::string artError;
+    if (!qg::tools::ParseArtManifest(ArtManifestText(), art, &artError))
+        m_errors.push_back("art manifest line " + artError);
     ContentCheck check(m_model, m_output);
     if (!m_grammar.empty())
         check.SetGrammar(m_grammar);
@@ -65,6 +72,24 @@ bool StoryCompiler::Run(const std::vector<std::pair<std::string, std::string>>& 
     m_errors.insert(m_errors.end(), check.Errors().begin(), check.Errors().end());
     m_warnings = check.Warnings();
     return m_errors.empty();
+}
+
+std::string StoryCompiler::ArtManifestText() const
+{
+    std::string text = std::string("# ") + kGeneratedNote + "\n";
+    for (const std::string& row : m_output.art)
+        text += row + "\n";
+    return text;
+}
+
+bool StoryCompiler::WriteArtManifest(const std::string& path)
+{
+    const std::string text = ArtManifestText();
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    if (qg::platform::WriteNativeFileAtomic(path, std::span(bytes, text.size())))
+        return true;
+    m_errors.push_back(path + ": cannot be written");
+    return false;
 }
 
 bool StoryCompiler::WriteFiles(const std::string& folder)

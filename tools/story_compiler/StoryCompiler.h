@@ -23,6 +23,8 @@ public:
     bool CompileTexts(const std::vector<std::pair<std::string, std::string>>& files);
     // Writes the output below folder, each file through a temporary and a rename.
     bool WriteFiles(const std::string& folder);
+    // Writes the art manifest rows of the output as one manifest file (a native path).
+    bool WriteArtManifest(const std::string& path);
 
     const StoryModel& Model() const { return m_model; }
     const StoryOutput& Output() const { return m_output; }
@@ -30,6 +32,7 @@ public:
     const std::vector<std::string>& Warnings() const { return m_warnings; }
 
 private:
+    std::string ArtManifestText() const;
     bool Run(const std::vector<std::pair<std::string, std::string>>& files);
 
     std::vector<std::unique_ptr<StoryWriter>> m_writers;

@@ -13,7 +13,10 @@
 // and the file's text.
 struct StoryOutput {
     std::map<std::string, std::string> files;
+    // Rows of the art manifest that make_demo_art draws (tools/demo_art/README.md), in order.
+    std::vector<std::string> art;
     void Add(const std::string& path, const std::string& text) { files[path] = text; }
+    void AddArt(const std::string& row) { art.push_back(row); }
     // The file of a path compared ignoring case, as the game's archive lookups do; null if none.
     const std::string* Find(const std::string& path) const;
 };

@@ -219,6 +219,7 @@ TEST_F(GameSceneTest, ThePlayOfSlotZeroAsksSixNormalAndSixMediumObjects)
     ASSERT_TRUE(scene);
     for (uint32_t seed = 1; seed <= 10; ++seed) {
         SeedRandomNumbers(seed);
+        profile.UsedHogObjects(0, 3).clear(); // the last replay's deal would be avoided
         CHogFindSlots slots{};
         scene->DealObjects(profile, 0, 0, slots);
         EXPECT_EQ(Difficulties(slots), (std::map<int, int>{{0, 6}, {1, 6}})) << seed;
