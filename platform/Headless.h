@@ -6,6 +6,7 @@
 #include "platform/Window.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,9 @@ void SetKeyDown(int vk, bool down);
 void SetDesktop(int width, int height, int depth, int refreshRate);
 void SetWorkArea(const Rect& area);
 void SetCursorPos(int x, int y);
+// What GetWindowUnderPointer answers (kNoWindow: another program's window); without a value,
+// the last made visible window whose frame holds the pointer.
+void SetWindowUnderPointer(std::optional<WindowId> window);
 
 struct MessageBoxRecord {
     WindowId owner;

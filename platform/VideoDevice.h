@@ -150,6 +150,9 @@ public:
     // destination rectangle of the visible surface (in its pixels), the rest black. False when
     // the output is lost.
     virtual bool Present(const VideoRect* source, const VideoRect& destination) = 0;
+    // Shows black over the whole output, leaving the picture being drawn (render surface or 3D
+    // target) as it is. False when not open.
+    virtual bool PresentBlack() { return false; }
     virtual void SetWaitVerticalBlank(bool wait) = 0;
 
     // --- 3D device (only after an Open with device3D).

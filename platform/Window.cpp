@@ -286,6 +286,11 @@ bool GetCursorPos(Point& point)
     return backend::Current() != nullptr && backend::Current()->CursorPos(point);
 }
 
+WindowId GetWindowUnderPointer()
+{
+    return backend::Current() != nullptr ? backend::Current()->WindowUnderPointer() : kNoWindow;
+}
+
 WindowId SetCapture(WindowId window)
 {
     WindowId previous = T().capture;

@@ -85,6 +85,9 @@ bool ScreenToClient(WindowId window, Point& point);
 
 // Pointer position on the desktop, like GetCursorPos.
 bool GetCursorPos(Point& point);
+// Which of this program's windows is under the pointer, as WindowFromPoint of the pointer's
+// place answers: kNoWindow when the pointer is over another program's window or the desktop.
+WindowId GetWindowUnderPointer();
 
 // Mouse capture: while set, mouse messages go to this window even outside it, with
 // coordinates that may be negative. SetCapture returns the previous capture window.

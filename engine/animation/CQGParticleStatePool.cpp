@@ -11,6 +11,7 @@ CQGParticleState* CQGParticleStatePool::Take()
             m_free = &block[i];
         }
         m_blocks.push_back(std::move(block));
+        m_released = false;
     }
     CQGParticleState* record = m_free;
     m_free = record->next;
@@ -20,10 +21,17 @@ CQGParticleState* CQGParticleStatePool::Take()
 
 void CQGParticleStatePool::GiveBack(CQGParticleState* first, CQGParticleState* last)
 {
-    if (!first || !last)
+    if (!first || !last || m_released)
         return;
     last->next = m_free;
     m_free = first;
+}
+
+void CQGParticleStatePool::Release()
+{
+    m_free = nullptr;
+    m_blocks.clear();
+    m_released = true;
 }
 
 int CQGParticleStatePool::FreeCount() const

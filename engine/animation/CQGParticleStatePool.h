@@ -40,14 +40,19 @@ public:
     // A record from the free list; a new block when the list is empty. Its fields are as the
     // last user left them.
     CQGParticleState* Take();
-    // Links the list first .. last (through next) onto the free list.
+    // Links the list first .. last (through next) onto the free list; after Release (until a
+    // new block is made), records are not touched: their blocks are gone.
     void GiveBack(CQGParticleState* first, CQGParticleState* last);
+    // Frees every block, as the process-wide objects are torn down: before the application
+    // object, whose engine may still hold emitters.
+    void Release();
 
     int BlockCount() const { return int(m_blocks.size()); }
     int FreeCount() const;
 
 private:
     CQGParticleState* m_free = nullptr;
+    bool m_released = false;
     std::vector<std::unique_ptr<CQGParticleState[]>> m_blocks;
 };
 

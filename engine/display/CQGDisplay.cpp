@@ -412,6 +412,12 @@ bool CQGDisplay::ConvertBackBuffer()
     return true;
 }
 
+void CQGDisplay::PresentBlack()
+{
+    if (m_video && m_video->PresentBlack())
+        g_needsRedraw = true;
+}
+
 void CQGDisplay::Present()
 {
     ++m_presentCount;

@@ -92,6 +92,9 @@ public:
     bool BeginScene(bool clear, bool applyViewTransform);
     void EndScene(bool restoreWorldTransform);
     void Present();
+    // Shows the window black (the picture until the engine draws one); the next frame draws
+    // the whole picture again.
+    void PresentBlack();
     // Puts the pixels saved under the engine-drawn cursor back.
     void EraseCursor();
 

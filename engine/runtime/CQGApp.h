@@ -82,7 +82,8 @@ private:
 extern CQGGameApp* g_app;
 
 // The question asked at exit when hardware acceleration was turned on despite the capability
-// test's warnings; filled from the global content. While empty the question is not asked.
+// test's warnings; the engine's start fills it from the global content (constant 201). While
+// empty the question is not asked.
 extern CQGString g_hardwareConfirmText;
 // The maker's support page named in the crash dialog.
 extern CQGString g_supportAddress;

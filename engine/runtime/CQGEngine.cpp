@@ -148,6 +148,9 @@ bool CQGEngine::Init(CQGHiddenWnd* hiddenWnd, CQGGameWnd* gameWnd, bool fullScre
     m_resourceManager->OpenSecondArchive(CQGString::ConcatText(folder, "Resources2.vqr").c_str());
     m_resourceManager->OpenThirdArchive(CQGString::ConcatText(folder, "Resources3.vqr").c_str());
     m_resourceManager->LoadGlobalXmlFiles();
+    // The question asked at exit about keeping hardware acceleration is the global content's.
+    const char* confirm = GetHardwareConfirmText();
+    g_hardwareConfirmText = CQGString(confirm ? confirm : "");
 
     m_clockBase = m_activeTimeBase = Now();
     m_suspended = false;

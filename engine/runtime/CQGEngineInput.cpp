@@ -139,12 +139,14 @@ void CQGEngine::WindowToLogical(int& x, int& y, bool applyView) const
 void CQGEngine::GetCursorPosition(QGPoint& point, bool& outside, bool check) const
 {
     int x = 0, y = 0;
-    SystemServices().cursorPos(m_gameWnd ? m_gameWnd->m_hwnd : kNoWindow, x, y);
+    const QGWindowHandle window = m_gameWnd ? m_gameWnd->m_hwnd : kNoWindow;
+    SystemServices().cursorPos(window, x, y);
     if (m_display->m_fullScreen) {
         WindowToLogical(x, y, false);
         outside = check && g_settings.wideScreen && !InLogicalScreen(x, y);
     } else {
-        outside = !InLogicalScreen(x, y);
+        // Inside the client area but under another window is outside too.
+        outside = !InLogicalScreen(x, y) || !SystemServices().pointerOverWindow(window);
     }
     point = QGPoint{x, y};
 }

@@ -83,8 +83,8 @@ bool CQGGameWnd::OnEraseBackground()
 {
     bool engineRunning = m_engine && m_engine->IsRunning();
     if (m_eraseOnce || !engineRunning) {
-        if (m_hwnd)
-            SystemServices().presentBlack(m_hwnd);
+        if (m_hwnd && m_engine && m_engine->GetDisplay())
+            m_engine->GetDisplay()->PresentBlack();
         m_eraseOnce = false;
         return true;
     }

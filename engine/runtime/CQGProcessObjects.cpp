@@ -1,5 +1,6 @@
 #include "engine/runtime/CQGProcessObjects.h"
 
+#include "engine/animation/CQGParticleStatePool.h"
 #include "engine/base/CQGCrashReporter.h"
 #include "engine/base/ResourceNameRegistry.h"
 #include "engine/runtime/CQGApp.h"
@@ -39,6 +40,7 @@ CQGProcessObjects::CQGProcessObjects(CQGProcessHooks hooks)
         CQGGameApp* app = m_application;
         m_built.push_back({"application", nullptr, [app] { delete app; }});
     }
+    Build({"particle state pool", nullptr, [] { g_particleStatePool.Release(); }});
     for (const CQGProcessObject& object : hooks.afterApplication)
         Build(object);
     Build({"startup strings", &ReleaseStartupStrings, &ReleaseStartupStrings});

@@ -2,7 +2,7 @@
 // The objects that exist once per process, built in one fixed order when the program starts
 // and torn down in the reverse order when it ends:
 //   the game's player data (player list, high scores, current profile), the application
-//   object, the particle state pool and the game's not-found string, the start-up and 3D
+//   object, the particle state pool, the game's not-found string, the start-up and 3D
 //   settings strings, the names and folders, the deferred message queue, the resource name
 //   registry, and last the crash reporter.
 // The crash reporter thus covers the run from the entry point to its return, but neither the

@@ -135,9 +135,9 @@ void InstallDefaults(CQGSystemServices& s)
         y = p.y;
         return true;
     };
+    s.pointerOverWindow = [](QGWindowHandle window) { return window != kNoWindow && pf::GetWindowUnderPointer() == window; };
     s.setCapture = [](QGWindowHandle window) { pf::SetCapture(window); };
     s.releaseCapture = [] { pf::ReleaseCapture(); };
-    s.presentBlack = [](QGWindowHandle) {};
     s.peekMessage = [](QGMessageRecord& record) { return pf::PeekMessage(record); };
     s.getMessage = [](QGMessageRecord& record) { pf::GetMessage(record); };
     s.postQuitMessage = [](int exitCode) { pf::PostQuitMessage(exitCode); };

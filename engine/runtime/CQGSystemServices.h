@@ -66,11 +66,11 @@ struct CQGSystemServices {
     std::function<void(uint32_t cursor)> setCursor;
     // The pointer in the window's client coordinates; false when it cannot be read.
     std::function<bool(QGWindowHandle window, int& x, int& y)> cursorPos;
+    // True when the window is the one under the pointer (no other window covers the pointer).
+    std::function<bool(QGWindowHandle window)> pointerOverWindow;
     // Mouse messages go to the window until the capture is released.
     std::function<void(QGWindowHandle window)> setCapture;
     std::function<void()> releaseCapture;
-    // Clears the window to black and shows it; the picture until a display device draws one.
-    std::function<void(QGWindowHandle window)> presentBlack;
     // Takes the next message record; false when none waits.
     std::function<bool(QGMessageRecord& record)> peekMessage;
     // Waits for the next message record.

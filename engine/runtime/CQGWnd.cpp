@@ -4,6 +4,7 @@
 #include <deque>
 #include <unordered_map>
 
+#include "engine/base/CQGCrashReporter.h"
 #include "engine/runtime/CQGAppNames.h"
 #include "engine/runtime/CQGSystemServices.h"
 
@@ -93,7 +94,8 @@ CQGWnd* CQGWnd::FromHandle(QGWindowHandle window)
 
 intptr_t CQGWnd::WindowProc(QGWindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
-    CQGWnd* self = window != kNoWindow ? FromHandle(window) : nullptr;
+    // After a crash began nothing of ours runs on a message any more.
+    CQGWnd* self = window != kNoWindow && !CrashReporterCrashed() ? FromHandle(window) : nullptr;
     if (!self)
         return DefaultProc(window, message, wParam, lParam);
 

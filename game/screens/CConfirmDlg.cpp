@@ -1,9 +1,11 @@
 #include "game/screens/CConfirmDlg.h"
 
+#include <cstdio>
+
 #include "engine/layers/CQGLayer.h"
 #include "game/content/GameMessage.h"
 #include "game/content/ResourceIds.h"
-#include "game/screens/CUnreadDialogLayer.h"
+#include "game/screens/CFirstFrameLayer.h"
 #include "game/screens/CloseDialog.h"
 #include "game/screens/LayerTextItem.h"
 
@@ -26,7 +28,8 @@ void CConfirmDlg::Create()
     m_layer = new CQGLayer(file.c_str());
     if (!m_layer->m_content) {
         delete m_layer;
-        m_layer = new CUnreadDialogLayer(file.c_str(), [this] { Answer(BTN_NO); });
+        std::fprintf(stderr, "mossbrook: \"%s\" could not be read; the question is answered No\n", file.c_str());
+        m_layer = new CFirstFrameLayer([this] { Answer(BTN_NO); });
         AddLayer(m_layer);
         return;
     }

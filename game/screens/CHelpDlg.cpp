@@ -1,9 +1,11 @@
 #include "game/screens/CHelpDlg.h"
 
+#include <cstdio>
+
 #include "engine/layers/CQGButtonLayer.h"
 #include "engine/layers/CQGLayer.h"
 #include "game/content/ResourceIds.h"
-#include "game/screens/CUnreadDialogLayer.h"
+#include "game/screens/CFirstFrameLayer.h"
 #include "game/screens/CloseDialog.h"
 
 CHelpDlg::CHelpDlg() = default;
@@ -30,7 +32,8 @@ void CHelpDlg::Create()
     m_background = new CQGLayer(file);
     if (!m_background->m_content) {
         delete m_background;
-        m_background = new CUnreadDialogLayer(file, [this] { CloseDialog(m_engine); });
+        std::fprintf(stderr, "mossbrook: \"%s\" could not be read; the help closes\n", file);
+        m_background = new CFirstFrameLayer([this] { CloseDialog(m_engine); });
     }
     AddLayer(m_background);
     m_previous = dynamic_cast<CQGButtonLayer*>(m_background->FindChild(BTN_LEFTARROW));

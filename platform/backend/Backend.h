@@ -59,6 +59,8 @@ public:
     virtual void DesktopMode(int& width, int& height, int& depth, int& refresh) = 0;
     virtual bool WorkArea(Rect& area) = 0;
     virtual bool CursorPos(Point& point) = 0;
+    // The window of ours under the pointer, kNoWindow for none.
+    virtual WindowId WindowUnderPointer() = 0;
     virtual void Capture(WindowRecord* window) = 0;
 
     virtual void* CreateCursor(SystemCursor kind) = 0;

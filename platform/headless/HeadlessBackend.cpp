@@ -22,6 +22,7 @@ public:
     int desktopWidth = 1024, desktopHeight = 768, depth = 32, refresh = 60;
     Rect workArea{0, 0, 1024, 740};
     Point cursor{};
+    std::optional<WindowId> windowUnderPointer;
     std::vector<headless::MessageBoxRecord> boxes;
     int answer = 0;
     std::string clipboard;
@@ -83,6 +84,18 @@ public:
     {
         p = cursor;
         return true;
+    }
+    WindowId WindowUnderPointer() override
+    {
+        if (windowUnderPointer)
+            return *windowUnderPointer;
+        // The last made of the visible windows holding the pointer is on top.
+        WindowId found = kNoWindow;
+        for (WindowRecord* w : NativeWindows())
+            if (w->visible && cursor.x >= w->x && cursor.y >= w->y && cursor.x < w->x + w->width &&
+                cursor.y < w->y + w->height)
+                found = w->id;
+        return found;
     }
     void Capture(WindowRecord*) override {}
 
@@ -220,6 +233,12 @@ void SetCursorPos(int x, int y)
 {
     if (g_headless != nullptr)
         g_headless->cursor = {x, y};
+}
+
+void SetWindowUnderPointer(std::optional<WindowId> window)
+{
+    if (g_headless != nullptr)
+        g_headless->windowUnderPointer = window;
 }
 
 const std::vector<MessageBoxRecord>& MessageBoxes()

@@ -37,6 +37,12 @@ bool RecordingVideoDevice::Lock(uint8_t*& bits, int& pitch)
     return true;
 }
 
+bool RecordingVideoDevice::PresentBlack()
+{
+    events.push_back("present black");
+    return m_open;
+}
+
 bool RecordingVideoDevice::Present(const VideoRect* source, const VideoRect& destination)
 {
     events.push_back("present");

@@ -79,6 +79,7 @@ public:
     bool Lock(uint8_t*& bits, int& pitch) override;
     void Unlock() override { events.push_back("unlock"); }
     bool Present(const VideoRect* source, const VideoRect& destination) override;
+    bool PresentBlack() override;
     void SetWaitVerticalBlank(bool wait) override { waitVerticalBlank = wait; }
     VideoCaps Caps() override { return caps; }
     std::vector<VideoPixelFormat> TextureFormats() override { return textureFormats; }

@@ -6,6 +6,7 @@
 #include "platform/sdl/SdlKeyMap.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <chrono>
 #include <cstdio>
@@ -65,6 +66,48 @@ HeldAtStart QueryX11Modifiers()
     }
     dlclose(lib);
     return held;
+}
+
+// The pointer's place on the desktop as the X server knows it. SDL's global mouse state is a
+// cache that only raw relative motion refreshes, so after an absolute move (a warp) it keeps the
+// old place; the server's own answer has no such lag. False when the display is not X11.
+bool QueryX11Pointer(Point& point)
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0)
+        return false;
+    using RootFn = unsigned long (*)(void*);
+    using QueryFn = int (*)(void*, unsigned long, unsigned long*, unsigned long*, int*, int*, int*, int*, unsigned*);
+    static RootFn defaultRoot = nullptr;
+    static QueryFn queryPointer = nullptr;
+    if (queryPointer == nullptr) {
+        // SDL has loaded the library already; this only finds it.
+        void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+        if (lib == nullptr)
+            return false;
+        defaultRoot = reinterpret_cast<RootFn>(dlsym(lib, "XDefaultRootWindow"));
+        queryPointer = reinterpret_cast<QueryFn>(dlsym(lib, "XQueryPointer"));
+        if (defaultRoot == nullptr || queryPointer == nullptr) {
+            queryPointer = nullptr;
+            return false;
+        }
+    }
+    std::vector<WindowRecord*> windows = NativeWindows();
+    if (windows.empty())
+        return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(static_cast<SDL_Window*>(windows.front()->native), &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11 || info.info.x11.display == nullptr)
+        return false;
+    void* display = info.info.x11.display;
+    unsigned long root = 0, child = 0;
+    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+    unsigned mask = 0;
+    if (!queryPointer(display, defaultRoot(display), &root, &child, &rootX, &rootY, &windowX, &windowY, &mask))
+        return false;
+    point = {rootX, rootY};
+    return true;
 }
 
 bool BoxesCanShow()
@@ -310,8 +353,17 @@ public:
 
     bool CursorPos(Point& p) override
     {
-        SDL_GetGlobalMouseState(&p.x, &p.y);
+        if (!QueryX11Pointer(p))
+            SDL_GetGlobalMouseState(&p.x, &p.y);
         return true;
+    }
+
+    // SDL gives the mouse focus to the window the pointer is in, and takes it away when another
+    // window covers the pointer.
+    WindowId WindowUnderPointer() override
+    {
+        WindowRecord* w = FindWindowRecordByNative(SDL_GetMouseFocus());
+        return w == nullptr ? kNoWindow : w->id;
     }
 
     void Capture(WindowRecord* w) override { SDL_CaptureMouse(w != nullptr ? SDL_TRUE : SDL_FALSE); }

@@ -361,6 +361,18 @@ public:
         return ok;
     }
 
+    bool PresentBlack() override
+    {
+        if (ForgetIfWindowGone() || !m_open || !m_window)
+            return false;
+        if (m_device3D && SDL_SetRenderTarget(m_renderer, nullptr) != 0)
+            return false;
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+        SDL_RenderPresent(m_renderer);
+        return !m_device3D || SDL_SetRenderTarget(m_renderer, m_target) == 0;
+    }
+
     void SetWaitVerticalBlank(bool wait) override
     {
         if (m_renderer && m_window)

@@ -308,3 +308,31 @@ TEST_F(EventsTest, WindowsKeepTheirDataAndDieWithTheirMessages)
     EXPECT_FALSE(PeekMessage(m)) << "queued input of a destroyed window is dropped";
     EXPECT_FALSE(DestroyWindow(window));
 }
+
+TEST_F(EventsTest, TheWindowUnderThePointerIsTheTopmostOneHoldingIt)
+{
+    WindowDesc d;
+    d.className = "Plain";
+    d.style = WS_POPUP | WS_VISIBLE;
+    d.x = 500;
+    d.y = 300;
+    d.width = 200;
+    d.height = 100;
+    const WindowId over = CreateWindow(d);
+    ASSERT_NE(over, kNoWindow);
+    const struct {
+        int x, y;
+        WindowId expected;
+    } cases[] = {{10, 10, window}, {550, 350, over}, {2000, 10, kNoWindow}};
+    for (const auto& c : cases) {
+        headless::SetCursorPos(c.x, c.y);
+        EXPECT_EQ(GetWindowUnderPointer(), c.expected) << c.x << "," << c.y;
+    }
+    // Another program's window over ours.
+    headless::SetCursorPos(10, 10);
+    headless::SetWindowUnderPointer(kNoWindow);
+    EXPECT_EQ(GetWindowUnderPointer(), kNoWindow);
+    headless::SetWindowUnderPointer(std::nullopt);
+    ShowWindow(window, SW_HIDE);
+    EXPECT_EQ(GetWindowUnderPointer(), kNoWindow);
+}

@@ -583,6 +583,8 @@ const std::vector<UiPicture>& Table()
         {"", "Menu/Title.png", 520, 110, 1, Layout::Single, Title("Mossbrook Manor", {236, 206, 130, 255})},
         {"", "Menu/ClockCase.png", 180, 330, 1, Layout::Single, ClockCase()},
         {"", "Menu/PendulumBob.png", 40, 200, 1, Layout::Single, PendulumBob()},
+        // The plate behind the main menu's greeting while the pointer is over it.
+        {"", "Menu/MenuPlayerPlate.png", 300, 70, 1, Layout::Single, Bubble({48, 36, 58, 190}, kBrass)},
     };
     return table;
 }

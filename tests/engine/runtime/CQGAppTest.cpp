@@ -167,6 +167,48 @@ TEST_F(App, StartsRunsAndQuitsOnTheCloseRequest)
     EXPECT_FALSE(g_engineRunning);
 }
 
+TEST_F(App, HardwareTurnedOnWhilePlayingDespiteWarningsIsQuestionedAtExit)
+{
+    // Constant 201 of the global content is the question.
+    std::ofstream(root / "program" / "Data" / "GlobalStory.xml", std::ios::binary)
+        << "<?xml version=\"1.0\"?><Layer><String ID=\"IDS_3DHARDWARE_CONFIRM\" Display=\"Keep it on?\"/></Layer>";
+    struct Case {
+        const char* warning;
+        bool onAtStart;
+        int answer;
+        bool asked, keptOn;
+    } cases[] = {
+        {"Low video memory", false, kIdNo, true, false},
+        {"Low video memory", false, kIdYes, true, true},
+        {"", false, kIdNo, false, true},                 // no warnings: nothing to question
+        {"Low video memory", true, kIdNo, false, true}, // on from the start: the player's own choice
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.warning) + (c.onAtStart ? " on at start" : "") + " answer " +
+                     std::to_string(c.answer));
+        boxes.clear();
+        boxAnswer = c.answer;
+        TestApp app(log);
+        Prepare(app);
+        ASSERT_TRUE(app.Init());
+        EXPECT_EQ(g_hardwareConfirmText, "Keep it on?");
+        // The 3D path is in use at exit.
+        app.m_engine.GetDisplay()->m_direct3DActive = true;
+        g_direct3DAtStart = c.onAtStart;
+        g_settings.initWarning3D = CQGString(c.warning);
+        g_settings.hardwareAcceleration = true;
+        ASSERT_TRUE(app.RequestQuit());
+        app.Shutdown();
+        ASSERT_EQ(boxes.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(boxes[0].text, "Keep it on?");
+            EXPECT_EQ(boxes[0].type, kMbYesNo | kMbIconQuestion);
+        }
+        EXPECT_EQ(g_settings.hardwareAcceleration, c.keptOn);
+        g_settings.initWarning3D = CQGString();
+    }
+}
+
 TEST_F(App, QuitRequestRefusedByTheGameLeavesItRunning)
 {
     TestApp app(log);

@@ -1,6 +1,11 @@
 #include "engine/runtime/CQGGameWnd.h"
 
 #include "EngineFixture.h"
+#include "engine/base/CQGCrashReporter.h"
+#include "platform/headless/RecordingVideoDevice.h"
+#include "tests/platform/CrashChild.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -117,10 +122,41 @@ TEST_F(GameWindow, PaintWhileMinimisedDrawsNothing)
 TEST_F(GameWindow, EraseOnceAfterCreationThenOnlyWhileTheEngineIsStopped)
 {
     Start(false, 10);
+    auto device = std::make_shared<qg::platform::RecordingVideoDevice>();
+    engine->GetDisplay()->SetVideoDevice(device);
+    ASSERT_GE(engine->SetDisplayMode(false, true, false), 0);
+    auto blacks = [&] { return std::count(device->events.begin(), device->events.end(), "present black"); };
+    // The window was made again: its first erase shows black and the next frame draws it all.
+    g_needsRedraw = false;
     EXPECT_EQ(Send(WM_ERASEBKGND, 0, 0), 1);
+    EXPECT_EQ(blacks(), 1);
+    EXPECT_TRUE(g_needsRedraw);
     EXPECT_EQ(Send(WM_ERASEBKGND, 0, 0), 0);
+    EXPECT_EQ(blacks(), 1);
     engine->Shutdown(); // stopped
     EXPECT_EQ(Send(WM_ERASEBKGND, 0, 0), 1);
+    EXPECT_EQ(blacks(), 2);
+}
+
+// In a child process, since the crashed flag stays set for the rest of the process.
+TEST_F(GameWindow, AfterACrashBeganTheWindowHandlesNothing)
+{
+    Start(false, 10);
+    const int status = RunInChild([&] {
+        SetCrashReportFolder("/nonexistent/");
+        qg::platform::CrashContext context;
+        context.signal = SIGSEGV;
+        CrashFilter(context);
+        ClearDeferredMessages();
+        defaults.clear();
+        // Queued input and handled messages alike go to the default handling.
+        for (uint32_t message : {WM_LBUTTONDOWN, WM_CLOSE, WM_ERASEBKGND, WM_TIMER})
+            Send(message, 0, 0);
+        ProcessDeferredMessages();
+        _exit(defaults.size() == 4 && engine->IsRunning() ? 0 : 1);
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(GameWindow, PowerEventsAndFocusReachTheEngine)

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/CQGParticleStatePool.h"
 #include "engine/base/CQGCrashReporter.h"
 #include "engine/layers/CQGScreen.h"
 #include "engine/runtime/CQGApp.h"
@@ -25,8 +26,13 @@ public:
     ~OrderApp() override
     {
         s_log.push_back(std::string("app destroyed, profile ") + (s_profileAlive ? "alive" : "gone") +
-                        ", names " + (g_appNames.title.IsEmpty() ? "released" : "held") + ", reporter " + (qg::platform::CrashHandlerInstalled() ? "on" : "off"));
+                        ", names " + (g_appNames.title.IsEmpty() ? "released" : "held") + ", reporter " +
+                        (qg::platform::CrashHandlerInstalled() ? "on" : "off") + ", particle pool " +
+                        (g_particleStatePool.BlockCount() == 0 ? "released" : "held"));
+        // An emitter the engine still holds gives its particles back: they are not touched.
+        g_particleStatePool.GiveBack(particle, particle);
     }
+    CQGParticleState* particle = nullptr;
     std::unique_ptr<CQGScreen> CreateFirstScreen() override { return nullptr; }
     void OnSplashFinished() override {}
     void InitGame() override {}
@@ -46,7 +52,7 @@ TEST(ProcessObjects, BuiltInOrderAndDestroyedInReverse)
     hooks.beforeApplication = {Logged("player list"), Logged("high scores"),
                                {"player profile", [] { s_profileAlive = true; }, [] { s_profileAlive = false; }}};
     hooks.createApplication = [] { return new OrderApp; };
-    hooks.afterApplication = {Logged("particle pool"), Logged("not-found string")};
+    hooks.afterApplication = {Logged("not-found string")};
     {
         CQGProcessObjects objects(std::move(hooks));
         EXPECT_EQ(objects.Application(), g_app);
@@ -55,7 +61,7 @@ TEST(ProcessObjects, BuiltInOrderAndDestroyedInReverse)
                                                    "high scores",
                                                    "player profile",
                                                    "application",
-                                                   "particle pool",
+                                                   "particle state pool",
                                                    "not-found string",
                                                    "startup strings",
                                                    "names and folders",
@@ -64,18 +70,17 @@ TEST(ProcessObjects, BuiltInOrderAndDestroyedInReverse)
                                                    "crash reporter"};
         EXPECT_EQ(objects.BuiltNames(), expected);
         g_appNames.title = "Filled during the run";
+        static_cast<OrderApp*>(objects.Application())->particle = g_particleStatePool.Take();
         s_log.push_back("run");
     }
     const std::vector<std::string> expected = {
         "build player list",
         "build high scores",
         "app built, reporter off",
-        "build particle pool",
         "build not-found string",
         "run",
         "destroy not-found string",
-        "destroy particle pool",
-        "app destroyed, profile alive, names released, reporter off",
+        "app destroyed, profile alive, names released, reporter off, particle pool released",
         "destroy high scores",
         "destroy player list",
     };

@@ -355,15 +355,29 @@ TEST_F(InputRouting, PointerLeavingTheWindowEndsHoverAndCapture)
     layer->Activate(engine->GetGameTime());
     layer->m_drawnRect = {0, 0, 1024, 768};
     engine->AddHoverLayer(layer);
-    engine->OnMouseMove(0, 10, 10);
-    ASSERT_EQ(engine->GetHoveredLayer(), layer);
-    engine->SetCaptureLayer(layer);
-    log.clear();
-    cursorX = 1500; // off the window's play area
-    engine->Update(engine->GetGameTime(), 10);
-    EXPECT_EQ(engine->GetHoveredLayer(), nullptr);
-    EXPECT_EQ(engine->GetCaptureLayer(), nullptr);
-    EXPECT_EQ(layer->lost, 1);
-    EXPECT_EQ(log, Strings{"l unhover"});
-    EXPECT_TRUE(engine->Inspect().pointerOutside);
+    // Off the window's play area, or on it but under another window.
+    const struct {
+        int x;
+        bool overGame;
+    } cases[] = {{1500, true}, {500, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        cursorX = 500;
+        pointerOverGame = true;
+        engine->OnMouseMove(0, 10, 10);
+        ASSERT_EQ(engine->GetHoveredLayer(), layer);
+        engine->Update(engine->GetGameTime(), 10);
+        ASSERT_FALSE(engine->Inspect().pointerOutside);
+        engine->SetCaptureLayer(layer);
+        log.clear();
+        layer->lost = 0;
+        cursorX = c.x;
+        pointerOverGame = c.overGame;
+        engine->Update(engine->GetGameTime(), 10);
+        EXPECT_EQ(engine->GetHoveredLayer(), nullptr);
+        EXPECT_EQ(engine->GetCaptureLayer(), nullptr);
+        EXPECT_EQ(layer->lost, 1);
+        EXPECT_EQ(log, Strings{"l unhover"});
+        EXPECT_TRUE(engine->Inspect().pointerOutside);
+    }
 }

@@ -116,6 +116,7 @@ protected:
             y = cursorY;
             return true;
         };
+        s.pointerOverWindow = [this](QGWindowHandle) { return pointerOverGame; };
         s.setCapture = [](QGWindowHandle) {};
         s.releaseCapture = [] {};
         s.messageBox = [this](QGWindowHandle, const CQGString& text, const CQGString& caption, unsigned type) {
@@ -140,7 +141,6 @@ protected:
         s.setForegroundWindow = [](QGWindowHandle) {};
         s.setTimer = [](QGWindowHandle, unsigned, unsigned) {};
         s.killTimer = [](QGWindowHandle, unsigned) {};
-        s.presentBlack = [](QGWindowHandle) {};
         s.peekMessage = [this](QGMessageRecord& record) {
             if (messages.empty())
                 return false;
@@ -210,6 +210,7 @@ protected:
     std::vector<uint32_t> cursors;
     int cursorX = 500;
     int cursorY = 400;
+    bool pointerOverGame = true; // false: another window covers the pointer
     std::map<int, std::string> folders;
     std::vector<RecordedBox> boxes;
     int boxAnswer = 1;

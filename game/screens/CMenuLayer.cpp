@@ -1,0 +1,41 @@
+#include "game/screens/CMenuLayer.h"
+
+#include "engine/display/CQGDisplay.h"
+#include "engine/layers/CQGHost.h"
+#include "engine/layers/CQGLayerContent.h"
+#include "engine/layers/LayerDisplayCalls.h"
+#include "game/content/ResourceIds.h"
+#include "game/screens/CMenuUserButton.h"
+#include "game/screens/CMoreGamesScreen.h"
+
+CMenuLayer::CMenuLayer(const char* layerFile) : CQGLayer(layerFile) {}
+
+CQGButtonLayer* CMenuLayer::CreateButton(int widgetId, int imageId, int frameCount, int stripDirection)
+{
+    if (widgetId != BTN_MAIN_CHANGE_NAME)
+        return CQGLayer::CreateButton(widgetId, imageId, frameCount, stripDirection);
+    auto* button = new CMenuUserButton(imageId, frameCount, stripDirection);
+    button->m_id = widgetId;
+    if (m_content)
+        button->m_format = m_content->GetConstantString(STRING_WELCOME_PLAYER, true);
+    m_playerButton = button;
+    return button;
+}
+
+void CMenuLayer::OnCreate()
+{
+    if (m_playerButton) {
+        m_playerButton->m_font = GetLayerDisplayCalls().getFont(FONT_MENU_PAUSE);
+        m_playerButton->m_pictureX = -(GetImageInfo(m_playerButton->m_imageId).width / 2);
+        m_playerButton->m_pictureY = -35;
+    }
+    if (m_engine && m_engine->GetDisplay())
+        m_engine->GetDisplay()->LoadResourceImage(kMenuCornerLogoImageId);
+    if (CQGLayer* moreGames = FindChild(BTN_MORE_GAMES))
+        moreGames->SetVisible(HasMoreGamesLinks());
+}
+
+void CMenuLayer::DrawAfterChildren()
+{
+    DrawImageById(kMenuCornerLogoImageId, 920, 653, nullptr, nullptr, 255, nullptr);
+}

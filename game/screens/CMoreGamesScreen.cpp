@@ -1,0 +1,3 @@
+#include "game/screens/CMoreGamesScreen.h"
+
+bool HasMoreGamesLinks() { return false; }

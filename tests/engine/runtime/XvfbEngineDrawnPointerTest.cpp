@@ -1,0 +1,168 @@
+// On a real X display of 1024 x 768 (run by ctest under Xvfb): with the 3D path and the
+// engine-drawn pointer, the picture goes where the pointer is after absolute moves (warps, as
+// tools and remote desktops make them) as well as after relative ones.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "engine/display/CQGCapabilityTest.h"
+#include "engine/display/CQGDisplay.h"
+#include "engine/layers/CQGCursorKind.h"
+#include "engine/layers/CQGScreen.h"
+#include "engine/runtime/CQGApp.h"
+#include "engine/runtime/CQGAppNames.h"
+#include "engine/runtime/CQGEngine.h"
+#include "engine/runtime/CQGSystemServices.h"
+#include "platform/Paths.h"
+#include "platform/Platform.h"
+#include "platform/StringTable.h"
+
+namespace {
+
+const qg::platform::StringTableEntry kStrings[] = {{64, "Mossbrook P"}, {65, "MossbrookPWindow"}};
+
+class EmptyScreen : public CQGScreen {
+public:
+    void Create() override {}
+};
+
+class PointerApp : public CQGGameApp {
+public:
+    std::unique_ptr<CQGScreen> CreateFirstScreen() override { return std::make_unique<EmptyScreen>(); }
+    void OnSplashFinished() override {}
+    void InitGame() override {}
+    void SaveGameState() override {}
+};
+
+// A connection of the test's own to the X server, for moving the pointer the two ways.
+class PointerMover {
+public:
+    PointerMover()
+    {
+        m_x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+        m_xtst = dlopen("libXtst.so.6", RTLD_LAZY | RTLD_LOCAL);
+        if (!m_x11)
+            return;
+        m_open = reinterpret_cast<void* (*)(const char*)>(dlsym(m_x11, "XOpenDisplay"));
+        m_close = reinterpret_cast<int (*)(void*)>(dlsym(m_x11, "XCloseDisplay"));
+        m_root = reinterpret_cast<unsigned long (*)(void*)>(dlsym(m_x11, "XDefaultRootWindow"));
+        m_warp = reinterpret_cast<WarpFn>(dlsym(m_x11, "XWarpPointer"));
+        m_sync = reinterpret_cast<int (*)(void*, int)>(dlsym(m_x11, "XSync"));
+        if (m_xtst)
+            m_relative = reinterpret_cast<RelativeFn>(dlsym(m_xtst, "XTestFakeRelativeMotionEvent"));
+        if (m_open && m_close && m_root && m_warp && m_sync)
+            m_display = m_open(nullptr);
+    }
+    ~PointerMover()
+    {
+        if (m_display)
+            m_close(m_display);
+        if (m_xtst)
+            dlclose(m_xtst);
+        if (m_x11)
+            dlclose(m_x11);
+    }
+    bool Ready() const { return m_display != nullptr; }
+    bool CanMoveRelative() const { return m_relative != nullptr; }
+    void WarpTo(int x, int y)
+    {
+        m_warp(m_display, 0, m_root(m_display), 0, 0, 0, 0, x, y);
+        m_sync(m_display, 0);
+    }
+    void MoveBy(int dx, int dy)
+    {
+        m_relative(m_display, dx, dy, 0);
+        m_sync(m_display, 0);
+    }
+
+private:
+    using WarpFn = int (*)(void*, unsigned long, unsigned long, int, int, unsigned, unsigned, int, int);
+    using RelativeFn = int (*)(void*, int, int, unsigned long);
+    void* m_x11 = nullptr;
+    void* m_xtst = nullptr;
+    void* (*m_open)(const char*) = nullptr;
+    int (*m_close)(void*) = nullptr;
+    unsigned long (*m_root)(void*) = nullptr;
+    WarpFn m_warp = nullptr;
+    RelativeFn m_relative = nullptr;
+    int (*m_sync)(void*, int) = nullptr;
+    void* m_display = nullptr;
+};
+
+} // namespace
+
+TEST(XvfbEngineDrawnPointer, ThePictureFollowsAbsoluteAndRelativeMoves)
+{
+    if (!std::getenv("QG_XVFB"))
+        GTEST_SKIP() << "runs under Xvfb only";
+    // SDL unloads the GL library when the window goes; kept loaded, the leak checker can name
+    // what the GL driver keeps for the life of the process.
+    for (const char* library : {"libGL.so.1", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(library, RTLD_LAZY | RTLD_NODELETE);
+    PointerMover mover;
+    ASSERT_TRUE(mover.Ready());
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("qg_xpointer_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    for (const char* sub : {"program/Data", "data", "config", "runtime"})
+        std::filesystem::create_directories(root / sub);
+    std::filesystem::permissions(root / "runtime", std::filesystem::perms::owner_all);
+    std::ofstream(root / "program" / "Data" / "Distributor.txt") << "XVFB\n";
+    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
+
+    ASSERT_TRUE(qg::platform::Init(qg::platform::Backend::Sdl));
+    ResetSystemServices();
+    SystemServices().executablePath = [&root] {
+        return CQGString(qg::platform::ToEnginePath((root / "program" / "mossbrook").string()).c_str());
+    };
+    qg::platform::SetStringTable(kStrings, std::size(kStrings));
+    g_appNames = CQGAppNames{};
+    g_settings = CQGSettingsValues{};
+    g_registryDefaultsForced = false;
+    SetCommandLine(CQGString("mossbrook"));
+    // Mesa's software rasteriser draws, but slowly enough that the self-test is not the point.
+    Set3DCapabilityTestOverride([](qg::platform::VideoDevice& device) { return device.Has3D(); });
+    {
+        PointerApp app;
+        app.BuildNamesAndFolders();
+        ASSERT_TRUE(RegisterWindowClasses());
+        ASSERT_TRUE(app.Init());
+        CQGEngine* engine = g_engine;
+        ASSERT_TRUE(engine);
+        CQGDisplay* display = engine->GetDisplay();
+        ASSERT_TRUE(display->m_fullScreen);
+        if (!display->m_direct3DActive)
+            GTEST_SKIP() << "no 3D device on this X server";
+        ASSERT_TRUE(engine->IsEngineDrawnCursor());
+        engine->SetCursor(CURSOR_ARROW);
+
+        // The arrow's hot spot is (5, 1).
+        auto placed = [&] {
+            engine->UpdateEngineCursor();
+            return QGPoint{display->m_cursorRect.left + 5, display->m_cursorRect.top + 1};
+        };
+        const QGPoint warps[] = {{100, 100}, {400, 300}, {700, 500}, {50, 550}, {1000, 20}};
+        for (const QGPoint& p : warps) {
+            mover.WarpTo(p.x, p.y);
+            EXPECT_EQ(placed(), p) << "after a warp to " << p.x << "," << p.y;
+        }
+        if (mover.CanMoveRelative()) {
+            mover.WarpTo(200, 200);
+            mover.MoveBy(30, 40);
+            EXPECT_EQ(placed(), (QGPoint{230, 240}));
+        }
+        ASSERT_TRUE(app.RequestQuit());
+        app.Shutdown();
+    }
+    Set3DCapabilityTestOverride(nullptr);
+    ResetSystemServices();
+    qg::platform::Shutdown();
+    std::filesystem::remove_all(root);
+}
