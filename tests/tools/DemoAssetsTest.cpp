@@ -180,7 +180,7 @@ TEST_F(DemoAssets, TheFixedInterfacePicturesHaveTheirSizes)
 TEST_F(DemoAssets, ThePicturesOfTheFixedScreensAndTheScenesAreInTheArchive)
 {
     std::vector<qg::tools::ArtEntry> entries;
-    for (const std::string manifest : {std::string(QG_SOURCE_DIR) + "/demo/fixed_art.txt", std::string(QG_STORY_ART)}) {
+    for (const std::string& manifest : {std::string(QG_SOURCE_DIR) + "/demo/fixed_art.txt", std::string(QG_STORY_ART)}) {
         std::vector<uint8_t> text;
         ASSERT_TRUE(qg::platform::ReadWholeNativeFile(manifest, text)) << manifest;
         std::vector<qg::tools::ArtEntry> read;

@@ -26,13 +26,13 @@ struct SceneWrite {
     }
     bool Has(const StoryOptions& options, const std::string& key) const { return options.count(key) != 0; }
 
-    bool ReadPair(const std::string& text, char separator, int& a, int& b) const
+    static bool ReadPair(const std::string& text, char separator, int& a, int& b)
     {
-        const size_t at = text.find(separator);
-        if (at == std::string::npos || !IsStoryInteger(text.substr(0, at)) || !IsStoryInteger(text.substr(at + 1)))
+        std::string first, second;
+        if (!SplitStoryPair(text, separator, first, second) || first.size() > 6 || second.size() > 6)
             return false;
-        a = std::stoi(text.substr(0, at));
-        b = std::stoi(text.substr(at + 1));
+        a = std::stoi(first);
+        b = std::stoi(second);
         return true;
     }
 
