@@ -44,7 +44,7 @@ public:
             delete layer;
             return;
         }
-        AddLayer(layer, 0, 0); // builds the file's runtime objects
+        AddLayer(std::unique_ptr<CQGLayer>(layer), 0, 0); // builds the file's runtime objects
     }
 
 private:

@@ -60,7 +60,6 @@ CQGAnimationEffect::CQGAnimationEffect(const CQGAnimationEffect& other)
 CQGAnimationEffect::~CQGAnimationEffect()
 {
     delete m_numberSource;
-    delete m_cachedTextImage;
     if (m_ownsKeyframes)
         delete[] m_keyframes;
     if (m_ownsImage)
@@ -372,8 +371,7 @@ void CQGAnimationEffect::InvalidateText()
 {
     if (m_textAsImage) {
         m_pivotAtPosition = true;
-        delete m_cachedTextImage;
-        m_cachedTextImage = nullptr;
+        m_cachedTextImage.reset();
     }
     if (m_keyframes && m_keyframeCount > 0 && m_currentKeyframe < m_keyframeCount && m_alignment != 1 &&
         m_alignment != 5 && m_alignment != 7)
@@ -692,7 +690,7 @@ void CQGAnimationEffect::DrawContent(int alpha, const CQGMatrix& transform)
             if (!m_cachedTextImage)
                 RenderTextImage();
             if (m_cachedTextImage)
-                m_layer->DrawImage(m_cachedTextImage, 0, 0, alpha, nullptr, &transform, m_clip.Get());
+                m_layer->DrawImage(m_cachedTextImage.get(), 0, 0, alpha, nullptr, &transform, m_clip.Get());
         } else if (m_font) {
             CQGLayerTextTarget target(m_layer);
             if (m_lineHeight > 0)
@@ -714,7 +712,8 @@ void CQGAnimationEffect::RenderTextImage()
     if (width <= 0 || height <= 0)
         return;
     auto& calls = GetLayerDisplayCalls();
-    CQGImage* image = calls.createOffscreenImage ? calls.createOffscreenImage(width, height) : nullptr;
+    std::unique_ptr<CQGImage> owned = calls.createOffscreenImage ? calls.createOffscreenImage(width, height) : nullptr;
+    CQGImage* image = owned.get();
     if (!image)
         return;
     image->SetUseRawSource(1);
@@ -739,12 +738,12 @@ void CQGAnimationEffect::RenderTextImage()
     }
     m_font->targetImage = previousTarget;
     if (m_textGlow) {
-        CQGImage* glow = m_layer->CreateGlowImage(image, static_cast<uint32_t>(m_glowColour), m_glowSize, m_glowWeight);
+        std::unique_ptr<CQGImage> glow =
+            m_layer->CreateGlowImage(image, static_cast<uint32_t>(m_glowColour), m_glowSize, m_glowWeight);
         if (glow) {
-            DrawImageIntoImage(glow, m_glowSize, m_glowSize, image);
-            delete image;
-            image = glow;
+            DrawImageIntoImage(glow.get(), m_glowSize, m_glowSize, image);
+            owned = std::move(glow);
         }
     }
-    m_cachedTextImage = image;
+    m_cachedTextImage = std::move(owned);
 }

@@ -6,6 +6,7 @@
 // show a countdown as minutes and seconds, and notify when they start and reach keyframes.
 // Layer files make template effects; the game copies, adjusts and starts them.
 #include <cstdint>
+#include <memory>
 
 #include "engine/animation/CQGEaseType.h"
 #include "engine/animation/CQGEffectChainOp.h"
@@ -125,7 +126,7 @@ public:
     int m_stripRows = 0;
     int m_stripFrame = 0;
     bool m_textAsImage = true;
-    CQGImage* m_cachedTextImage = nullptr;
+    std::unique_ptr<CQGImage> m_cachedTextImage;
     int m_textImageColour = 0;
     CQGMatrix m_transform;
     int m_alpha = 0;

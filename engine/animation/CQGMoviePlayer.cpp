@@ -37,7 +37,7 @@ CQGMoviePlayer::CQGMoviePlayer(std::unique_ptr<CQGMovieDecoder> decoder)
 CQGMoviePlayer::~CQGMoviePlayer()
 {
     m_source->Close();
-    delete m_frameImage;
+    m_frameImage.reset();
 }
 
 void CQGMoviePlayer::SetClipRect(const QGRect* rect)
@@ -62,7 +62,6 @@ bool CQGMoviePlayer::Open(const char* name, int framePeriod)
                                      : m_source->OpenFile(path.c_str(), m_framePeriod);
     if (!opened)
         return false;
-    delete m_frameImage;
     m_frameImage = GetLayerDisplayCalls().createOffscreenImage(m_source->GetWidth(), m_source->GetHeight());
     if (m_frameImage)
         m_frameImage->Clear(0xFF000000u);
@@ -103,7 +102,7 @@ bool CQGMoviePlayer::ShowFrame(int frame)
 {
     if (!m_source->SeekTo(frame))
         return false;
-    return m_source->CopyFrameToImage(m_frameImage);
+    return m_source->CopyFrameToImage(m_frameImage.get());
 }
 
 void CQGMoviePlayer::NotifyEnded()
@@ -159,7 +158,7 @@ void CQGMoviePlayer::Draw()
 {
     if (!m_source->IsOpen() || !m_playing || m_waitingForDelay || !m_layer || !m_frameImage)
         return;
-    m_layer->DrawImage(m_frameImage, m_x, m_y, m_alpha, nullptr, nullptr, m_clip.Get());
+    m_layer->DrawImage(m_frameImage.get(), m_x, m_y, m_alpha, nullptr, nullptr, m_clip.Get());
 }
 
 void CQGMoviePlayer::Pause(bool paused) { ChangeFrozenFlag(m_paused, paused); }

@@ -37,7 +37,7 @@ public:
     void Suspend(bool suspended) override;
 
     CQGMovieFrameSource& Source() { return *m_source; }
-    CQGImage* FrameImage() const { return m_frameImage; }
+    CQGImage* FrameImage() const { return m_frameImage.get(); }
 
     int m_x = 0;
     int m_y = 0;
@@ -64,6 +64,6 @@ private:
     void UpdatePauseClock() override;
 
     std::unique_ptr<CQGMovieFrameSource> m_source;
-    CQGImage* m_frameImage = nullptr; // owned
+    std::unique_ptr<CQGImage> m_frameImage;
     QGOptionalRect m_clip;
 };

@@ -192,7 +192,10 @@ CQGParticleEmitter* BuildParticleEmitter(const CQGLayerItemParticleEmitter& item
 
 CQGParticleEngine* BuildParticleEngine(CQGLayer* layer, const CQGLayerItemParticleEngine& item)
 {
-    auto* engine = new CQGParticleEngine(item.engineLife);
+    if (!layer)
+        return nullptr;
+    auto owned = std::make_unique<CQGParticleEngine>(item.engineLife);
+    CQGParticleEngine* engine = owned.get();
     engine->m_id = item.id;
     engine->m_position = CQGVector2(float(item.x), float(item.y));
     if (item.fadeOutDuration > 0) {
@@ -201,8 +204,7 @@ CQGParticleEngine* BuildParticleEngine(CQGLayer* layer, const CQGLayerItemPartic
         engine->m_fadeOutDuration = item.fadeOutDuration;
     }
     engine->m_threeDOnly = item.threeDOnly;
-    if (layer)
-        layer->AddFrameProcessor(engine, true);
+    layer->AddFrameProcessor(std::move(owned), true);
     for (const CQGLayerItemParticleEmitter* e = item.emitters; e; e = e->next)
         engine->AddEmitterAtHead(BuildParticleEmitter(*e, engine, layer));
     const QGRect& clip = item.clipRect;

@@ -23,4 +23,5 @@ void MergeParticleSequences(const CQGLayerItemParticleEmitter& item, CQGParticle
 
 // A new engine added to the layer (which owns it), with its emitters in reverse document
 // order; started, or pre-warmed when it has no start delay, when the item says "Running".
+// Null without a layer.
 CQGParticleEngine* BuildParticleEngine(CQGLayer* layer, const CQGLayerItemParticleEngine& item);

@@ -2,6 +2,7 @@
 
 #include "engine/base/CQGString.h"
 #include "engine/display/CQGCapabilityTest.h"
+#include "engine/display/CQGImageText.h"
 #include "engine/display/CQGSoftwareDraw.h"
 #include "engine/display/ImagePrimitives.h"
 #include "engine/base/QGFrameFlags.h"
@@ -291,7 +292,7 @@ void CQGDisplay::Release(bool /*restoreCooperation*/)
         }
     };
     for (auto& [id, image] : m_images)
-        dropDeviceData(image);
+        dropDeviceData(image.get());
     for (CQGImage* image : m_offscreenImages)
         dropDeviceData(image);
     ReleaseLineCaches();

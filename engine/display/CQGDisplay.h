@@ -153,8 +153,8 @@ public:
     // The registered image, else the executable's picture resource of the id, registered
     // also when it does not load (so it is tried once).
     CQGImage* LoadResourceImage(int id);
-    // Takes ownership; an image already under the id is deleted.
-    void RegisterImage(int id, CQGImage* image);
+    // Takes the image; an image already under the id is deleted. The image as given.
+    CQGImage* RegisterImage(int id, std::unique_ptr<CQGImage> image);
     // Deletes the image of the id; an unknown id does nothing.
     void RemoveImage(int id);
     // Deletes every registered image, and detaches the off-screen images.
@@ -163,7 +163,7 @@ public:
     // --- Off-screen images: render targets in creation order. They belong to their creator,
     // who deletes them; the display only drops and rebuilds their device data, and detaches
     // the ones still alive when it shuts down.
-    CQGImage* CreateOffscreenImage(int width, int height, int bitsPerPixel);
+    std::unique_ptr<CQGImage> CreateOffscreenImage(int width, int height, int bitsPerPixel);
     // Called by the image's own release.
     void ReleaseOffscreenImage(CQGImage* image);
     void RemoveOffscreenImage(CQGImage* image) override { ReleaseOffscreenImage(image); }
@@ -228,8 +228,9 @@ public:
     // The 3D device's world matrix of the view transform.
     qg::platform::VideoMatrix m_world;
 
-    std::map<int, CQGImage*> m_images;
-    std::map<int, CQGImageText*> m_fonts;
+    std::map<int, std::unique_ptr<CQGImage>> m_images;
+    std::map<int, std::unique_ptr<CQGImageText>> m_fonts;
+    // Observed only: their creators own them.
     std::vector<CQGImage*> m_offscreenImages;
 
 private:

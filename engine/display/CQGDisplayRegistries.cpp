@@ -14,10 +14,13 @@ constexpr int kBuiltinFontId = CQGImageText::kBuiltinSheetId;
 
 bool IsEmptyRect(const QGRect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
-void DeleteDetached(CQGImage* image)
+// Frees a registered image without it reaching back into the display.
+void DeleteDetached(std::unique_ptr<CQGImage>& image)
 {
+    if (!image)
+        return;
     image->display = nullptr;
-    delete image;
+    image.reset();
 }
 
 } // namespace
@@ -67,7 +70,7 @@ QGRect CQGDisplay::DrawImageById(int id, int x, int y, const QGRect* clip)
 CQGImage* CQGDisplay::FindImage(int id)
 {
     auto it = m_images.find(id);
-    return it == m_images.end() ? nullptr : it->second;
+    return it == m_images.end() ? nullptr : it->second.get();
 }
 
 CQGImage* CQGDisplay::CreateImage(int id, const uint8_t* data, size_t size, int type, int32_t colourKey)
@@ -76,39 +79,35 @@ CQGImage* CQGDisplay::CreateImage(int id, const uint8_t* data, size_t size, int 
         return nullptr;
     if (CQGImage* known = FindImage(id))
         return known;
-    auto* image = new CQGImage;
-    if (!image->Decode(data, size, type)) {
-        delete image;
+    auto image = std::make_unique<CQGImage>();
+    if (!image->Decode(data, size, type))
         return nullptr;
-    }
     if (colourKey != -1) {
         // Content colours are red | green << 8 | blue << 16; pixels keep blue in the low byte.
         const uint32_t key = uint32_t(colourKey);
         image->colourKey = (key & 0xFF00FF00u) | (key & 0xFF) << 16 | (key >> 16 & 0xFF);
         image->hasColourKey = 1;
     }
-    RegisterImage(id, image);
-    return image;
+    return RegisterImage(id, std::move(image));
 }
 
 CQGImage* CQGDisplay::LoadResourceImage(int id)
 {
     if (CQGImage* known = FindImage(id))
         return known;
-    auto* image = new CQGImage;
+    auto image = std::make_unique<CQGImage>();
     image->LoadFromResource(nullptr, id);
-    RegisterImage(id, image);
-    return image;
+    return RegisterImage(id, std::move(image));
 }
 
-void CQGDisplay::RegisterImage(int id, CQGImage* image)
+CQGImage* CQGDisplay::RegisterImage(int id, std::unique_ptr<CQGImage> image)
 {
-    CQGImage*& slot = m_images[id];
-    if (slot && slot != image)
-        DeleteDetached(slot);
-    slot = image;
-    if (image)
-        image->display = this;
+    std::unique_ptr<CQGImage>& slot = m_images[id];
+    DeleteDetached(slot);
+    slot = std::move(image);
+    if (slot)
+        slot->display = this;
+    return slot.get();
 }
 
 void CQGDisplay::RemoveImage(int id)
@@ -116,19 +115,17 @@ void CQGDisplay::RemoveImage(int id)
     auto it = m_images.find(id);
     if (it == m_images.end())
         return;
-    CQGImage* image = it->second;
+    std::unique_ptr<CQGImage> image = std::move(it->second);
     m_images.erase(it);
-    if (image)
-        DeleteDetached(image);
+    DeleteDetached(image);
 }
 
 void CQGDisplay::DeleteAllImages()
 {
-    std::map<int, CQGImage*> images;
+    std::map<int, std::unique_ptr<CQGImage>> images;
     images.swap(m_images);
     for (auto& [id, image] : images)
-        if (image)
-            DeleteDetached(image);
+        DeleteDetached(image);
     // Their creators still hold the off-screen images; after this they live on without a
     // display.
     std::vector<CQGImage*> offscreen;
@@ -139,16 +136,16 @@ void CQGDisplay::DeleteAllImages()
 
 // --- Off-screen images.
 
-CQGImage* CQGDisplay::CreateOffscreenImage(int width, int height, int bitsPerPixel)
+std::unique_ptr<CQGImage> CQGDisplay::CreateOffscreenImage(int width, int height, int bitsPerPixel)
 {
-    auto* image = new CQGImage;
+    auto image = std::make_unique<CQGImage>();
     image->offscreen = 1;
     image->width = width;
     image->height = height;
     image->bitsPerPixel = bitsPerPixel;
     image->AllocatePixels();
     image->display = this;
-    m_offscreenImages.push_back(image);
+    m_offscreenImages.push_back(image.get());
     return image;
 }
 
@@ -164,20 +161,20 @@ void CQGDisplay::ReleaseOffscreenImage(CQGImage* image)
 CQGImageText* CQGDisplay::GetFont(int id)
 {
     auto it = m_fonts.find(id);
-    return it == m_fonts.end() ? nullptr : it->second;
+    return it == m_fonts.end() ? nullptr : it->second.get();
 }
 
 bool CQGDisplay::AddTrueTypeFont(const CQGFontDescription& description, int id)
 {
     if (GetFont(id))
         return true;
-    auto* font = new CQGImageText;
+    auto font = std::make_unique<CQGImageText>();
     font->images = this;
     // A colour of -1 (none given) draws white: only the low three bytes are used.
     font->CreateTrueTypeFont(description.bold, description.faceName.c_str(), description.pointSize,
                              description.baseOffset, description.italic, description.underline,
                              uint32_t(description.colour), description.dropShadow);
-    m_fonts[id] = font;
+    m_fonts[id] = std::move(font);
     return true;
 }
 
@@ -185,10 +182,10 @@ bool CQGDisplay::AddBitmapFont(const char* descriptorPath, int id)
 {
     if (GetFont(id))
         return true;
-    auto* font = new CQGImageText;
+    auto font = std::make_unique<CQGImageText>();
     font->images = this;
     font->LoadBitmapFontFile(descriptorPath, id);
-    m_fonts[id] = font;
+    m_fonts[id] = std::move(font);
     return true;
 }
 
@@ -197,21 +194,20 @@ CQGImageText* CQGDisplay::GetBuiltinFont(const void* module)
     if (CQGImageText* known = GetFont(kBuiltinFontId))
         return known;
     LoadResourceImage(kBuiltinFontId);
-    auto* font = new CQGImageText;
+    auto made = std::make_unique<CQGImageText>();
+    CQGImageText* font = made.get();
     font->images = this;
     CQGTextFile metrics;
     if (metrics.LoadResource54(module))
         font->LoadBitmapFontResource(reinterpret_cast<const char*>(metrics.GetData()), size_t(metrics.GetSize()));
     else
         font->LoadBitmapFontResource(nullptr, 0);
-    m_fonts[kBuiltinFontId] = font;
+    m_fonts[kBuiltinFontId] = std::move(made);
     return font;
 }
 
 void CQGDisplay::DeleteAllFonts()
 {
-    std::map<int, CQGImageText*> fonts;
+    std::map<int, std::unique_ptr<CQGImageText>> fonts;
     fonts.swap(m_fonts);
-    for (auto& [id, font] : fonts)
-        delete font;
 }

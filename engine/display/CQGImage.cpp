@@ -467,9 +467,9 @@ void CQGImage::SetBumpMatrix(uint32_t m00, uint32_t m10, uint32_t m01, uint32_t 
     bumpMatrix[3] = m11;
 }
 
-CQGImage* CQGImage::NewOffscreen32(int width, int height)
+std::unique_ptr<CQGImage> CQGImage::NewOffscreen32(int width, int height)
 {
-    auto* image = new CQGImage;
+    auto image = std::make_unique<CQGImage>();
     image->width = width;
     image->height = height;
     image->bitsPerPixel = 32;

@@ -165,7 +165,7 @@ public:
     void AllocatePixels();
     // A 32-bit off-screen image of the size with its pixels allocated (cleared), owned by the
     // caller and registered nowhere.
-    static CQGImage* NewOffscreen32(int width, int height);
+    static std::unique_ptr<CQGImage> NewOffscreen32(int width, int height);
     void Release();
     // Builds the texture tiles for a device; false when a tile cannot be made.
     bool CreateTextures(const CQGTextureFormat& device);

@@ -17,7 +17,7 @@ namespace {
 
 std::unique_ptr<CQGImage> NewImage(int width, int height)
 {
-    return std::unique_ptr<CQGImage>(CQGImage::NewOffscreen32(width, height));
+    return CQGImage::NewOffscreen32(width, height);
 }
 
 } // namespace

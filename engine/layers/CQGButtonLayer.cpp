@@ -36,10 +36,8 @@ CQGButtonLayer::~CQGButtonLayer() { DeleteLabelImages(); }
 
 void CQGButtonLayer::DeleteLabelImages()
 {
-    delete m_labelImage;
-    m_labelImage = nullptr;
-    delete m_labelGlowImage;
-    m_labelGlowImage = nullptr;
+    m_labelImage.reset();
+    m_labelGlowImage.reset();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -331,7 +329,7 @@ void CQGButtonLayer::DrawDisabled()
 void CQGButtonLayer::DrawLabelAt(int alpha)
 {
     if (m_labelImage) {
-        DrawImage(m_labelImage, 0, 0, alpha, nullptr, &m_labelMatrix, nullptr);
+        DrawImage(m_labelImage.get(), 0, 0, alpha, nullptr, &m_labelMatrix, nullptr);
         return;
     }
     if (!m_labelFont)
@@ -348,7 +346,7 @@ void CQGButtonLayer::DrawLabelNormal() { DrawLabelAt(255); }
 void CQGButtonLayer::DrawLabelHover()
 {
     if (m_labelGlowImage)
-        DrawImage(m_labelGlowImage, 0, 0, 255, nullptr, &m_labelGlowMatrix, nullptr);
+        DrawImage(m_labelGlowImage.get(), 0, 0, 255, nullptr, &m_labelGlowMatrix, nullptr);
     else
         DrawLabelNormal();
 }
@@ -436,7 +434,8 @@ void CQGButtonLayer::RenderLabelImages()
     }
     if (width + font.widthTrim <= 0 || height <= 0)
         return;
-    CQGImage* label = GetLayerDisplayCalls().createOffscreenImage(width + font.widthTrim, height);
+    m_labelImage = GetLayerDisplayCalls().createOffscreenImage(width + font.widthTrim, height);
+    CQGImage* label = m_labelImage.get();
     if (!label)
         return;
     label->SetUseRawSource(1);
@@ -448,12 +447,11 @@ void CQGButtonLayer::RenderLabelImages()
     else
         font.DrawMultilineAt(&target, width / 2, ALIGN_TOP, text, m_lineSpacing);
     font.targetImage = nullptr;
-    m_labelImage = label;
 
     const int radius = m_labelGlowRadius;
     m_labelGlowImage = CreateGlowImage(label, m_labelGlowColour, radius, m_labelGlowStrength);
     if (m_labelGlowImage)
-        DrawImageIntoImage(m_labelGlowImage, radius, radius, label);
+        DrawImageIntoImage(m_labelGlowImage.get(), radius, radius, label);
 
     // Both pictures turn about the label point.
     const float angle = -m_labelAngle * kDegreesToRadians;

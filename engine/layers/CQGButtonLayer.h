@@ -5,6 +5,7 @@
 // the button sends its id to the screen as a command. Every clickable widget derives from it
 // and replaces the state drawers or the click.
 #include <cstdint>
+#include <memory>
 
 #include "engine/base/CQGMatrix.h"
 #include "engine/base/CQGString.h"
@@ -107,8 +108,8 @@ public:
     uint32_t m_labelGlowColour = 0;
     int m_labelGlowRadius = 0;
     int m_labelGlowStrength = 0;
-    CQGImage* m_labelImage = nullptr;     // owned
-    CQGImage* m_labelGlowImage = nullptr; // owned
+    std::unique_ptr<CQGImage> m_labelImage;
+    std::unique_ptr<CQGImage> m_labelGlowImage;
     CQGMatrix m_labelGlowMatrix;
 
 protected:

@@ -71,16 +71,17 @@ void CQGLayer::InitDefaults()
 
 void CQGLayer::OnNotify(int, int, intptr_t, intptr_t, intptr_t) {}
 
-CQGButtonLayer* CQGLayer::CreateButton(int widgetId, int imageId, int frameCount, int stripDirection)
+std::unique_ptr<CQGButtonLayer> CQGLayer::CreateButton(int widgetId, int imageId, int frameCount, int stripDirection)
 {
-    auto* button = new CQGButtonLayer(imageId, frameCount, stripDirection, false);
+    auto button = std::make_unique<CQGButtonLayer>(imageId, frameCount, stripDirection, false);
     button->m_id = widgetId;
     return button;
 }
 
-CQGCheckBoxLayer* CQGLayer::CreateCheckBox(int widgetId, int imageId, int frameCount, int stripDirection)
+std::unique_ptr<CQGCheckBoxLayer> CQGLayer::CreateCheckBox(int widgetId, int imageId, int frameCount,
+                                                           int stripDirection)
 {
-    auto* box = new CQGCheckBoxLayer(imageId, frameCount, stripDirection);
+    auto box = std::make_unique<CQGCheckBoxLayer>(imageId, frameCount, stripDirection);
     box->m_id = widgetId;
     return box;
 }
@@ -106,24 +107,30 @@ void CQGLayer::Attach(CQGHost* engine, CQGScreen* screen, CQGLayer* parent, int 
     OnCreate();
 }
 
-void CQGLayer::AddChild(CQGLayer* child, int x, int y)
+void CQGLayer::AdoptChild(std::unique_ptr<CQGLayer> owned, int x, int y)
 {
+    CQGLayer* child = owned.get();
     child->Attach(m_engine, m_screen, this, x, y);
-    m_children.push_back(child);
+    m_children.push_back(std::move(owned));
     if (m_active)
         child->Activate(m_engine ? m_engine->GetGameTime() : 0);
 }
 
-void CQGLayer::AddTextEntryChild(CQGTextEntryLayer* entry, int x, int y)
+void CQGLayer::JoinFocusRing(CQGTextEntryLayer* entry)
 {
-    AddChild(entry, x, y);
     if (m_screen)
         m_screen->AddToFocusRing(entry);
 }
 
-void CQGLayer::RemoveChildFromList(CQGLayer* child)
+std::unique_ptr<CQGLayer> CQGLayer::RemoveChildFromList(CQGLayer* child)
 {
-    m_children.erase(std::remove(m_children.begin(), m_children.end(), child), m_children.end());
+    std::erase(m_pendingDeletions, child);
+    auto it = std::find_if(m_children.begin(), m_children.end(), [child](const auto& c) { return c.get() == child; });
+    if (it == m_children.end())
+        return nullptr;
+    std::unique_ptr<CQGLayer> owned = std::move(*it);
+    m_children.erase(it);
+    return owned;
 }
 
 void CQGLayer::DeleteChildLater(CQGLayer* child)
@@ -135,30 +142,24 @@ void CQGLayer::DeleteChildLater(CQGLayer* child)
 
 CQGLayer* CQGLayer::FindChild(int id) const
 {
-    for (CQGLayer* child : m_children)
+    for (const std::unique_ptr<CQGLayer>& child : m_children)
         if (child->m_id == id)
-            return child;
+            return child.get();
     return nullptr;
 }
 
 void CQGLayer::Destroy()
 {
     OnDestroy();
-    std::vector<CQGLayer*> children;
-    children.swap(m_children);
-    for (CQGLayer* child : children) {
-        child->Destroy();
-        delete child;
-    }
-    // A child queued for later deletion that was also a child went above; one that was not
-    // is still ours to free.
-    for (CQGLayer* pending : m_pendingDeletions)
-        if (std::find(children.begin(), children.end(), pending) == children.end()) {
-            pending->Destroy();
-            delete pending;
-        }
+    // Children queued for later deletion go with the rest.
     m_pendingDeletions.clear();
-    m_processors.DeleteAll();
+    std::vector<std::unique_ptr<CQGLayer>> children;
+    children.swap(m_children);
+    for (std::unique_ptr<CQGLayer>& child : children) {
+        child->Destroy();
+        child.reset();
+    }
+    m_processors.RemoveAll();
 
     if (m_engine) {
         if (m_inUpdateList)
@@ -174,7 +175,7 @@ void CQGLayer::Destroy()
         m_screen->RemoveFromFocusRing(this);
     }
     m_inCommandList = false;
-    m_timers.DeleteAll();
+    m_timers.RemoveAll();
     delete m_clipRect;
     m_clipRect = nullptr;
     if (m_content) {
@@ -215,7 +216,7 @@ void CQGLayer::SetShownRecursive(bool shown)
 {
     m_parentShown = shown;
     m_drawnRect = QGRect{};
-    for (CQGLayer* child : m_children)
+    for (const std::unique_ptr<CQGLayer>& child : m_children)
         child->SetShownRecursive(shown);
     OnVisibleChanged();
 }
@@ -224,7 +225,7 @@ void CQGLayer::SetVisible(bool visible)
 {
     if (visible == m_visible)
         return;
-    for (CQGLayer* child : m_children)
+    for (const std::unique_ptr<CQGLayer>& child : m_children)
         child->SetShownRecursive(visible);
     m_visible = visible;
     if (!visible)
@@ -238,7 +239,7 @@ void CQGLayer::SetVisible(bool visible)
 void CQGLayer::SetParentEnabledRecursive(bool enabled)
 {
     m_parentEnabled = enabled;
-    for (CQGLayer* child : m_children)
+    for (const std::unique_ptr<CQGLayer>& child : m_children)
         child->SetParentEnabledRecursive(enabled);
     SuspendFrameProcessors(!enabled);
     OnEnabledChanged();
@@ -248,7 +249,7 @@ void CQGLayer::SetEnabled(bool enabled)
 {
     if (enabled == m_enabled)
         return;
-    for (CQGLayer* child : m_children)
+    for (const std::unique_ptr<CQGLayer>& child : m_children)
         child->SetParentEnabledRecursive(enabled);
     m_enabled = enabled;
     SuspendFrameProcessors(!enabled);
@@ -293,7 +294,7 @@ QGRect CQGLayer::GetDrawnRect() const
     QGRect r = m_drawnRect;
     if (IsEmptyRect(r))
         r = QGRect{};
-    for (const CQGLayer* child : m_children)
+    for (const std::unique_ptr<CQGLayer>& child : m_children)
         UnionInto(r, child->GetDrawnRect());
     return r;
 }
@@ -322,7 +323,7 @@ int CQGLayer::GetEffectiveAlpha() const
 
 void CQGLayer::SetAlphaRecursive(int alpha)
 {
-    for (CQGLayer* child : m_children) {
+    for (const std::unique_ptr<CQGLayer>& child : m_children) {
         child->m_alpha = alpha;
         child->SetAlphaRecursive(alpha);
     }
@@ -389,15 +390,12 @@ bool CQGLayer::Update(int now)
         CQGLayerTimer* timer = node->item;
         if (timer->cancelled) {
             m_timers.RemoveNode(node);
-            delete timer;
         } else if (now - timer->start - m_clockStart > timer->interval) {
             bool ended = FireTimer(timer);
             if (g_screenChanged)
                 return true;
-            if (ended) {
+            if (ended)
                 m_timers.Remove(timer);
-                delete timer;
-            }
         }
         node = next;
     }
@@ -467,11 +465,9 @@ void CQGLayer::Render()
     if (!m_pendingDeletions.empty()) {
         std::vector<CQGLayer*> pending;
         pending.swap(m_pendingDeletions);
-        for (CQGLayer* child : pending) {
-            child->Destroy();
-            RemoveChildFromList(child);
-            delete child;
-        }
+        for (CQGLayer* child : pending)
+            if (std::unique_ptr<CQGLayer> owned = RemoveChildFromList(child))
+                owned->Destroy();
     }
     m_drawnRect = QGRect{};
     if (!IsShown())
@@ -500,7 +496,7 @@ void CQGLayer::Render()
 
     CQGLayer* last = nullptr;
     for (size_t i = 0; i < m_children.size(); ++i) {
-        CQGLayer* child = m_children[i];
+        CQGLayer* child = m_children[i].get();
         if (!last && child->m_drawLast) {
             last = child;
             continue;
@@ -571,23 +567,17 @@ bool CQGLayer::HitTest(int x, int y)
 // ---------------------------------------------------------------------------------------------
 // Frame processors
 
-void CQGLayer::AddFrameProcessor(CQGFrameProcessor* processor, bool atTail)
+void CQGLayer::AdoptFrameProcessor(std::unique_ptr<CQGFrameProcessor> processor, bool atTail,
+                                   CQGFrameProcessor* before)
 {
     processor->m_layer = this;
     processor->OnAttach();
-    if (atTail)
-        m_processors.AddTail(processor);
+    if (before)
+        m_processors.InsertBefore(std::move(processor), before);
+    else if (atTail)
+        m_processors.AddTail(std::move(processor));
     else
-        m_processors.AddHead(processor);
-    if (m_active)
-        RegisterForUpdates();
-}
-
-void CQGLayer::InsertFrameProcessorBefore(CQGFrameProcessor* processor, CQGFrameProcessor* before)
-{
-    processor->m_layer = this;
-    processor->OnAttach();
-    m_processors.InsertBefore(processor, before);
+        m_processors.AddHead(std::move(processor));
     if (m_active)
         RegisterForUpdates();
 }
@@ -649,24 +639,24 @@ void CQGLayer::ResetFrameProcessors(int mask)
 
 void CQGLayer::AddTimer(int id, int interval, int count, int parameter)
 {
-    auto* timer = new CQGLayerTimer;
+    auto timer = std::make_unique<CQGLayerTimer>();
     timer->id = id;
     timer->start = GetElapsed();
     timer->interval = interval;
     timer->remaining = timer->total = std::max(count, 1);
     timer->parameter = parameter;
-    m_timers.AddHead(timer);
+    m_timers.AddHead(std::move(timer));
 }
 
 void CQGLayer::PlaySoundDelayed(int soundId, int delay)
 {
-    auto* timer = new CQGLayerTimer;
+    auto timer = std::make_unique<CQGLayerTimer>();
     timer->id = soundId;
     timer->start = GetElapsed();
     timer->interval = delay;
     timer->remaining = timer->total = 1;
     timer->playsSound = true;
-    m_timers.AddHead(timer);
+    m_timers.AddHead(std::move(timer));
 }
 
 void CQGLayer::PlayVoiceOver(int voiceId, float startSeconds, float syncSeconds)

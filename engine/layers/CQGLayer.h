@@ -4,6 +4,7 @@
 // tree), timers, frame processors and input registrations. The handler slots do nothing
 // by default; subclasses override what they need.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/base/CQGPtrList.h"
@@ -20,6 +21,7 @@ class CQGAnimationEffect;
 class CQGLayerContent;
 class CQGButtonLayer;
 class CQGCheckBoxLayer;
+class CQGTextEntryLayer;
 struct CQGKeyframe;
 
 // The codes of the notifications layers and processors send upward; the game's own start at 500.
@@ -120,17 +122,34 @@ public:
     // Screen coordinates; the drawn rect, or the opaque pixels of the hit-mask image.
     virtual bool HitTest(int x, int y);
     // Factories of the layer builder; game layers return their own widget classes.
-    virtual CQGButtonLayer* CreateButton(int widgetId, int imageId, int frameCount, int stripDirection);
-    virtual CQGCheckBoxLayer* CreateCheckBox(int widgetId, int imageId, int frameCount, int stripDirection);
+    virtual std::unique_ptr<CQGButtonLayer> CreateButton(int widgetId, int imageId, int frameCount,
+                                                         int stripDirection);
+    virtual std::unique_ptr<CQGCheckBoxLayer> CreateCheckBox(int widgetId, int imageId, int frameCount,
+                                                             int stripDirection);
 
     // --- The tree.
     // Engine, screen, parent, position and clock start; a layer with a layer file adds the
     // content's origin and has the content built into it; then OnCreate.
     void Attach(CQGHost* engine, CQGScreen* screen, CQGLayer* parent, int x, int y);
-    void AddChild(CQGLayer* child, int x, int y);
+    // Attaches a child at (x, y), appends it to the children (this layer owns it) and activates
+    // it when this layer is active; the child as given.
+    template <class L>
+    L* AddChild(std::unique_ptr<L> child, int x, int y)
+    {
+        L* added = child.get();
+        AdoptChild(std::move(child), x, y);
+        return added;
+    }
     // AddChild, then the entry joins the screen's focus ring.
-    void AddTextEntryChild(class CQGTextEntryLayer* entry, int x, int y);
-    void RemoveChildFromList(CQGLayer* child);
+    template <class L>
+    L* AddTextEntryChild(std::unique_ptr<L> entry, int x, int y)
+    {
+        L* added = AddChild(std::move(entry), x, y);
+        JoinFocusRing(added);
+        return added;
+    }
+    // Takes the child out of the children and hands it over (null when it is none of them).
+    std::unique_ptr<CQGLayer> RemoveChildFromList(CQGLayer* child);
     // The child is torn down and deleted at the start of this layer's next Render.
     void DeleteChildLater(CQGLayer* child);
     CQGLayer* FindChild(int id) const;
@@ -165,9 +184,23 @@ public:
     void DispatchDragEnd(unsigned flags, int x, int y);
     void DispatchDrag(unsigned flags, int x, int y);
 
-    // --- Frame processors (owned from the moment they are added).
-    void AddFrameProcessor(CQGFrameProcessor* processor, bool atTail);
-    void InsertFrameProcessorBefore(CQGFrameProcessor* processor, CQGFrameProcessor* before);
+    // --- Frame processors (owned from the moment they are added); each call gives the
+    // processor as given.
+    template <class P>
+    P* AddFrameProcessor(std::unique_ptr<P> processor, bool atTail)
+    {
+        P* added = processor.get();
+        AdoptFrameProcessor(std::move(processor), atTail, nullptr);
+        return added;
+    }
+    // Before the given processor; at the tail when it is not this layer's.
+    template <class P>
+    P* InsertFrameProcessorBefore(std::unique_ptr<P> processor, CQGFrameProcessor* before)
+    {
+        P* added = processor.get();
+        AdoptFrameProcessor(std::move(processor), true, before);
+        return added;
+    }
     CQGFrameProcessor* FindFrameProcessor(int id) const;
     CQGFrameProcessor* FindNthFrameProcessorById(int id, int n) const;
     void ResetFrameProcessors(int mask);
@@ -210,8 +243,8 @@ public:
                                   int alpha);
 
     // --- Glow images (the caller owns the result).
-    CQGImage* CreateGlowImageById(int id, uint32_t colour);
-    CQGImage* CreateGlowImage(CQGImage* source, uint32_t colour, int radius, int strength);
+    std::unique_ptr<CQGImage> CreateGlowImageById(int id, uint32_t colour);
+    std::unique_ptr<CQGImage> CreateGlowImage(CQGImage* source, uint32_t colour, int radius, int strength);
     void ApplyGlow(const QGRect* sourceRect, CQGImage* source, CQGImage* target, uint32_t colour, int radius,
                    int strength, int knockOut);
 
@@ -219,8 +252,9 @@ public:
     CQGImageInfo GetImageInfo(int id);
     CQGImage* FindImageById(int id, QGRect& cellRect, bool& isCell);
     bool HitTestImage(int id, int x, int y, int radius);
-    CQGBitMask* CreateHitMaskById(int id);
-    CQGImage* CreateImageCopyById(int id);
+    // The caller owns what these make.
+    std::unique_ptr<CQGBitMask> CreateHitMaskById(int id);
+    std::unique_ptr<CQGImage> CreateImageCopyById(int id);
     void ShareContentFrom(CQGLayer* other);
     bool IsContentImageLoaded(int id) const;
 
@@ -247,9 +281,10 @@ public:
     bool m_savedClipPresent = false;
     QGRect m_savedClip{};
     bool m_trackDrawnRect = true;
-    std::vector<CQGLayer*> m_children;
+    std::vector<std::unique_ptr<CQGLayer>> m_children;
+    // Children queued by DeleteChildLater.
     std::vector<CQGLayer*> m_pendingDeletions;
-    CQGPtrList<CQGFrameProcessor> m_processors;
+    CQGOwnerList<CQGFrameProcessor> m_processors;
     bool m_drawAfterProcessors = false;
     bool m_visible = true;
     bool m_parentShown = true;
@@ -280,7 +315,7 @@ public:
     bool m_fadeChildren = false;
     int m_hitMaskImageId = 0;
     QGRect m_hitMaskRect{};
-    CQGPtrList<CQGLayerTimer> m_timers;
+    CQGOwnerList<CQGLayerTimer> m_timers;
     CQGLayerContent* m_content = nullptr;
     bool m_ownsContent = false;
 
@@ -289,6 +324,9 @@ protected:
     void RegisterForUpdates();
 
 private:
+    void AdoptChild(std::unique_ptr<CQGLayer> child, int x, int y);
+    void JoinFocusRing(CQGTextEntryLayer* entry);
+    void AdoptFrameProcessor(std::unique_ptr<CQGFrameProcessor> processor, bool atTail, CQGFrameProcessor* before);
     void InitDefaults();
     int ScreenAlpha() const;
     int ApplyAlphaRule(int alpha) const;

@@ -87,7 +87,7 @@ void CQGLayerContent::BuildLayer(CQGLayer* layer)
             BuildAnimationFile(layer, static_cast<CQGLayerItemAnimationFile*>(item));
             break;
         case LAYER_ITEM_COVER:
-            layer->AddFrameProcessor(new CQGAnimationCover(item->id, item->x, item->y), true);
+            layer->AddFrameProcessor(std::make_unique<CQGAnimationCover>(item->id, item->x, item->y), true);
             break;
         case LAYER_ITEM_MOVIE:
             BuildMovie(layer, static_cast<CQGLayerItemMovie*>(item));
@@ -103,8 +103,7 @@ void CQGLayerContent::BuildLayer(CQGLayer* layer)
             break;
         case LAYER_ITEM_SLIDER: {
             auto* r = static_cast<CQGLayerItemSlider*>(item);
-            auto* slider = new CQGSliderLayer(r->id, r->width, r->imageDirection);
-            layer->AddChild(slider, r->x, r->y);
+            auto* slider = layer->AddChild(std::make_unique<CQGSliderLayer>(r->id, r->width, r->imageDirection), r->x, r->y);
             slider->m_id = r->widgetId;
             break;
         }
@@ -142,8 +141,7 @@ void CQGLayerContent::ResetItemStates()
 
 CQGAnimation* CQGLayerContent::BuildSpriteAnimation(CQGLayer* layer, CQGLayerItemAnimation* r)
 {
-    auto* a = new CQGAnimation();
-    layer->AddFrameProcessor(a, true);
+    auto* a = layer->AddFrameProcessor(std::make_unique<CQGAnimation>(), true);
     a->SetStrip(r->tileCount, r->tileColumns, r->imageId, r->x, r->y);
     a->m_id = r->id;
     a->m_randomDelayStart = r->randomStartDelay;
@@ -193,7 +191,9 @@ CQGAnimation* CQGLayerContent::BuildSpriteAnimation(CQGLayer* layer, CQGLayerIte
 void CQGLayerContent::BuildEffect(CQGLayer* layer, CQGLayerItemAnimationEffect* r)
 {
     const bool flicker = WantsFlicker(r);
-    CQGAnimationEffect* e = flicker ? new CQGAnimationEffectFlicker() : new CQGAnimationEffect(false);
+    std::unique_ptr<CQGAnimationEffect> owned =
+        flicker ? std::make_unique<CQGAnimationEffectFlicker>() : std::make_unique<CQGAnimationEffect>(false);
+    CQGAnimationEffect* e = owned.get();
     r->effect = e;
     if (r->parent && r->parent->type == LAYER_ITEM_ANIMATION_EFFECT) {
         CQGAnimationEffect* master = static_cast<CQGLayerItemAnimationEffect*>(r->parent)->effect;
@@ -202,7 +202,7 @@ void CQGLayerContent::BuildEffect(CQGLayer* layer, CQGLayerItemAnimationEffect* 
             master->m_isChainMaster = true;
         }
     }
-    layer->AddFrameProcessor(e, true);
+    layer->AddFrameProcessor(std::move(owned), true);
     e->m_offsetX = r->x;
     e->m_offsetY = r->y;
     e->m_id = r->id;
@@ -301,7 +301,8 @@ void CQGLayerContent::FinishEffect(CQGLayer* layer, CQGLayerItemAnimationEffect*
 
 void CQGLayerContent::BuildAnimationFile(CQGLayer* layer, CQGLayerItemAnimationFile* r)
 {
-    auto* f = new CQGAnimationFile();
+    auto owned = std::make_unique<CQGAnimationFile>();
+    CQGAnimationFile* f = owned.get();
     CQGResourceManager* manager = layer->m_engine && layer->m_engine->GetResourceManager()
                                       ? layer->m_engine->GetResourceManager()
                                       : CQGResourceManager::GetEngineManager();
@@ -312,7 +313,7 @@ void CQGLayerContent::BuildAnimationFile(CQGLayer* layer, CQGLayerItemAnimationF
             CQGResourceManager::FreeBuffer(bytes);
         }
     }
-    layer->AddFrameProcessor(f, true);
+    layer->AddFrameProcessor(std::move(owned), true);
     f->m_x = r->x;
     f->m_y = r->y;
     f->m_showDelayed = r->showDelayed;
@@ -329,10 +330,11 @@ void CQGLayerContent::BuildAnimationFile(CQGLayer* layer, CQGLayerItemAnimationF
 
 void CQGLayerContent::BuildMovie(CQGLayer* layer, CQGLayerItemMovie* r)
 {
-    auto* m = new CQGMoviePlayer();
+    auto owned = std::make_unique<CQGMoviePlayer>();
+    CQGMoviePlayer* m = owned.get();
     m->m_fileName = r->source;
     m->m_framePeriod = r->frameRate > 0 ? r->frameRate : CQGMoviePlayer::kDefaultFramePeriod;
-    layer->AddFrameProcessor(m, true);
+    layer->AddFrameProcessor(std::move(owned), true);
     m->m_x = r->x;
     m->m_y = r->y;
     m->m_id = r->id;
@@ -370,10 +372,10 @@ bool CQGLayerContent::OverlapsOtherButton(const CQGLayerItemButton* record, cons
 
 void CQGLayerContent::BuildButton(CQGLayer* layer, CQGLayerItemButton* r)
 {
-    CQGButtonLayer* button = layer->CreateButton(r->widgetId, r->id, r->states, r->imageDirection);
-    if (button == nullptr)
+    std::unique_ptr<CQGButtonLayer> made = layer->CreateButton(r->widgetId, r->id, r->states, r->imageDirection);
+    if (made == nullptr)
         return;
-    layer->AddChild(button, r->x, r->y);
+    CQGButtonLayer* button = layer->AddChild(std::move(made), r->x, r->y);
     const int labelX = r->labelX == 0 ? button->m_frameWidth / 2 : r->labelX;
     const int labelY = r->labelY == 0 ? button->m_frameHeight / 2 : r->labelY;
     if (r->glowSize > 0)
@@ -404,10 +406,10 @@ void CQGLayerContent::BuildButton(CQGLayer* layer, CQGLayerItemButton* r)
 
 void CQGLayerContent::BuildCheckBox(CQGLayer* layer, CQGLayerItemCheckbox* r)
 {
-    CQGCheckBoxLayer* box = layer->CreateCheckBox(r->widgetId, r->id, r->states, r->imageDirection);
-    if (box == nullptr)
+    std::unique_ptr<CQGCheckBoxLayer> made = layer->CreateCheckBox(r->widgetId, r->id, r->states, r->imageDirection);
+    if (made == nullptr)
         return;
-    layer->AddChild(box, r->x, r->y);
+    CQGCheckBoxLayer* box = layer->AddChild(std::move(made), r->x, r->y);
     int labelY = r->labelY;
     if (labelY == 0) {
         int height = layer->GetImageInfo(r->id).height;
@@ -423,8 +425,7 @@ void CQGLayerContent::BuildCheckBox(CQGLayer* layer, CQGLayerItemCheckbox* r)
 
 void CQGLayerContent::BuildRadioButton(CQGLayer* layer, CQGLayerItemRadioButton* r)
 {
-    auto* radio = new CQGRadioButtonLayer(r->group, r->id, r->imageDirection);
-    layer->AddChild(radio, r->x, r->y);
+    auto* radio = layer->AddChild(std::make_unique<CQGRadioButtonLayer>(r->group, r->id, r->imageDirection), r->x, r->y);
     radio->SetTextLabel(r->label.c_str(), r->font, r->labelX, r->labelY, r->disabledAlpha);
     radio->m_id = r->widgetId;
     if (r->hitArea != 0)
@@ -433,8 +434,8 @@ void CQGLayerContent::BuildRadioButton(CQGLayer* layer, CQGLayerItemRadioButton*
 
 void CQGLayerContent::BuildListBox(CQGLayer* layer, CQGLayerItemListBox* r)
 {
-    auto* list = new CQGListBoxLayer(r->width, r->height, r->itemsVisible, r->itemsLocked);
-    layer->AddChild(list, r->x, r->y);
+    auto* list = layer->AddChild(
+        std::make_unique<CQGListBoxLayer>(r->width, r->height, r->itemsVisible, r->itemsLocked), r->x, r->y);
     list->m_font = r->font;
     list->m_textMargin = r->textX;
     list->m_textY = r->textY;
@@ -456,8 +457,8 @@ void CQGLayerContent::BuildListBox(CQGLayer* layer, CQGLayerItemListBox* r)
 
 void CQGLayerContent::BuildTextEntry(CQGLayer* layer, CQGLayerItemTextEntry* r)
 {
-    auto* entry = new CQGTextEntryLayer(r->width, r->height, r->maxChars, r->showUnderline);
-    layer->AddTextEntryChild(entry, r->x, r->y);
+    auto* entry = layer->AddTextEntryChild(
+        std::make_unique<CQGTextEntryLayer>(r->width, r->height, r->maxChars, r->showUnderline), r->x, r->y);
     entry->m_font = r->font;
     entry->m_textY = r->textY;
     entry->m_disabledAlpha = r->disabledAlpha;
@@ -476,14 +477,15 @@ void CQGLayerContent::BuildTextEntry(CQGLayer* layer, CQGLayerItemTextEntry* r)
 
 void CQGLayerContent::BuildScrollBar(CQGLayer* layer, CQGLayerItemScrollBar* r)
 {
-    auto* bar = new CQGScrollBarLayer(QGRect{r->x, r->y, r->x + r->width, r->y + r->height}, r->upImageId,
-                                      r->downImageId, r->imageDirection, r->upDownMargin);
+    auto owned = std::make_unique<CQGScrollBarLayer>(QGRect{r->x, r->y, r->x + r->width, r->y + r->height},
+                                                     r->upImageId, r->downImageId, r->imageDirection, r->upDownMargin);
+    CQGScrollBarLayer* bar = owned.get();
     bar->m_thumbColour = static_cast<uint32_t>(r->thumbColour);
     bar->m_darkColour = static_cast<uint32_t>(r->darkColour);
     bar->m_lightColour = static_cast<uint32_t>(r->lightColour);
     bar->m_borderColour = static_cast<uint32_t>(r->borderColour);
     bar->m_id = r->id;
-    layer->AddChild(bar, 0, 0);
+    layer->AddChild(std::move(owned), 0, 0);
 }
 
 // ---------------------------------------------------------------------------------------------

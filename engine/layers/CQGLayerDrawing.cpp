@@ -5,6 +5,7 @@
 
 #include "engine/base/CQGMatrix.h"
 #include "engine/base/CQGVector2.h"
+#include "engine/display/CQGBitMask.h"
 #include "engine/display/CQGImage.h"
 #include "engine/layers/CQGLayer.h"
 #include "engine/layers/CQGLayerContent.h"
@@ -240,32 +241,32 @@ bool CQGLayer::DrawPackedImageIntoImage(int id, CQGImage* target, const QGRect* 
 // ---------------------------------------------------------------------------------------------
 // Glow images
 
-CQGImage* CQGLayer::CreateGlowImageById(int id, uint32_t colour)
+std::unique_ptr<CQGImage> CQGLayer::CreateGlowImageById(int id, uint32_t colour)
 {
     QGRect cell;
     bool isCell = false;
     CQGImage* source = FindImageById(id, cell, isCell);
     int width = source ? (isCell ? cell.right - cell.left : source->GetWidth()) : 0;
     int height = source ? (isCell ? cell.bottom - cell.top : source->GetHeight()) : 0;
-    CQGImage* glow = GetLayerDisplayCalls().createOffscreenImage(width + 40, height + 40);
+    std::unique_ptr<CQGImage> glow = GetLayerDisplayCalls().createOffscreenImage(width + 40, height + 40);
     if (!glow)
         return nullptr;
     glow->Clear(colour & 0xFFFFFF);
     if (source)
-        ApplyGlow(isCell ? &cell : nullptr, source, glow, colour, 20, 5, 20);
+        ApplyGlow(isCell ? &cell : nullptr, source, glow.get(), colour, 20, 5, 20);
     return glow;
 }
 
-CQGImage* CQGLayer::CreateGlowImage(CQGImage* source, uint32_t colour, int radius, int strength)
+std::unique_ptr<CQGImage> CQGLayer::CreateGlowImage(CQGImage* source, uint32_t colour, int radius, int strength)
 {
     if (!source)
         return nullptr;
-    CQGImage* glow =
+    std::unique_ptr<CQGImage> glow =
         GetLayerDisplayCalls().createOffscreenImage(source->GetWidth() + 2 * radius, source->GetHeight() + 2 * radius);
     if (!glow)
         return nullptr;
     glow->Clear(colour & 0xFFFFFF);
-    ApplyGlow(nullptr, source, glow, colour, radius, strength, 0);
+    ApplyGlow(nullptr, source, glow.get(), colour, radius, strength, 0);
     return glow;
 }
 
@@ -339,17 +340,17 @@ bool CQGLayer::HitTestImage(int id, int x, int y, int radius)
     return image->HitTest(cell.left + x, cell.top + y, 10, radius, &cell);
 }
 
-CQGBitMask* CQGLayer::CreateHitMaskById(int id)
+std::unique_ptr<CQGBitMask> CQGLayer::CreateHitMaskById(int id)
 {
     QGRect cell;
     bool isCell = false;
     CQGImage* image = FindImageById(id, cell, isCell);
     if (!image)
         return nullptr;
-    return image->BuildHitMask(isCell ? &cell : nullptr, 100);
+    return std::unique_ptr<CQGBitMask>(image->BuildHitMask(isCell ? &cell : nullptr, 100));
 }
 
-CQGImage* CQGLayer::CreateImageCopyById(int id)
+std::unique_ptr<CQGImage> CQGLayer::CreateImageCopyById(int id)
 {
     if (!m_content)
         return nullptr;
@@ -360,7 +361,7 @@ CQGImage* CQGLayer::CreateImageCopyById(int id)
         return nullptr;
     int width = isCell ? cell.right - cell.left : image->GetWidth();
     int height = isCell ? cell.bottom - cell.top : image->GetHeight();
-    CQGImage* copy = GetLayerDisplayCalls().createOffscreenImage(width, height);
+    std::unique_ptr<CQGImage> copy = GetLayerDisplayCalls().createOffscreenImage(width, height);
     if (copy) {
         int sheetId = id;
         if (isCell)

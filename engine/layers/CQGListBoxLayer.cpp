@@ -29,9 +29,9 @@ CQGListBoxLayer::CQGListBoxLayer(int width, int rowHeight, int visibleRows, int 
 
 CQGListBoxLayer::~CQGListBoxLayer() = default;
 
-CQGLayer* CQGListBoxLayer::CreateArrowButton(int imageId, int stripDirection)
+std::unique_ptr<CQGLayer> CQGListBoxLayer::CreateArrowButton(int imageId, int stripDirection)
 {
-    return new CQGButtonLayer(imageId, 4, stripDirection, false);
+    return std::make_unique<CQGButtonLayer>(imageId, 4, stripDirection, false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -75,14 +75,14 @@ void CQGListBoxLayer::SetScrollButtons(int upImageId, int downImageId, int strip
         frameWidth = (info.width - 2 * kArrowFrames + 2) / kArrowFrames;
         frameHeight = info.height;
     }
-    m_upArrow = CreateArrowButton(upImageId, stripDirection);
-    if (m_upArrow) {
-        AddChild(m_upArrow, m_frameRect.right + offset, m_frameRect.top + offset + 2);
+    m_upArrow = nullptr;
+    if (std::unique_ptr<CQGLayer> up = CreateArrowButton(upImageId, stripDirection)) {
+        m_upArrow = AddChild(std::move(up), m_frameRect.right + offset, m_frameRect.top + offset + 2);
         m_upArrow->SetEnabled(false);
     }
-    m_downArrow = CreateArrowButton(downImageId, stripDirection);
-    if (m_downArrow) {
-        AddChild(m_downArrow, m_frameRect.right + offset, m_frameRect.bottom - frameHeight - offset);
+    m_downArrow = nullptr;
+    if (std::unique_ptr<CQGLayer> down = CreateArrowButton(downImageId, stripDirection)) {
+        m_downArrow = AddChild(std::move(down), m_frameRect.right + offset, m_frameRect.bottom - frameHeight - offset);
         m_downArrow->SetEnabled(false);
     }
     m_separatorX = m_frameRect.right;

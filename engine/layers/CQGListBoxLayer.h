@@ -96,7 +96,7 @@ public:
 protected:
     // An arrow button (a 4-frame strip whose layer id is its image id); null leaves the list
     // without that arrow. The button class supplies it.
-    virtual CQGLayer* CreateArrowButton(int imageId, int stripDirection);
+    virtual std::unique_ptr<CQGLayer> CreateArrowButton(int imageId, int stripDirection);
 
 private:
     // The screen row the selection shows on, or -1 when it is out of view.

@@ -10,23 +10,25 @@
 #include "engine/sound/CQGSoundController.h"
 #include "platform/MulDiv.h"
 
+CQGScreen::CQGScreen() = default;
+
 CQGScreen::~CQGScreen() { DestroyLayers(); }
 
 void CQGScreen::OnNotify(int, int, intptr_t, intptr_t, intptr_t) {}
 
-void CQGScreen::AddLayer(CQGLayer* layer, int x, int y)
+void CQGScreen::AdoptLayer(std::unique_ptr<CQGLayer> layer, int x, int y)
 {
     layer->Attach(m_engine, this, nullptr, x, y);
-    m_layers.push_back(layer);
+    m_layers.push_back(std::move(layer));
 }
 
 void CQGScreen::DestroyLayers()
 {
-    std::vector<CQGLayer*> layers;
+    std::vector<std::unique_ptr<CQGLayer>> layers;
     layers.swap(m_layers);
-    for (CQGLayer* layer : layers) {
+    for (std::unique_ptr<CQGLayer>& layer : layers) {
         layer->Destroy();
-        delete layer;
+        layer.reset();
     }
     m_focusRing.clear();
     // An index into an empty ring would be read by the next Tab.
@@ -66,7 +68,7 @@ void CQGScreen::Render()
 QGRect CQGScreen::GetDrawnRect() const
 {
     QGRect acc{};
-    for (const CQGLayer* layer : m_layers) {
+    for (const std::unique_ptr<CQGLayer>& layer : m_layers) {
         QGRect r = layer->GetDrawnRect();
         if (r.right <= r.left || r.bottom <= r.top)
             continue;

@@ -4,6 +4,7 @@
 // enables or disables all its layers at once, a dimmed look while inactive, a ring of text
 // entries among which Tab moves the focus, and the layers that see its commands.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/base/CQGPtrList.h"
@@ -16,7 +17,7 @@ class CQGTextEntryLayer;
 
 class CQGScreen {
 public:
-    CQGScreen() = default;
+    CQGScreen();
     CQGScreen(const CQGScreen&) = delete;
     CQGScreen& operator=(const CQGScreen&) = delete;
     // Tears down and deletes every layer.
@@ -39,8 +40,15 @@ public:
     virtual void OnFadeInDone() {}
     virtual void OnEnterKey() {}
 
-    // Attaches a top layer at (x, y) and appends it to the layers (the screen owns it).
-    void AddLayer(CQGLayer* layer, int x = 0, int y = 0);
+    // Attaches a top layer at (x, y) and appends it to the layers (the screen owns it); the
+    // layer as given.
+    template <class L>
+    L* AddLayer(std::unique_ptr<L> layer, int x = 0, int y = 0)
+    {
+        L* added = layer.get();
+        AdoptLayer(std::move(layer), x, y);
+        return added;
+    }
     void DestroyLayers();
     void RegisterCommandLayer(CQGLayer* layer);
     // Activates every top layer; called when the screen is put on view.
@@ -65,7 +73,7 @@ public:
     CQGHost* m_engine = nullptr;
     bool m_created = false;
     int m_tag = -1;
-    std::vector<CQGLayer*> m_layers;
+    std::vector<std::unique_ptr<CQGLayer>> m_layers;
     int m_x = 0;
     int m_y = 0;
     bool m_active = true;
@@ -86,5 +94,6 @@ public:
     CQGImage* m_dimImage = nullptr;
 
 private:
+    void AdoptLayer(std::unique_ptr<CQGLayer> layer, int x, int y);
     bool Dispatch(int commandId, bool doubleClick);
 };

@@ -67,16 +67,15 @@ void CQGScrollBarLayer::OnCreate()
         m_engine->SetCursorLock(false);
     }
     const QGRect& bar = m_barRect;
-    m_upArrow = new CQGButtonLayer(m_upImageId, 4, m_arrowStripDirection, false);
-    AddChild(m_upArrow, bar.left + m_arrowOffset, bar.top + m_arrowOffset + 2);
+    m_upArrow = AddChild(std::make_unique<CQGButtonLayer>(m_upImageId, 4, m_arrowStripDirection, false),
+                         bar.left + m_arrowOffset, bar.top + m_arrowOffset + 2);
     m_upArrow->SetEnabled(false);
-    m_downArrow = new CQGButtonLayer(m_downImageId, 4, m_arrowStripDirection, false);
-    AddChild(m_downArrow, bar.left + m_arrowOffset, bar.bottom - m_arrowOffset - m_upArrow->m_frameHeight);
+    m_downArrow = AddChild(std::make_unique<CQGButtonLayer>(m_downImageId, 4, m_arrowStripDirection, false),
+                           bar.left + m_arrowOffset, bar.bottom - m_arrowOffset - m_upArrow->m_frameHeight);
     m_downArrow->SetEnabled(false);
     m_trackRect = QGRect{bar.left + 2, bar.top + m_upArrow->m_frameHeight, bar.right - 2,
                          bar.bottom - m_downArrow->m_frameHeight};
-    m_thumb = new CQGScrollBarThumb(this, m_thumbColour, m_darkColour, m_lightColour);
-    AddChild(m_thumb, 0, 0);
+    m_thumb = AddChild(std::make_unique<CQGScrollBarThumb>(this, m_thumbColour, m_darkColour, m_lightColour), 0, 0);
     m_thumb->SetVisible(false);
 }
 

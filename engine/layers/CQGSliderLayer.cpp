@@ -64,8 +64,7 @@ CQGSliderLayer::CQGSliderLayer(int knobImageId, int travel, int knobStripDirecti
 
 void CQGSliderLayer::OnCreate()
 {
-    m_knob = new CQGSliderKnobLayer(this, m_knobImageId, m_knobStripDirection, m_travel);
-    AddChild(m_knob, 0, 0);
+    m_knob = AddChild(std::make_unique<CQGSliderKnobLayer>(this, m_knobImageId, m_knobStripDirection, m_travel), 0, 0);
 }
 
 void CQGSliderLayer::NotifyValueChanged(int value, int phase) { SendNotify(NOTIFY_VALUE_CHANGED, value, phase); }

@@ -4,6 +4,7 @@
 // tests replace entries to watch what the helpers draw.
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "engine/base/QGGeometry.h"
 
@@ -25,7 +26,7 @@ struct LayerDisplayCalls {
     std::function<void(int alpha, const QGRect& rect, uint32_t colour)> fillRectAlpha;
     std::function<void(const CQGVector2& from, const CQGVector2& to, uint32_t colour, int alpha, int width)> drawLine;
     // A new 32-bit offscreen image, owned by the caller.
-    std::function<CQGImage*(int width, int height)> createOffscreenImage;
+    std::function<std::unique_ptr<CQGImage>(int width, int height)> createOffscreenImage;
     // The glow of the source rect of source into target (the image effects).
     std::function<void(CQGImage* source, CQGImage* target, const QGRect& rect, int radius, int strength,
                        int knockOut)>

@@ -118,7 +118,7 @@ void CSplashScreen::Create()
         }
     }
 
-    AddLayer(new CSplashLayer(m_gameSplash, m_shownLogo - 1), 0, 0);
+    AddLayer(std::make_unique<CSplashLayer>(m_gameSplash, m_shownLogo - 1), 0, 0);
 
     if (!s_musicStarted) {
         s_musicStarted = true;

@@ -96,13 +96,12 @@ void CCharacterTextLayer::OnCreate()
         m_pageCount = std::min<int>(static_cast<int>(m_pages->values.size()),
                                     static_cast<int>(timing->values.size()) - 1);
 
-    m_pageTimer = new CQGAnimationEffect(false);
+    m_pageTimer = AddFrameProcessor(std::make_unique<CQGAnimationEffect>(false), true);
     m_pageTimer->m_id = SUBTITLE_PAGE_TIMER;
     m_pageTimer->m_hidden = true;
     m_pageTimer->m_notifyLayer = true;
     m_pageTimer->m_notifyScreen = false;
     m_pageTimer->m_keyframeEvents = true;
-    AddFrameProcessor(m_pageTimer, true);
     if (m_pageCount > 0)
         BuildPageTimer(timing->values.data());
 

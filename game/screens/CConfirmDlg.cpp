@@ -25,15 +25,13 @@ CQGString CConfirmDlg::GetLayerFile() const
 void CConfirmDlg::Create()
 {
     const CQGString file = GetLayerFile();
-    m_layer = new CQGLayer(file.c_str());
-    if (!m_layer->m_content) {
-        delete m_layer;
+    auto layer = std::make_unique<CQGLayer>(file.c_str());
+    if (!layer->m_content) {
         std::fprintf(stderr, "mossbrook: \"%s\" could not be read; the question is answered No\n", file.c_str());
-        m_layer = new CFirstFrameLayer([this] { Answer(BTN_NO); });
-        AddLayer(m_layer);
+        m_layer = AddLayer(std::make_unique<CFirstFrameLayer>([this] { Answer(BTN_NO); }));
         return;
     }
-    AddLayer(m_layer);
+    m_layer = AddLayer(std::move(layer));
     // An empty text keeps the file's own, even after another dialog of the file changed it.
     SetLayerText(m_layer->m_content, TEXT_TITLE, m_title.c_str());
     SetLayerText(m_layer->m_content, TEXT_MESSAGE, m_message.c_str());

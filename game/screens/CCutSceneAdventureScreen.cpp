@@ -9,7 +9,7 @@
 
 void CCutSceneAdventureScreen::Create()
 {
-    AddLayer(new CFirstFrameLayer([this] {
+    AddLayer(std::make_unique<CFirstFrameLayer>([this] {
         CUserData* user = GetUserData();
         if (m_engine && user)
             m_engine->SwitchScreen(std::make_unique<CGameAdventureScreen>(user->GetCurrentScene().c_str()));

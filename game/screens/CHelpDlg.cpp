@@ -10,38 +10,31 @@
 
 CHelpDlg::CHelpDlg() = default;
 
-CHelpDlg::~CHelpDlg()
-{
-    // Pages that were never attached are still ours; attached ones went with the screen.
-    if (!m_pagesAttached)
-        for (CQGLayer* page : m_pages)
-            delete page;
-}
+CHelpDlg::~CHelpDlg() = default;
 
 bool CHelpDlg::AddPage(const char* layerFile)
 {
     if (GetPageCount() >= kMaxPages || m_pagesAttached)
         return false;
-    m_pages.push_back(new CQGLayer(layerFile));
+    m_unattachedPages.push_back(std::make_unique<CQGLayer>(layerFile));
+    m_pages.push_back(m_unattachedPages.back().get());
     return true;
 }
 
 void CHelpDlg::Create()
 {
     const char* file = "Data\\HelpBG.xml";
-    m_background = new CQGLayer(file);
-    if (!m_background->m_content) {
-        delete m_background;
+    auto background = std::make_unique<CQGLayer>(file);
+    if (!background->m_content) {
         std::fprintf(stderr, "mossbrook: \"%s\" could not be read; the help closes\n", file);
-        m_background = new CFirstFrameLayer([this] { CloseDialog(m_engine); });
+        background = std::make_unique<CFirstFrameLayer>([this] { CloseDialog(m_engine); });
     }
-    AddLayer(m_background);
+    m_background = AddLayer(std::move(background));
     m_previous = dynamic_cast<CQGButtonLayer*>(m_background->FindChild(BTN_LEFTARROW));
     m_next = dynamic_cast<CQGButtonLayer*>(m_background->FindChild(BTN_RIGHTARROW));
     m_pagesAttached = true;
     for (size_t i = 0; i < m_pages.size(); ++i) {
-        CQGLayer* page = m_pages[i];
-        AddLayer(page);
+        CQGLayer* page = AddLayer(std::move(m_unattachedPages[i]));
         page->m_x = m_background->m_x;
         page->m_y = m_background->m_y;
         if (i > 0)

@@ -5,6 +5,7 @@
 //
 // At most ten pages are taken. Without its background (the file cannot be read) the dialog has
 // no close button, so it closes itself at its first frame.
+#include <memory>
 #include <vector>
 
 #include "engine/layers/CQGScreen.h"
@@ -28,7 +29,7 @@ public:
     int GetPageCount() const { return static_cast<int>(m_pages.size()); }
     int GetCurrentPage() const { return m_currentPage; }
 
-    // Owned here until Create hands them to the screen.
+    // The pages in order; the screen owns them once Create attached them.
     std::vector<CQGLayer*> m_pages;
     int m_currentPage = 0;
     CQGLayer* m_background = nullptr;
@@ -40,4 +41,6 @@ private:
     void UpdateArrows();
 
     bool m_pagesAttached = false;
+    // The pages until Create hands them to the screen.
+    std::vector<std::unique_ptr<CQGLayer>> m_unattachedPages;
 };

@@ -10,15 +10,16 @@
 
 CMenuLayer::CMenuLayer(const char* layerFile) : CQGLayer(layerFile) {}
 
-CQGButtonLayer* CMenuLayer::CreateButton(int widgetId, int imageId, int frameCount, int stripDirection)
+std::unique_ptr<CQGButtonLayer> CMenuLayer::CreateButton(int widgetId, int imageId, int frameCount,
+                                                         int stripDirection)
 {
     if (widgetId != BTN_MAIN_CHANGE_NAME)
         return CQGLayer::CreateButton(widgetId, imageId, frameCount, stripDirection);
-    auto* button = new CMenuUserButton(imageId, frameCount, stripDirection);
+    auto button = std::make_unique<CMenuUserButton>(imageId, frameCount, stripDirection);
     button->m_id = widgetId;
     if (m_content)
         button->m_format = m_content->GetConstantString(STRING_WELCOME_PLAYER, true);
-    m_playerButton = button;
+    m_playerButton = button.get();
     return button;
 }
 

@@ -3,6 +3,8 @@
 // CMenuUserButton made by the button factory, formatted with STRING_WELCOME_PLAYER), the
 // embedded corner logo 53 drawn at (920, 653) over everything, and the more-games button,
 // shown only when the more-games links exist.
+#include <memory>
+
 #include "engine/layers/CQGLayer.h"
 
 class CMenuUserButton;
@@ -16,7 +18,8 @@ public:
     void DrawAfterChildren() override;
     void OnCreate() override;
     // BTN_MAIN_CHANGE_NAME becomes the greeting button; every other id a plain button.
-    CQGButtonLayer* CreateButton(int widgetId, int imageId, int frameCount, int stripDirection) override;
+    std::unique_ptr<CQGButtonLayer> CreateButton(int widgetId, int imageId, int frameCount,
+                                                 int stripDirection) override;
 
     CMenuUserButton* m_playerButton = nullptr; // one of the children
 };

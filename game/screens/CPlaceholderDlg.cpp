@@ -1,9 +1,11 @@
 #include "game/screens/CPlaceholderDlg.h"
 
+#include <memory>
+
 #include "game/screens/CFirstFrameLayer.h"
 #include "game/screens/CloseDialog.h"
 
 void CPlaceholderDlg::Create()
 {
-    AddLayer(new CFirstFrameLayer([this] { CloseDialog(m_engine); }));
+    AddLayer(std::make_unique<CFirstFrameLayer>([this] { CloseDialog(m_engine); }));
 }

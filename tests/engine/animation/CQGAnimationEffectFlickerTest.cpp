@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <cmath>
 
 #include "EffectFixture.h"
@@ -14,7 +15,7 @@ protected:
         auto* effect = new CQGAnimationEffectFlicker;
         effect->m_id = 5;
         effect->m_notifyScreen = true;
-        layer->AddFrameProcessor(effect, true);
+        layer->AddFrameProcessor(std::unique_ptr<CQGAnimationEffectFlicker>(effect), true);
         return effect;
     }
     // Runs the layer in 10 ms steps until t, calling check after every pass.

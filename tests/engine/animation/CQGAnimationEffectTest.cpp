@@ -1,3 +1,4 @@
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "EffectFixture.h"
@@ -29,7 +30,7 @@ protected:
         effect->m_keyframeEvents = true;
         effect->m_notifyScreen = true;
         effect->m_id = 77;
-        layer->AddFrameProcessor(effect, true);
+        layer->AddFrameProcessor(std::unique_ptr<Recording>(effect), true);
         return effect;
     }
     static CQGKeyframe Key(int x, int y, int duration)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ protected:
             image->bitsPerPixel = 32;
             image->AllocatePixels();
             ++made;
-            return image;
+            return std::unique_ptr<CQGImage>(image);
         };
         calls.drawImage = [this](int, int, CQGImage* image, int alpha, const QGRect*, const QGRect*,
                                  const CQGMatrix*) {
@@ -55,7 +56,7 @@ TEST_F(EffectText, CachedPictureFollowsTheText)
     effect->m_contentKind = EFFECT_CONTENT_TEXT;
     effect->m_font = &font;
     effect->m_contentHeight = 20;
-    layer->AddFrameProcessor(effect, true);
+    layer->AddFrameProcessor(std::unique_ptr<CQGAnimationEffect>(effect), true);
     effect->SetText("AA");
     EXPECT_EQ(effect->m_contentWidth, 20);
     EXPECT_TRUE(effect->m_pivotAtPosition);

@@ -1,3 +1,4 @@
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "DrawFixture.h"
@@ -140,7 +141,7 @@ TEST_F(AnimationFileDrawing, DrawsStoppedPosesPartsLastFirstAndMovesOnlyWithImag
     ASSERT_TRUE(file->Read(bytes.data(), bytes.size()));
     file->m_x = 7;
     file->m_y = 3;
-    layer->AddFrameProcessor(file, true);
+    layer->AddFrameProcessor(std::unique_ptr<CQGAnimationFile>(file), true);
 
     layer->Render();
     EXPECT_TRUE(drawn.empty()); // it never runs, so only a show-stopped file shows

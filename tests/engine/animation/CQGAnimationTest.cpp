@@ -1,3 +1,4 @@
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "DrawFixture.h"
@@ -13,7 +14,7 @@ protected:
         auto* sprite = new CQGAnimation;
         sprite->m_id = 9;
         sprite->m_notifyScreen = true;
-        layer->AddFrameProcessor(sprite, true);
+        layer->AddFrameProcessor(std::unique_ptr<CQGAnimation>(sprite), true);
         sprite->SetStrip(count, 0, 7, 0, 0);
         return sprite;
     }

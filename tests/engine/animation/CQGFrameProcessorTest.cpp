@@ -1,3 +1,4 @@
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "EffectFixture.h"
@@ -44,7 +45,7 @@ TEST_F(FrameProcessor, StartSoundsOnceOnlyWhenAsked)
 TEST_F(FrameProcessor, CoverNeverChangesAndDrawsNothingWithoutAnImage)
 {
     auto* cover = new CQGAnimationCover(0, 5, 6);
-    layer->AddFrameProcessor(cover, true);
+    layer->AddFrameProcessor(std::unique_ptr<CQGAnimationCover>(cover), true);
     EXPECT_EQ(cover->m_type, FRAME_PROCESSOR_COVER);
     EXPECT_FALSE(cover->Process(100));
     cover->Draw();
@@ -54,7 +55,7 @@ TEST_F(FrameProcessor, CoverNeverChangesAndDrawsNothingWithoutAnImage)
 TEST_F(FrameProcessor, CountdownRemainingNeverBelowZero)
 {
     auto* countdown = new CQGCountdownTimer;
-    layer->AddFrameProcessor(countdown, true);
+    layer->AddFrameProcessor(std::unique_ptr<CQGCountdownTimer>(countdown), true);
     At(1000);
     countdown->Start(3000);
     At(1000);
@@ -87,7 +88,7 @@ TEST_F(FrameProcessor, CountdownPenaltiesAndBonuses)
 TEST_F(FrameProcessor, PausedCountdownShowsTheTimeAdded)
 {
     auto* countdown = new CQGCountdownTimer;
-    layer->AddFrameProcessor(countdown, true);
+    layer->AddFrameProcessor(std::unique_ptr<CQGCountdownTimer>(countdown), true);
     At(0);
     countdown->Start(60000);
     At(0);

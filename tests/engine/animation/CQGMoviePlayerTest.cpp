@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <memory>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -112,7 +113,7 @@ protected:
         auto* player = new CQGMoviePlayer(std::make_unique<CountingDecoder>(log));
         player->m_id = 3;
         player->m_notifyScreen = true;
-        layer->AddFrameProcessor(player, true);
+        layer->AddFrameProcessor(std::unique_ptr<CQGMoviePlayer>(player), true);
         EXPECT_TRUE(player->Open(file->path.c_str(), period));
         return player;
     }
@@ -263,7 +264,7 @@ TEST_F(Movie, PausedTimeDoesNotCount)
 TEST_F(Movie, PreloadShowsNothingUntilStart)
 {
     auto* player = new CQGMoviePlayer;
-    layer->AddFrameProcessor(player, true);
+    layer->AddFrameProcessor(std::unique_ptr<CQGMoviePlayer>(player), true);
     player->m_fileName = file->path.c_str();
     ASSERT_TRUE(player->Preload());
     EXPECT_NEAR(Grey(player), GreyOf(0), 2);
@@ -287,7 +288,7 @@ TEST_F(Movie, PlaysFromTheThirdArchiveInPlaceOrElseFromTheProgramFolder)
     for (const char* name : {"Data\\Movies\\Clip.ivf", "Data\\Movies\\Disk.ivf"}) {
         SCOPED_TRACE(name);
         auto* player = new CQGMoviePlayer;
-        layer->AddFrameProcessor(player, true);
+        layer->AddFrameProcessor(std::unique_ptr<CQGMoviePlayer>(player), true);
         ASSERT_TRUE(player->Open(name, 40));
         ASSERT_TRUE(player->Start());
         At(100);
@@ -297,7 +298,7 @@ TEST_F(Movie, PlaysFromTheThirdArchiveInPlaceOrElseFromTheProgramFolder)
         layer->m_processors.RemoveAndDelete(player);
     }
     auto* missing = new CQGMoviePlayer;
-    layer->AddFrameProcessor(missing, true);
+    layer->AddFrameProcessor(std::unique_ptr<CQGMoviePlayer>(missing), true);
     EXPECT_FALSE(missing->Open("Data\\Movies\\None.ivf", 40));
     EXPECT_FALSE(missing->Start());
     layer->Render();

@@ -1,3 +1,4 @@
+#include <memory>
 #include "ParticleFixture.h"
 
 #include "engine/animation/ParticleFromItem.h"
@@ -17,7 +18,7 @@ protected:
         auto* e = new CQGParticleEngine(life);
         e->m_id = 77;
         e->m_notifyScreen = true;
-        layer->AddFrameProcessor(e, true);
+        layer->AddFrameProcessor(std::unique_ptr<CQGParticleEngine>(e), true);
         if (emitter) {
             emitter->Attach(e, layer.get());
             e->AddEmitterAtHead(emitter);
@@ -241,7 +242,7 @@ TEST_F(ParticleEngine, StoppingAndTheLayersResetGiveTheParticlesBack)
 TEST_F(ParticleEngine, SoftwarePathDrawsParticlePixels)
 {
     OpenDisplay(false);
-    engine->GetDisplay()->RegisterImage(900, SolidImage(8, 8, 0xFFFF0000));
+    engine->GetDisplay()->RegisterImage(900, std::unique_ptr<CQGImage>(SolidImage(8, 8, 0xFFFF0000)));
     CQGParticleEmitter* emitter = StillEmitter();
     emitter->m_imageId = 900;
     emitter->m_startMin = emitter->m_startMax = CQGVector2(100, 100);
@@ -266,7 +267,7 @@ TEST_F(ParticleEngine, SoftwarePathDrawsParticlePixels)
 TEST_F(ParticleEngine, ThreeDPathSendsOneBatchPerEmitterWithinTheEngineClip)
 {
     OpenDisplay(true);
-    engine->GetDisplay()->RegisterImage(900, SolidImage(34, 34, 0xFFFFFFFF));
+    engine->GetDisplay()->RegisterImage(900, std::unique_ptr<CQGImage>(SolidImage(34, 34, 0xFFFFFFFF)));
     layer->m_x = 10;
     layer->m_y = 20;
     CQGParticleEmitter* emitter = StillEmitter();

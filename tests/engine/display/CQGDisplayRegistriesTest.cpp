@@ -90,10 +90,9 @@ TEST_F(DisplayRegistries, RegisteringReplacesAndRemovingDeletes)
     int deletions = 0;
     auto* first = new CountedImage(&deletions);
     auto* second = new CountedImage(&deletions);
-    display->RegisterImage(7, first);
-    display->RegisterImage(7, first); // the same image again stays
+    display->RegisterImage(7, std::unique_ptr<CQGImage>(first));
     EXPECT_EQ(deletions, 0);
-    display->RegisterImage(7, second);
+    display->RegisterImage(7, std::unique_ptr<CQGImage>(second));
     EXPECT_EQ(deletions, 1);
     EXPECT_EQ(display->GetImage(7), second);
 
@@ -129,12 +128,12 @@ TEST_F(DisplayRegistries, ResourceImagesAreRegisteredEvenWhenMissing)
 
 TEST_F(DisplayRegistries, OffscreenImagesBelongToTheirCreator)
 {
-    CQGImage* target = display->CreateOffscreenImage(16, 8, 32);
+    std::unique_ptr<CQGImage> target = display->CreateOffscreenImage(16, 8, 32);
     ASSERT_NE(target->pixels, nullptr);
     EXPECT_EQ(target->offscreen, 1);
     EXPECT_EQ(target->display, display.get());
     ASSERT_EQ(display->m_offscreenImages.size(), 1u);
-    delete target; // its release leaves the list
+    target.reset(); // its release leaves the list
     EXPECT_TRUE(display->m_offscreenImages.empty());
 
     // Shutting down detaches the survivors; their creator still deletes them, once.
@@ -146,8 +145,8 @@ TEST_F(DisplayRegistries, OffscreenImagesBelongToTheirCreator)
     survivor->offscreen = 1;
     survivor->display = display.get();
     display->m_offscreenImages.push_back(survivor);
-    CQGImage* made = display->CreateOffscreenImage(4, 4, 8);
-    display->RegisterImage(3, SolidImage(2, 2, 0xFF000000));
+    std::unique_ptr<CQGImage> made = display->CreateOffscreenImage(4, 4, 8);
+    display->RegisterImage(3, std::unique_ptr<CQGImage>(SolidImage(2, 2, 0xFF000000)));
     display->Shutdown();
     EXPECT_EQ(deletions, 0);
     EXPECT_TRUE(display->m_offscreenImages.empty());
@@ -155,7 +154,7 @@ TEST_F(DisplayRegistries, OffscreenImagesBelongToTheirCreator)
     EXPECT_EQ(survivor->display, nullptr);
     EXPECT_EQ(made->display, nullptr);
     delete survivor;
-    delete made;
+    made.reset();
     EXPECT_EQ(deletions, 1);
 }
 
@@ -164,7 +163,7 @@ TEST_F(DisplayRegistries, DrawImageClampsAlphaAndReturnsTheTouchedRect)
     OpenOk(false);
     ASSERT_TRUE(display->m_direct3DActive);
     ASSERT_TRUE(display->BeginScene(true, false));
-    display->RegisterImage(2, SolidImage(40, 20, 0xFF336699));
+    display->RegisterImage(2, std::unique_ptr<CQGImage>(SolidImage(40, 20, 0xFF336699)));
     CQGImage* image = display->GetImage(2);
     device->draws.clear();
 
@@ -199,7 +198,7 @@ TEST_F(DisplayRegistries, OnlyOpaquePicturesAtFullAlphaDrawWithoutBlending)
     const std::string bmp = Checker(8, 8);
     CQGImage* opaque = display->CreateImage(1, Data(bmp), bmp.size(), kImageFileBmp, -1);
     CQGImage* keyed = display->CreateImage(2, Data(bmp), bmp.size(), kImageFileBmp, 0xFF);
-    display->RegisterImage(3, SolidImage(8, 8, 0x80FFFFFF));
+    display->RegisterImage(3, std::unique_ptr<CQGImage>(SolidImage(8, 8, 0x80FFFFFF)));
     CQGImage* alpha = display->GetImage(3);
     CQGImage* rippled = display->CreateImage(4, Data(bmp), bmp.size(), kImageFileBmp, 0xFF);
     rippled->bumpEnabled = 1;

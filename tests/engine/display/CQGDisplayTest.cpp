@@ -163,7 +163,7 @@ TEST_F(Display, ReleaseDropsDeviceDataButKeepsImages)
 {
     OpenOk(false);
     CQGImage* image = SolidImage(40, 40, 0xFF102030);
-    display->RegisterImage(7, image);
+    display->RegisterImage(7, std::unique_ptr<CQGImage>(image));
     ASSERT_TRUE(display->BeginScene(true, false));
     ASSERT_TRUE(Drawn(display->DrawImage(display->GetImage(7), 0, 0, 255)));
     EXPECT_EQ(device->liveTextures, 1);
@@ -206,7 +206,7 @@ TEST_F(Display, CursorIsSavedDrawnAndRestoredAroundThePresent)
     EXPECT_EQ(display->m_saveSlotHeight, 46);
     EXPECT_EQ(device->saveSurface, (qg::platform::VideoRect{0, 0, 92, 46}));
 
-    display->RegisterImage(3, SolidImage(32, 32, 0xFFFFFFFF));
+    display->RegisterImage(3, std::unique_ptr<CQGImage>(SolidImage(32, 32, 0xFFFFFFFF)));
     display->m_cursorImageId = 3;
     display->m_cursorRect = QGRect{100, 100, 132, 132};
     device->draws.clear();

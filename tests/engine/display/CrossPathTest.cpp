@@ -39,9 +39,9 @@ protected:
         display->SetVideoDevice(qg::platform::CreateHeadlessVideoDevice(config));
         EXPECT_EQ(Open(false), 0);
         EXPECT_EQ(display->m_direct3DActive, threeD);
-        display->RegisterImage(1, Gradient(600, 100, false)); // two tiles wide
-        display->RegisterImage(2, Gradient(128, 64, true));
-        display->RegisterImage(3, SolidImage(100, 40, 0xFFC08040));
+        display->RegisterImage(1, std::unique_ptr<CQGImage>(Gradient(600, 100, false))); // two tiles wide
+        display->RegisterImage(2, std::unique_ptr<CQGImage>(Gradient(128, 64, true)));
+        display->RegisterImage(3, std::unique_ptr<CQGImage>(SolidImage(100, 40, 0xFFC08040)));
 
         EXPECT_TRUE(display->BeginScene(true, false));
         display->ClearScreen(0x203040, nullptr);

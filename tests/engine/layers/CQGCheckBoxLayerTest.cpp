@@ -168,9 +168,10 @@ TEST_F(Radio, GroupSelectRemoveAndHide)
     EXPECT_FALSE(b->m_visible);
 
     // A destroyed button leaves its group; the selection stays.
+    std::unique_ptr<CQGLayer> taken = std::move(screen->m_layers.front());
     screen->m_layers.erase(screen->m_layers.begin());
     a->Destroy();
-    delete a;
+    taken.reset();
     EXPECT_EQ(group.buttons, std::vector<CQGRadioButtonLayer*>{b});
     EXPECT_EQ(group.selectedId, 61);
 }

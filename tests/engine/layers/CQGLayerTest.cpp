@@ -1,3 +1,4 @@
+#include <memory>
 #include "LayerFixture.h"
 
 #include "engine/animation/CQGFrameProcessor.h"
@@ -65,9 +66,9 @@ TEST_F(Layer, HidingNotifiesDescendantsBeforeTheLayerAndRepeatsDoNothing)
     BareScreen screen;
     auto* parent = AddTop(screen, new LogLayer(log, "p"));
     auto* child = new LogLayer(log, "c");
-    parent->AddChild(child, 0, 0);
+    parent->AddChild(std::unique_ptr<LogLayer>(child), 0, 0);
     auto* grandchild = new LogLayer(log, "g");
-    child->AddChild(grandchild, 0, 0);
+    child->AddChild(std::unique_ptr<LogLayer>(grandchild), 0, 0);
 
     parent->SetVisible(false);
     EXPECT_EQ(log, (Strings{"g visible", "c visible", "p visible"}));
@@ -95,8 +96,7 @@ TEST_F(Layer, RenderDrawsTheFirstDrawLastChildAfterTheOthers)
     const char* names[] = {"a", "b", "c", "d"};
     LogLayer* children[4];
     for (int i = 0; i < 4; ++i) {
-        children[i] = new LogLayer(log, names[i]);
-        parent->AddChild(children[i], 0, 0);
+        children[i] = parent->AddChild(std::make_unique<LogLayer>(log, names[i]), 0, 0);
     }
     children[0]->m_drawLast = true;
     children[2]->m_drawLast = true;
@@ -115,7 +115,7 @@ TEST_F(Layer, ChildQueuedForDeletionGoesAtTheNextRenderOnceEvenWhenQueuedTwice)
     BareScreen screen;
     auto* parent = AddTop(screen, new LogLayer(log, "p"));
     auto* child = new LogLayer(log, "c");
-    parent->AddChild(child, 0, 0);
+    parent->AddChild(std::unique_ptr<LogLayer>(child), 0, 0);
     parent->DeleteChildLater(child);
     parent->DeleteChildLater(child);
     EXPECT_EQ(parent->m_children.size(), 1u);
@@ -129,7 +129,7 @@ TEST_F(Layer, MouseEventsArriveInLayerCoordinatesByMessage)
     BareScreen screen;
     auto* top = AddTop(screen, new LogLayer(log, "top"), 200, 0);
     auto* child = new LogLayer(log, "c");
-    top->AddChild(child, 100, 50);
+    top->AddChild(std::unique_ptr<LogLayer>(child), 100, 50);
     struct Case {
         unsigned message;
         Strings expected;
@@ -253,9 +253,9 @@ TEST_F(Layer, ResetFrameProcessorsRewindsOrStopsEffectsAndDropsDisposableOnes)
 {
     BareScreen screen;
     auto* layer = AddTop(screen, new LogLayer(log, "a"));
-    layer->AddFrameProcessor(new TypedProcessor(log, FRAME_PROCESSOR_EFFECT, false, "effect"), true);
-    layer->AddFrameProcessor(new TypedProcessor(log, FRAME_PROCESSOR_EFFECT, true, "once"), true);
-    layer->AddFrameProcessor(new TypedProcessor(log, FRAME_PROCESSOR_MOVIE, false, "movie"), true);
+    layer->AddFrameProcessor(std::make_unique<TypedProcessor>(log, FRAME_PROCESSOR_EFFECT, false, "effect"), true);
+    layer->AddFrameProcessor(std::make_unique<TypedProcessor>(log, FRAME_PROCESSOR_EFFECT, true, "once"), true);
+    layer->AddFrameProcessor(std::make_unique<TypedProcessor>(log, FRAME_PROCESSOR_MOVIE, false, "movie"), true);
     EXPECT_TRUE(layer->m_inUpdateList);
 
     layer->ResetFrameProcessors(0x80);

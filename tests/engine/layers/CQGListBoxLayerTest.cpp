@@ -18,10 +18,10 @@ public:
     std::vector<int> madeArrows;
 
 protected:
-    CQGLayer* CreateArrowButton(int imageId, int stripDirection) override
+    std::unique_ptr<CQGLayer> CreateArrowButton(int imageId, int stripDirection) override
     {
         madeArrows.push_back(imageId * 10 + stripDirection);
-        auto* arrow = new CQGLayer;
+        auto arrow = std::make_unique<CQGLayer>();
         arrow->m_id = imageId;
         return arrow;
     }

@@ -1,3 +1,4 @@
+#include <memory>
 #include "LayerFixture.h"
 
 #include "engine/layers/CQGTextEntryLayer.h"
@@ -93,9 +94,9 @@ TEST_F(Screen, FocusRingWrapsBothWaysAndStartsOnTheFirstEntry)
 {
     BareScreen screen;
     auto* root = AddTop(screen, new LogLayer(log, "root"));
-    Entry* entries[3] = {new Entry("hello"), new Entry(""), new Entry("xy")};
-    for (Entry* e : entries)
-        root->AddTextEntryChild(e, 0, 0);
+    Entry* entries[3] = {root->AddTextEntryChild(std::make_unique<Entry>("hello"), 0, 0),
+                         root->AddTextEntryChild(std::make_unique<Entry>(""), 0, 0),
+                         root->AddTextEntryChild(std::make_unique<Entry>("xy"), 0, 0)};
     EXPECT_TRUE(entries[0]->m_hasFocus);
     EXPECT_EQ(entries[0]->m_selectionStart, 0);
     EXPECT_EQ(entries[0]->m_selectionEnd, 5);
@@ -122,7 +123,7 @@ TEST_F(Screen, RingOfOneKeepsTheFocusAndDestroyedLayersLeaveNoIndex)
     BareScreen screen;
     auto* root = AddTop(screen, new LogLayer(log, "root"));
     auto* only = new Entry("a");
-    root->AddTextEntryChild(only, 0, 0);
+    root->AddTextEntryChild(std::unique_ptr<Entry>(only), 0, 0);
     screen.FocusNext();
     EXPECT_TRUE(only->m_hasFocus);
 
@@ -132,7 +133,7 @@ TEST_F(Screen, RingOfOneKeepsTheFocusAndDestroyedLayersLeaveNoIndex)
     // A new ring starts with its first entry focused again.
     auto* again = AddTop(screen, new LogLayer(log, "again"));
     auto* first = new Entry("b");
-    again->AddTextEntryChild(first, 0, 0);
+    again->AddTextEntryChild(std::unique_ptr<Entry>(first), 0, 0);
     EXPECT_TRUE(first->m_hasFocus);
     EXPECT_EQ(screen.m_focusedIndex, 0);
 }
@@ -143,8 +144,8 @@ TEST_F(Screen, EntryTornDownOnItsOwnLeavesTheRing)
     auto* root = AddTop(screen, new LogLayer(log, "root"));
     auto* a = new Entry("a");
     auto* b = new Entry("b");
-    root->AddTextEntryChild(a, 0, 0);
-    root->AddTextEntryChild(b, 0, 0);
+    root->AddTextEntryChild(std::unique_ptr<Entry>(a), 0, 0);
+    root->AddTextEntryChild(std::unique_ptr<Entry>(b), 0, 0);
     root->DeleteChildLater(a);
     root->Render();
     ASSERT_EQ(screen.m_focusRing.size(), 1u);

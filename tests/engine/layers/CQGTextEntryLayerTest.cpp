@@ -1,5 +1,6 @@
 #include "LayerFixture.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/display/CQGImageText.h"
@@ -60,7 +61,7 @@ protected:
         e->m_text = text;
         e->m_font = font.get();
         e->m_notifyParent = true;
-        root->AddTextEntryChild(e, 0, 0);
+        root->AddTextEntryChild(std::unique_ptr<CQGTextEntryLayer>(e), 0, 0);
         if (focus)
             screen.SetFocus(e);
         EXPECT_EQ(e->m_hasFocus, focus);

@@ -26,10 +26,10 @@ public:
     explicit TestScreen(std::vector<std::string>& log) : m_log(log) {}
     void Create() override
     {
-        layer = new CQGLayer("Data\\EngineTest.xml");
-        if (!layer->m_content)
+        auto owned = std::make_unique<CQGLayer>("Data\\EngineTest.xml");
+        if (!owned->m_content)
             return;
-        AddLayer(layer, 0, 0); // builds the file's runtime objects
+        layer = AddLayer(std::move(owned), 0, 0); // builds the file's runtime objects
     }
     // Logged and passed on, so the widgets' own commands (arrows) reach them as in a real screen.
     bool OnCommand(int id) override
@@ -181,7 +181,7 @@ TEST_F(EngineTestScreen, BuildsRunsAndAnswers)
     ASSERT_NE(sliderLayer, nullptr);
     ASSERT_FALSE(sliderLayer->m_children.empty());
     sliderLayer->m_notifyScreen = true;
-    const QGPoint knob = Centre(sliderLayer->m_children[0]);
+    const QGPoint knob = Centre(sliderLayer->m_children[0].get());
     Click(knob.x, knob.y);
     EXPECT_TRUE(Logged("notify " + std::to_string(slider) + " " + std::to_string(NOTIFY_VALUE_CHANGED)));
 

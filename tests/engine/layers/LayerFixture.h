@@ -104,7 +104,7 @@ protected:
     L* AddTop(CQGScreen& screen, L* layer, int x = 0, int y = 0)
     {
         screen.m_engine = engine.get();
-        screen.AddLayer(layer, x, y);
+        screen.AddLayer(std::unique_ptr<L>(layer), x, y);
         layer->Activate(engine->GetGameTime());
         return layer;
     }

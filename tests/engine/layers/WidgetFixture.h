@@ -104,7 +104,7 @@ protected:
     template <class L>
     L* Add(L* layer, int x = 0, int y = 0)
     {
-        screen->AddLayer(layer, x, y);
+        screen->AddLayer(std::unique_ptr<L>(layer), x, y);
         layer->Activate(engine->GetGameTime());
         return layer;
     }

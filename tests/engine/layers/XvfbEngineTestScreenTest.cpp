@@ -35,10 +35,10 @@ class TestScreen : public CQGScreen {
 public:
     void Create() override
     {
-        layer = new CQGLayer("Data\\EngineTest.xml");
-        if (!layer->m_content)
+        auto owned = std::make_unique<CQGLayer>("Data\\EngineTest.xml");
+        if (!owned->m_content)
             return;
-        AddLayer(layer, 0, 0); // builds the file's runtime objects
+        layer = AddLayer(std::move(owned), 0, 0); // builds the file's runtime objects
     }
     bool OnCommand(int id) override
     {

@@ -126,14 +126,14 @@ TEST(XvfbWidgets, TextEntriesTakeRealTypingAndAClickMovesTheFocus)
         EntryScreen* screen = owned.get();
         engine.PushScreen(std::move(owned), true, false, false);
         auto* root = new CQGLayer;
-        screen->AddLayer(root);
+        screen->AddLayer(std::unique_ptr<CQGLayer>(root));
         root->Activate(0);
         CQGTextEntryLayer* entries[2];
         for (int i = 0; i < 2; ++i) {
-            entries[i] = new CQGTextEntryLayer(200, 20, 12, true);
-            entries[i]->m_font = font.get();
-            entries[i]->m_frame = true;
-            root->AddTextEntryChild(entries[i], 100, 100 + 100 * i);
+            auto entry = std::make_unique<CQGTextEntryLayer>(200, 20, 12, true);
+            entry->m_font = font.get();
+            entry->m_frame = true;
+            entries[i] = root->AddTextEntryChild(std::move(entry), 100, 100 + 100 * i);
         }
         ASSERT_TRUE(entries[0]->m_hasFocus);
         engine.Draw(true); // the pushed screen joins the stack and is drawn

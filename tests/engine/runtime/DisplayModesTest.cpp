@@ -568,7 +568,7 @@ TEST_F(DisplayModes, ImageQueriesAndGutterFillingByRegisteredId)
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 34; ++x)
             sheet->Row(y)[x * 3] = uint8_t(x);
-    engine->GetDisplay()->RegisterImage(900, sheet);
+    engine->GetDisplay()->RegisterImage(900, std::unique_ptr<CQGImage>(sheet));
 
     CQGImageInfo info;
     engine->GetImageInfo(900, info);

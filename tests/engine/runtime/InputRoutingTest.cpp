@@ -1,3 +1,4 @@
+#include <memory>
 #include "EngineFixture.h"
 
 #include "engine/display/CQGImage.h"
@@ -65,7 +66,7 @@ protected:
     InputLayer* Add(const char* name, QGRect area, bool buttons = true, bool hover = true, bool moves = false)
     {
         auto* layer = new InputLayer(log, name, area);
-        screen->AddLayer(layer);
+        screen->AddLayer(std::unique_ptr<InputLayer>(layer));
         layer->Activate(engine->GetGameTime());
         layer->m_drawnRect = area;
         if (buttons)
@@ -288,7 +289,7 @@ TEST_F(InputRouting, TheDisplayPresentsThePointerTheEngineHandsItAndErasesItWhil
     picture->width = picture->height = 32;
     picture->bitsPerPixel = 32;
     picture->AllocatePixels();
-    engine->GetDisplay()->RegisterImage(117, picture);
+    engine->GetDisplay()->RegisterImage(117, std::unique_ptr<CQGImage>(picture));
     engine->SetCursor(CURSOR_TALK);
     cursorX = 100;
     cursorY = 200;
@@ -321,10 +322,8 @@ TEST_F(InputRouting, TabMovesTheTopScreensFocusAfterEveryCharacterLayerAndShiftT
     auto* charLayer = Add("c", {0, 0, 1, 1}, false, false);
     engine->AddCharLayer(charLayer);
     CQGTextEntryLayer* entries[3];
-    for (auto*& e : entries) {
-        e = new CQGTextEntryLayer;
-        charLayer->AddTextEntryChild(e, 0, 0);
-    }
+    for (auto*& e : entries)
+        e = charLayer->AddTextEntryChild(std::make_unique<CQGTextEntryLayer>(), 0, 0);
     engine->OnChar(9, 1, 0);
     EXPECT_EQ(screen->m_focusedIndex, 1);
     ASSERT_TRUE(qg::platform::Init(qg::platform::Backend::Headless));
@@ -351,7 +350,7 @@ public:
 TEST_F(InputRouting, PointerLeavingTheWindowEndsHoverAndCapture)
 {
     auto* layer = new CaptureLayer(log, "l", {0, 0, 1024, 768});
-    screen->AddLayer(layer);
+    screen->AddLayer(std::unique_ptr<CaptureLayer>(layer));
     layer->Activate(engine->GetGameTime());
     layer->m_drawnRect = {0, 0, 1024, 768};
     engine->AddHoverLayer(layer);

@@ -1,3 +1,4 @@
+#include <memory>
 #include "EngineFixture.h"
 
 using Strings = std::vector<std::string>;
@@ -21,7 +22,7 @@ public:
     void Create() override
     {
         LogScreen::Create();
-        AddLayer(new DrawLogLayer(m_log, m_name));
+        AddLayer(std::make_unique<DrawLogLayer>(m_log, m_name));
     }
 
 private:

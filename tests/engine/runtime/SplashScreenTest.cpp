@@ -94,7 +94,7 @@ TEST_F(SplashFixture, OnlyAnUnnumberedBitmapIsFoundAfterEveryOtherName)
     EXPECT_FALSE(screen->m_gameSplash);
     EXPECT_EQ(screen->m_shownLogo, 0);
     ASSERT_EQ(screen->m_layers.size(), 1u);
-    auto* layer = static_cast<CSplashLayer*>(screen->m_layers[0]);
+    auto* layer = static_cast<CSplashLayer*>(screen->m_layers[0].get());
     EXPECT_EQ(layer->m_nextLogoIndex, -1) << "the game's splash comes next";
     EXPECT_EQ(layer->m_remaining, 65535);
 
@@ -128,7 +128,7 @@ TEST_F(SplashFixture, LogoIsCentredAcrossAndAThirdDown)
     files["SplashLogo1.PNG"] = {300, 150};
     CSplashScreen screen(2);
     screen.Create();
-    auto* layer = static_cast<CSplashLayer*>(screen.m_layers[0]);
+    auto* layer = static_cast<CSplashLayer*>(screen.m_layers[0].get());
     EXPECT_EQ(layer->m_logoX, 362);
     EXPECT_EQ(layer->m_logoY, 206);
     layer->Draw();
@@ -177,7 +177,7 @@ TEST_F(SplashFixture, ChainShowsEachPictureForItsTimeThenFinishes)
             auto* splash = dynamic_cast<CSplashScreen*>(engine->GetScreen(i));
             if (!splash || splash->m_layers.empty())
                 continue;
-            const auto* layer = static_cast<CSplashLayer*>(splash->m_layers[0]);
+            const auto* layer = static_cast<CSplashLayer*>(splash->m_layers[0].get());
             if (layer->m_remaining != 65535 && !shown.count(splash->m_shownLogo)) {
                 shown[splash->m_shownLogo].start = now;
                 order.push_back(splash->m_shownLogo);

@@ -89,7 +89,7 @@ TEST(XvfbPointer, HoverChangesThePointerAndAClickReachesTheTopLayer)
         auto* back = new Area({0, 0, 400, 400}, CURSOR_MAGNIFIER, backClicks);
         auto* front = new Area({200, 200, 600, 600}, CURSOR_TALK, frontClicks);
         for (CQGLayer* layer : {static_cast<CQGLayer*>(back), static_cast<CQGLayer*>(front)}) {
-            screen->AddLayer(layer);
+            screen->AddLayer(std::unique_ptr<CQGLayer>(layer));
             layer->Activate(0);
             engine.AddHoverLayer(layer);
             engine.AddMouseButtonLayer(layer);

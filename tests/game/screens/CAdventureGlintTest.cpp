@@ -1,5 +1,7 @@
 #include "game/screens/CAdventureGlint.h"
 
+#include <memory>
+
 #include "GameScreenFixture.h"
 #include "engine/base/RandomNumbers.h"
 #include "engine/display/CQGDisplay.h"
@@ -12,9 +14,8 @@ protected:
     void SetUp() override
     {
         GameScreenFixture::SetUp();
-        scene = new CQGLayer("Data\\Adventures\\Common.xml");
+        scene = host->AddLayer(std::make_unique<CQGLayer>("Data\\Adventures\\Common.xml"));
         ASSERT_NE(scene->m_content, nullptr);
-        host->AddLayer(scene);
         scene->Activate(engine->GetGameTime());
         glintTemplate = dynamic_cast<CQGAnimationEffect*>(scene->FindFrameProcessor(ANI_ADV_GLINT));
         ASSERT_NE(glintTemplate, nullptr);
@@ -24,12 +25,13 @@ protected:
     template <class F>
     int32_t Picture(const char* name, int width, int height, F opaque)
     {
-        CQGImage* image = CQGImage::NewOffscreen32(width, height);
+        std::unique_ptr<CQGImage> imageOwned = CQGImage::NewOffscreen32(width, height);
+        CQGImage* image = imageOwned.get();
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 image->Row(y)[4 * x + 3] = opaque(x, y) ? 255 : 0;
         const int32_t id = GetResourceId(name);
-        engine->GetDisplay()->RegisterImage(id, image);
+        engine->GetDisplay()->RegisterImage(id, std::move(imageOwned));
         return id;
     }
 
@@ -39,7 +41,7 @@ protected:
         glint->m_objectRect = rect;
         glint->m_maskImage = mask;
         glint->PickPosition();
-        scene->AddFrameProcessor(glint, true);
+        scene->AddFrameProcessor(std::unique_ptr<CAdventureGlint>(glint), true);
         return glint;
     }
 

@@ -1,5 +1,7 @@
 #include "game/screens/CAdventureZoomAniEffect.h"
 
+#include <memory>
+
 #include "GameScreenFixture.h"
 #include "engine/display/CQGImage.h"
 #include "engine/layers/LayerDisplayCalls.h"
@@ -27,15 +29,15 @@ TEST_F(AdventureZoom, TheScreenBehindIsDimmedWithTheEffect)
 {
     auto* scene = new CQGLayer("Data\\Adventures\\Common.xml");
     ASSERT_NE(scene->m_content, nullptr);
-    host->AddLayer(scene);
+    host->AddLayer(std::unique_ptr<CQGLayer>(scene));
     scene->Activate(engine->GetGameTime());
     auto* open = dynamic_cast<CQGAnimationEffect*>(scene->FindFrameProcessor(ANI_OPEN_ZOOM));
     ASSERT_NE(open, nullptr);
     auto* zoom = new CAdventureZoomAniEffect(*open);
-    zoom->SetImagePointer(CQGImage::NewOffscreen32(300, 300), true);
+    zoom->SetImagePointer(CQGImage::NewOffscreen32(300, 300).release(), true);
     zoom->m_offsetX = 362;
     zoom->m_offsetY = 190;
-    scene->InsertFrameProcessorBefore(zoom, open);
+    scene->InsertFrameProcessorBefore(std::unique_ptr<CAdventureZoomAniEffect>(zoom), open);
 
     std::vector<Fill> fills;
     LayerDisplayCalls& calls = GetLayerDisplayCalls();

@@ -1,5 +1,6 @@
 #include "game/screens/CCharacterTextLayer.h"
 
+#include <memory>
 #include <optional>
 
 #include "GameScreenFixture.h"
@@ -39,15 +40,14 @@ protected:
     // A subtitle added to a layer of the host screen, reporting its end to the listener.
     CCharacterTextLayer* Show(const std::string& xml, int endCode = 7)
     {
-        parent = new ListenerLayer;
-        host->AddLayer(parent);
+        parent = host->AddLayer(std::make_unique<ListenerLayer>());
         parent->Activate(engine->GetGameTime());
         auto* subtitle = new CCharacterTextLayer(nullptr);
         GiveContent(*subtitle, xml);
         subtitle->m_id = SUBTITLE_LAYER;
         subtitle->m_listener = parent;
         subtitle->m_endCode = endCode;
-        parent->AddChild(subtitle, 0, 0);
+        parent->AddChild(std::unique_ptr<CCharacterTextLayer>(subtitle), 0, 0);
         start = engine->GetGameTime();
         return subtitle;
     }
@@ -203,7 +203,7 @@ TEST_F(CharacterText, AReplacedSubtitleLeavingLateKeepsTheVoicePauseOfTheNewOne)
     auto* replacement = new CCharacterTextLayer(nullptr);
     GiveContent(*replacement, SubtitleXml({"new"}, {500, 3000}));
     replacement->m_id = SUBTITLE_LAYER;
-    parent->AddChild(replacement, 0, 0);
+    parent->AddChild(std::unique_ptr<CCharacterTextLayer>(replacement), 0, 0);
     g_needsRedraw = true;
     Frame(10); // the draw deletes the old one
     EXPECT_EQ(parent->m_children.size(), 1u);
@@ -247,8 +247,7 @@ TEST_F(CharacterText, AMusicTrackPlaysOverItsStylesPadUntilTheEndTime)
 
 TEST_F(CharacterText, TheDemoSubtitlesReadAsTheyShouldAndEnd)
 {
-    parent = new ListenerLayer;
-    host->AddLayer(parent);
+    parent = host->AddLayer(std::make_unique<ListenerLayer>());
     parent->Activate(engine->GetGameTime());
     for (const char* file : {"Data\\Adventures\\Subtitles\\Aunt\\Portrait.xml",
                              "Data\\Adventures\\Subtitles\\Aunt\\Phonograph.xml"}) {
@@ -257,7 +256,7 @@ TEST_F(CharacterText, TheDemoSubtitlesReadAsTheyShouldAndEnd)
         ASSERT_NE(subtitle->m_content, nullptr) << file;
         subtitle->m_id = SUBTITLE_LAYER;
         subtitle->m_listener = parent;
-        parent->AddChild(subtitle, 0, 0);
+        parent->AddChild(std::unique_ptr<CCharacterTextLayer>(subtitle), 0, 0);
         start = engine->GetGameTime();
         EXPECT_EQ(subtitle->GetPageCount(), 2) << file;
         ASSERT_NE(subtitle->m_textEffect, nullptr) << file;

@@ -1,5 +1,7 @@
 #include "game/screens/CClickOverlayLayer.h"
 
+#include <memory>
+
 #include "GameScreenFixture.h"
 
 namespace {
@@ -9,9 +11,8 @@ class MenuLikeScreen : public CQGScreen {
 public:
     void Create() override
     {
-        AddLayer(new CClickOverlayLayer);
-        menu = new CQGLayer("Data\\ConfirmDlg2.xml");
-        AddLayer(menu);
+        AddLayer(std::make_unique<CClickOverlayLayer>());
+        menu = AddLayer(std::make_unique<CQGLayer>("Data\\ConfirmDlg2.xml"));
     }
     bool OnCommand(int id) override
     {
@@ -40,7 +41,7 @@ TEST_F(ClickOverlay, AButtonTakesItsClickAndAnyOtherClickClosesTheScreen)
     ASSERT_EQ(engine->GetScreenCount(), 2) << "a button click does not close the screen";
 
     // The overlay's hit area is the whole screen, so a click in a corner reaches it.
-    auto* overlay = screen->m_layers[0];
+    auto* overlay = screen->m_layers[0].get();
     EXPECT_EQ(overlay->m_drawnRect, (QGRect{0, 0, 1024, 768}));
     Click(5, 760);
     Frames(500);

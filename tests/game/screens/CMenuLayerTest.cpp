@@ -16,9 +16,8 @@ protected:
     }
     CMenuLayer* Open()
     {
-        auto* layer = new CMenuLayer("Data\\MainMenuFrontStory.xml");
+        auto* layer = host->AddLayer(std::make_unique<CMenuLayer>("Data\\MainMenuFrontStory.xml"));
         EXPECT_NE(layer->m_content, nullptr);
-        host->AddLayer(layer);
         layer->Activate(engine->GetGameTime());
         return layer;
     }

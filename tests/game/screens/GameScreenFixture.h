@@ -26,8 +26,7 @@ class HostScreen : public CQGScreen {
 public:
     void Create() override
     {
-        base = new CQGLayer;
-        AddLayer(base);
+        base = AddLayer(std::make_unique<CQGLayer>());
     }
     void OnNotify(int sender, int event, intptr_t arg1, intptr_t arg2, intptr_t) override
     {
