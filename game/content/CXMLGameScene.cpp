@@ -529,7 +529,7 @@ void CXMLGameScene::DrawPopupOpener(CQGLayer& layer, CQGImage* image, CSceneObje
     CPopupScene* popup = opener.m_popup;
     if (opener.m_haloOn && popup != nullptr) {
         if (!popup->m_haloImage)
-            popup->m_haloImage.reset(layer.CreateGlowImageById(opener.m_id, static_cast<uint32_t>(popup->m_haloColor)));
+            popup->m_haloImage = layer.CreateGlowImageById(opener.m_id, static_cast<uint32_t>(popup->m_haloColor));
         if (popup->m_haloImage) {
             CQGMatrix at;
             at.Translate(static_cast<float>(opener.m_rect.left - 20), static_cast<float>(opener.m_rect.top - 20));
