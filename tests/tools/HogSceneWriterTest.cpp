@@ -59,7 +59,11 @@ object OSC_BACK 0 0 look=backdrop
 
     // A picture for everything but the coin: the backdrop at the scene's size with its title,
     // the sub-scene's picture at the popup's size, findables labelled with their names.
-    const std::vector<std::string>& art = compiler.Output().art;
+    std::vector<std::string> art;
+    for (const StoryPicture& p : compiler.Output().pictures)
+        if (p.path.rfind(HogSceneWriter::kArtFolder, 0) == 0)
+            art.push_back(p.id + " " + p.path + " " + std::to_string(p.width) + "x" + std::to_string(p.height) + " " +
+                          p.look + " \"" + p.label + "\" " + p.type);
     ASSERT_EQ(art.size(), 16u);
     auto row = [&art](const std::string& id) {
         for (const std::string& r : art)

@@ -56,8 +56,7 @@ struct SceneWrite {
         else if (!file.empty())
             Error(object.where, "file= takes tga");
         const std::string extension = type == "jpeg" ? "jpg" : type;
-        output.AddArt(object.name + " " + ArtFolder() + object.name + "." + extension + " " + size + " " + look +
-                      " \"" + label + "\" " + type);
+        output.AddPicture({object.name, ArtFolder() + object.name + "." + extension, w, h, look, label, type});
     }
     std::string ArtFolder() const { return std::string(HogSceneWriter::kArtFolder) + scene.code + "/"; }
 

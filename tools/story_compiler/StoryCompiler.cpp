@@ -1,11 +1,17 @@
 #include "tools/story_compiler/StoryCompiler.h"
 
 #include "platform/File.h"
+#include "tools/demo_art/ArtManifest.h"
+#include "tools/story_compiler/ActiveItemsWriter.h"
+#include "tools/story_compiler/AdventureMapWriter.h"
+#include "tools/story_compiler/AdventureSceneWriter.h"
 #include "tools/story_compiler/ContentCheck.h"
 #include "tools/story_compiler/EventTableWriter.h"
-#include "tools/demo_art/ArtManifest.h"
 #include "tools/story_compiler/GoalsWriter.h"
 #include "tools/story_compiler/HogSceneWriter.h"
+#include "tools/story_compiler/InventoryWriter.h"
+#include "tools/story_compiler/JournalDataWriter.h"
+#include "tools/story_compiler/SceneLayerWriter.h"
 #include "tools/story_compiler/StateTableWriter.h"
 #include "tools/story_compiler/StoryReader.h"
 
@@ -19,6 +25,12 @@ StoryCompiler::StoryCompiler()
     m_writers.push_back(std::make_unique<EventTableWriter>());
     m_writers.push_back(std::make_unique<StateTableWriter>());
     m_writers.push_back(std::make_unique<GoalsWriter>());
+    m_writers.push_back(std::make_unique<AdventureSceneWriter>());
+    m_writers.push_back(std::make_unique<ActiveItemsWriter>());
+    m_writers.push_back(std::make_unique<InventoryWriter>());
+    m_writers.push_back(std::make_unique<AdventureMapWriter>());
+    m_writers.push_back(std::make_unique<JournalDataWriter>());
+    m_writers.push_back(std::make_unique<SceneLayerWriter>());
     m_writers.push_back(std::make_unique<HogSceneWriter>());
 }
 
@@ -63,7 +75,7 @@ bool StoryCompiler::Run(const std::vector<std::pair<std::string, std::string>>& 
         writer->Write(m_model, m_output, m_errors);
     std::vector<qg::tools::ArtEntry> art;
     std::string artError;
-    if (!qg::tools::ParseArtManifest(ArtManifestText(), art, &artError))
+    if (!qg::tools::ParseArtManifest(m_output.ArtManifest(), art, &artError))
         m_errors.push_back("art manifest line " + artError);
     ContentCheck check(m_model, m_output);
     if (!m_grammar.empty())
@@ -74,22 +86,15 @@ bool StoryCompiler::Run(const std::vector<std::pair<std::string, std::string>>& 
     return m_errors.empty();
 }
 
-std::string StoryCompiler::ArtManifestText() const
-{
-    std::string text = std::string("# ") + kGeneratedNote + "\n";
-    for (const std::string& row : m_output.art)
-        text += row + "\n";
-    return text;
-}
-
 bool StoryCompiler::WriteArtManifest(const std::string& path)
 {
-    const std::string text = ArtManifestText();
+    const std::string text = m_output.ArtManifest();
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    if (qg::platform::WriteNativeFileAtomic(path, std::span(bytes, text.size())))
-        return true;
-    m_errors.push_back(path + ": cannot be written");
-    return false;
+    if (!qg::platform::WriteNativeFileAtomic(path, std::span(bytes, text.size()))) {
+        m_errors.push_back(path + ": cannot be written");
+        return false;
+    }
+    return true;
 }
 
 bool StoryCompiler::WriteFiles(const std::string& folder)

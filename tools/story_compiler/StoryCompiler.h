@@ -23,7 +23,7 @@ public:
     bool CompileTexts(const std::vector<std::pair<std::string, std::string>>& files);
     // Writes the output below folder, each file through a temporary and a rename.
     bool WriteFiles(const std::string& folder);
-    // Writes the art manifest rows of the output as one manifest file (a native path).
+    // Writes the art manifest of the pictures the output names (make_demo_art's input).
     bool WriteArtManifest(const std::string& path);
 
     const StoryModel& Model() const { return m_model; }
@@ -32,7 +32,6 @@ public:
     const std::vector<std::string>& Warnings() const { return m_warnings; }
 
 private:
-    std::string ArtManifestText() const;
     bool Run(const std::vector<std::pair<std::string, std::string>>& files);
 
     std::vector<std::unique_ptr<StoryWriter>> m_writers;
