@@ -22,6 +22,7 @@
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 #include "platform/StringTable.h"
+#include "XvfbProgramFolder.h"
 
 namespace {
 
@@ -107,15 +108,7 @@ TEST(XvfbEngineDrawnPointer, ThePictureFollowsAbsoluteAndRelativeMoves)
         dlopen(library, RTLD_LAZY | RTLD_NODELETE);
     PointerMover mover;
     ASSERT_TRUE(mover.Ready());
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("qg_xpointer_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root);
-    for (const char* sub : {"program/Data", "data", "config", "runtime"})
-        std::filesystem::create_directories(root / sub);
-    std::filesystem::permissions(root / "runtime", std::filesystem::perms::owner_all);
-    std::ofstream(root / "program" / "Data" / "Distributor.txt") << "XVFB\n";
-    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
+    const std::filesystem::path root = MakeXvfbProgramFolder("qg_xpointer_");
 
     ASSERT_TRUE(qg::platform::Init(qg::platform::Backend::Sdl));
     ResetSystemServices();
