@@ -5,6 +5,7 @@
 #include "engine/layers/CQGHost.h"
 #include "engine/layers/CQGLayer.h"
 #include "engine/layers/CQGLayerContent.h"
+#include "game/content/CHighScoreData.h"
 #include "game/content/ResourceIds.h"
 #include "game/screens/CClickOverlayLayer.h"
 #include "game/screens/CConfirmDlg.h"
@@ -12,7 +13,6 @@
 #include "game/screens/CHighScoreDlg.h"
 #include "game/screens/COptionsDlg.h"
 #include "game/screens/CloseDialog.h"
-#include "game/screens/StoryResult.h"
 
 namespace {
 
@@ -83,7 +83,8 @@ bool CGameMenuScreen::OnCommand(int commandId)
         return true;
     case BTN_HIGHSCORES:
         if (!m_done)
-            RecordStoryResult();
+            if (CHighScoreData* scores = GetHighScores())
+                scores->AddStoryResult();
         Replace(std::make_unique<CHighScoreDlg>());
         return true;
     default:

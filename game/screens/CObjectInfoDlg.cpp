@@ -8,12 +8,13 @@
 #include "engine/layers/CQGLayerContent.h"
 #include "engine/layers/CQGLayerTextTarget.h"
 #include "engine/runtime/CQGEngine.h"
+#include "game/content/CXMLGameScene.h"
 #include "game/content/ResourceIds.h"
 #include "game/screens/CloseDialog.h"
 
 void CObjectInfoDlg::Create()
 {
-    m_layer = AddLayer(std::make_unique<CObjectInfoLayer>("Data\\ObjectInfoDlg.xml", m_infoText.c_str()));
+    m_layer = AddLayer(std::make_unique<CObjectInfoLayer>("Data\\ObjectInfoDlg.xml", m_object));
     PlaySoundEffect(IDR_OGG_HINT_POPUP);
 }
 
@@ -34,10 +35,10 @@ void CObjectInfoLayer::OnActivate()
 void CObjectInfoLayer::Draw()
 {
     CQGImageText* font = m_engine ? m_engine->GetDisplay()->GetFont(FONT_WHITE_TOP) : nullptr;
-    if (!font || m_infoText.IsEmpty())
+    if (!font || !m_object || m_object->m_specialInfo.IsEmpty())
         return;
     CQGLayerTextTarget target(this);
-    font->DrawWrappedAt(&target, m_textRect.left, m_textRect.top, m_infoText.c_str(), font->lineHeight,
+    font->DrawWrappedAt(&target, m_textRect.left, m_textRect.top, m_object->m_specialInfo.c_str(), font->lineHeight,
                         m_textRect.right - m_textRect.left, m_textRect.bottom - m_textRect.top, false);
 }
 

@@ -2,14 +2,16 @@
 // The information about an object just found in a hidden-object scene: its text word-wrapped
 // into RECT_OBJECT_INFO of "Data\ObjectInfoDlg.xml" in FONT_WHITE_TOP, closed with BTN_OK without
 // a result. The scene opens it only for objects that have such a text.
-#include "engine/base/CQGString.h"
 #include "engine/base/QGGeometry.h"
 #include "engine/layers/CQGLayer.h"
 #include "engine/layers/CQGScreen.h"
 
+class CSceneObject;
+
 class CObjectInfoLayer : public CQGLayer {
 public:
-    CObjectInfoLayer(const char* layerFile, const char* infoText) : CQGLayer(layerFile), m_infoText(infoText) {}
+    // object: the found object (not owned), which outlives the dialog.
+    CObjectInfoLayer(const char* layerFile, const CSceneObject* object) : CQGLayer(layerFile), m_object(object) {}
 
     void Draw() override;
     // Joins the screen's command list once.
@@ -17,7 +19,7 @@ public:
     void OnCreate() override;
     bool OnCommand(int commandId) override;
 
-    CQGString m_infoText;
+    const CSceneObject* m_object;
     QGRect m_textRect{};
 
 private:
@@ -27,11 +29,11 @@ private:
 
 class CObjectInfoDlg : public CQGScreen {
 public:
-    // infoText: the found object's information text.
-    explicit CObjectInfoDlg(const char* infoText) : m_infoText(infoText) {}
+    // object: the found object (not owned).
+    explicit CObjectInfoDlg(const CSceneObject* object) : m_object(object) {}
 
     void Create() override;
 
-    CQGString m_infoText;
+    const CSceneObject* m_object;
     CObjectInfoLayer* m_layer = nullptr;
 };

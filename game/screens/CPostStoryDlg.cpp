@@ -7,12 +7,12 @@
 #include "engine/runtime/CQGEngine.h"
 #include "game/content/CHighScoreData.h"
 #include "game/content/CUserData.h"
+#include "game/content/CXMLJournalData.h"
 #include "game/content/ResourceIds.h"
 #include "game/screens/CCutSceneAdventureScreen.h"
 #include "game/screens/CGameAdventureScreen.h"
 #include "game/screens/CMenuScreen.h"
 #include "game/screens/LayerTextItem.h"
-#include "game/screens/StoryResult.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ const char* CPostStoryDlg::LayerFileFor(int32_t percent)
 
 void CPostStoryDlg::Create()
 {
-    const int32_t percent = GetJournalPercent();
+    const CUserData* user = GetUserData();
+    const int32_t percent = user ? GetJournalPercent(*user) : 0;
     m_layer = AddLayer(std::make_unique<CQGLayer>(LayerFileFor(percent)));
     if (percent <= 99)
         FormatLayerText(m_layer->m_content, TEXT_TITLE, {percent});

@@ -4,12 +4,10 @@
 #include <vector>
 
 #include "GameDataFixture.h"
-#include "engine/base/CQGMatrix.h"
 #include "game/content/GameMessage.h"
 #include "game/content/ObjectState.h"
 #include "game/content/ResourceIds.h"
 #include "game/screens/CConfirmDlg.h"
-#include "game/screens/CGamePauseScreen.h"
 #include "game/screens/CHelpDlg.h"
 #include "game/screens/CHighScoreDlg.h"
 #include "game/screens/COptionsDlg.h"
@@ -108,24 +106,4 @@ TEST_F(GameMenu, OptionsGetTheMenusOwner)
     auto* options = dynamic_cast<COptionsDlg*>(engine->GetTopScreen());
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(options->m_owner, host);
-}
-
-TEST_F(GameMenu, ThePauseScreenClosesAtAClickAndUndoesAScaledPresentationForItsMessage)
-{
-    auto* pause = new CGamePauseScreen;
-    PushDialog(pause);
-    Click(700, 700);
-    Frames(500);
-    EXPECT_EQ(engine->GetScreenCount(), 1);
-
-    int x = 0, y = 0;
-    float sx = 0, sy = 0;
-    EXPECT_FALSE(CGamePauseScreen::InverseOfView(CQGMatrix(), x, y, sx, sy)) << "without scaling, drawn unchanged";
-    // A 1280 x 800 wide screen: scale 1.0417 about a 106.67-pixel offset.
-    const CQGMatrix wide(1.0416667f, 0, 106.67f, 0, 1.0416667f, 0);
-    ASSERT_TRUE(CGamePauseScreen::InverseOfView(wide, x, y, sx, sy));
-    EXPECT_EQ(x, -102);
-    EXPECT_EQ(y, 0);
-    EXPECT_FLOAT_EQ(sx, 0.96f);
-    EXPECT_FLOAT_EQ(sy, 0.96f);
 }

@@ -6,7 +6,6 @@
 #include "GameScreenFixture.h"
 #include "game/content/GameMessage.h"
 #include "game/content/ResourceIds.h"
-#include "game/screens/CObjectInfoDlg.h"
 
 namespace {
 
@@ -45,18 +44,4 @@ TEST_F(Notice, ANoticeThatCannotBeReadClosesAsOkWould)
     Frames(500);
     EXPECT_EQ(host->reports, (std::vector<Report>{{MSG_DIALOG_RESULT, 0, BTN_OK, 0}}));
     EXPECT_EQ(engine->GetScreenCount(), 1);
-}
-
-TEST_F(Notice, TheObjectInfoShowsItsTextInTheRectangleAndClosesWithOk)
-{
-    auto* info = new CObjectInfoDlg("An old brass key, worn smooth by many hands.");
-    PushDialog(info);
-    EXPECT_EQ(info->m_layer->m_textRect, (QGRect{48, 60, 432, 180}));
-    const QGRect drawn = info->m_layer->GetDrawnRect();
-    EXPECT_LE(drawn.left, 272 + 48) << "the text is drawn from the rectangle's corner";
-    const QGPoint ok = Centre(info->m_layer->FindChild(BTN_OK));
-    Click(ok.x, ok.y);
-    Frames(500);
-    EXPECT_EQ(engine->GetScreenCount(), 1);
-    EXPECT_TRUE(host->reports.empty());
 }

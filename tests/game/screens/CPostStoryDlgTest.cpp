@@ -8,7 +8,7 @@
 #include "game/screens/CCutSceneAdventureScreen.h"
 #include "game/screens/CGameAdventureScreen.h"
 #include "game/screens/LayerTextItem.h"
-#include "game/screens/StoryResult.h"
+#include "game/content/CXMLJournalData.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ TEST_F(PostStory, KeepPlayingGoesBackToTheCurrentSceneWithTheStoryStillDone)
 {
     CPostStoryDlg* dialog = Open();
     const std::string title = FindTextItem(dialog->m_layer->m_content, TEXT_TITLE)->text.c_str();
-    EXPECT_EQ(title, "Your journal is " + std::to_string(GetJournalPercent()) + "% complete");
+    EXPECT_EQ(title, "Your journal is " + std::to_string(GetJournalPercent(*GetUserData())) + "% complete");
     EXPECT_FALSE(dialog->OnCommand(BTN_OK));
     Press(dialog->m_layer, BTN_YES);
     auto* scene = WaitForTop<CGameAdventureScreen>();

@@ -29,9 +29,10 @@ TEST_F(GameEndToEnd, PlayEntersTheFirstSceneAndAClickedObjectStaysChangedInTheSa
     ASSERT_TRUE(Pump(12000));
     ASSERT_EQ(Top<CGameAdventureScreen>(), nullptr);
 
-    // Play: no new player is asked for, the story starts in its first scene.
+    // Play: no new player is asked for; the story's opening runs to its end (about 9 s) and
+    // the story starts in its first scene.
     Click(512, 296);
-    ASSERT_TRUE(Pump(4000));
+    ASSERT_TRUE(Pump(12000));
     auto* scene = Top<CGameAdventureScreen>();
     if (!scene) {
         // The automatic-hint question came up over the scene: No.
