@@ -10,20 +10,12 @@
 
 namespace {
 
-CQGString Formatted(const char* pattern, const char* code)
-{
-    CQGString text;
-    text.Format(pattern, code);
-    return text;
-}
-
 constexpr float kHintZoomScale = 1.4f;
 
 } // namespace
 
 CGameAdventureSceneLayer::CGameAdventureSceneLayer(const char* sceneCode, int visit)
-    : CGameSceneLayer(Formatted("Data\\Scenes\\%s_Layer.xml", sceneCode).c_str(),
-                      Formatted(kHogScenePathFormat, sceneCode).c_str(), visit),
+    : CGameSceneLayer(GetHogLayerPath(sceneCode).c_str(), GetHogScenePath(sceneCode).c_str(), visit),
       m_sceneSlot(GetSceneIndex(sceneCode))
 {
 }
