@@ -6,10 +6,10 @@
 #include "engine/base/CQGCrashReporter.h"
 #include "engine/base/CQGResourceManager.h"
 #include "engine/base/ProgramFolder.h"
-#include "engine/condition/CQGConditionCompiler.h"
 #include "engine/runtime/CSplashScreen.h"
 #include "engine/runtime/CQGApp.h"
 #include "engine/runtime/CQGProcessObjects.h"
+#include "engine/runtime/QGModules.h"
 #include "game/content/CUserData.h"
 #include "game/content/GameContent.h"
 #include "game/content/ObjectState.h"
@@ -19,6 +19,13 @@
 #include "platform/Window.h"
 
 namespace {
+
+// The game's loaders, installed by the start-up step right after the engine's modules.
+void InstallGameLoaders()
+{
+    InstallResourceIdTable();
+    InstallGameXmlContent();
+}
 
 class CEmptyScreen : public CQGScreen {
 public:
@@ -56,10 +63,8 @@ int main(int argc, char** argv)
         SetCrashDialogProgram(qg::platform::CrashHandlerProgramPath());
 
     qg::platform::InstallEmbeddedResources();
-    InstallResourceIdTable();
-    InstallGameXmlContent();
-    // Conditions in content compile with the grammar tables of "Data\condition.cgt".
-    CQGConditionCompiler::Install();
+    if (!InstallModules(InstallGameLoaders))
+        return 1;
     if (!qg::platform::Init(qg::platform::Backend::Sdl)) {
         std::fprintf(stderr, "mossbrook: no display could be opened\n");
         return 1;
