@@ -17,6 +17,7 @@
 #include "engine/base/ProgramFolder.h"
 #include "engine/base/ResourceNameRegistry.h"
 #include "engine/condition/CQGConditionCompiler.h"
+#include "fuzz/driver/ConditionTables.h"
 #include "engine/layers/CQGLayer.h"
 #include "game/content/CUserData.h"
 #include "game/content/CXMLEventTable.h"
@@ -27,15 +28,6 @@
 #include "game/content/ObjectState.h"
 
 namespace {
-
-const std::vector<char>& Tables()
-{
-    static const std::vector<char> bytes = [] {
-        std::ifstream in(QG_CONDITION_TABLES, std::ios::binary);
-        return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }();
-    return bytes;
-}
 
 class ChainLayer : public CQGLayer {
 public:
@@ -62,9 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SetProgramFolder("/nonexistent-event-fuzz");
     ResetResourceNameRegistry();
     SetContentIncludeReader(ServeDocumentPart);
-    SetConditionCompilerFactory([]() -> CQGConditionCompilerService* {
-        return new CQGConditionCompiler(Tables().data(), Tables().size());
-    });
+    InstallConditionTablesCompiler();
     InstallGameXmlContent();
     {
         CQGResourceManager manager(nullptr, nullptr);

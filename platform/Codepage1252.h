@@ -25,4 +25,10 @@ std::string Cp1252ToUtf8(std::string_view text);
 // word jumps and word selection treat as word characters).
 bool IsAlphaNumeric1252(unsigned char c);
 
+// The code page's letters folded to lower case (A-Z, the accented capitals, and the four
+// capitals 0x8A, 0x8C, 0x8E, 0x9F); every other byte as it is.
+unsigned char FoldCase1252(unsigned char c);
+// Equal after FoldCase1252 byte by byte: the one comparison of names that ignores case.
+bool SameIgnoringCase1252(std::string_view a, std::string_view b);
+
 } // namespace qg::platform

@@ -1,8 +1,11 @@
 #include "platform/File.h"
 
+#include "platform/Codepage1252.h"
 #include "platform/Paths.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -135,6 +138,52 @@ void ClosePositionalFile(int file)
 {
     if (file >= 0)
         close(file);
+}
+
+bool MatchesWildcard(std::string_view name, std::string_view pattern)
+{
+    // Greedy with one backtrack point: the last '*' seen and where in name it started.
+    size_t n = 0, p = 0, star = std::string_view::npos, resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            resume = n;
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '?' || FoldCase1252(static_cast<unsigned char>(pattern[p])) ==
+                                             FoldCase1252(static_cast<unsigned char>(name[n])))) {
+            ++p;
+            ++n;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+std::vector<std::string> FindFiles(std::string_view engineFolder, std::string_view pattern)
+{
+    std::vector<std::string> names;
+    const std::string folder = ResolvePath(engineFolder);
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return names;
+    while (const dirent* e = readdir(dir)) {
+        const std::string name = Utf8ToCp1252(e->d_name);
+        if (name == "." || name == ".." || !MatchesWildcard(name, pattern))
+            continue;
+        struct stat st {};
+        if (stat((folder + (folder.empty() || folder.back() == '/' ? "" : "/") + e->d_name).c_str(), &st) == 0 &&
+            S_ISREG(st.st_mode))
+            names.push_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 InputFile::~InputFile() { Close(); }

@@ -21,6 +21,13 @@ bool WriteFileAtomic(std::string_view enginePath, std::span<const uint8_t> data)
 bool FileExists(std::string_view enginePath);
 bool DeleteFile(std::string_view enginePath);
 
+// The names (engine form, in byte order) of the plain files directly in a folder whose name
+// matches a wildcard pattern: '*' any run of characters, '?' one character, letters compared
+// ignoring case. Empty when the folder cannot be read.
+std::vector<std::string> FindFiles(std::string_view engineFolder, std::string_view pattern);
+// The wildcard test FindFiles applies to one name.
+bool MatchesWildcard(std::string_view name, std::string_view pattern);
+
 bool ReadWholeNativeFile(const std::string& nativePath, std::vector<uint8_t>& data);
 bool WriteNativeFileAtomic(const std::string& nativePath, std::span<const uint8_t> data);
 

@@ -193,6 +193,24 @@ public:
         return AddFaces(std::move(bytes), std::string());
     }
 
+    void RemoveFontFromMemory(const void* data, size_t size) override
+    {
+        if (!data)
+            return;
+        const auto* begin = static_cast<const uint8_t*>(data);
+        std::erase_if(m_faces, [&](const FaceEntry& e) {
+            return e.bytes && e.bytes->size() == size && std::equal(begin, begin + size, e.bytes->begin());
+        });
+    }
+
+    std::vector<std::string> GetFamilies() const override
+    {
+        std::vector<std::string> families;
+        for (const auto& e : m_faces)
+            families.push_back(e.family);
+        return families;
+    }
+
     int AddFontFolder(const char* folder) override
     {
         namespace fs = std::filesystem;

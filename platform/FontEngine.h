@@ -84,6 +84,11 @@ public:
     // Registers every face of a font file held in memory (the bytes are copied). Returns the
     // number of faces added; 0 for data that is no font.
     virtual int AddFontFromMemory(const void* data, size_t size) = 0;
+    // Forgets the faces registered from memory holding these bytes; fonts already made of them
+    // keep drawing.
+    virtual void RemoveFontFromMemory(const void* data, size_t size) = 0;
+    // The family names of the registered faces, in registration order (a family once per face).
+    virtual std::vector<std::string> GetFamilies() const = 0;
     // Registers every TrueType and OpenType file below the folder; returns the faces added.
     // Only the faces' names are kept: a file is read when a font is made of it.
     virtual int AddFontFolder(const char* folder) = 0;

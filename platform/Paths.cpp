@@ -13,32 +13,6 @@ namespace {
 
 std::string g_base;
 
-// Windows-1252 letters folded to lower case.
-unsigned char Fold(unsigned char c)
-{
-    if (c >= 'A' && c <= 'Z')
-        return static_cast<unsigned char>(c + 32);
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
-        return static_cast<unsigned char>(c + 32);
-    switch (c) {
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8E: return 0x9E;
-    case 0x9F: return 0xFF;
-    default: return c;
-    }
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 bool Exists(const std::string& path)
 {
     struct stat st {};
@@ -58,7 +32,7 @@ std::string MatchInFolder(const std::string& folder, std::string_view name)
         std::string entry = e->d_name;
         if (entry == "." || entry == "..")
             continue;
-        if (SameIgnoringCase(Utf8ToCp1252(entry), wanted))
+        if (SameIgnoringCase1252(Utf8ToCp1252(entry), wanted))
             matches.push_back(entry);
     }
     closedir(dir);

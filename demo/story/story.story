@@ -47,6 +47,46 @@ cond COND_HUB_SJ "PAB_DIARY_READ == TRUE"
 cond COND_HUB_LOCKED "STATE_TABLE_LOADED == FALSE"
 cond COND_MAP_LABELS "BMB_VISITED == TRUE"
 
+# The travel map: a hub per district with its picture's place on the map and the cond that
+# unlocks it; its sections are markers on the hub's blueprint with the scenes that lie there.
+# The twelve districts the demo does not visit stay locked.
+hub BM "Mossbrook Manor" 30 40 unlock=COND_HUB_BM
+hub OS "Orangery Square" 230 40 unlock=COND_HUB_OS
+hub PA "Parsonage Lane" 430 40 unlock=COND_HUB_PA
+hub BP "Bell Parlour" 630 40 unlock=COND_HUB_BP
+hub SJ "St. John's Landing" 830 40 unlock=COND_HUB_SJ
+hub AB "Abbey Bridge" 30 220 unlock=COND_HUB_LOCKED
+hub CG "Copper Green" 230 220 unlock=COND_HUB_LOCKED
+hub GT "Gate Tower" 430 220 unlock=COND_HUB_LOCKED
+hub HP "Hop Pasture" 630 220 unlock=COND_HUB_LOCKED
+hub LM "Lower Mill" 830 220 unlock=COND_HUB_LOCKED
+hub PC "Pike Crossing" 30 400 unlock=COND_HUB_LOCKED
+hub SP "Sheep Pens" 230 400 unlock=COND_HUB_LOCKED
+hub SY "Shipyard" 430 400 unlock=COND_HUB_LOCKED
+hub TB "Tannery Bank" 630 400 unlock=COND_HUB_LOCKED
+hub TL "Tollhouse" 830 400 unlock=COND_HUB_LOCKED
+hub TS "Town Square" 30 580 unlock=COND_HUB_LOCKED
+hub WA "Weir Alley" 230 580 unlock=COND_HUB_LOCKED
+section BM 360 300 BMB BMF
+section BM 620 460 BMH BMG
+section OS 320 280 OSA WAF TSB
+section OS 660 400 OSB OSD SYD OSC
+section PA 500 360 PAB PCC SPD
+section BP 500 320 BPG BPI BPJ SPE BPE
+section SJ 480 380 SJA SJC GTD SJB
+section AB 500 360 ABA
+section CG 500 360 CGA
+section GT 500 360 GTA
+section HP 500 360 HPA
+section LM 500 360 LMA
+section PC 500 360 PCA
+section SP 500 360 SPA
+section SY 500 360 SYA
+section TB 500 360 TBA
+section TL 500 360 TLA
+section TS 500 360 TSA
+section WA 500 360 WAA
+
 # The journal's items count as collected with these.
 cond COND_JOURNAL_OPENING_LETTER_BM "BMB_LETTER_READ == TRUE"
 cond COND_JOURNAL_JULIA_LETTER_BM "BMB_TELEGRAM_READ == TRUE"

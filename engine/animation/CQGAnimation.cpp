@@ -168,6 +168,7 @@ void CQGAnimation::SetClipRect(const QGRect* rect)
 
 void CQGAnimation::Start()
 {
+    m_stopAtCycleEnd = false;
     if (m_mode != ANIMATION_MODE_OSCILLATE)
         m_currentFrame = m_startFrame;
     SetLoops(m_loopsSetting, m_delaySetting, m_repeatForever);
@@ -179,6 +180,12 @@ void CQGAnimation::Stop()
     m_running = false;
     if (m_mode != ANIMATION_MODE_OSCILLATE)
         m_currentFrame = 0;
+}
+
+void CQGAnimation::StopAtCycleEnd()
+{
+    if (m_running)
+        m_stopAtCycleEnd = true;
 }
 
 void CQGAnimation::Reset(bool)
@@ -333,7 +340,12 @@ bool CQGAnimation::EndCycle()
 {
     // The first argument counts the cycles of this round ended before this one; with random
     // loops that round's drawn count stands in for the setting.
-    Notify(NOTIFY_ANIMATION_ENDED, m_loopsThisRound - m_loopsLeft, m_loopsLeft == 1 ? 1 : 0);
+    Notify(NOTIFY_ANIMATION_ENDED, m_loopsThisRound - m_loopsLeft, m_loopsLeft == 1 || m_stopAtCycleEnd ? 1 : 0);
+    if (m_stopAtCycleEnd) {
+        m_stopAtCycleEnd = false;
+        m_running = false;
+        return false;
+    }
     if (m_loopsLeft == -2) {
         NotifyStart(NOTIFY_ANIMATION_STARTED);
         return true;

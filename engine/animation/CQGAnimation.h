@@ -60,9 +60,13 @@ public:
     void SetLoops(int loops, int delay, bool repeat);
     void SetClipRect(const QGRect* rect);
 
+    // Also drops a pending StopAtCycleEnd.
     void Start();
     // Not running; back to frame 0 unless oscillating.
     void Stop();
+    // Plays on to the end of the current cycle (its end is still reported) and stops there,
+    // whatever loops or repeats are left; the loop settings stay for the next Start.
+    void StopAtCycleEnd();
     bool IsRunning() const { return m_running; }
 
     // --- Frame processor slots.
@@ -142,6 +146,7 @@ public:
     int m_yPauseRange[2] = {0, 0};
     bool m_pauseBoth = false;
     bool m_repeatForever = false;
+    bool m_stopAtCycleEnd = false;
 
 protected:
     bool AdvanceLoop();

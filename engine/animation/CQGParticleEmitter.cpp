@@ -438,6 +438,52 @@ void CQGParticleEmitter::UpdateParticle(CQGParticleState* p, int step)
 // ---------------------------------------------------------------------------------------------
 // Drawing
 
+// The 3D batch's vertex colour scales each texel's red, green and blue by the particle's
+// colour. The software path does the same to a copy of the tile before drawing it, so both
+// paths show a content colour alike. Null for white (nothing to change) and for pictures whose
+// pixels cannot be read; the tile is then drawn as it is.
+CQGImage* CQGParticleEmitter::TintedTile(const QGRect* tile, uint32_t colour)
+{
+    if ((colour & 0xFFFFFF) == 0xFFFFFF || !m_layer)
+        return nullptr;
+    QGRect cell{};
+    bool isCell = false;
+    CQGImage* image = m_layer->FindImageById(m_imageId, cell, isCell);
+    if (!image || !image->pixels || (image->bitsPerPixel != 32 && image->bitsPerPixel != 24))
+        return nullptr;
+    QGRect source = isCell ? cell : QGRect{0, 0, image->width, image->height};
+    if (tile) {
+        const int dx = isCell ? cell.left : 0, dy = isCell ? cell.top : 0;
+        source = QGRect{std::max(source.left, tile->left + dx), std::max(source.top, tile->top + dy),
+                        std::min(source.right, tile->right + dx), std::min(source.bottom, tile->bottom + dy)};
+    }
+    source = QGRect{std::max(source.left, 0), std::max(source.top, 0), std::min(source.right, image->width),
+                    std::min(source.bottom, image->height)};
+    const int width = source.right - source.left, height = source.bottom - source.top;
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    if (!m_tintScratch || m_tintScratch->width != width || m_tintScratch->height != height)
+        m_tintScratch = CQGImage::NewOffscreen32(width, height);
+    if (!m_tintScratch || !m_tintScratch->pixels)
+        return nullptr;
+    // Content colours are red | green << 8 | blue << 16; pixels lie blue, green, red, alpha.
+    const int scale[3] = {int(colour >> 16 & 0xFF), int(colour >> 8 & 0xFF), int(colour & 0xFF)};
+    const int bytes = image->BytesPerPixel();
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* in = image->Row(source.top + y) + size_t(source.left) * size_t(bytes);
+        uint8_t* out = m_tintScratch->Row(y);
+        for (int x = 0; x < width; ++x, in += bytes, out += 4) {
+            for (int c = 0; c < 3; ++c)
+                out[c] = uint8_t((in[c] * scale[c] + 127) / 255);
+            const bool keyed = bytes == 3 && image->hasColourKey &&
+                               (uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16) == image->colourKey;
+            out[3] = bytes == 4 ? in[3] : keyed ? 0 : 255;
+        }
+    }
+    m_tintScratch->ReleaseTextures();
+    return m_tintScratch.get();
+}
+
 void CQGParticleEmitter::Draw(CQGImage* target)
 {
     if (!m_head || !m_layer)
@@ -464,12 +510,17 @@ void CQGParticleEmitter::Draw(CQGImage* target)
         CQGMatrix matrix = t;
         if (m_offsetRelative)
             matrix.Translate(float(m_offsetX) + engine.x, float(m_offsetY) + engine.y);
-        if (target) {
-            m_layer->DrawImageByIdIntoImageTransformed(m_imageId, target, matrix, source, alpha);
-        } else if (batch) {
+        if (batch) {
             matrix.Translate(float(screen.x), float(screen.y));
             CQGImage::AddParticleQuad(p->colour, matrix, m_batchImage, p->tile,
                                       layerAlpha == 255 ? alpha : alpha * layerAlpha / 255);
+        } else if (CQGImage* tinted = TintedTile(source, p->colour)) {
+            if (target)
+                m_layer->CopyImageIntoImage(nullptr, tinted, target, matrix, alpha);
+            else
+                m_layer->DrawImage(tinted, 0, 0, alpha, nullptr, &matrix, nullptr);
+        } else if (target) {
+            m_layer->DrawImageByIdIntoImageTransformed(m_imageId, target, matrix, source, alpha);
         } else {
             m_layer->DrawImageById(m_imageId, 0, 0, source, &matrix, alpha, nullptr);
         }

@@ -8,6 +8,7 @@
 // Angles are radians here (degrees x (-pi) / 180 when configured), times milliseconds,
 // colours 0xRRGGBB. The configuring code sets the public fields, then calls Attach.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/animation/CQGParticleStatePool.h"
@@ -120,6 +121,7 @@ public:
 
 private:
     void EnsureBatch();
+    CQGImage* TintedTile(const QGRect* tile, uint32_t colour);
     void UpdateParticles(int step);
     void EmitParticle(int initialAge);
     void NewParticle(const CQGVector2& position, const CQGVector2& velocity, const CQGVector2& acceleration,
@@ -128,6 +130,7 @@ private:
     float ShuffledSpreadValue(std::vector<float>& values, float from, float to);
     CQGVector2 EnginePosition() const;
 
+    std::unique_ptr<CQGImage> m_tintScratch; // the software path's coloured copy of a tile
     CQGParticleState* m_head = nullptr; // newest first
     CQGParticleState* m_tail = nullptr;
     int32_t m_liveCount = 0;

@@ -39,6 +39,14 @@ uint32_t CrcTake(uint32_t crc, uint8_t byte)
 
 CQGStream::CQGStream() = default;
 
+uint32_t CQGStream::UpdateCrc(uint32_t crc, const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i)
+        crc = CrcTake(crc, bytes[i]);
+    return crc;
+}
+
 CQGStream::~CQGStream()
 {
     Close();

@@ -77,6 +77,9 @@ public:
     // and set it.
     uint32_t GetCrc() const { return m_crc; }
     void SetCrc(uint32_t crc) { m_crc = crc; }
+    // The register's step over bytes that are not in the stream (a trailer that also covers
+    // outside data folds them in with this).
+    static uint32_t UpdateCrc(uint32_t crc, const void* data, size_t size);
     // Set by a read trailer that matched. Never true once a read ran past the end of the
     // data, so an empty or truncated file cannot pass.
     bool IsChecksumValid() const { return m_checksumValid && !m_readPastEnd; }

@@ -33,6 +33,15 @@ int32_t GetResourceId(const char* name)
     return id;
 }
 
+int32_t FindResourceId(const char* name)
+{
+    if (name == nullptr || *name == '\0')
+        return kNoResourceId;
+    const Registry& r = TheRegistry();
+    auto it = r.idsByName.find(std::string_view(name));
+    return it != r.idsByName.end() ? it->second : kNoResourceId;
+}
+
 void SetResourceId(int32_t id, const char* name)
 {
     Registry& r = TheRegistry();

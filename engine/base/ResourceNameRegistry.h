@@ -20,6 +20,10 @@ constexpr int32_t IDS_3DHARDWARE_CONFIRM = 201;
 // null or "": -1. A known name: its id. Any other name: the next fresh id, entered both ways.
 int32_t GetResourceId(const char* name);
 
+// The id of a name already entered (by the table or an earlier GetResourceId), or -1; never
+// enters the name.
+int32_t FindResourceId(const char* name);
+
 // Enters name -> id and id -> name, overwriting what either held. When the name had another id
 // before, that id's reverse entry is removed, so GetResourceName never answers a stale name.
 void SetResourceId(int32_t id, const char* name);

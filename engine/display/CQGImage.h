@@ -154,8 +154,9 @@ public:
     // Particle batches: the quads of one emitter, each a frame of this sheet of columns x rows
     // frames with 2-pixel gutters, collected per frame and drawn as one triangle list on the 3D
     // path. Init sets up the frames once and makes room for the particles; Begin empties the
-    // batch (false when the image cannot be drawn); Add places frame through matrix with
-    // colour 0xRRGGBB as given and alpha; Draw sends the batch (see CQGDisplay::DrawParticleBatch).
+    // batch (false when the image cannot be drawn); Add places frame through matrix with a
+    // content colour (red | green << 8 | blue << 16, which the texels are scaled by) and alpha;
+    // Draw sends the batch (see CQGDisplay::DrawParticleBatch).
     static void InitParticleBatch(CQGImage* image, int columns, int rows, int particles);
     static bool BeginParticleBatch(CQGImage* image);
     static void AddParticleQuad(uint32_t colour, const CQGMatrix& matrix, CQGImage* image, int frame, int alpha);

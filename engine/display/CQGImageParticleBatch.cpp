@@ -127,7 +127,10 @@ void CQGImage::AddParticleQuad(uint32_t colour, const CQGMatrix& matrix, CQGImag
     const float left = r[0], top = r[1], right = r[2], bottom = r[3];
     const CQGDisplay* display = ActiveDisplay();
     const float rhw = display && display->m_scaled ? 0.0f : 1.0f;
-    const uint32_t diffuse = uint32_t(std::clamp(alpha, 0, 255)) << 24 | (colour & 0xFFFFFF);
+    // The device wants alpha, red, green, blue from the top byte down; content colours hold
+    // red in the low byte.
+    const uint32_t diffuse = uint32_t(std::clamp(alpha, 0, 255)) << 24 | (colour & 0xFF) << 16 | (colour & 0xFF00) |
+                             (colour >> 16 & 0xFF);
 
     // Two triangles: C1 C0 C3 and C2 C1 C3.
     struct Corner {

@@ -171,12 +171,14 @@ public:
     int dropShadow = 0;
     int maxCharWidth = 0;
     std::unique_ptr<CQGImage> shadowScratch;
+    std::unique_ptr<CQGImage> glyphScratch; // a glyph's cell copied out of its page
 
 private:
     int SumAdvances(const char* text, int end, bool& tooLong);
     void DrawGlyph(CQGTextDrawTarget* layer, const CQGGlyphInfo& glyph, const CQGMatrix& place,
                    int alpha);
-    bool EnsureShadowScratch(int width, int height);
+    // Grows a scratch picture to at least width x height.
+    static bool EnsureScratch(std::unique_ptr<CQGImage>& scratch, int width, int height);
 
     std::string m_line; // one line cut out of a text, reused so measuring does not allocate
 };

@@ -10,6 +10,7 @@
 #include "platform/MulDiv.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -60,8 +61,8 @@ bool CQGImageText::CreateTrueTypeFont(bool bold, const char* faceName, int point
     charSpacing = 0;
     maxCharWidth = tm.maxCharWidth;
     glyphBitmap.assign(size_t(std::max(maxCharWidth, 1)) * size_t(lineHeight), 0);
-    if (dropShadow > 0 && !EnsureShadowScratch(maxCharWidth + 2 * dropShadow,
-                                               lineHeight + 2 * dropShadow))
+    if (dropShadow > 0 && !EnsureScratch(shadowScratch, maxCharWidth + 2 * dropShadow,
+                                         lineHeight + 2 * dropShadow))
         return false;
     qg::platform::GlyphBitmapMetrics space;
     spaceWidth = (font->GetGlyphMetrics(U' ', space) ? space.cellIncX : 0) + 2 * dropShadow;
@@ -78,14 +79,14 @@ bool CQGImageText::CreateTrueTypeFont(bool bold, const char* faceName, int point
     return true;
 }
 
-bool CQGImageText::EnsureShadowScratch(int width, int height)
+bool CQGImageText::EnsureScratch(std::unique_ptr<CQGImage>& scratch, int width, int height)
 {
-    if (shadowScratch && shadowScratch->width >= width && shadowScratch->height >= height)
+    if (scratch && scratch->width >= width && scratch->height >= height)
         return true;
-    const int w = std::max(width, shadowScratch ? shadowScratch->width : 0);
-    const int h = std::max(height, shadowScratch ? shadowScratch->height : 0);
-    shadowScratch = NewImage(w, h);
-    return shadowScratch->pixels != nullptr;
+    const int w = std::max(width, scratch ? scratch->width : 0);
+    const int h = std::max(height, scratch ? scratch->height : 0);
+    scratch = NewImage(w, h);
+    return scratch->pixels != nullptr;
 }
 
 bool CQGImageText::AddGlyphPage()
@@ -156,13 +157,20 @@ bool CQGImageText::RenderGlyph(int c, CQGGlyphInfo& out)
                       std::min(stamp.y + m.blackBoxHeight, page->height)};
         const int rw = region.right - region.left;
         const int rh = region.bottom - region.top;
-        if (rw > 0 && rh > 0 && EnsureShadowScratch(rw + 2 * d, rh + 2 * d)) {
+        if (rw > 0 && rh > 0 && EnsureScratch(shadowScratch, rw + 2 * d, rh + 2 * d) &&
+            EnsureScratch(glyphScratch, rw, rh)) {
             CQGImage* scratch = shadowScratch.get();
             scratch->Clear(0);
             BoxBlurAlpha(region, page->pixels, page->stride, 4, scratch->pixels, scratch->stride,
                          4, d);
             scratch->ReleaseTextures();
-            CQGImage::DrawImage(scratch, page, region, nullptr, 255);
+            // The glyph goes over its shadow from a copy of its cell alone: drawing from the
+            // page would make a premultiplied copy of the whole page for every glyph.
+            CQGImage* cell = glyphScratch.get();
+            for (int y = 0; y < rh; ++y)
+                std::memcpy(cell->Row(y), page->Row(region.top + y) + ptrdiff_t(region.left) * 4, size_t(rw) * 4);
+            cell->ReleaseTextures();
+            CQGImage::DrawImage(scratch, cell, QGRect{0, 0, rw, rh}, nullptr, 255);
             scratch->ReleaseTextures();
             CQGMatrix back;
             back.Translate(float(region.left), float(region.top));

@@ -1,5 +1,6 @@
 #include "game/content/CAdventureObject.h"
 
+#include "engine/display/CQGBitMask.h"
 #include "game/content/ObjectState.h"
 
 #include <bit>
@@ -10,6 +11,24 @@ namespace {
 float Radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
 
 } // namespace
+
+CAdventureObject::CAdventureObject() = default;
+CAdventureObject::~CAdventureObject() = default;
+
+bool CAdventureObject::IsActive() const { return IsActiveState(m_state); }
+
+bool CAdventureObject::IsParentVisible() const { return m_parentObject == nullptr || m_parentObject->IsVisible(); }
+
+bool CAdventureObject::IsVisible() const
+{
+    if (m_mask)
+        return false;
+    if (m_parentPopup != nullptr && m_parentPopup->m_state != VISIBLE)
+        return false;
+    if (!IsVisibleState(m_state) && !IsActiveState(m_state))
+        return false;
+    return IsParentVisible();
+}
 
 float CAdventureObject::GetAngle() const { return std::bit_cast<float>(m_position.first); }
 

@@ -2,11 +2,11 @@
 
 #include "engine/base/ResourceNameRegistry.h"
 #include "engine/layers/CQGLayer.h"
-#include "engine/runtime/CQGAppNames.h"
 #include "game/content/CXMLEventTable.h"
 #include "game/content/CXMLGoals.h"
 #include "game/content/CXMLStateTable.h"
 #include "game/content/EventAction.h"
+#include "game/content/GameFiles.h"
 #include "game/content/GameContent.h"
 #include "game/content/GameMessage.h"
 #include "game/content/ObjectState.h"
@@ -36,7 +36,7 @@ CUserData* GetUserData() { return g_userData.get(); }
 void CreateUserData() { g_userData = std::make_unique<CUserData>(); }
 void DestroyUserData() { g_userData.reset(); }
 
-CUserData::CUserData() : m_currentScene(kFirstSceneCode) {}
+CUserData::CUserData() : m_achievements(std::make_unique<CUserAchievementData>()), m_currentScene(kFirstSceneCode) {}
 
 CUserData::~CUserData() = default;
 
@@ -231,6 +231,7 @@ void CUserData::Reset(int32_t profileNumber)
     for (auto& slot : m_usedHogObjects)
         for (auto& visit : slot)
             visit.clear();
+    m_achievements = std::make_unique<CUserAchievementData>();
     m_fileRejected = false;
     m_inventoryLocked = false;
     m_currentScene = kFirstSceneCode;
@@ -248,18 +249,18 @@ void CUserData::RestartStory()
 CQGString CUserData::GetProfilePath(int32_t number)
 {
     CQGString path;
-    path.Format("%s%d.usr", GetSharedFolder().c_str(), number);
+    path.Format("%s%d.usr", GetSaveFolder().c_str(), number);
     return path;
 }
 
 CQGString CUserData::GetProfilePattern()
 {
-    return CQGString::ConcatText(GetSharedFolder(), "*.usr");
+    return CQGString::ConcatText(GetSaveFolder(), "*.usr");
 }
 
 CQGString CUserData::GetSaveFilePattern(int32_t number, CQGString& folder)
 {
-    folder = GetSharedFolder();
+    folder = GetSaveFolder();
     CQGString pattern;
     pattern.Format("%d_*.sav", number);
     return pattern;
@@ -268,7 +269,7 @@ CQGString CUserData::GetSaveFilePattern(int32_t number, CQGString& folder)
 CQGString CUserData::GetSaveFilePath(int sceneIndex) const
 {
     CQGString path;
-    path.Format("%s%d_A%d.sav", GetSharedFolder().c_str(), m_profileNumber, sceneIndex);
+    path.Format("%s%d_A%d.sav", GetSaveFolder().c_str(), m_profileNumber, sceneIndex);
     return path;
 }
 

@@ -6,13 +6,20 @@
 // the event language: FireEvent raises an event into the event table with the item in hand
 // exposed to conditions, and the table hands its actions to the registered scene layers.
 // One process-wide instance (GetUserData); window thread only.
+//
+// Each player's profile is kept in its own file "<save folder><number>.usr", enciphered whole;
+// its trailer is a CRC-32 that also covers the installation's distributor id, so a file copied
+// from another installation or changed by hand is refused and replaced by a fresh profile.
+#include "engine/base/CQGSerializable.h"
 #include "engine/base/CQGString.h"
 #include "engine/condition/CQGConditionContext.h"
+#include "game/content/CUserAchievementData.h"
 
 #include <array>
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -32,13 +39,37 @@ struct CInventoryEntry {
     friend bool operator==(const CInventoryEntry&, const CInventoryEntry&) = default;
 };
 
-class CUserData {
+constexpr int32_t kProfileMagic = 0x5359; // "SY"
+constexpr int32_t kProfileVersion = 1;
+
+class CUserData : public CQGSerializable {
 public:
     // The constructor's values: profile -1, empty maps and sets, the scalar Reset values.
     CUserData();
-    ~CUserData();
+    ~CUserData() override;
     CUserData(const CUserData&) = delete;
     CUserData& operator=(const CUserData&) = delete;
+
+    // --- The profile file.
+    // The body in both directions, big-endian, field by field, then the check value. Writing
+    // folds a running play session into the play time; reading stops the session and, for a
+    // profile without the initial states, copies them afresh.
+    void Serialize(CQGStream& stream) override;
+    // Reads the profile file of number. A file that does not open (missing, or not a whole
+    // number of cipher blocks) or is refused (another number, magic, version or check value)
+    // gives a fresh profile with this name and list value and deletes the number's scene saves;
+    // only a refused file sets the rejected flag. Then the state import runs.
+    void Load(int32_t number, const CQGString& name, int32_t listValue);
+    // Reads the profile file of number into this object; true when accepted, otherwise the
+    // object is a fresh profile of that number. Deletes nothing, imports nothing.
+    bool Validate(int32_t number);
+    // Writes the profile file (through a temporary file renamed over the old one). Profile -1
+    // writes nothing and succeeds. False, with a message on standard error, when the file could
+    // not be written; the old file is then left whole.
+    bool Save();
+    // Applies the state import file of the program folder when there is one (StateImport.h).
+    void ImportStateFile();
+    CUserAchievementData& Achievements() { return *m_achievements; }
 
     // --- Event raising.
     // HELD := held; the event table's dispatch over the live state; HELD := -1. True when a
@@ -156,12 +187,17 @@ public:
 
 private:
     void ResetStory();
+    // Reads the file of number into this object; true when it opened and was accepted.
+    bool ReadProfileFile(int32_t number, bool& opened);
+    void SerializeMaps(CQGStream& stream);
 
     int32_t m_profileNumber = -1;
     CQGString m_name;
     int32_t m_listValue = 0;
     bool m_introSeen = false;
     std::set<int32_t> m_spareSet;
+    int32_t m_magic = kProfileMagic;
+    int32_t m_version = kProfileVersion;
     int32_t m_timedLevel = 0;
     bool m_timedFlag = false;
     int32_t m_spareInt = 0;
@@ -177,6 +213,7 @@ private:
     uint32_t m_tipFlags = 0;
     bool m_spareFlag = true;
     std::set<int32_t> m_usedHogObjects[kUsedHogSlots][kUsedHogVisits];
+    std::unique_ptr<CUserAchievementData> m_achievements;
     bool m_fileRejected = false;
     bool m_inventoryLocked = false;
     std::list<CQGLayer*> m_layers; // newest first

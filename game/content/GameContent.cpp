@@ -1,21 +1,50 @@
 #include "game/content/GameContent.h"
 
+#include "game/content/CXMLActiveItems.h"
+#include "game/content/CXMLAdventure.h"
+#include "game/content/CXMLAdventureMap.h"
 #include "game/content/CXMLEventTable.h"
 #include "game/content/CXMLGoals.h"
+#include "game/content/CXMLInventory.h"
+#include "game/content/CXMLJournalData.h"
 #include "game/content/CXMLStateTable.h"
+#include "platform/Codepage1252.h"
 
-#include <strings.h>
+namespace {
+
+template <class T>
+CQGXMLBase* Make()
+{
+    return new T;
+}
+
+struct RootLoader {
+    const char* root;
+    CQGXMLBase* (*make)(); // null: the loader of this root is not part of the game yet
+};
+
+// Compared in this order; the first match makes the loader.
+constexpr RootLoader kRootLoaders[] = {
+    {"scene", nullptr},        // CXMLGameScene, its XML base named "Scene"
+    {"adventure", Make<CXMLAdventure>},
+    {"goals", Make<CXMLGoals>},
+    {"inventory", Make<CXMLInventory>},
+    {"EventTable", Make<CXMLEventTable>},
+    {"StateTable", Make<CXMLStateTable>},
+    {"ActiveItems", Make<CXMLActiveItems>},
+    {"AdventureMap", Make<CXMLAdventureMap>},
+    {"JournalData", Make<CXMLJournalData>},
+};
+
+} // namespace
 
 CQGXMLBase* CreateGameXmlContent(const char* rootName)
 {
     if (rootName == nullptr)
         return nullptr;
-    if (strcasecmp(rootName, "EventTable") == 0)
-        return new CXMLEventTable;
-    if (strcasecmp(rootName, "StateTable") == 0)
-        return new CXMLStateTable;
-    if (strcasecmp(rootName, "Goals") == 0)
-        return new CXMLGoals;
+    for (const RootLoader& loader : kRootLoaders)
+        if (qg::platform::SameIgnoringCase1252(rootName, loader.root))
+            return loader.make != nullptr ? loader.make() : nullptr;
     return nullptr;
 }
 

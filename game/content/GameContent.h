@@ -5,9 +5,11 @@
 #include "engine/base/CQGResourceManager.h"
 #include "engine/base/CQGXMLBase.h"
 
-// A new loader for the root element name ("EventTable", "StateTable", "Goals"; compared
-// ignoring case), or null for a name the game does not read.
+// A new loader for the root element name, compared ignoring case with the game's nine roots in
+// turn ("Scene", "Adventure", "Goals", "Inventory", "EventTable", "StateTable", "ActiveItems",
+// "AdventureMap", "JournalData"); null for any other name.
 CQGXMLBase* CreateGameXmlContent(const char* rootName);
+
 
 // Makes CreateGameXmlContent the engine's factory for the game's root elements.
 void InstallGameXmlContent();

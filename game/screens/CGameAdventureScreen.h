@@ -1,16 +1,65 @@
 #pragma once
-// PLACEHOLDER until the adventure screen is built: it keeps the code of the scene it was made
-// for and shows nothing. The real screen replaces this file.
+// The screen of one adventure scene, built for its scene code by every route into a scene and
+// replaced whole when the player leaves. It enters the scene in the profile, stacks the scene's
+// seven layers (bottom to top: scene, journal element, paused overlay, inventory bar, button
+// bar, top layer, hint zoom), starts the scene's music, answers the scene buttons' commands and
+// its dialogs' answers, delivers a cleared hidden-object scene's reward after the fade-in, asks
+// once about automatic hints, and pauses the game when the application loses the focus. The
+// play itself is the scene layer's.
+#include <cstdint>
+#include <memory>
+
 #include "engine/base/CQGString.h"
 #include "engine/layers/CQGScreen.h"
 
+class CGameAdventureButtonLayer;
+class CGameAdventureLayer;
+class CGameAdventureUILayer;
+class CGamePausedLayer;
+class CGameTopLayer;
+class CHintZoomLayer;
+class CJournalElementLayer;
+
+// Notifications the screen answers besides the dialogs' results.
+inline constexpr int MSG_JOURNAL_ITEM_CLOSED = 529;
+inline constexpr int MSG_JOURNAL_HIGHLIGHT = 532;
+
 class CGameAdventureScreen : public CQGScreen {
 public:
-    explicit CGameAdventureScreen(const char* sceneCode) : m_sceneCode(sceneCode) {}
+    explicit CGameAdventureScreen(const char* sceneCode);
+    // The voice-over stops and the music no longer ducks under voices.
+    ~CGameAdventureScreen() override;
 
-    void Create() override {}
-    const CQGString& GetSceneCode() const { return m_sceneCode; }
+    void OnNotify(int senderId, int event, intptr_t arg1, intptr_t arg2, intptr_t parameter) override;
+    void Create() override;
+    void OnAppActivate(bool active) override;
+    bool OnCommand(int commandId) override;
+    void OnActiveChanged() override;
+    void OnFadeInDone() override;
+
+    void ShowSkipButton();
+    void HideSkipButton();
+    // The travel map, opaque over the scene.
+    void OpenMap();
+    // While this screen is the active one: the paused overlay and the pause screen.
+    void ShowPauseScreen();
+
+    const CQGString& GetSceneCode() const { return m_sceneName; }
+
+    CQGString m_sceneName;
+    // The layers, owned by the screen's layer list.
+    CGameAdventureLayer* m_sceneLayer = nullptr;
+    CJournalElementLayer* m_journalElementLayer = nullptr;
+    CGameAdventureUILayer* m_inventoryBar = nullptr;
+    CGameAdventureButtonLayer* m_buttonLayer = nullptr;
+    CGamePausedLayer* m_pausedLayer = nullptr;
+    CHintZoomLayer* m_hintZoomLayer = nullptr;
+    CGameTopLayer* m_topLayer = nullptr;
+    bool m_pauseShown = false;
 
 private:
-    CQGString m_sceneCode;
+    // A dialog over the scene: transparent, the scene dimmed, faded in.
+    void PushDialog(std::unique_ptr<CQGScreen> dialog, bool fadeIn = true);
+    void RaiseAndRefresh(int32_t type, int32_t target);
+    void OnDialogResult(intptr_t button, intptr_t tag);
 };

@@ -195,12 +195,16 @@ TEST(CrashHandlerTest, AProcessStartsWithItsInputAndNothingElseOfOurs)
     {
         FILE* f = std::fopen(script.c_str(), "w");
         ASSERT_NE(f, nullptr);
+        // The mask is read first and by the shell's builtins alone: a shell may block every
+        // signal for a moment while it starts a command, which a command reading its
+        // parent's mask could see.
         std::fputs("#!/bin/sh\n"
+                   "while read -r line; do case $line in SigBlk*) echo \"$line\" > \"${0%/*}/blocked\";; esac; "
+                   "done < /proc/$$/status\n"
                    "d=$(dirname \"$0\")\n"
                    "cat > \"$d/input\"\n"
                    "echo \"$1\" > \"$d/arg\"\n"
                    "ls /proc/$$/fd | wc -l > \"$d/fds\"\n"
-                   "grep SigBlk /proc/$$/status > \"$d/blocked\"\n"
                    "touch \"$d/done\"\n",
                    f);
         std::fclose(f);

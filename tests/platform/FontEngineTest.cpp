@@ -73,6 +73,31 @@ TEST_F(FontEngineTest, FacesRegisterByFamilyFromMemory)
     EXPECT_EQ(FontEngine::Instance().CreateFont(r), nullptr);
 }
 
+TEST_F(FontEngineTest, FacesFromMemoryAreForgottenByTheirBytesWhileMadeFontsKeepDrawing)
+{
+    const auto sans = [] {
+        const std::vector<std::string> families = FontEngine::Instance().GetFamilies();
+        return std::count(families.begin(), families.end(), "DejaVu Sans");
+    };
+    const auto registered = sans(); // SetUp's face, and any a system folder holds
+    ASSERT_GE(registered, 1);
+    std::unique_ptr<Font> font = Make(20);
+    ASSERT_NE(font, nullptr);
+    std::vector<uint8_t> other = bytes;
+    other.back() ^= 1; // other bytes of the same size are not these
+    FontEngine::Instance().RemoveFontFromMemory(other.data(), other.size());
+    EXPECT_EQ(sans(), registered);
+    FontEngine::Instance().RemoveFontFromMemory(bytes.data(), bytes.size());
+    const auto left = sans();
+    EXPECT_LT(left, registered);
+    EXPECT_EQ(FontEngine::Instance().AddFontFromMemory(bytes.data(), bytes.size()), 1);
+    EXPECT_EQ(sans(), left + 1);
+    GlyphBitmapMetrics m;
+    std::vector<uint8_t> bitmap;
+    ASSERT_TRUE(font->RenderGlyphGrey('A', m, bitmap));
+    EXPECT_GT(*std::max_element(bitmap.begin(), bitmap.end()), 0);
+}
+
 TEST_F(FontEngineTest, AFaceThatIsNotInstalledFallsBackToOneThatIs)
 {
     FontRequest r;

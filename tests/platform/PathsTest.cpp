@@ -118,6 +118,46 @@ TEST_F(PathsTest, AnAbandonedWriteLeavesTheOldFile)
     EXPECT_FALSE(WriteFileAtomic("nowhere\\x.dat", data));
 }
 
+TEST_F(PathsTest, WildcardsMatchRunsAndSingleCharactersIgnoringCase)
+{
+    struct Case {
+        const char* name;
+        const char* pattern;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"3.usr", "*.usr", true},
+        {"3.USR", "*.usr", true},
+        {"list.usr", "*.usr", true},
+        {".usr", "*.usr", true},
+        {"3.usr.tmp", "*.usr", false},
+        {"2_A7.sav", "2_*.sav", true},
+        {"12_A7.sav", "2_*.sav", false},
+        {"2_.sav", "2_*.sav", true},
+        {"2_A7.sav.sav", "2_*.sav", true},
+        {"ab", "a?", true},
+        {"a", "a?", false},
+        {"\xC9t\xE9", "\xE9T\xC9", true},
+        {"anything", "*", true},
+        {"", "*", true},
+        {"a*b", "a**b", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MatchesWildcard(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
+}
+
+TEST_F(PathsTest, FindFilesListsMatchingPlainFilesInOrder)
+{
+    Touch(tmp / "Saves/3.usr");
+    Touch(tmp / "Saves/10.USR");
+    Touch(tmp / "Saves/list.usr");
+    Touch(tmp / "Saves/3_A1.sav");
+    Touch(tmp / "Saves/folder.usr/inside.usr");
+    EXPECT_EQ(FindFiles("saves\\", "*.usr"), (std::vector<std::string>{"10.USR", "3.usr", "list.usr"}));
+    EXPECT_EQ(FindFiles("Saves", "3_*.sav"), std::vector<std::string>{"3_A1.sav"});
+    EXPECT_TRUE(FindFiles("Missing\\", "*").empty());
+}
+
 TEST_F(PathsTest, InputFileSeeksAndReadsShortAtTheEnd)
 {
     Touch(tmp / "Resources.vqr", "0123456789");

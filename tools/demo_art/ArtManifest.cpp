@@ -56,8 +56,9 @@ bool ValidId(const std::string& id)
 {
     if (id == "-")
         return true;
-    return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    // A few identifier names end in a lower-case letter ("TSB_HANDLE1a"); none begins with one.
+    return !id.empty() && !(id[0] >= 'a' && id[0] <= 'z') && std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
     });
 }
 
@@ -142,7 +143,7 @@ bool ParseArtManifest(const std::string& text, std::vector<ArtEntry>& entries, s
         e.path = words[1];
         e.label = words[4];
         if (!ValidId(e.id))
-            return fail("bad id \"" + e.id + "\" (capitals, digits and _, or -)");
+            return fail("bad id \"" + e.id + "\" (capitals, digits and _, lower case after the first, or -)");
         if (!ValidPath(e.path))
             return fail("bad path \"" + e.path + "\" (relative, / between folders, no . or ..)");
         if (!ParseSize(words[2], e.width, e.height))

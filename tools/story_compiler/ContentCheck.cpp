@@ -7,8 +7,11 @@
 #include "game/content/ObjectState.h"
 #include "game/content/ResourceIds.h"
 #include "game/content/SceneCodes.h"
+#include "tools/story_compiler/ActiveItemsWriter.h"
+#include "tools/story_compiler/AdventureMapWriter.h"
 #include "tools/story_compiler/EventTableWriter.h"
 #include "tools/story_compiler/GoalsWriter.h"
+#include "tools/story_compiler/JournalDataWriter.h"
 #include "tools/story_compiler/StateTableWriter.h"
 
 #include <algorithm>
@@ -123,6 +126,125 @@ void ContentCheck::Run()
         CheckStateTable(StateTableWriter::kPath);
     if (m_output.Find(GoalsWriter::kPath))
         CheckGoals(GoalsWriter::kPath);
+    for (const auto& [path, text] : m_output.files)
+        if (path.rfind("Data\\Adventures\\", 0) == 0 && path.size() > 10 &&
+            path.compare(path.size() - 10, 10, "_Scene.xml") == 0)
+            CheckAdventureScene(path);
+    if (m_output.Find(ActiveItemsWriter::kPath))
+        CheckActiveItems(ActiveItemsWriter::kPath);
+    if (m_output.Find(AdventureMapWriter::kPath))
+        CheckAdventureMap(AdventureMapWriter::kPath);
+    if (m_output.Find(JournalDataWriter::kPath))
+        CheckJournalData(JournalDataWriter::kPath);
+}
+
+void ContentCheck::CheckSceneCode(const char* code, const std::string& where, const char* what)
+{
+    if (GetSceneIndex(code) == kNoSceneIndex)
+        Error(where, std::string(what) + " " + (code ? code : "(none)") + " is no scene code");
+}
+
+void ContentCheck::CheckAdventureScene(const std::string& path)
+{
+    CQGXMLElement root;
+    if (!ReadDocument(path, root))
+        return;
+    if (!IsElementNamed(root, "Adventure")) {
+        Error(path, "the root element is not Adventure");
+        return;
+    }
+    WalkAdventureScene(root, path);
+}
+
+void ContentCheck::WalkAdventureScene(const CQGXMLElement& element, const std::string& path)
+{
+    for (int i = 0; i < element.GetChildCount(); ++i) {
+        const CQGXMLElement child = element.GetChild(i);
+        const std::string id = Attribute(child, "ID");
+        if (IsElementNamed(child, "Object")) {
+            const std::string where = path + ": object " + id;
+            CheckName(id.c_str(), where, "object ID");
+            const std::string image = child.HasAttribute("ImageID") ? Attribute(child, "ImageID") : id;
+            if (!m_output.FindPicture(image))
+                Error(where, "no picture for " + image);
+            if (!IsInteger(child.GetAttribute("x")) || !IsInteger(child.GetAttribute("y")))
+                Error(where, "x and y are required");
+        } else if (IsElementNamed(child, "Popup")) {
+            CheckName(id.c_str(), path + ": popup " + id, "popup ID");
+        } else if (IsElementNamed(child, "Navigate")) {
+            const std::string where = path + ": exit to " + Attribute(child, "Destination");
+            CheckSceneCode(child.GetAttribute("Destination"), where, "Destination");
+            if (child.HasAttribute("Condition"))
+                CheckCondition(Attribute(child, "Condition"), where);
+        } else if (IsElementNamed(child, "Animation")) {
+            CheckName(id.c_str(), path + ": animation " + id, "animation ID");
+            if (child.HasAttribute("Condition"))
+                CheckCondition(Attribute(child, "Condition"), path + ": animation " + id);
+        } else if (!IsElementNamed(child, "Addon")) {
+            Error(path, std::string("an element the scene reader skips: ") + child.GetName());
+        }
+        WalkAdventureScene(child, path);
+    }
+}
+
+void ContentCheck::CheckActiveItems(const std::string& path)
+{
+    CQGXMLElement root;
+    if (!ReadDocument(path, root))
+        return;
+    for (int s = 0; s < root.GetChildCount(); ++s) {
+        const CQGXMLElement scene = root.GetChild(s);
+        const std::string where = path + ": scene " + Attribute(scene, "ID");
+        CheckSceneCode(scene.GetAttribute("ID"), where, "Scene");
+        const auto items = [&](const CQGXMLElement& parent, const auto& self) -> void {
+            for (int i = 0; i < parent.GetChildCount(); ++i) {
+                const CQGXMLElement item = parent.GetChild(i);
+                if (IsElementNamed(item, "Popup")) {
+                    CheckName(item.GetAttribute("ID"), where, "popup ID");
+                    self(item, self);
+                } else if (item.HasAttribute("ID")) {
+                    CheckName(item.GetAttribute("ID"), where, "item ID");
+                } else {
+                    CheckCondition(Attribute(item, "Condition"), where);
+                }
+            }
+        };
+        items(scene, items);
+    }
+}
+
+void ContentCheck::CheckAdventureMap(const std::string& path)
+{
+    CQGXMLElement root;
+    if (!ReadDocument(path, root))
+        return;
+    for (int h = 0; h < root.GetChildCount(); ++h) {
+        const CQGXMLElement hub = root.GetChild(h);
+        const std::string where = path + ": hub " + Attribute(hub, "Prefix");
+        for (const char* attribute : {"BlueprintConditionID", "UnlockedConditionID"})
+            CheckName(hub.GetAttribute(attribute), where, attribute);
+        if (!m_output.FindPicture(Attribute(hub, "ImageID")))
+            Error(where, "no picture for " + Attribute(hub, "ImageID"));
+        for (int s = 0; s < hub.GetChildCount(); ++s)
+            for (int c = 0; c < hub.GetChild(s).GetChildCount(); ++c)
+                CheckSceneCode(hub.GetChild(s).GetChild(c).GetAttribute("ID"), where, "Scene");
+    }
+}
+
+void ContentCheck::CheckJournalData(const std::string& path)
+{
+    CQGXMLElement root;
+    if (!ReadDocument(path, root))
+        return;
+    const auto conditions = [&](const CQGXMLElement& parent, const auto& self) -> void {
+        for (int i = 0; i < parent.GetChildCount(); ++i) {
+            const CQGXMLElement entry = parent.GetChild(i);
+            if (entry.HasAttribute("Condition"))
+                CheckCondition(Attribute(entry, "Condition"), path + ": " + Attribute(entry, "ID"));
+            self(entry, self);
+        }
+    };
+    conditions(root, conditions);
 }
 
 bool ContentCheck::ReadDocument(const std::string& path, CQGXMLElement& root)

@@ -3,7 +3,8 @@
 // the event table walked with its includes in document order (event, action and state names,
 // identifier names, named conditions and functions defined before their use, Include cycles and
 // missing includes, conditions that do not compile), the initial states (state names, the
-// STATE_TABLE_LOADED row) and the goals; and the story itself (objects that would never be
+// STATE_TABLE_LOADED row), the goals, the adventure scenes (pictures, exits), the active items, the
+// map and the journal data; and the story itself (objects that would never be
 // drawn). The game reads unknown names as 0 and unresolved references as nothing, so each of
 // these would otherwise fail silently in play.
 #include "tools/story_compiler/StoryModel.h"
@@ -30,6 +31,13 @@ public:
     void CheckEventTable(const std::string& path);
     void CheckStateTable(const std::string& path);
     void CheckGoals(const std::string& path);
+    // An adventure scene: every object has a picture in the art manifest, every exit leads to a
+    // scene code of the table, names and conditions are known and compile.
+    void CheckAdventureScene(const std::string& path);
+    // The active items, the map and the journal data: scene codes, names and conditions.
+    void CheckActiveItems(const std::string& path);
+    void CheckAdventureMap(const std::string& path);
+    void CheckJournalData(const std::string& path);
     void CheckStory();
 
     const std::vector<std::string>& Errors() const { return m_errors; }
@@ -51,6 +59,8 @@ private:
     void CheckName(const char* name, const std::string& where, const char* what);
     void CheckCondition(const std::string& condition, const std::string& where);
     void WalkStateTable(Walk& walk, const CQGXMLElement& element, const std::string& file);
+    void WalkAdventureScene(const CQGXMLElement& element, const std::string& path);
+    void CheckSceneCode(const char* code, const std::string& where, const char* what);
 
     void Error(const std::string& where, const std::string& what);
     void Warning(const std::string& where, const std::string& what);

@@ -1,9 +1,15 @@
 #include "tools/story_compiler/StoryCompiler.h"
 
 #include "platform/File.h"
+#include "tools/story_compiler/ActiveItemsWriter.h"
+#include "tools/story_compiler/AdventureMapWriter.h"
+#include "tools/story_compiler/AdventureSceneWriter.h"
 #include "tools/story_compiler/ContentCheck.h"
 #include "tools/story_compiler/EventTableWriter.h"
 #include "tools/story_compiler/GoalsWriter.h"
+#include "tools/story_compiler/InventoryWriter.h"
+#include "tools/story_compiler/JournalDataWriter.h"
+#include "tools/story_compiler/SceneLayerWriter.h"
 #include "tools/story_compiler/StateTableWriter.h"
 #include "tools/story_compiler/StoryReader.h"
 
@@ -17,6 +23,12 @@ StoryCompiler::StoryCompiler()
     m_writers.push_back(std::make_unique<EventTableWriter>());
     m_writers.push_back(std::make_unique<StateTableWriter>());
     m_writers.push_back(std::make_unique<GoalsWriter>());
+    m_writers.push_back(std::make_unique<AdventureSceneWriter>());
+    m_writers.push_back(std::make_unique<ActiveItemsWriter>());
+    m_writers.push_back(std::make_unique<InventoryWriter>());
+    m_writers.push_back(std::make_unique<AdventureMapWriter>());
+    m_writers.push_back(std::make_unique<JournalDataWriter>());
+    m_writers.push_back(std::make_unique<SceneLayerWriter>());
 }
 
 StoryCompiler::~StoryCompiler() = default;
@@ -65,6 +77,17 @@ bool StoryCompiler::Run(const std::vector<std::pair<std::string, std::string>>& 
     m_errors.insert(m_errors.end(), check.Errors().begin(), check.Errors().end());
     m_warnings = check.Warnings();
     return m_errors.empty();
+}
+
+bool StoryCompiler::WriteArtManifest(const std::string& path)
+{
+    const std::string text = m_output.ArtManifest();
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    if (!qg::platform::WriteNativeFileAtomic(path, std::span(bytes, text.size()))) {
+        m_errors.push_back(path + ": cannot be written");
+        return false;
+    }
+    return true;
 }
 
 bool StoryCompiler::WriteFiles(const std::string& folder)

@@ -23,6 +23,8 @@ public:
     bool CompileTexts(const std::vector<std::pair<std::string, std::string>>& files);
     // Writes the output below folder, each file through a temporary and a rename.
     bool WriteFiles(const std::string& folder);
+    // Writes the art manifest of the pictures the output names (make_demo_art's input).
+    bool WriteArtManifest(const std::string& path);
 
     const StoryModel& Model() const { return m_model; }
     const StoryOutput& Output() const { return m_output; }

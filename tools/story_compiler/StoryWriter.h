@@ -9,13 +9,31 @@
 #include <string>
 #include <vector>
 
+// A line of the art manifest that make_demo_art draws (tools/demo_art/README.md): the picture of
+// an image id that a content file names.
+struct StoryPicture {
+    std::string id;   // the image id, or "-" for a picture taken by its path
+    std::string path; // below the archive staging folder: "Resources/Data/..."
+    int width = 0;
+    int height = 0;
+    std::string look;  // a look of make_demo_art with its colours
+    std::string label; // drawn on the picture; no double quotes
+    std::string type;  // png, jpeg, jpeg+alpha, bmp or tga
+};
+
 // The files of a run: the path below the program folder as the game names it ("Data\Goals.xml")
-// and the file's text.
+// and the file's text; and the pictures those files name.
 struct StoryOutput {
     std::map<std::string, std::string> files;
+    std::vector<StoryPicture> pictures;
     void Add(const std::string& path, const std::string& text) { files[path] = text; }
+    void AddPicture(const StoryPicture& picture) { pictures.push_back(picture); }
     // The file of a path compared ignoring case, as the game's archive lookups do; null if none.
     const std::string* Find(const std::string& path) const;
+    // The picture of an image id; null if none.
+    const StoryPicture* FindPicture(const std::string& id) const;
+    // The pictures as the manifest's text, one a line.
+    std::string ArtManifest() const;
 };
 
 // Every generated file says so in a comment after its declaration.

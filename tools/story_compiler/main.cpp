@@ -1,12 +1,13 @@
 // story_compiler: reads the story (demo/story/*.story) and writes the game's content files.
 //
-//   story_compiler --story DIR --out DIR [--grammar condition.cgt] [--check]
+//   story_compiler --story DIR --out DIR [--art FILE] [--grammar condition.cgt] [--check]
 //
 // The story-wide file DIR/story.story and one file per scene, DIR/<code>.story, are read; every
 // writer adds its files; the content check looks at them as the game will read them. Problems
 // are printed as "file:line: text" (errors) or "warning: ..."; any error stops the run before a
 // file is written, and the exit code is 1. With --check nothing is written. Files go below the
-// output folder with their paths ("Data\Scripts\EventTable.xml" becomes OUT/Data/Scripts/...).
+// output folder with their paths ("Data\Scripts\EventTable.xml" becomes OUT/Data/Scripts/...);
+// with --art the manifest of the pictures they name goes to FILE, for make_demo_art.
 #include "platform/File.h"
 #include "tools/story_compiler/StoryCompiler.h"
 
@@ -16,7 +17,7 @@
 
 int main(int argc, char** argv)
 {
-    std::string storyDir, outDir, grammar;
+    std::string storyDir, outDir, grammar, artFile;
     bool checkOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -26,15 +27,17 @@ int main(int argc, char** argv)
             storyDir = argv[++i];
         else if (i + 1 < argc && arg == "--out")
             outDir = argv[++i];
+        else if (i + 1 < argc && arg == "--art")
+            artFile = argv[++i];
         else if (i + 1 < argc && arg == "--grammar")
             grammar = argv[++i];
         else {
-            std::fprintf(stderr, "usage: story_compiler --story DIR --out DIR [--grammar FILE] [--check]\n");
+            std::fprintf(stderr, "usage: story_compiler --story DIR --out DIR [--art FILE] [--grammar FILE] [--check]\n");
             return 2;
         }
     }
     if (storyDir.empty() || (outDir.empty() && !checkOnly)) {
-        std::fprintf(stderr, "usage: story_compiler --story DIR --out DIR [--grammar FILE] [--check]\n");
+        std::fprintf(stderr, "usage: story_compiler --story DIR --out DIR [--art FILE] [--grammar FILE] [--check]\n");
         return 2;
     }
     StoryCompiler compiler;
@@ -55,7 +58,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "story_compiler: %zu error(s); nothing written\n", compiler.Errors().size());
         return 1;
     }
-    if (!checkOnly && !compiler.WriteFiles(outDir)) {
+    if (!checkOnly && (!compiler.WriteFiles(outDir) || (!artFile.empty() && !compiler.WriteArtManifest(artFile)))) {
         for (const std::string& error : compiler.Errors())
             std::fprintf(stderr, "%s\n", error.c_str());
         return 1;

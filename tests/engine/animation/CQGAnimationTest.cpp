@@ -63,6 +63,30 @@ TEST_F(Sprite, TwoLoopsOfFourFramesReportEachCycleAndStop)
     }
 }
 
+// An endless sprite asked to stop at the end of its cycle reports that end as its last and
+// stops; the next Start plays endlessly again.
+TEST_F(Sprite, StopAtCycleEndEndsTheCurrentCycleOnly)
+{
+    CQGAnimation* sprite = Add(4);
+    At(0);
+    sprite->SetupLoop(100, 0, -2, 0, false, true);
+    At(0);
+    At(200);
+    sprite->StopAtCycleEnd();
+    EXPECT_TRUE(sprite->IsRunning());
+    for (int t = 300; t <= 600; t += 100)
+        At(t);
+    EXPECT_FALSE(sprite->IsRunning());
+    EXPECT_EQ(Events(), (std::vector<Notice>{Started(), Ended(0, 1)}));
+
+    notices.clear();
+    sprite->Start();
+    for (int t = 700; t <= 1500; t += 100)
+        At(t);
+    EXPECT_TRUE(sprite->IsRunning());
+    EXPECT_GE(Events().size(), 4u);
+}
+
 TEST_F(Sprite, LateStepsCatchUpAndDropTheRemainder)
 {
     CQGAnimation* sprite = Add(8);

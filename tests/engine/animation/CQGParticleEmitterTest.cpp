@@ -470,6 +470,32 @@ TEST_F(ParticleEmitterDraw, OffsetRelativeParticlesFollowTheEngineAndFlatOnesAre
     EXPECT_TRUE(drawn.empty());
 }
 
+// The software path scales a tile's colours by the particle's as the 3D batch's vertex colour
+// does: a white tile in the content colour red (255, 0, 0) comes out red, on screen and into an
+// image alike.
+TEST_F(ParticleEmitterDraw, AContentColourTintsTheTileOnTheSoftwarePath)
+{
+    item->colourLow = item->colourHigh = 0x0000FF; // red | green << 8 | blue << 16
+    item->alphaLow = item->alphaHigh = 255;
+    std::vector<uint32_t> drawnColours;
+    GetLayerDisplayCalls().drawImage = [&](int, int, CQGImage* image, int, const QGRect*, const QGRect* source,
+                                           const CQGMatrix*) {
+        drawnColours.push_back(image && !source ? image->Pixel(8, 8) : 0);
+        return QGRect{};
+    };
+    CQGParticleEmitter& e = Build();
+    e.Update(255, 10, true);
+    e.Draw(nullptr);
+    EXPECT_EQ(drawnColours, (std::vector<uint32_t>{0xFFFF0000u, 0xFFFF0000u}));
+
+    std::unique_ptr<CQGImage> target(SolidImage(200, 100, 0xFF000000));
+    e.Draw(target.get());
+    EXPECT_EQ(target->Pixel(100, 50), 0xFFFF0000u);
+    EXPECT_EQ(target->Pixel(80, 50), 0xFF000000u);
+    // The sheet itself is left white.
+    EXPECT_EQ(sheet->Pixel(8, 8), 0xFFFFFFFFu);
+}
+
 TEST_F(ParticleEmitterDraw, IntoAnImageDrawsThroughTheImageHelpers)
 {
     item->alphaLow = item->alphaHigh = 255;

@@ -264,6 +264,41 @@ TEST_F(ParticleEngine, SoftwarePathDrawsParticlePixels)
     EXPECT_EQ(at[2], 0);
 }
 
+// A content colour (red | green << 8 | blue << 16) on a white tile: the software path's pixel
+// and the 3D batch's vertex colour give the same red, green and blue.
+class ParticleColour : public ParticleEngine, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ParticleColour, BothPathsDrawAContentColourAlike)
+{
+    const bool threeD = GetParam();
+    const uint8_t red = 0xFF, green = 0x80, blue = 0x20;
+    OpenDisplay(threeD);
+    engine->GetDisplay()->RegisterImage(900, std::unique_ptr<CQGImage>(SolidImage(8, 8, 0xFFFFFFFF)));
+    CQGParticleEmitter* emitter = StillEmitter();
+    emitter->m_imageId = 900;
+    emitter->m_colourMin = emitter->m_colourMax = red | green << 8 | blue << 16;
+    emitter->m_startMin = emitter->m_startMax = CQGVector2(100, 100);
+    CQGParticleEngine* e = AddEngine(0, emitter);
+    e->SetRunning(true, false);
+    At(0);
+    At(10);
+    device->draws.clear();
+    layer->Render();
+    if (threeD) {
+        ASSERT_EQ(device->draws.size(), 1u);
+        const uint32_t diffuse = device->draws[0].vertices[0].diffuse; // alpha, red, green, blue
+        EXPECT_EQ(diffuse, 0xFF000000u | uint32_t(red) << 16 | uint32_t(green) << 8 | blue);
+    } else {
+        const uint8_t* at = engine->GetDisplay()->m_drawTarget + 100 * engine->GetDisplay()->m_drawPitch + 100 * 4;
+        EXPECT_EQ(at[0], blue);
+        EXPECT_EQ(at[1], green);
+        EXPECT_EQ(at[2], red);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ParticleColour, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "ThreeD" : "Software"); });
+
 TEST_F(ParticleEngine, ThreeDPathSendsOneBatchPerEmitterWithinTheEngineClip)
 {
     OpenDisplay(true);

@@ -41,6 +41,11 @@ TEST_F(RegistryTest, TableNamesEngineNamesAndFreshIds)
     EXPECT_EQ(GetResourceId(""), kNoResourceId);
     EXPECT_EQ(GetResourceId(nullptr), kNoResourceId);
 
+    // Looking a name up never enters it.
+    EXPECT_EQ(FindResourceId("BTN_OK"), 635);
+    EXPECT_EQ(FindResourceId("btn_ok"), kNoResourceId);
+    EXPECT_EQ(FindResourceId(""), kNoResourceId);
+
     // Names compare exactly: another case is another name.
     const int32_t lower = GetResourceId("btn_ok");
     EXPECT_EQ(lower, kFirstFreshResourceId);

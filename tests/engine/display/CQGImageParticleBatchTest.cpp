@@ -93,6 +93,7 @@ TEST_F(ParticleBatch, QuadIsTwoTrianglesThroughTheMatrixMovedByHalfAPixel)
     CQGMatrix m;
     m.Scale(2, 2);
     m.Translate(100, 50);
+    // A content colour (red 0x33, green 0x22, blue 0x11) goes out in the device's order.
     CQGImage::AddParticleQuad(0x112233, m, sheet, 1, 128);
     ASSERT_EQ(sheet->particleVertexCount, 6);
 
@@ -111,7 +112,7 @@ TEST_F(ParticleBatch, QuadIsTwoTrianglesThroughTheMatrixMovedByHalfAPixel)
         EXPECT_EQ(v.v, want[i].v) << i;
         EXPECT_EQ(v.z, 0.0f);
         EXPECT_EQ(v.rhw, 1.0f);
-        EXPECT_EQ(v.diffuse, 0x80112233u);
+        EXPECT_EQ(v.diffuse, 0x80332211u);
         EXPECT_EQ(v.specular, 0u);
     }
     // Frames outside the sheet add nothing.

@@ -4,14 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
-CAdventureObject Object(int32_t state, CQGConditionPosition position)
+std::unique_ptr<CAdventureObject> Object(int32_t state, CQGConditionPosition position)
 {
-    CAdventureObject object;
-    object.m_rect = {100, 200, 160, 240};
-    object.m_state = state;
-    object.m_position = position;
+    auto object = std::make_unique<CAdventureObject>();
+    object->m_rect = {100, 200, 160, 240};
+    object->m_state = state;
+    object->m_position = position;
     return object;
 }
 
@@ -20,7 +22,8 @@ CAdventureObject Object(int32_t state, CQGConditionPosition position)
 TEST(CAdventureObject, PositionStatesDrawAndCoverAtTheStoredOffset)
 {
     for (int32_t state : {VISIBLE_POSITION, ACTIVE_POSITION}) {
-        const CAdventureObject object = Object(state, {5, -3});
+        const auto owned = Object(state, {5, -3});
+        const CAdventureObject& object = *owned;
         CQGMatrix matrix;
         object.GetTransform(matrix);
         EXPECT_TRUE(matrix.IsTranslationOnly());
@@ -34,7 +37,8 @@ TEST(CAdventureObject, PositionStatesDrawAndCoverAtTheStoredOffset)
 
 TEST(CAdventureObject, OtherStatesIgnoreTheStoredOffset)
 {
-    const CAdventureObject object = Object(ACTIVE, {5, -3});
+    const auto owned = Object(ACTIVE, {5, -3});
+    const CAdventureObject& object = *owned;
     CQGMatrix matrix;
     object.GetTransform(matrix);
     EXPECT_EQ(matrix.tx(), 100);
@@ -46,7 +50,8 @@ TEST(CAdventureObject, OtherStatesIgnoreTheStoredOffset)
 
 TEST(CAdventureObject, RotationStatesTurnAboutThePivotClockwise)
 {
-    CAdventureObject object = Object(ACTIVE_ROTATE, {CQGConditionContext::AngleWord(90.0f), 0});
+    const auto owned = Object(ACTIVE_ROTATE, {CQGConditionContext::AngleWord(90.0f), 0});
+    CAdventureObject& object = *owned;
     object.m_pivot = {30, 20};
     object.UpdateRotationMatrix(0);
     CQGMatrix matrix;

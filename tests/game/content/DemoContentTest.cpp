@@ -2,13 +2,21 @@
 // Resources.vqr of the program folder.
 #include "engine/base/ProgramFolder.h"
 #include "game/content/CUserData.h"
+#include "game/content/CXMLActiveItems.h"
+#include "game/content/CXMLAdventure.h"
+#include "game/content/CXMLAdventureMap.h"
+#include "game/content/CXMLInventory.h"
+#include "game/content/CXMLJournalData.h"
 #include "game/content/CXMLEventTable.h"
 #include "game/content/CXMLGoals.h"
 #include "game/content/CXMLStateTable.h"
 #include "game/content/ResourceIds.h"
 #include "tests/game/content/GameContentFixture.h"
 
+#include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -68,6 +76,132 @@ TEST_F(DemoContentTest, TheFirstStepsOfTheStoryPlay)
     EXPECT_FALSE(events->CanInteract(profile, Id("BMB_FUSEBOX"), {Id("INV_FUSE")}, item));
     EXPECT_TRUE(events->CanInteract(profile, Id("BMB_FUSEBOX"), {Id("INV_FUSE"), Id("INV_BRASSKEY")}, item));
     EXPECT_EQ(item, Id("INV_BRASSKEY"));
+}
+
+// The pictures the story compiler listed for make_demo_art: id -> path below the program folder
+// (without "Resources/") and size.
+struct ManifestPicture {
+    std::string path;
+    int width = 0, height = 0;
+};
+
+std::map<std::string, ManifestPicture> ReadArtManifest()
+{
+    std::map<std::string, ManifestPicture> pictures;
+    std::ifstream in(QG_STORY_ART);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream words(line);
+        std::string id, path, size;
+        words >> id >> path >> size;
+        ManifestPicture picture;
+        picture.path = path.substr(path.find('/') + 1);
+        std::sscanf(size.c_str(), "%dx%d", &picture.width, &picture.height);
+        pictures[id] = picture;
+    }
+    return pictures;
+}
+
+// The bytes of a file below the program folder, from the archive; empty when it holds none.
+std::vector<uint8_t> ReadArchived(CQGResourceManager& manager, const char* path)
+{
+    uint32_t count = 0;
+    uint8_t* bytes = manager.ReadFile(CQGString::ConcatText(GetProgramFolder(), path).c_str(), &count);
+    std::vector<uint8_t> result(bytes, bytes + count);
+    CQGResourceManager::FreeBuffer(bytes);
+    return result;
+}
+
+// A PNG's size from its header; 0 x 0 for anything else.
+std::pair<int, int> PngSize(const std::vector<uint8_t>& bytes)
+{
+    if (bytes.size() < 24 || bytes[1] != 'P' || bytes[2] != 'N' || bytes[3] != 'G')
+        return {0, 0};
+    const auto word = [&](int at) {
+        return static_cast<int>(bytes[at] << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3]);
+    };
+    return {word(16), word(20)};
+}
+
+// Every adventure scene of the story loads from the archive without a message. Each object's
+// picture was drawn at the size the story gives and is packed; each popup's backdrop has the size
+// of one of the four zoom frames; every exit leads to a scene code of the table.
+TEST_F(DemoContentTest, EveryAdventureSceneLoadsWithItsPicturesAndExits)
+{
+    const std::map<std::string, ManifestPicture> pictures = ReadArtManifest();
+    ASSERT_FALSE(pictures.empty()) << QG_STORY_ART;
+    const std::set<std::pair<int, int>> frames{{300, 300}, {266, 500}, {640, 480}, {500, 480}};
+    int scenes = 0;
+    testing::internal::CaptureStderr();
+    for (int index = kHogSceneCount; index < kSceneCount; ++index) {
+        const CQGString path = GetAdventureScenePath(GetSceneCode(index));
+        if (ReadArchived(*manager, path.c_str()).empty())
+            continue;
+        ++scenes;
+        SCOPED_TRACE(path.c_str());
+        const CXMLAdventure* scene = GetGameContent<CXMLAdventure>(path.c_str());
+        ASSERT_NE(scene, nullptr);
+        EXPECT_NE(scene->GetEventTable(), nullptr);
+        EXPECT_FALSE(scene->GetObjects().empty());
+        std::set<const CAdventurePopup*> backdrops;
+        for (const auto& object : scene->GetObjects()) {
+            const std::string image = GetResourceName(object->m_imageId).c_str();
+            auto it = pictures.find(image);
+            ASSERT_NE(it, pictures.end()) << "no picture for " << image;
+            const std::vector<uint8_t> file = ReadArchived(*manager, it->second.path.c_str());
+            EXPECT_FALSE(file.empty()) << it->second.path;
+            const std::pair<int, int> png = PngSize(file);
+            if (png.first != 0) {
+                EXPECT_EQ(png, std::make_pair(it->second.width, it->second.height)) << image;
+            }
+            if (object->m_parentPopup != nullptr && backdrops.insert(object->m_parentPopup).second) {
+                EXPECT_EQ(frames.count({it->second.width, it->second.height}), 1u) << image << " backs a zoom view";
+            }
+        }
+        for (const auto& exit : scene->GetNavigations())
+            EXPECT_NE(GetSceneIndex(exit->m_destination.c_str()), kNoSceneIndex) << exit->m_destination.c_str();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(scenes, 19);
+}
+
+// The other files of the story's adventure: the active items, the inventory, the map's 17 hubs
+// and the journal, which a finished story completes.
+TEST_F(DemoContentTest, TheAdventuresListsMapAndJournalLoad)
+{
+    const CXMLActiveItems* active = GetGameContent<CXMLActiveItems>(kActiveItemsPath);
+    const CXMLInventory* inventory = GetGameContent<CXMLInventory>(kInventoryPath);
+    const CXMLAdventureMap* map = GetGameContent<CXMLAdventureMap>(kAdventureMapPath);
+    const CXMLJournalData* journal = GetGameContent<CXMLJournalData>(kJournalDataPath);
+    ASSERT_TRUE(active && inventory && map && journal);
+    EXPECT_EQ(active->GetItems(GetSceneIndex("BMB")).count(Id("BMB_LETTER")), 1u);
+    EXPECT_EQ(active->GetItemPopup(Id("BMB_KEY")), Id("BMB_COATPOCKET"));
+    ASSERT_NE(inventory->Find(Id("INV_FUSE")), nullptr);
+    EXPECT_EQ(inventory->Find(Id("INV_FUSE"))->display, "Fuse");
+    EXPECT_EQ(inventory->Find(Id("INV_FUSE"))->imageId, Id("IMG_HAND_INV_FUSE"));
+    EXPECT_EQ(map->GetHubs().size(), 17u);
+    std::set<int32_t> prefixes;
+    for (const auto& hub : map->GetHubs())
+        prefixes.insert(hub->prefix);
+    EXPECT_EQ(prefixes.size(), 17u);
+    EXPECT_EQ(map->GetHubOfScene(GetSceneIndex("SJC")), HUB_SJ);
+    EXPECT_EQ(map->GetFirstSceneOfHub(HUB_BP), GetSceneIndex("BPG"));
+    EXPECT_EQ(journal->GetPostcards().size(), 15u);
+    EXPECT_EQ(journal->GetBrochures().size(), 18u);
+
+    CUserData profile;
+    profile.Reset(1);
+    const int start = journal->GetCompletionPercent(profile.GetConditionContext());
+    EXPECT_GT(start, 0);
+    EXPECT_LT(start, 100);
+    for (const char* flag : {"BMB_POSTCARD_TAKEN", "OSB_POSTCARD_TAKEN", "PAB_POSTCARD_TAKEN", "SJA_POSTCARD_TAKEN",
+                             "OSA_CATALOGUE_TAKEN", "BPG_GUIDE_TAKEN", "SJA_TIDETABLE_TAKEN", "PAB_BROCHURE_TAKEN",
+                             "BMB_LETTER_READ", "BMB_TELEGRAM_READ", "BMB_CLUE", "OSB_PAINTING_TAKEN",
+                             "BPG_PAINTING_TAKEN", "PAB_PAINTING_TAKEN"})
+        profile.SetState(Id(flag), STATE_TRUE);
+    profile.SetState(Id("BPD_TABLEZOOM_MASK"), INVISIBLE);
+    EXPECT_EQ(journal->GetCompletionPercent(profile.GetConditionContext()), 100);
 }
 
 } // namespace

@@ -1,0 +1,3 @@
+#include "game/screens/CStoryWinScreen.h"
+
+void CStoryWinScreen::Create() {}

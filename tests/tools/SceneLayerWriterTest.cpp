@@ -1,0 +1,54 @@
+#include "tools/story_compiler/SceneLayerWriter.h"
+
+#include "tests/tools/StoryFixture.h"
+
+namespace {
+
+TEST(SceneLayerWriter, RegistersEveryObjectPictureAndHoldsTheSceneEffects)
+{
+    StoryCompiler compiler;
+    ASSERT_TRUE(CompileStory(compiler, {{"story/BMB.story", R"(scene BMB "Hall"
+object BMB_BACK 0 0
+object BMB_DOOR 430 560 size=160x90 state=ACTIVE
+fx BMB_ANI_DOOR effect of=BMB_DOOR
+fx BMB_ANI_LAMPS sprite
+fx BMB_PE_DUST particles at=220,180
+fx BMB_MOVIE movie file=Clip.ivf at=10,20
+fx BMB_ANI_MADE runtime
+)"},
+                                        {"story/BMF.story", "scene BMF \"Cloakroom\"\nobject BMF_BACK 0 0\n"}}))
+        << Problems(compiler);
+    const std::string* layer = compiler.Output().Find(SceneLayerWriter::Path("BMB"));
+    ASSERT_NE(layer, nullptr);
+    for (const char* line : {
+             R"(<Layer Path="Data\Adventures\Art\BMB">)",
+             R"(<Include Src="\Data\Adventures\Common.xml"/>)",
+             R"(<Image ID="BMB_BACK" Src="BMB_BACK.jpg"/>)",
+             R"(<Image ID="BMB_DOOR" Src="BMB_DOOR.png"/>)",
+             R"(<AnimationEffect ID="BMB_ANI_DOOR" x="430" y="560" Align="ALIGN_LEFT_TOP" Running="false")",
+             R"(<ImageEffect Src="BMB_DOOR.png"/>)",
+             R"(<AnimationSimple Src="\Data\UI\Glint.png" ID="BMB_ANI_LAMPS")",
+             R"(<ParticleEngine ID="BMB_PE_DUST" x="220" y="180" Running="false">)",
+             R"(<Movie ID="BMB_MOVIE" Src="\Data\Movies\Clip.ivf" x="10" y="20")",
+         })
+        EXPECT_NE(layer->find(line), std::string::npos) << line << "\n" << *layer;
+    EXPECT_EQ(layer->find("BMB_ANI_MADE"), std::string::npos);
+    // A hidden-object scene is played on layers of its own.
+    EXPECT_EQ(compiler.Output().Find(SceneLayerWriter::Path("BMF")), nullptr);
+}
+
+TEST(SceneLayerWriter, ReportsEffectsItCannotMake)
+{
+    StoryCompiler compiler;
+    EXPECT_FALSE(CompileStory(compiler, {{"story/BMB.story", R"(scene BMB "Hall"
+object BMB_BACK 0 0
+fx BMB_ANI_A effect of=BMB_NOTHING
+fx BMB_ANI_B wobble
+fx BMB_MOVIE movie
+)"}}));
+    EXPECT_TRUE(HasProblem(compiler, "of=BMB_NOTHING is no object"));
+    EXPECT_TRUE(HasProblem(compiler, "unknown kind wobble"));
+    EXPECT_TRUE(HasProblem(compiler, "a movie needs file="));
+}
+
+} // namespace
