@@ -295,6 +295,12 @@ void CGameSceneLayer::OpenPopup(CSceneObject* opener)
         return;
     if (m_animLayer && m_animLayer->m_rolloverParticle)
         m_animLayer->m_rolloverParticle->m_emitting = false;
+    // The opener's halo goes out with the popup open over the scene.
+    if (m_scene->ClearPopupHalos())
+        RenderScene(false);
+    if (m_engine)
+        m_engine->ResetCursor();
+    m_cursorKind = CURSOR_ARROW;
     if (!layer->m_imageRendered && layer->m_image) {
         layer->m_image->Clear(kOpaqueBlack);
         m_scene->RenderObjects(*layer, layer->m_image.get(), true, opener->m_popup);
