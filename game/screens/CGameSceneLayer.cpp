@@ -161,7 +161,8 @@ void CGameSceneLayer::DrawAfterChildren()
 void CGameSceneLayer::DealItems(bool keep)
 {
     if (!keep && m_scene) {
-        // A general play takes every findable object the scene marks; the story layer deals.
+        // The general layer has no deal of its own (no screen of the game plays one); the story
+        // layer deals. The decoys are thinned all the same.
         m_scene->HideUnusedObjects(m_hidePercent[0], m_hidePercent[1], m_hidePercent[2]);
     }
     if (m_relaxed && m_scene)
