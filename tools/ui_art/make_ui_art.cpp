@@ -25,6 +25,8 @@ const Colour kBrass{198, 156, 74, 255};
 const Colour kWood{92, 58, 34, 255};
 const Colour kDarkWood{50, 31, 19, 255};
 const Colour kParchment{238, 224, 190, 255};
+// Dialog panels are dark, so that their beige texts read.
+const Colour kDialogPaper{70, 46, 30, 255};
 const Colour kInk{62, 42, 28, 255};
 const Colour kNavy{28, 38, 68, 255};
 const Colour kGreen{52, 92, 66, 255};
@@ -586,9 +588,9 @@ const std::vector<UiPicture>& Table()
         {"", "UI/HogPanel.png", 1024, 88, 1, Layout::Single, EdgeStrip(kWood, true)},
         {"IMG_FOUND_LINE", "UI/FoundLine.png", 240, 8, 1, Layout::Single, FoundLine()},
         // Dialogs: panels and the dimming pictures drawn over the screen below.
-        {"", "UI/DialogSmall.png", 480, 280, 1, Layout::Single, Panel(kParchment)},
-        {"", "UI/DialogMedium.png", 560, 420, 1, Layout::Single, Panel(kParchment)},
-        {"", "UI/DialogLarge.png", 720, 560, 1, Layout::Single, Panel(kParchment)},
+        {"", "UI/DialogSmall.png", 480, 280, 1, Layout::Single, Panel(kDialogPaper)},
+        {"", "UI/DialogMedium.png", 560, 420, 1, Layout::Single, Panel(kDialogPaper)},
+        {"", "UI/DialogLarge.png", 720, 560, 1, Layout::Single, Panel(kDialogPaper)},
         {"IMG_SP_SCREEN_FADE", "UI/ScreenFadeSelectPlayer.png", 1024, 768, 1, Layout::Single, FlatFill({14, 12, 24, 255})},
         {"IMG_NP_SCREEN_FADE", "UI/ScreenFadeNewPlayer.png", 1024, 768, 1, Layout::Single, FlatFill({14, 12, 24, 255})},
         {"IMG_HS_SCREEN_FADE", "UI/ScreenFadeHighScores.png", 1024, 768, 1, Layout::Single, FlatFill({14, 12, 24, 255})},
