@@ -12,6 +12,7 @@
 #include "game/content/ResourceIds.h"
 #include "game/screens/CMenuScreen.h"
 #include "platform/OpenUrl.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -30,10 +31,13 @@ protected:
         savedFolder = GetProgramFolder().c_str();
         SetProgramFolder((folder.string() + "/").c_str());
         Start();
+        // The browser is opened through the backend, which records the addresses.
+        ASSERT_TRUE(qg::platform::Init(qg::platform::Backend::Headless));
         headless::ClearOpenedUrls();
     }
     void TearDown() override
     {
+        qg::platform::Shutdown();
         EngineFixture::TearDown();
         SetProgramFolder(savedFolder.c_str());
         std::filesystem::remove_all(folder);
