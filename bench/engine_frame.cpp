@@ -26,7 +26,6 @@
 #include "engine/runtime/CQGEngine.h"
 #include "engine/runtime/CQGGameSettings.h"
 #include "engine/runtime/CQGGameWnd.h"
-#include "engine/runtime/CQGSystemServices.h"
 #include "engine/runtime/CQGWnd.h"
 #include "platform/Platform.h"
 #include "platform/VideoDevice.h"

@@ -98,6 +98,10 @@ void ForgetWindowTimers(WindowId window)
         it = it->window == window ? ts.erase(it) : it + 1;
 }
 
+const std::deque<Message>& QueuedMessages() { return Q().messages; }
+
+void ClearMessages() { Q().messages.clear(); }
+
 void ResetQueue()
 {
     Q().messages.clear();
@@ -157,6 +161,8 @@ bool SetTimer(WindowId window, uintptr_t id, uint32_t intervalMs)
 {
     if (!IsWindow(window))
         return false;
+    if (backend::Current() != nullptr)
+        backend::Current()->NoteTimer(window, id, intervalMs, true);
     uint32_t due = backend::Now() + intervalMs;
     for (backend::Timer& t : backend::Q().timers)
         if (t.window == window && t.id == id) {
@@ -170,6 +176,8 @@ bool SetTimer(WindowId window, uintptr_t id, uint32_t intervalMs)
 
 bool KillTimer(WindowId window, uintptr_t id)
 {
+    if (backend::Current() != nullptr)
+        backend::Current()->NoteTimer(window, id, 0, false);
     auto& ts = backend::Q().timers;
     for (auto it = ts.begin(); it != ts.end(); ++it)
         if (it->window == window && it->id == id) {

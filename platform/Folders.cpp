@@ -1,5 +1,7 @@
 #include "platform/Folders.h"
 
+#include "platform/backend/Backend.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <pwd.h>
@@ -11,6 +13,7 @@ namespace qg::platform {
 namespace {
 
 std::string g_programFolderOverride;
+std::string g_executablePathOverride;
 
 std::string WithSlash(std::string path)
 {
@@ -63,6 +66,8 @@ bool IsPrivateFolder(const std::string& path)
 
 std::string ExecutablePath()
 {
+    if (!g_executablePathOverride.empty())
+        return g_executablePathOverride;
     // The executable does not move while it runs; path conversions ask for it often.
     static const std::string path = [] {
         char buffer[4096];
@@ -86,6 +91,23 @@ std::string ProgramFolder()
 std::string UserDataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
 
 std::string UserConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
+
+std::string SpecialFolder(int folderId)
+{
+    if (backend::Current() != nullptr)
+        if (std::optional<std::string> faked = backend::Current()->SpecialFolder(folderId))
+            return faked->empty() ? std::string() : WithSlash(*faked);
+    switch (folderId) {
+    case CSIDL_COMMON_APPDATA:
+    case CSIDL_LOCAL_APPDATA:
+        return UserDataFolder();
+    case CSIDL_APPDATA:
+        return UserConfigFolder();
+    default:
+        // No shared documents or personal folder: callers fall back to the program folder.
+        return {};
+    }
+}
 
 std::string RuntimeFolder()
 {
@@ -149,5 +171,7 @@ void SetProgramFolderForTest(std::string_view nativeFolder)
 {
     g_programFolderOverride = nativeFolder.empty() ? std::string() : WithSlash(std::string(nativeFolder));
 }
+
+void SetExecutablePathForTest(std::string_view nativePath) { g_executablePathOverride = nativePath; }
 
 } // namespace qg::platform

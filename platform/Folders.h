@@ -20,6 +20,20 @@ std::string UserDataFolder();
 // The per-user configuration folder: $XDG_CONFIG_HOME, else ~/.config. Where settings go.
 std::string UserConfigFolder();
 
+// Shell folder ids, in place of SHGetFolderPath's.
+enum : int {
+    CSIDL_PERSONAL = 5,
+    CSIDL_APPDATA = 26,
+    CSIDL_LOCAL_APPDATA = 28,
+    CSIDL_COMMON_APPDATA = 35,
+    CSIDL_COMMON_DOCUMENTS = 46,
+};
+
+// The folder behind a shell folder id: the shared and local application data are
+// UserDataFolder, the roaming one UserConfigFolder; "" for the rest (there is no shared
+// documents or personal folder here). The headless backend may answer in its place.
+std::string SpecialFolder(int folderId);
+
 // The per-user runtime folder: $XDG_RUNTIME_DIR, else /tmp/<uid>-private, made 0700 and
 // refused unless it is a real folder owned by this user with no access for others.
 std::string RuntimeFolder();
@@ -35,7 +49,10 @@ bool CreateFolder(std::string_view nativePath);
 // True when nativePath names an existing folder.
 bool FolderExists(std::string_view nativePath);
 
-// Overrides for tests: an empty value restores the real lookup.
+// Overrides for tests: an empty value restores the real lookup. The executable path is the one
+// fact of the machine a test moves on every backend (a temporary program folder); the program
+// folder follows it unless set itself.
 void SetProgramFolderForTest(std::string_view nativeFolder);
+void SetExecutablePathForTest(std::string_view nativePath);
 
 } // namespace qg::platform

@@ -37,6 +37,16 @@ Cursors& C()
 
 Backend* Current() { return g_backend.get(); }
 
+CursorHandle CursorHandleOf(const void* native)
+{
+    if (native == nullptr)
+        return 0;
+    for (auto& [handle, n] : C().natives)
+        if (n == native)
+            return handle;
+    return 0;
+}
+
 void ResetCursors()
 {
     if (g_backend != nullptr)

@@ -1,7 +1,11 @@
 #include "platform/Resources.h"
 
+#include "platform/backend/Backend.h"
+
 namespace qg::platform {
 namespace {
+// The program's version, shown as "v.1.0.0.0".
+constexpr uint16_t kVersion[4] = {1, 0, 0, 0};
 const ResourceEntry* g_entries = nullptr;
 size_t g_count = 0;
 } // namespace
@@ -18,6 +22,16 @@ std::span<const uint8_t> FindResource(ResourceType type, int id)
         if (g_entries[i].type == type && g_entries[i].id == id && g_entries[i].data != nullptr)
             return {g_entries[i].data, g_entries[i].size};
     return {};
+}
+
+bool GetFileVersion(uint16_t (&parts)[4])
+{
+    std::optional<std::array<uint16_t, 4>> faked;
+    if (backend::Current() != nullptr)
+        faked = backend::Current()->FileVersion();
+    for (int i = 0; i < 4; ++i)
+        parts[i] = faked ? (*faked)[static_cast<size_t>(i)] : kVersion[i];
+    return true;
 }
 
 } // namespace qg::platform

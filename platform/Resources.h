@@ -26,6 +26,9 @@ void SetResourceTable(const ResourceEntry* entries, size_t count);
 // The bytes of a resource; an empty span when the table lacks it.
 std::span<const uint8_t> FindResource(ResourceType type, int id);
 
+// The four parts of the program's version (its version resource); false when it has none.
+bool GetFileVersion(uint16_t (&parts)[4]);
+
 // Installs the generated string table and resource table. Defined only by the generated source
 // linked into the executable.
 void InstallEmbeddedResources();

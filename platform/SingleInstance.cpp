@@ -2,6 +2,7 @@
 
 #include "platform/Folders.h"
 #include "platform/Window.h"
+#include "platform/backend/Backend.h"
 
 #include <cerrno>
 #include <chrono>
@@ -108,6 +109,9 @@ void Answer(Pending& p)
 
 InstanceLock AcquireInstanceLock(std::string_view title, std::string_view runtimeFolder)
 {
+    if (backend::Current() != nullptr)
+        if (std::optional<InstanceLock> faked = backend::Current()->InstanceLockAnswer())
+            return *faked;
     State& s = S();
     if (s.lockFd >= 0)
         return InstanceLock::Acquired;
@@ -136,6 +140,8 @@ InstanceLock AcquireInstanceLock(std::string_view title, std::string_view runtim
 
 bool RaiseRunningCopy(std::string_view className, std::string_view title)
 {
+    if (backend::Current() != nullptr && backend::Current()->InstanceLockAnswer())
+        return backend::Current()->RaiseAnswer(className, title);
     const std::string& path = S().otherSocket;
     sockaddr_un addr;
     if (path.empty() || !FillAddress(addr, path))

@@ -117,6 +117,8 @@ WindowId CreateWindow(const WindowDesc& desc)
     if (w->clientHeight < 0)
         w->clientHeight = 0;
     w->visible = (desc.style & WS_VISIBLE) != 0;
+    if (!b->AdmitWindow(*w))
+        return kNoWindow;
     if ((desc.flags & kWindowHidden) == 0) {
         if (!b->CreateNative(*w))
             return kNoWindow;
@@ -334,6 +336,9 @@ intptr_t SendMessage(WindowId window, uint32_t message, uintptr_t wParam, intptr
 
 intptr_t DefWindowProc(WindowId window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
+    intptr_t taken = 0;
+    if (backend::Current() != nullptr && backend::Current()->TakeDefault({window, message, wParam, lParam}, taken))
+        return taken;
     switch (message) {
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {

@@ -11,11 +11,19 @@
 #include "engine/layers/CQGScreen.h"
 #include "engine/runtime/CQGAppNames.h"
 #include "engine/runtime/CQGGameWnd.h"
-#include "engine/runtime/CQGSystemServices.h"
 #include "engine/runtime/CQGWnd.h"
 #include "engine/sound/CQGSoundController.h"
+#include "platform/Clock.h"
 #include "platform/Codepage1252.h"
+#include "platform/Events.h"
+#include "platform/Folders.h"
+#include "platform/MessageBox.h"
 #include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/SingleInstance.h"
+#include "platform/Window.h"
+
+#include <cstring>
 
 CQGGameApp* g_app = nullptr;
 CQGString g_hardwareConfirmText;
@@ -24,6 +32,8 @@ CQGString g_supportAddress("https://support.example.com/");
 // Defined with the display's error texts.
 extern CQGString g_graphicsDownloadAddress;
 
+namespace pf = qg::platform;
+
 namespace {
 
 // What the crash report says of the program and the machine, as start-up learns it.
@@ -31,7 +41,7 @@ void SetCrashFacts(const CQGDesktopFacts& desktop)
 {
     CQGCrashReportFacts facts;
     uint16_t parts[4] = {};
-    if (SystemServices().fileVersion(parts)) {
+    if (pf::GetFileVersion(parts)) {
         facts.program.fileName = g_appNames.executableBaseName.c_str();
         for (int i = 0; i < 4; ++i)
             facts.program.parts[i] = parts[i];
@@ -50,10 +60,9 @@ CQGApp::~CQGApp() = default;
 
 int CQGApp::Run()
 {
-    CQGSystemServices& sys = SystemServices();
     QGMessageRecord msg;
     for (;;) {
-        if (sys.peekMessage(msg)) {
+        if (pf::PeekMessage(msg)) {
             if (msg.message == WM_QUIT)
                 break;
             CQGWnd::WindowProc(msg.window, msg.message, msg.wParam, msg.lParam);
@@ -68,7 +77,6 @@ int CQGApp::Run()
 void CQGApp::BuildNamesAndFolders()
 {
     CQGAppNames& names = g_appNames;
-    CQGSystemServices& sys = SystemServices();
     if (m_titleId) {
         names.title = CQGString(CQGStringResource{m_titleId});
         names.productFolderName = BuildProductFolderName(names.title);
@@ -80,7 +88,8 @@ void CQGApp::BuildNamesAndFolders()
     SetWindowClassNames(m_windowClassName);
     names.makerFolderName = GetMakerFolderName();
 
-    names.executablePath = sys.executablePath();
+    const std::string executable = pf::ExecutablePath();
+    names.executablePath = executable.empty() ? CQGString() : CQGString(pf::ToEnginePath(executable).c_str());
     if (names.executableBaseName.IsEmpty())
         names.executableBaseName = ExecutableBaseName(names.executablePath);
     if (names.title.IsEmpty()) {
@@ -113,7 +122,7 @@ void CQGApp::BuildNamesAndFolders()
 CQGGameApp::CQGGameApp()
 {
     g_app = this;
-    qg::platform::SeedRandom(SystemServices().getTickCount());
+    pf::SeedRandom(pf::GetTickCount());
 }
 
 CQGGameApp::~CQGGameApp()
@@ -128,17 +137,15 @@ CQGGameApp::~CQGGameApp()
 
 bool CQGGameApp::Init()
 {
-    CQGSystemServices& sys = SystemServices();
-
-    if (!sys.acquireSingleCopy(g_appNames.title)) {
-        m_handedOver = sys.raiseRunningCopy(GetWindowClassName(), g_appNames.title);
+    if (pf::AcquireInstanceLock(g_appNames.title.c_str()) == pf::InstanceLock::AlreadyRunning) {
+        m_handedOver = pf::RaiseRunningCopy(GetWindowClassName().c_str(), g_appNames.title.c_str());
         if (!m_handedOver)
             ShowErrorMessage(72);
-        sys.postQuitMessage(0);
+        pf::PostQuitMessage(0);
         return false;
     }
 
-    CQGDesktopFacts facts = sys.desktopFacts();
+    CQGDesktopFacts facts = ReadDesktopFacts();
     ReadSettingsAtStartup(facts);
     ReadVersionText();
     SetCrashFacts(facts);
@@ -175,7 +182,7 @@ bool CQGGameApp::Init()
     m_engine.GetSound()->LoadClickSound();
 
     if (m_gameWnd->m_hwnd) {
-        sys.showWindow(m_gameWnd->m_hwnd, m_showCommand);
+        pf::ShowWindow(m_gameWnd->m_hwnd, m_showCommand);
         CQGWnd::WindowProc(m_gameWnd->m_hwnd, WM_PAINT, 0, 0);
     }
 
@@ -185,14 +192,13 @@ bool CQGGameApp::Init()
 
 int CQGGameApp::Run()
 {
-    CQGSystemServices& sys = SystemServices();
     QGMessageRecord msg;
     for (;;) {
         bool took;
         if (g_engineRunning) {
-            took = sys.peekMessage(msg);
+            took = pf::PeekMessage(msg);
         } else {
-            sys.getMessage(msg);
+            pf::GetMessage(msg);
             took = true;
         }
         if (took) {
@@ -220,19 +226,18 @@ bool CQGGameApp::RequestQuit()
         m_hiddenWnd->Destroy();
     if (m_gameWnd)
         m_gameWnd->Destroy();
-    SystemServices().postQuitMessage(0);
+    pf::PostQuitMessage(0);
     return true;
 }
 
 void CQGGameApp::Shutdown()
 {
-    CQGSystemServices& sys = SystemServices();
     CQGDisplay* display = m_engine.GetDisplay();
     if (!g_settings.initWarning3D.IsEmpty() && !g_direct3DAtStart && display && display->m_direct3DActive &&
         !g_hardwareConfirmText.IsEmpty()) {
-        sys.messageBeep();
-        if (sys.messageBox(m_gameWnd ? m_gameWnd->m_hwnd : kNoWindow, g_hardwareConfirmText, g_appNames.title,
-                           kMbYesNo | kMbIconQuestion) == kIdNo)
+        pf::MessageBeep(0xFFFFFFFF);
+        if (pf::MessageBox(m_gameWnd ? m_gameWnd->m_hwnd : kNoWindow, g_hardwareConfirmText.c_str(),
+                           g_appNames.title.c_str(), kMbYesNo | kMbIconQuestion) == kIdNo)
             g_settings.hardwareAcceleration = false;
     }
     WriteSettingsAtExit();
@@ -261,6 +266,27 @@ int QGWinMain(const CQGString& commandLine, int showCommand)
     return app->Run();
 }
 
+bool LookupBuiltInResource(const char* type, int id, const uint8_t** data, size_t* size)
+{
+    pf::ResourceType kind;
+    if (std::strcmp(type, "TXT") == 0)
+        kind = pf::ResourceType::Txt;
+    else if (std::strcmp(type, "PNG") == 0)
+        kind = pf::ResourceType::Png;
+    else if (std::strcmp(type, "WAVE") == 0)
+        kind = pf::ResourceType::Wave;
+    else if (std::strcmp(type, "ICON") == 0)
+        kind = pf::ResourceType::Icon;
+    else
+        return false;
+    std::span<const uint8_t> bytes = pf::FindResource(kind, id);
+    if (bytes.empty())
+        return false;
+    *data = bytes.data();
+    *size = bytes.size();
+    return true;
+}
+
 CQGString BuildCommandLine(int argc, char** argv)
 {
     std::string line;
@@ -278,13 +304,16 @@ CQGString BuildCommandLine(int argc, char** argv)
 
 bool RegisterWindowClasses()
 {
-    return SystemServices().registerWindowClasses(GetWindowClassName(), GetHiddenWindowClassName());
+    // Both classes are served by CQGWnd::WindowProc.
+    return pf::RegisterWindowClass(GetWindowClassName().c_str(), pf::CS_VREDRAW | pf::CS_HREDRAW | pf::CS_DBLCLKS,
+                                   &CQGWnd::WindowProc, 50) &&
+           pf::RegisterWindowClass(GetHiddenWindowClassName().c_str(), 0, &CQGWnd::WindowProc, 0);
 }
 
 bool ReadVersionText()
 {
     uint16_t parts[4] = {};
-    if (!SystemServices().fileVersion(parts))
+    if (!pf::GetFileVersion(parts))
         return false;
     g_appNames.versionText.Format("v.%d.%d.%d.%d", parts[0], parts[1], parts[2], parts[3]);
     return true;

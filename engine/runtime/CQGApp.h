@@ -97,6 +97,8 @@ int QGWinMain(const CQGString& commandLine, int showCommand);
 // The command line as one blank-separated text: program path first, arguments holding blanks
 // quoted.
 CQGString BuildCommandLine(int argc, char** argv);
+// Finds a compiled-in resource by type name ("TXT", "PNG", "WAVE", "ICON") and id.
+bool LookupBuiltInResource(const char* type, int id, const uint8_t** data, size_t* size);
 bool RegisterWindowClasses();
 bool ReadVersionText();
 bool ReadDistributorFile();

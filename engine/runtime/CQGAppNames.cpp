@@ -1,7 +1,8 @@
 #include "engine/runtime/CQGAppNames.h"
 
-#include "engine/runtime/CQGSystemServices.h"
 #include "platform/Codepage1252.h"
+#include "platform/Folders.h"
+#include "platform/Paths.h"
 
 CQGAppNames g_appNames;
 
@@ -22,13 +23,22 @@ CQGString BuildProductFolderName(const CQGString& title)
     return name;
 }
 
-void CreateFolder(const CQGString& path) { SystemServices().createFolder(path); }
+namespace {
+
+bool FolderExists(const CQGString& path)
+{
+    return qg::platform::FolderExists(qg::platform::ToNativePath(path.c_str()));
+}
+
+} // namespace
+
+void CreateFolder(const CQGString& path) { qg::platform::CreateFolder(qg::platform::ToNativePath(path.c_str())); }
 
 CQGString GetSpecialFolder(int folderId, bool withSubfolders)
 {
-    CQGSystemServices& sys = SystemServices();
-    CQGString folder = sys.specialFolderBase(folderId);
-    if (folder.IsEmpty() || !sys.folderExists(folder))
+    const std::string base = qg::platform::SpecialFolder(folderId);
+    CQGString folder = base.empty() ? CQGString() : CQGString(qg::platform::ToEnginePath(base).c_str());
+    if (folder.IsEmpty() || !FolderExists(folder))
         return CQGString();
     while (folder.GetLength() > 1 && IsSeparator(folder[folder.GetLength() - 1]))
         folder = folder.Prefix(folder.GetLength() - 1);
@@ -39,7 +49,7 @@ CQGString GetSpecialFolder(int folderId, bool withSubfolders)
         folder.AppendChar('\\');
         folder.Append(g_appNames.productFolderName);
         CreateFolder(folder);
-        if (!sys.folderExists(folder))
+        if (!FolderExists(folder))
             return CQGString();
     }
     folder.AppendChar('\\');

@@ -9,7 +9,6 @@
 #include "engine/runtime/CQGEngine.h"
 #include "engine/runtime/CQGGameSettings.h"
 #include "engine/runtime/CQGGameWnd.h"
-#include "engine/runtime/CQGSystemServices.h"
 #include "platform/Cursor.h"
 #include "platform/Resources.h"
 
@@ -97,7 +96,7 @@ void CQGEngine::SetWindowCursor(qg::platform::CursorHandle cursor)
 {
     if (m_gameWnd)
         m_gameWnd->m_cursor = cursor;
-    SystemServices().setCursor(cursor);
+    qg::platform::SetCursor(cursor);
 }
 
 void CQGEngine::SetCursor(int kind)
@@ -138,7 +137,7 @@ void CQGEngine::UpdateEngineCursor()
     GetCursorPosition(p, outside, false);
     if (outside) {
         if (!m_systemCursorShown) {
-            SetWindowCursor(SystemServices().arrowCursor());
+            SetWindowCursor(qg::platform::LoadSystemCursor(qg::platform::SystemCursor::Arrow));
             m_systemCursorShown = true;
         }
         PlaceDisplayCursor(QGRect{}, -1);

@@ -14,9 +14,12 @@
 #include "engine/runtime/CQGEngineResourceMedia.h"
 #include "engine/runtime/CQGGameSettings.h"
 #include "engine/runtime/CQGGameWnd.h"
-#include "engine/runtime/CQGSystemServices.h"
+#include "engine/runtime/QGTime.h"
 #include "engine/sound/CQGSoundController.h"
+#include "platform/Clock.h"
+#include "platform/Cursor.h"
 #include "platform/MulDiv.h"
+#include "platform/Window.h"
 
 CQGEngine* g_engine = nullptr;
 bool g_engineRunning = false;
@@ -133,7 +136,7 @@ bool CQGEngine::Init(CQGHiddenWnd* hiddenWnd, CQGGameWnd* gameWnd, bool fullScre
     g_direct3DAtStart = m_display->m_direct3DActive;
     if (g_direct3DAtStart && g_settings.customCursor && m_gameWnd) {
         m_gameWnd->m_cursor = 0;
-        SystemServices().setCursor(0);
+        qg::platform::SetCursor(0);
     }
 
     for (int id : kBuiltInImages)
@@ -183,7 +186,7 @@ void CQGEngine::Tick()
     uint32_t due = m_lastFrameTime + static_cast<uint32_t>(m_framePeriod);
     int32_t wait = static_cast<int32_t>(due - Now());
     if (wait >= 0)
-        SystemServices().sleep(static_cast<uint32_t>(wait));
+        qg::platform::Sleep(static_cast<uint32_t>(wait));
 }
 
 void CQGEngine::Update(int gameTime, int elapsed)
@@ -375,7 +378,7 @@ void CQGEngine::Draw(bool forcePresent)
     if (m_mouseRedispatch) {
         m_mouseRedispatch = false;
         int x = 0, y = 0;
-        SystemServices().cursorPos(m_gameWnd ? m_gameWnd->m_hwnd : kNoWindow, x, y);
+        GetClientCursorPos(m_gameWnd ? m_gameWnd->m_hwnd : kNoWindow, x, y);
         OnMouseMove(GetMouseButtonFlags(), x, y);
     }
     m_forcePresent = false;
@@ -467,17 +470,16 @@ void CQGEngine::OnWindowSizeChanged(unsigned sizeType)
 
 void CQGEngine::OnDisplayChange(unsigned bits, unsigned width, unsigned height)
 {
-    CQGSystemServices& sys = SystemServices();
     bool fullScreen = m_display->m_fullScreen;
     if (!fullScreen || m_minimised) {
         g_settings.desktopDepth = static_cast<int>(bits);
         if (bits < 16 && !fullScreen && !m_minimised && m_gameWnd && m_gameWnd->m_hwnd)
-            sys.showWindow(m_gameWnd->m_hwnd, SW_MINIMIZE);
+            qg::platform::ShowWindow(m_gameWnd->m_hwnd, SW_MINIMIZE);
     }
     bool wasPortrait = g_settings.screenWidth < g_settings.screenHeight;
     bool isPortrait = width < height;
     if (wasPortrait != isPortrait) {
-        CQGDesktopFacts facts = sys.desktopFacts();
+        CQGDesktopFacts facts = ReadDesktopFacts();
         g_settings.screenWidth = facts.screenWidth;
         g_settings.screenHeight = facts.screenHeight;
         if (fullScreen)
@@ -535,7 +537,7 @@ void CQGEngine::Shutdown()
 
     if (m_timerRunning) {
         if (m_gameWnd && m_gameWnd->m_hwnd)
-            SystemServices().killTimer(m_gameWnd->m_hwnd, kWindowedTimerId);
+            qg::platform::KillTimer(m_gameWnd->m_hwnd, kWindowedTimerId);
         m_timerRunning = false;
     }
 

@@ -11,8 +11,10 @@
 #include "engine/runtime/CQGEngine.h"
 #include "engine/runtime/CQGGameSettings.h"
 #include "engine/runtime/CQGGameWnd.h"
-#include "engine/runtime/CQGSystemServices.h"
 #include "engine/sound/CQGSoundController.h"
+#include "platform/MessageBox.h"
+#include "platform/SystemMetrics.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -56,19 +58,19 @@ void ShowDisplayError(int32_t code, CQGDisplay* display)
         display->HoldClosed(true);
         display->Release(true);
     }
-    CQGSystemServices& sys = SystemServices();
     const CQGSettingsValues& s = g_settings;
     if (code == kDisplayNoDirectDraw && s.screenWidth < s.screenHeight) {
-        sys.messageBox(kNoWindow, CQGString(CQGStringResource{68}), g_appNames.title, kMbIconWarning);
+        qg::platform::MessageBox(kNoWindow, CQGString(CQGStringResource{68}).c_str(), g_appNames.title.c_str(),
+                                 kMbIconWarning);
     } else if (code == kDisplayNoDirectDraw) {
         CQGString text(CQGStringResource{69});
         text.Append(g_graphicsDownloadAddress.c_str());
-        sys.messageBox(kNoWindow, text, g_appNames.title, kMbIconError);
+        qg::platform::MessageBox(kNoWindow, text.c_str(), g_appNames.title.c_str(), kMbIconError);
     } else {
         CQGString text;
         text.FormatResource(70, static_cast<unsigned>(code));
         text.Append(g_graphicsDownloadAddress.c_str());
-        sys.messageBox(kNoWindow, text, g_appNames.title, kMbIconError);
+        qg::platform::MessageBox(kNoWindow, text.c_str(), g_appNames.title.c_str(), kMbIconError);
     }
     if (display)
         display->HoldClosed(false);
@@ -116,9 +118,8 @@ void CQGEngine::StoreDisplaySettings()
 
 int CQGEngine::RefreshRate() const
 {
-    // A rate the system services know (or a test sets) comes first, then the device's.
-    CQGSystemServices& sys = SystemServices();
-    const int rate = sys.refreshRate ? sys.refreshRate() : -1;
+    // The desktop's rate comes first, then the device's.
+    const int rate = qg::platform::GetDesktopRefreshRate();
     return rate > 0 ? rate : m_display->GetRefreshRate();
 }
 
@@ -156,17 +157,16 @@ int32_t CQGEngine::SetDisplayMode(bool fullScreen, bool recreateWindow, bool all
     // The timer and the corner icon follow the mode the display opened, which differs from the
     // one asked for when a portrait desktop fell back to a window or a desktop that cannot show
     // a window forced full screen.
-    CQGSystemServices& sys = SystemServices();
     const bool haveWindow = m_gameWnd && m_gameWnd->m_hwnd;
     if (!m_display->m_fullScreen) {
         if (!m_timerRunning && haveWindow) {
-            sys.setTimer(m_gameWnd->m_hwnd, kWindowedTimerId, static_cast<unsigned>(10 * m_framePeriod));
+            qg::platform::SetTimer(m_gameWnd->m_hwnd, kWindowedTimerId, static_cast<unsigned>(10 * m_framePeriod));
             m_timerRunning = true;
         }
     } else {
         if (m_timerRunning) {
             if (haveWindow)
-                sys.killTimer(m_gameWnd->m_hwnd, kWindowedTimerId);
+                qg::platform::KillTimer(m_gameWnd->m_hwnd, kWindowedTimerId);
             m_timerRunning = false;
         }
         QGPoint corner{1024, 0};
@@ -244,9 +244,8 @@ bool CQGEngine::SetFullScreen(bool fullScreen)
     HideSystemCursorIfEngineDrawn();
     CloseSwitchBracket();
     if (m_gameWnd && m_gameWnd->m_hwnd) {
-        CQGSystemServices& sys = SystemServices();
-        sys.showWindow(m_gameWnd->m_hwnd, SW_SHOWNORMAL);
-        sys.setForegroundWindow(m_gameWnd->m_hwnd);
+        qg::platform::ShowWindow(m_gameWnd->m_hwnd, SW_SHOWNORMAL);
+        qg::platform::SetForegroundWindow(m_gameWnd->m_hwnd);
     }
     m_initialised = true;
     if (m_minimised) {

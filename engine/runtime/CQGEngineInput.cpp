@@ -11,8 +11,8 @@
 #include "engine/runtime/CQGEngine.h"
 #include "engine/runtime/CQGGameSettings.h"
 #include "engine/runtime/CQGGameWnd.h"
-#include "engine/runtime/CQGSystemServices.h"
 #include "platform/Input.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -140,13 +140,13 @@ void CQGEngine::GetCursorPosition(QGPoint& point, bool& outside, bool check) con
 {
     int x = 0, y = 0;
     const QGWindowHandle window = m_gameWnd ? m_gameWnd->m_hwnd : kNoWindow;
-    SystemServices().cursorPos(window, x, y);
+    GetClientCursorPos(window, x, y);
     if (m_display->m_fullScreen) {
         WindowToLogical(x, y, false);
         outside = check && g_settings.wideScreen && !InLogicalScreen(x, y);
     } else {
         // Inside the client area but under another window is outside too.
-        outside = !InLogicalScreen(x, y) || !SystemServices().pointerOverWindow(window);
+        outside = !InLogicalScreen(x, y) || !IsPointerOverWindow(window);
     }
     point = QGPoint{x, y};
 }
@@ -401,12 +401,12 @@ void CQGEngine::BeginDrag(CQGLayer* layer, int mode, int left, int top, int righ
 {
     ReleaseCapture();
     if (m_gameWnd && m_gameWnd->m_hwnd)
-        SystemServices().setCapture(m_gameWnd->m_hwnd);
+        qg::platform::SetCapture(m_gameWnd->m_hwnd);
     m_dragMode = mode;
     m_dragLayer = layer;
     m_dragLayerStart = m_dragLayerPosition = QGPoint{layer->m_x, layer->m_y};
     int x = 0, y = 0;
-    SystemServices().cursorPos(m_gameWnd ? m_gameWnd->m_hwnd : kNoWindow, x, y);
+    GetClientCursorPos(m_gameWnd ? m_gameWnd->m_hwnd : kNoWindow, x, y);
     WindowToLogical(x, y, true);
     m_dragCursorStart = QGPoint{x, y};
     m_dragRect = QGRect{left, top, right, bottom};
@@ -417,7 +417,7 @@ void CQGEngine::EndDrag()
 {
     if (!m_dragLayer)
         return;
-    SystemServices().releaseCapture();
+    qg::platform::ReleaseCapture();
     m_dragLayer = nullptr;
     m_dragMode = 0;
 }

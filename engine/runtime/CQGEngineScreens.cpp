@@ -6,7 +6,7 @@
 #include "engine/layers/CQGScreen.h"
 #include "engine/runtime/CQGCursors.h"
 #include "engine/runtime/CQGEngine.h"
-#include "engine/runtime/CQGSystemServices.h"
+#include "platform/Cursor.h"
 
 namespace {
 constexpr int kScreenFadeMs = 425;
@@ -59,7 +59,7 @@ void CQGEngine::BeginBuildingScreen()
         return;
     m_cursorSuppressed = true;
     if (IsEngineDrawnCursor() && !m_systemCursorShown) {
-        SetWindowCursor(SystemServices().arrowCursor());
+        SetWindowCursor(qg::platform::LoadSystemCursor(qg::platform::SystemCursor::Arrow));
         EraseDisplayCursor();
     }
 }

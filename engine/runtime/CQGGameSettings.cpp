@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/runtime/CQGAppNames.h"
+#include "platform/Input.h"
+#include "platform/SystemMetrics.h"
 
 CQGSettingsValues g_settings;
 bool g_registryDefaultsForced = false;
@@ -233,4 +235,28 @@ void WriteSettingsAtExit()
     WriteRawDword(kSettings3DKey, "FreeVideoBlocks", s.freeVideoBlocks);
     WriteRegistryString3D("DirectXVersion", s.directXVersion.c_str());
     WriteRegistryDword(kSettings3DKey, "UseDDTM", s.useDDTM);
+}
+
+CQGDesktopFacts ReadDesktopFacts()
+{
+    namespace pf = qg::platform;
+    CQGDesktopFacts facts;
+    facts.screenWidth = pf::GetSystemMetrics(pf::SM_CXSCREEN);
+    facts.screenHeight = pf::GetSystemMetrics(pf::SM_CYSCREEN);
+    facts.desktopDepth = pf::GetDesktopDepth();
+    pf::Rect area;
+    if (pf::GetWorkArea(area)) {
+        facts.workAreaWidth = area.right - area.left;
+        facts.workAreaHeight = area.bottom - area.top;
+    } else {
+        facts.workAreaWidth = pf::GetSystemMetrics(pf::SM_CXVIRTUALSCREEN);
+        facts.workAreaHeight = pf::GetSystemMetrics(pf::SM_CYVIRTUALSCREEN);
+    }
+    facts.dialogFrameWidth = pf::GetSystemMetrics(pf::SM_CXDLGFRAME);
+    facts.dialogFrameHeight = pf::GetSystemMetrics(pf::SM_CYDLGFRAME);
+    facts.captionHeight = pf::GetSystemMetrics(pf::SM_CYCAPTION);
+    facts.smallCaptionHeight = pf::GetSystemMetrics(pf::SM_CYSMCAPTION);
+    facts.shiftOrControlHeld = (pf::GetAsyncKeyState(pf::VK_SHIFT) & 0x8000) != 0 ||
+                               (pf::GetAsyncKeyState(pf::VK_CONTROL) & 0x8000) != 0;
+    return facts;
 }

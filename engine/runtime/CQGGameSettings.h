@@ -60,6 +60,9 @@ struct CQGDesktopFacts {
     bool shiftOrControlHeld = false;
 };
 
+// The machine's facts now, from the platform.
+CQGDesktopFacts ReadDesktopFacts();
+
 // Reads every setting of the table in order and the command line, then the screen size and
 // wide-screen values (start-up reading steps 1 to 4).
 void ReadSettingsAtStartup(const CQGDesktopFacts& facts);

@@ -3,7 +3,6 @@
 #include "engine/display/CQGDisplay.h"
 #include "engine/runtime/CQGApp.h"
 #include "engine/runtime/CQGEngine.h"
-#include "engine/runtime/CQGSystemServices.h"
 
 namespace {
 
@@ -187,7 +186,7 @@ void CQGGameWnd::OnGetMinMaxInfo(QGMinMaxInfo* info)
 {
     if (!info)
         return;
-    CQGDesktopFacts facts = SystemServices().desktopFacts();
+    CQGDesktopFacts facts = ReadDesktopFacts();
     const int width = 1024 + 2 * facts.dialogFrameWidth;
     const int height = 768 + 2 * facts.dialogFrameHeight + facts.captionHeight;
     info->maxPositionX = 0;

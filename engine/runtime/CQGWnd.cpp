@@ -6,7 +6,10 @@
 
 #include "engine/base/CQGCrashReporter.h"
 #include "engine/runtime/CQGAppNames.h"
-#include "engine/runtime/CQGSystemServices.h"
+#include "engine/runtime/CQGGameSettings.h"
+#include "platform/Cursor.h"
+#include "platform/MessageBox.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -30,8 +33,10 @@ CQGString s_hiddenWindowClassName;
 
 intptr_t DefaultProc(QGWindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
-    return SystemServices().defaultWindowProc(QGMessageRecord{window, message, wParam, lParam});
+    return qg::platform::DefWindowProc(window, message, wParam, lParam);
 }
+
+qg::platform::CursorHandle ArrowCursor() { return qg::platform::LoadSystemCursor(qg::platform::SystemCursor::Arrow); }
 
 
 } // namespace
@@ -59,7 +64,7 @@ void ClearDeferredMessages() { Queue().clear(); }
 int ShowMessage(unsigned stringId, CQGWnd* window, unsigned type)
 {
     CQGString text(CQGStringResource{stringId});
-    return SystemServices().messageBox(window ? window->m_hwnd : kNoWindow, text, g_appNames.title, type);
+    return qg::platform::MessageBox(window ? window->m_hwnd : kNoWindow, text.c_str(), g_appNames.title.c_str(), type);
 }
 
 int ShowErrorMessage(unsigned stringId) { return ShowMessage(stringId, nullptr, kMbIconError); }
@@ -73,7 +78,24 @@ void SetWindowClassNames(const CQGString& windowClassName)
 const CQGString& GetWindowClassName() { return s_windowClassName; }
 const CQGString& GetHiddenWindowClassName() { return s_hiddenWindowClassName; }
 
-CQGWnd::CQGWnd() : m_cursor(SystemServices().arrowCursor()) {}
+bool GetClientCursorPos(QGWindowHandle window, int& x, int& y)
+{
+    qg::platform::Point p;
+    if (!qg::platform::GetCursorPos(p))
+        return false;
+    if (window != kNoWindow)
+        qg::platform::ScreenToClient(window, p);
+    x = p.x;
+    y = p.y;
+    return true;
+}
+
+bool IsPointerOverWindow(QGWindowHandle window)
+{
+    return window != kNoWindow && qg::platform::GetWindowUnderPointer() == window;
+}
+
+CQGWnd::CQGWnd() : m_cursor(ArrowCursor()) {}
 
 CQGWnd::~CQGWnd()
 {
@@ -169,7 +191,7 @@ intptr_t CQGWnd::WindowProc(QGWindowHandle window, uint32_t message, uintptr_t w
         break;
     case WM_SETCURSOR:
         if (self->m_appActive && self->m_cursor) {
-            SystemServices().setCursor(self->m_cursor);
+            qg::platform::SetCursor(self->m_cursor);
             return 1;
         }
         break;
@@ -256,7 +278,24 @@ void CQGWnd::DispatchDeferredMessage(const QGDeferredMessage& record)
 
 bool CQGWnd::CreateFromRequest(const QGWindowRequest& request)
 {
-    QGWindowHandle window = SystemServices().createWindow(request);
+    namespace pf = qg::platform;
+    pf::WindowDesc desc;
+    desc.className = request.className.c_str();
+    desc.title = request.title.c_str();
+    desc.x = request.x;
+    desc.y = request.y;
+    desc.width = request.width;
+    desc.height = request.height;
+    if (request.hidden) {
+        desc.flags = pf::kWindowHidden;
+    } else if (request.fullScreen) {
+        desc.style = pf::WS_POPUP | pf::WS_VISIBLE | pf::WS_CLIPSIBLINGS | pf::WS_CLIPCHILDREN;
+        desc.flags = pf::kWindowFullScreen;
+    } else {
+        desc.style = pf::WS_POPUP | pf::WS_CLIPCHILDREN | pf::WS_CAPTION | pf::WS_SYSMENU | pf::WS_MINIMIZEBOX |
+                     pf::WS_MAXIMIZEBOX;
+    }
+    QGWindowHandle window = pf::CreateWindow(desc);
     if (!window)
         return false;
     m_hwnd = window;
@@ -268,7 +307,7 @@ bool CQGWnd::CreateWindowed(int x, int y)
 {
     if (m_activated)
         return false;
-    CQGDesktopFacts facts = SystemServices().desktopFacts();
+    CQGDesktopFacts facts = ReadDesktopFacts();
     const int width = 1024 + 2 * facts.dialogFrameWidth;
     const int height = 768 + 2 * facts.dialogFrameHeight + facts.captionHeight;
     // The work area is the desktop less the panels.
@@ -293,7 +332,7 @@ bool CQGWnd::CreateWindowed(int x, int y)
 
 bool CQGWnd::CreateFullScreen()
 {
-    CQGDesktopFacts facts = SystemServices().desktopFacts();
+    CQGDesktopFacts facts = ReadDesktopFacts();
     QGWindowRequest request;
     request.className = GetClassName();
     request.title = g_appNames.title;
@@ -309,11 +348,11 @@ bool CQGWnd::Destroy()
         return false;
     QGWindowHandle window = m_hwnd;
     Owners().erase(window);
-    SystemServices().destroyWindow(window);
+    qg::platform::DestroyWindow(window);
     m_hwnd = kNoWindow;
     m_activated = false;
     m_appActive = false;
-    m_cursor = SystemServices().arrowCursor();
+    m_cursor = ArrowCursor();
     return true;
 }
 

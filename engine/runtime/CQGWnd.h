@@ -33,6 +33,33 @@ struct QGMinMaxInfo {
     int maxTrackWidth = 0, maxTrackHeight = 0;
 };
 
+// What a window is created with: a framed window with its outer corner at (x, y) and its outer
+// size, a borderless window covering the screen, or a hidden window that is never shown.
+struct QGWindowRequest {
+    CQGString className;
+    CQGString title;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool fullScreen = false;
+    bool hidden = false;
+};
+
+// The pointer in the window's client coordinates (desktop ones without a window); false when it
+// cannot be read.
+bool GetClientCursorPos(QGWindowHandle window, int& x, int& y);
+// True when the window is the one under the pointer (no other window covers the pointer).
+bool IsPointerOverWindow(QGWindowHandle window);
+
+// MessageBox types and results used by the runtime.
+inline constexpr unsigned kMbOk = 0x0;
+inline constexpr unsigned kMbYesNo = 0x4;
+inline constexpr unsigned kMbIconError = 0x10;
+inline constexpr unsigned kMbIconQuestion = 0x20;
+inline constexpr int kIdYes = 6;
+inline constexpr int kIdNo = 7;
+
 // Message boxes whose text is a string-table entry and whose caption is the title.
 int ShowMessage(unsigned stringId, CQGWnd* window, unsigned type);
 // No owner window, an error icon.
@@ -107,7 +134,7 @@ public:
 
 protected:
     // Creates the platform window and ties it to this object.
-    bool CreateFromRequest(const struct QGWindowRequest& request);
+    bool CreateFromRequest(const QGWindowRequest& request);
 };
 
 // Gives the sound output a window handle; never shown.

@@ -12,7 +12,6 @@
 #include "engine/runtime/CQGApp.h"
 #include "engine/runtime/CQGAppNames.h"
 #include "engine/runtime/CQGEngine.h"
-#include "engine/runtime/CQGSystemServices.h"
 #include "engine/sound/CQGSoundController.h"
 
 namespace {

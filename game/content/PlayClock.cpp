@@ -1,7 +1,7 @@
 #include "game/content/PlayClock.h"
 
 #include "engine/layers/CQGHost.h"
-#include "engine/runtime/CQGSystemServices.h"
+#include "engine/runtime/QGTime.h"
 
 uint32_t GetPlayClock()
 {

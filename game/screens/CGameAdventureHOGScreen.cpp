@@ -7,7 +7,7 @@
 #include "engine/layers/CQGHost.h"
 #include "engine/runtime/CQGApp.h"
 #include "engine/runtime/CQGEngine.h"
-#include "engine/runtime/CQGSystemServices.h"
+#include "engine/runtime/QGTime.h"
 #include "game/content/CHighScoreData.h"
 #include "game/content/CUserData.h"
 #include "game/content/CUserListData.h"

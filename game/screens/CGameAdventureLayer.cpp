@@ -33,7 +33,7 @@
 #include "game/screens/CGameTopLayer.h"
 #include "game/screens/CHintTextAniEffect.h"
 #include "game/screens/CHintZoomLayer.h"
-#include "engine/runtime/CQGSystemServices.h"
+#include "engine/runtime/QGTime.h"
 
 namespace {
 

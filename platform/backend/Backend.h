@@ -3,9 +3,12 @@
 // Internal to platform/.
 #include "platform/Cursor.h"
 #include "platform/Messages.h"
+#include "platform/SingleInstance.h"
 #include "platform/Window.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -73,6 +76,19 @@ public:
 
     // Hands a checked web address (UTF-8) to the user's browser.
     virtual bool OpenUrl(const std::string& utf8) = 0;
+
+    // What a test's fake machine may answer in place of the real one; by default, nothing.
+    // A window about to be made (false refuses it).
+    virtual bool AdmitWindow(const WindowRecord&) { return true; }
+    virtual void NoteTimer(WindowId, uintptr_t, uint32_t, bool) {}
+    // True when the backend took the default handling of the message (its answer in result).
+    virtual bool TakeDefault(const Message&, intptr_t&) { return false; }
+    // A shell folder (native path, "" for none); no value: the real lookup.
+    virtual std::optional<std::string> SpecialFolder(int) { return std::nullopt; }
+    virtual std::optional<InstanceLock> InstanceLockAnswer() { return std::nullopt; }
+    // Only asked while InstanceLockAnswer has a value.
+    virtual bool RaiseAnswer(std::string_view, std::string_view) { return false; }
+    virtual std::optional<std::array<uint16_t, 4>> FileVersion() { return std::nullopt; }
 };
 
 // The installed backend, null before Init.

@@ -5,6 +5,7 @@
 #include "platform/backend/Backend.h"
 
 #include <cstdint>
+#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,13 @@ std::vector<WindowRecord*> NativeWindows();
 
 // Appends to the message queue.
 void Post(const Message& message);
+
+// The queue as it stands, and dropping every message in it (the timers stay).
+const std::deque<Message>& QueuedMessages();
+void ClearMessages();
+
+// The handle of a backend pointer picture; 0 for none.
+CursorHandle CursorHandleOf(const void* native);
 
 // Drops the queued messages and the timers of a window being destroyed.
 void ForgetWindowMessages(WindowId window);

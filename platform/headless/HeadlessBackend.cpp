@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "platform/backend/Core.h"
 
+#include <map>
 #include <memory>
 
 namespace qg::platform::backend {
@@ -26,10 +27,24 @@ public:
     std::optional<WindowId> windowUnderPointer;
     std::vector<headless::MessageBoxRecord> boxes;
     int answer = 0;
+    std::function<void()> whileBox;
     std::string clipboard;
     bool hasClipboard = false;
     std::vector<std::string> openedUrls;
     int nextNative = 1;
+    std::vector<uint32_t> sleeps;
+    std::vector<headless::WindowCreation> created;
+    bool creationFails = false;
+    std::vector<int> shows;
+    std::vector<uint32_t> cursorsShown;
+    std::vector<headless::TimerCall> timerCalls;
+    std::vector<Message> defaults;
+    std::optional<intptr_t> defaultAnswer;
+    std::optional<std::map<int, std::string>> specialFolders;
+    std::optional<InstanceLock> lock;
+    bool raiseAnswer = false;
+    std::vector<headless::RaiseRequest> raises;
+    std::optional<std::array<uint16_t, 4>> version;
 
     void Advance(uint32_t ms)
     {
@@ -40,7 +55,11 @@ public:
     uint32_t Now() override { return now; }
     uint64_t PerformanceCounter() override { return counterMs * 1000; }
     uint64_t PerformanceFrequency() override { return 1000000; }
-    void Sleep(uint32_t ms) override { Advance(ms); }
+    void Sleep(uint32_t ms) override
+    {
+        sleeps.push_back(ms);
+        Advance(ms);
+    }
     void Pump(bool, uint32_t) override {}
 
     bool CreateNative(WindowRecord& w) override
@@ -50,7 +69,7 @@ public:
         return true;
     }
     void DestroyNative(WindowRecord& w) override { w.native = nullptr; }
-    void Show(WindowRecord&, int) override {}
+    void Show(WindowRecord&, int command) override { shows.push_back(command); }
     void SetTitle(WindowRecord&) override {}
     bool Raise(WindowRecord&) override { return true; }
     void SetIcon(WindowRecord&) override {}
@@ -59,6 +78,8 @@ public:
                    uint32_t flags) override
     {
         boxes.push_back({owner == nullptr ? kNoWindow : owner->id, std::string(caption), std::string(text), flags});
+        if (whileBox)
+            whileBox();
         bool yesNo = (flags & 0xF) == MB_YESNO;
         if (answer == 0)
             return yesNo ? IDYES : IDOK;
@@ -104,7 +125,7 @@ public:
     void* CreateCursor(SystemCursor kind) override { return new int(static_cast<int>(kind)); }
     void* CreateColorCursor(const uint32_t*, int, int, int, int) override { return new int(-1); }
     void FreeCursor(void* c) override { delete static_cast<int*>(c); }
-    void ShowCursor(void*) override {}
+    void ShowCursor(void* c) override { cursorsShown.push_back(CursorHandleOf(c)); }
 
     bool GetClipboard(std::string& utf8) override
     {
@@ -126,6 +147,38 @@ public:
         openedUrls.push_back(utf8);
         return true;
     }
+
+    bool AdmitWindow(const WindowRecord& w) override
+    {
+        created.push_back({w.className, w.title, w.style, w.flags, w.x, w.y, w.width, w.height});
+        return !creationFails;
+    }
+    void NoteTimer(WindowId window, uintptr_t id, uint32_t interval, bool set) override
+    {
+        timerCalls.push_back({window, id, interval, set});
+    }
+    bool TakeDefault(const Message& message, intptr_t& result) override
+    {
+        defaults.push_back(message);
+        if (!defaultAnswer)
+            return false;
+        result = *defaultAnswer;
+        return true;
+    }
+    std::optional<std::string> SpecialFolder(int id) override
+    {
+        if (!specialFolders)
+            return std::nullopt;
+        auto it = specialFolders->find(id);
+        return it == specialFolders->end() ? std::string() : it->second;
+    }
+    std::optional<InstanceLock> InstanceLockAnswer() override { return lock; }
+    bool RaiseAnswer(std::string_view className, std::string_view title) override
+    {
+        raises.push_back({std::string(className), std::string(title)});
+        return raiseAnswer;
+    }
+    std::optional<std::array<uint16_t, 4>> FileVersion() override { return version; }
 };
 
 } // namespace
@@ -268,6 +321,12 @@ void SetMessageBoxAnswer(int answer)
         g_headless->answer = answer;
 }
 
+void SetWhileMessageBox(std::function<void()> whileOpen)
+{
+    if (g_headless != nullptr)
+        g_headless->whileBox = std::move(whileOpen);
+}
+
 std::string ClipboardText() { return g_headless == nullptr ? std::string() : g_headless->clipboard; }
 
 const std::vector<std::string>& OpenedUrls()
@@ -280,6 +339,95 @@ void ClearOpenedUrls()
 {
     if (g_headless != nullptr)
         g_headless->openedUrls.clear();
+}
+
+namespace {
+
+// A record of the installed headless backend, or an empty one.
+template <class T>
+const std::vector<T>& Record(std::vector<T> backend::HeadlessBackend::*member)
+{
+    static const std::vector<T> none;
+    return g_headless == nullptr ? none : g_headless->*member;
+}
+
+template <class T>
+void Clear(std::vector<T> backend::HeadlessBackend::*member)
+{
+    if (g_headless != nullptr)
+        (g_headless->*member).clear();
+}
+
+} // namespace
+
+const std::vector<uint32_t>& Sleeps() { return Record(&backend::HeadlessBackend::sleeps); }
+void ClearSleeps() { Clear(&backend::HeadlessBackend::sleeps); }
+
+const std::vector<WindowCreation>& CreatedWindows() { return Record(&backend::HeadlessBackend::created); }
+void ClearCreatedWindows() { Clear(&backend::HeadlessBackend::created); }
+
+void SetWindowCreationFails(bool fails)
+{
+    if (g_headless != nullptr)
+        g_headless->creationFails = fails;
+}
+
+const std::vector<int>& ShowCommands() { return Record(&backend::HeadlessBackend::shows); }
+void ClearShowCommands() { Clear(&backend::HeadlessBackend::shows); }
+
+const std::vector<uint32_t>& CursorsShown() { return Record(&backend::HeadlessBackend::cursorsShown); }
+void ClearCursorsShown() { Clear(&backend::HeadlessBackend::cursorsShown); }
+
+const std::vector<TimerCall>& TimerCalls() { return Record(&backend::HeadlessBackend::timerCalls); }
+void ClearTimerCalls() { Clear(&backend::HeadlessBackend::timerCalls); }
+
+const std::vector<Message>& DefaultHandled() { return Record(&backend::HeadlessBackend::defaults); }
+void ClearDefaultHandled() { Clear(&backend::HeadlessBackend::defaults); }
+
+void SetDefaultWindowProcAnswer(std::optional<intptr_t> answer)
+{
+    if (g_headless != nullptr)
+        g_headless->defaultAnswer = answer;
+}
+
+std::vector<Message> QueuedMessages()
+{
+    if (g_headless == nullptr)
+        return {};
+    const auto& queue = backend::QueuedMessages();
+    return {queue.begin(), queue.end()};
+}
+
+void ClearQueuedMessages()
+{
+    if (g_headless != nullptr)
+        backend::ClearMessages();
+}
+
+void SetSpecialFolders(const std::map<int, std::string>& folders)
+{
+    if (g_headless != nullptr)
+        g_headless->specialFolders = folders;
+}
+
+void SetInstanceLock(std::optional<InstanceLock> answer)
+{
+    if (g_headless != nullptr)
+        g_headless->lock = answer;
+}
+
+void SetRaiseAnswer(bool raised)
+{
+    if (g_headless != nullptr)
+        g_headless->raiseAnswer = raised;
+}
+
+const std::vector<RaiseRequest>& RaiseRequests() { return Record(&backend::HeadlessBackend::raises); }
+
+void SetFileVersion(std::optional<std::array<uint16_t, 4>> parts)
+{
+    if (g_headless != nullptr)
+        g_headless->version = parts;
 }
 
 } // namespace qg::platform::headless

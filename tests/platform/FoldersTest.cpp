@@ -57,6 +57,32 @@ TEST(Folders, XdgVariablesWinAndRelativeOnesAreIgnored)
     EXPECT_EQ(ModeOf(tmp / ".local/share"), 0700u);
 }
 
+TEST(Folders, ShellFoldersMapOntoTheDataAndConfigurationFolders)
+{
+    TempFolder tmp;
+    EnvVar data("XDG_DATA_HOME", (tmp / "data").c_str());
+    EnvVar config("XDG_CONFIG_HOME", (tmp / "conf").c_str());
+    const struct {
+        int id;
+        std::string folder;
+    } cases[] = {
+        {CSIDL_COMMON_APPDATA, tmp / "data/"}, {CSIDL_LOCAL_APPDATA, tmp / "data/"}, {CSIDL_APPDATA, tmp / "conf/"},
+        {CSIDL_COMMON_DOCUMENTS, ""},          {CSIDL_PERSONAL, ""},                 {12345, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SpecialFolder(c.id), c.folder) << c.id;
+}
+
+TEST(Folders, AMovedExecutableTakesTheProgramFolderAlongUntilRestored)
+{
+    const std::string real = ExecutablePath();
+    SetExecutablePathForTest("/opt/moved/program/mossbrook");
+    EXPECT_EQ(ExecutablePath(), "/opt/moved/program/mossbrook");
+    EXPECT_EQ(ProgramFolder(), "/opt/moved/program/");
+    SetExecutablePathForTest("");
+    EXPECT_EQ(ExecutablePath(), real);
+}
+
 TEST(Folders, SharedFolderFallsBackToTheProgramFolder)
 {
     TempFolder tmp;

@@ -1,7 +1,7 @@
 #pragma once
 // Widgets on a screen of an engine that is never started: strip images of given sizes, a
 // recorder of the pictures drawn (with the rectangles they cover, so hit tests work after a
-// frame), a fake pointer position for drags, and a screen that logs the commands and
+// frame), the headless backend's pointer for drags, and a screen that logs the commands and
 // notifications it receives. Input goes through the engine's routing.
 #include <map>
 #include <memory>
@@ -11,7 +11,8 @@
 #include "LayerFixture.h"
 #include "engine/base/CQGMatrix.h"
 #include "engine/display/CQGImage.h"
-#include "engine/runtime/CQGSystemServices.h"
+#include "platform/Headless.h"
+#include "platform/Platform.h"
 
 class CommandScreen : public CQGScreen {
 public:
@@ -66,15 +67,7 @@ protected:
             drawn.push_back({name, s, alpha, left, top});
             return QGRect{left, top, left + s.right - s.left, top + s.bottom - s.top};
         };
-        CQGSystemServices& s = SystemServices();
-        s.cursorPos = [this](QGWindowHandle, int& x, int& y) {
-            x = pointerX;
-            y = pointerY;
-            return true;
-        };
-        s.setCursor = [](uint32_t) {};
-        s.setCapture = [](QGWindowHandle) {};
-        s.releaseCapture = [] {};
+        ASSERT_TRUE(qg::platform::Init(qg::platform::Backend::Headless));
         screen = std::make_unique<CommandScreen>(log);
         screen->m_engine = engine.get();
     }
@@ -82,8 +75,8 @@ protected:
     void TearDown() override
     {
         screen.reset();
-        ResetSystemServices();
         LayerFixture::TearDown();
+        qg::platform::Shutdown();
     }
 
     // A 32-bit image of the given size registered under id.
@@ -119,8 +112,7 @@ protected:
     // The pointer moves to (x, y), then the next frame is drawn.
     void MoveTo(int x, int y)
     {
-        pointerX = x;
-        pointerY = y;
+        qg::platform::headless::SetCursorPos(x, y);
         engine->OnMouseMove(0, x, y);
         Frame();
     }
@@ -132,8 +124,7 @@ protected:
     }
     void Release(int x, int y)
     {
-        pointerX = x;
-        pointerY = y;
+        qg::platform::headless::SetCursorPos(x, y);
         engine->OnLButtonUp(0, x, y);
         Frame();
     }
@@ -147,6 +138,4 @@ protected:
     std::map<int, std::string> names;
     std::vector<Drawn> drawn;
     std::unique_ptr<CommandScreen> screen;
-    int pointerX = 0;
-    int pointerY = 0;
 };

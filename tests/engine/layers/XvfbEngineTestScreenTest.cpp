@@ -23,7 +23,6 @@
 #include "engine/runtime/CQGEngine.h"
 #include "engine/runtime/CQGGameSettings.h"
 #include "engine/runtime/CQGGameWnd.h"
-#include "engine/runtime/CQGSystemServices.h"
 #include "engine/runtime/CQGWnd.h"
 #include "platform/Events.h"
 #include "platform/Platform.h"
@@ -105,7 +104,6 @@ TEST(XvfbWidgets, TheEngineTestScreenTakesRealClicksAndTyping)
     if (!std::getenv("QG_XVFB"))
         GTEST_SKIP() << "runs under Xvfb only";
     ASSERT_TRUE(qg::platform::Init(qg::platform::Backend::Sdl));
-    ResetSystemServices();
     SetWindowClassNames("QGEngineTestScreen");
     ASSERT_TRUE(RegisterWindowClasses());
     const std::string savedFolder = GetProgramFolder().c_str();
@@ -164,6 +162,5 @@ TEST(XvfbWidgets, TheEngineTestScreenTakesRealClicksAndTyping)
     }
     g_settings.hardwareAcceleration = savedHardware;
     SetProgramFolder(savedFolder.c_str());
-    ResetSystemServices();
     qg::platform::Shutdown();
 }

@@ -19,7 +19,6 @@
 #include "engine/runtime/CQGGameSettings.h"
 #include "engine/runtime/CQGGameWnd.h"
 #include "engine/runtime/CQGWnd.h"
-#include "engine/runtime/CQGSystemServices.h"
 #include "platform/Events.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
@@ -101,7 +100,6 @@ TEST(XvfbWidgets, TextEntriesTakeRealTypingAndAClickMovesTheFocus)
     if (!std::getenv("QG_XVFB"))
         GTEST_SKIP() << "runs under Xvfb only";
     ASSERT_TRUE(qg::platform::Init(qg::platform::Backend::Sdl));
-    ResetSystemServices();
     SetWindowClassNames("QGWidgetsTest");
     ASSERT_TRUE(RegisterWindowClasses());
     // Outlines are drawn nowhere; they still give the entries their hit areas.
@@ -163,6 +161,5 @@ TEST(XvfbWidgets, TextEntriesTakeRealTypingAndAClickMovesTheFocus)
     }
     g_settings.hardwareAcceleration = savedHardware;
     ResetLayerDisplayCalls();
-    ResetSystemServices();
     qg::platform::Shutdown();
 }

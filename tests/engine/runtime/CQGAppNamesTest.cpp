@@ -6,6 +6,7 @@
 #include "RuntimeFixture.h"
 #include "engine/runtime/CQGApp.h"
 #include "engine/layers/CQGScreen.h"
+#include "platform/Paths.h"
 
 namespace {
 
@@ -75,13 +76,14 @@ TEST_F(FolderChain, SharedAndPerUserFoldersFallBackInOrder)
         folders.clear();
         for (int id : c.available)
             folders[id] = MakeFolder("shell" + std::to_string(id));
+        UseFolders();
         TestApp app;
         app.BuildNamesAndFolders();
-        std::string program = (root / "program").string() + "/";
+        std::string program = qg::platform::ToEnginePath((root / "program").string()) + "\\";
         auto expected = [&](int id, bool sub) {
             if (id == 0)
                 return program;
-            std::string base = folders[id] + "\\";
+            std::string base = qg::platform::ToEnginePath(folders[id]) + "\\";
             return sub ? base + "TolvoGrib\\Mossbrook Test\\" : base;
         };
         EXPECT_EQ(std::string(g_appNames.sharedFolder.c_str()), expected(c.sharedFrom, true));
@@ -99,12 +101,14 @@ TEST_F(FolderChain, ProductFolderThatCannotBeCreatedIsSkipped)
 {
     folders[35] = MakeFolder("common");
     folders[46] = MakeFolder("documents");
+    UseFolders();
     // A file where the maker folder should go makes the product folder impossible.
     std::filesystem::create_directories(root / "common");
     { std::FILE* f = std::fopen((root / "common" / "TolvoGrib").c_str(), "w"); std::fclose(f); }
     TestApp app;
     app.BuildNamesAndFolders();
-    EXPECT_EQ(std::string(g_appNames.sharedFolder.c_str()), folders[46] + "\\TolvoGrib\\Mossbrook Test\\");
+    EXPECT_EQ(std::string(g_appNames.sharedFolder.c_str()),
+              qg::platform::ToEnginePath(folders[46]) + "\\TolvoGrib\\Mossbrook Test\\");
 }
 
 TEST_F(FolderChain, NamesComeFromTheStringTableElseTheExecutable)

@@ -57,27 +57,27 @@ TEST_F(App, SecondCopyRaisesTheFirstOrSays72)
         size_t boxes;
     } cases[] = {{true, 0}, {false, 1}};
     for (const Case& c : cases) {
-        boxes.clear();
-        messages.clear();
-        std::vector<std::string> raised;
-        SystemServices().acquireSingleCopy = [](const CQGString&) { return false; };
-        SystemServices().raiseRunningCopy = [&](const CQGString& windowClass, const CQGString& title) {
-            raised.push_back(std::string(windowClass.c_str()) + "|" + title.c_str());
-            return c.firstAnswers;
-        };
+        headless::ClearMessageBoxes();
+        headless::ClearQueuedMessages();
+        const size_t asked = headless::RaiseRequests().size();
+        headless::SetInstanceLock(qg::platform::InstanceLock::AlreadyRunning);
+        headless::SetRaiseAnswer(c.firstAnswers);
         TestApp app(log);
         // A handover to the running copy is no failure; the box is.
         EXPECT_EQ(QGWinMain(CQGString("mossbrook"), 5), c.firstAnswers ? 0 : kFailedStartExitCode);
+        std::vector<std::string> raised;
+        for (size_t i = asked; i < headless::RaiseRequests().size(); ++i)
+            raised.push_back(headless::RaiseRequests()[i].className + "|" + headless::RaiseRequests()[i].title);
         EXPECT_EQ(raised, std::vector<std::string>{"MossbrookTestWindow|Mossbrook Test"});
-        ASSERT_EQ(boxes.size(), c.boxes);
+        ASSERT_EQ(headless::MessageBoxes().size(), c.boxes);
         if (c.boxes) {
-            EXPECT_EQ(boxes[0].text, "Unable to initialize the game.\nPlease close any games you already have running and try again.");
-            EXPECT_EQ(boxes[0].caption, "Mossbrook Test");
-            EXPECT_EQ(boxes[0].type, kMbIconError);
+            EXPECT_EQ(headless::MessageBoxes()[0].text, "Unable to initialize the game.\nPlease close any games you already have running and try again.");
+            EXPECT_EQ(headless::MessageBoxes()[0].caption, "Mossbrook Test");
+            EXPECT_EQ(headless::MessageBoxes()[0].flags, kMbIconError);
         }
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].message, WM_QUIT);
-        EXPECT_TRUE(windowRequests.empty()); // no window was made
+        ASSERT_EQ(headless::QueuedMessages().size(), 1u);
+        EXPECT_EQ(headless::QueuedMessages()[0].message, WM_QUIT);
+        EXPECT_TRUE(WindowRequests().empty()); // no window was made
         EXPECT_TRUE(log.empty());
     }
 }
@@ -100,7 +100,7 @@ TEST_F(App, DistributorFileMissingOrWithAnEmptyFirstLineFailsWith103)
     };
     for (const Case& c : cases) {
         log.clear();
-        boxes.clear();
+        headless::ClearMessageBoxes();
         std::filesystem::remove(root / "program" / "Data" / "Distributor.txt");
         if (c.bytes != "-")
             WriteDistributor(c.bytes);
@@ -108,13 +108,13 @@ TEST_F(App, DistributorFileMissingOrWithAnEmptyFirstLineFailsWith103)
         Prepare(app);
         EXPECT_EQ(app.Init(), c.starts) << c.name;
         if (c.starts) {
-            EXPECT_TRUE(boxes.empty()) << c.name;
+            EXPECT_TRUE(headless::MessageBoxes().empty()) << c.name;
             EXPECT_EQ(g_appNames.distributorId, c.id) << c.name;
             EXPECT_EQ(log, (std::vector<std::string>{"init game", "first screen"})) << c.name;
         } else {
-            ASSERT_EQ(boxes.size(), 1u) << c.name;
-            EXPECT_EQ(boxes[0].text, "There was a problem loading the game.\n\nPlease re-install the game and try again.");
-            EXPECT_EQ(boxes[0].type, kMbIconError);
+            ASSERT_EQ(headless::MessageBoxes().size(), 1u) << c.name;
+            EXPECT_EQ(headless::MessageBoxes()[0].text, "There was a problem loading the game.\n\nPlease re-install the game and try again.");
+            EXPECT_EQ(headless::MessageBoxes()[0].flags, kMbIconError);
             EXPECT_TRUE(log.empty()) << c.name; // the game was never initialised
         }
         g_appNames = CQGAppNames{};
@@ -123,12 +123,12 @@ TEST_F(App, DistributorFileMissingOrWithAnEmptyFirstLineFailsWith103)
 
 TEST_F(App, HiddenWindowFailureGives71)
 {
-    SystemServices().createWindow = [](const QGWindowRequest&) { return kNoWindow; };
+    headless::SetWindowCreationFails(true);
     TestApp app(log);
     Prepare(app);
     EXPECT_FALSE(app.Init());
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Unable to create the main game window.");
+    ASSERT_EQ(headless::MessageBoxes().size(), 1u);
+    EXPECT_EQ(headless::MessageBoxes()[0].text, "Unable to create the main game window.");
 }
 
 TEST_F(App, StartsRunsAndQuitsOnTheCloseRequest)
@@ -139,20 +139,20 @@ TEST_F(App, StartsRunsAndQuitsOnTheCloseRequest)
     Prepare(app);
     ASSERT_TRUE(app.Init());
     EXPECT_EQ(g_appNames.versionText, "v.2.3.4.5");
-    ASSERT_EQ(windowRequests.size(), 2u);
-    EXPECT_TRUE(windowRequests[0].hidden);
-    EXPECT_EQ(windowRequests[0].className, "MossbrookTestWindowHidden");
-    EXPECT_EQ(windowRequests[1].className, "MossbrookTestWindow");
-    EXPECT_EQ(windowRequests[1].title, "Mossbrook Test");
-    EXPECT_FALSE(windowRequests[1].fullScreen);
-    EXPECT_EQ(shows, std::vector<int>{5});
+    ASSERT_EQ(WindowRequests().size(), 2u);
+    EXPECT_TRUE(WindowRequests()[0].hidden);
+    EXPECT_EQ(WindowRequests()[0].className, "MossbrookTestWindowHidden");
+    EXPECT_EQ(WindowRequests()[1].className, "MossbrookTestWindow");
+    EXPECT_EQ(WindowRequests()[1].title, "Mossbrook Test");
+    EXPECT_FALSE(WindowRequests()[1].fullScreen);
+    EXPECT_EQ(headless::ShowCommands(), std::vector<int>{5});
     EXPECT_EQ(g_engine, &app.m_engine);
     EXPECT_EQ(app.m_engine.Inspect().switchState, 1) << "the first screen is being switched to";
 
     QGWindowHandle game = app.m_gameWnd->m_hwnd;
     for (int i = 0; i < 120; ++i)
-        messages.push_back(QGMessageRecord{game, WM_MOUSEMOVE, 0, MakeLParam(i, i)});
-    messages.push_back(QGMessageRecord{game, WM_CLOSE, 0, 0});
+        qg::platform::PostMessage(game, WM_MOUSEMOVE, 0, MakeLParam(i, i));
+    qg::platform::PostMessage(game, WM_CLOSE, 0, 0);
     store.writes.clear();
     EXPECT_EQ(app.Run(), 0);
 
@@ -186,8 +186,8 @@ TEST_F(App, HardwareTurnedOnWhilePlayingDespiteWarningsIsQuestionedAtExit)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.warning) + (c.onAtStart ? " on at start" : "") + " answer " +
                      std::to_string(c.answer));
-        boxes.clear();
-        boxAnswer = c.answer;
+        headless::ClearMessageBoxes();
+        headless::SetMessageBoxAnswer(c.answer);
         TestApp app(log);
         Prepare(app);
         ASSERT_TRUE(app.Init());
@@ -199,10 +199,10 @@ TEST_F(App, HardwareTurnedOnWhilePlayingDespiteWarningsIsQuestionedAtExit)
         g_settings.hardwareAcceleration = true;
         ASSERT_TRUE(app.RequestQuit());
         app.Shutdown();
-        ASSERT_EQ(boxes.size(), c.asked ? 1u : 0u);
+        ASSERT_EQ(headless::MessageBoxes().size(), c.asked ? 1u : 0u);
         if (c.asked) {
-            EXPECT_EQ(boxes[0].text, "Keep it on?");
-            EXPECT_EQ(boxes[0].type, kMbYesNo | kMbIconQuestion);
+            EXPECT_EQ(headless::MessageBoxes()[0].text, "Keep it on?");
+            EXPECT_EQ(headless::MessageBoxes()[0].flags, kMbYesNo | kMbIconQuestion);
         }
         EXPECT_EQ(g_settings.hardwareAcceleration, c.keptOn);
         g_settings.initWarning3D = CQGString();
@@ -218,12 +218,12 @@ TEST_F(App, QuitRequestRefusedByTheGameLeavesItRunning)
     EXPECT_FALSE(app.RequestQuit());
     EXPECT_TRUE(app.m_engine.IsInitialised());
     EXPECT_NE(app.m_gameWnd->m_hwnd, kNoWindow);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(headless::QueuedMessages().empty());
     app.allowQuit = true;
     EXPECT_TRUE(app.RequestQuit());
     EXPECT_FALSE(app.m_engine.IsInitialised());
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].message, WM_QUIT);
+    ASSERT_EQ(headless::QueuedMessages().size(), 1u);
+    EXPECT_EQ(headless::QueuedMessages()[0].message, WM_QUIT);
 }
 
 } // namespace

@@ -15,17 +15,17 @@ TEST_F(Engine, FramePeriodFollowsTheRefreshRateClampedTo60To100)
         int period;
     } cases[] = {{-1, 16}, {0, 16}, {30, 16}, {60, 16}, {75, 13}, {85, 11}, {100, 10}, {144, 10}};
     for (const Case& c : cases) {
-        refreshRate = c.rate;
+        SetRefreshRate(c.rate);
         Start();
         EXPECT_EQ(engine->GetFramePeriod(), c.period) << c.rate;
         EXPECT_TRUE(engine->Inspect().followRefresh);
-        sleeps.clear();
+        headless::ClearSleeps();
         engine->Tick();
-        ASSERT_EQ(sleeps.size(), 1u);
-        EXPECT_EQ(sleeps[0], static_cast<uint32_t>(c.period)) << c.rate;
+        ASSERT_EQ(headless::Sleeps().size(), 1u);
+        EXPECT_EQ(headless::Sleeps()[0], static_cast<uint32_t>(c.period)) << c.rate;
         engine.reset();
     }
-    refreshRate = 144;
+    SetRefreshRate(144);
     Start(false, 25);
     EXPECT_FALSE(engine->Inspect().followRefresh);
     EXPECT_EQ(engine->GetFramePeriod(), 25);
@@ -34,7 +34,7 @@ TEST_F(Engine, FramePeriodFollowsTheRefreshRateClampedTo60To100)
 TEST_F(Engine, FrameSleepsWhatIsLeftOfThePeriod)
 {
     Start(false, 20);
-    ClockLayer layer(now);
+    ClockLayer layer;
     engine->AddUpdateLayer(&layer);
     struct Case {
         uint32_t cost;
@@ -42,13 +42,13 @@ TEST_F(Engine, FrameSleepsWhatIsLeftOfThePeriod)
     } cases[] = {{0, 20}, {5, 15}, {19, 1}, {20, 0}, {21, -1}, {400, -1}};
     for (const Case& c : cases) {
         layer.cost = c.cost;
-        sleeps.clear();
+        headless::ClearSleeps();
         engine->Tick();
         if (c.sleep < 0) {
-            EXPECT_TRUE(sleeps.empty()) << c.cost;
+            EXPECT_TRUE(headless::Sleeps().empty()) << c.cost;
         } else {
-            ASSERT_EQ(sleeps.size(), 1u) << c.cost;
-            EXPECT_EQ(sleeps[0], static_cast<uint32_t>(c.sleep)) << c.cost;
+            ASSERT_EQ(headless::Sleeps().size(), 1u) << c.cost;
+            EXPECT_EQ(headless::Sleeps()[0], static_cast<uint32_t>(c.sleep)) << c.cost;
         }
     }
     engine->ForgetLayer(&layer);
@@ -67,9 +67,9 @@ TEST_F(Engine, PresentIsForcedOnTheFirstFrameAndAfterASecondWithoutOne)
     // Each frame adds its 10 ms sleep to the clock: the third frame checks at exactly 1000 ms
     // since the present, the fourth at 1010.
     for (const Step& s : steps) {
-        now += s.advance;
+        Advance(s.advance);
         engine->Tick();
-        EXPECT_EQ(Presents(), s.presents) << "at " << now;
+        EXPECT_EQ(Presents(), s.presents) << "at " << Now();
     }
 }
 
@@ -103,14 +103,14 @@ TEST_F(Engine, NestedPausesShiftTheClockBaseByTheWholeSpan)
 {
     Start(false, 10);
     uint32_t base = engine->Inspect().clockBase;
-    now = 10000;
+    SetNow(10000);
     engine->PauseClock(true);
-    now = 10500;
+    SetNow(10500);
     engine->PauseClock(true);
-    now = 11000;
+    SetNow(11000);
     engine->PauseClock(false);
     EXPECT_EQ(engine->Inspect().clockBase, base);
-    now = 12345;
+    SetNow(12345);
     engine->PauseClock(false);
     EXPECT_EQ(engine->Inspect().clockBase, base + 2345);
     EXPECT_EQ(engine->Inspect().pauseDepth, 0);
@@ -127,18 +127,18 @@ TEST_F(Engine, RepeatedMinimiseMessagesPauseTheClockOnce)
     Start(false, 10);
     engine->Tick();
     uint32_t base = engine->Inspect().clockBase;
-    now += 100;
+    Advance(100);
     for (int i = 0; i < 3; ++i)
         engine->OnWindowSizeChanged(i == 2 ? SIZE_MAXHIDE : SIZE_MINIMIZED);
     EXPECT_EQ(engine->Inspect().pauseDepth, 1);
     EXPECT_FALSE(engine->IsInitialised());
-    now += 7000;
+    Advance(7000);
     engine->OnWindowSizeChanged(SIZE_RESTORED);
     EXPECT_EQ(engine->Inspect().pauseDepth, 0);
     EXPECT_TRUE(engine->IsInitialised());
     EXPECT_FALSE(engine->Inspect().minimised);
     EXPECT_EQ(engine->Inspect().clockBase, base + 7000);
-    now += 50;
+    Advance(50);
     int before = engine->GetGameTime();
     engine->Tick();
     EXPECT_GT(engine->GetGameTime(), before); // the game clock runs again
@@ -168,7 +168,7 @@ TEST_F(Engine, FirstFrameAfterAPauseDoesNotGetThePauseAsElapsedTime)
             engine->OnWindowSizeChanged(SIZE_MINIMIZED);
         else
             engine->SetAppActive(false);
-        now += 60000;
+        Advance(60000);
         if (c.tickWhileStopped)
             engine->Tick();
         EXPECT_EQ(engine->Inspect().switchValue, 255);
@@ -176,7 +176,7 @@ TEST_F(Engine, FirstFrameAfterAPauseDoesNotGetThePauseAsElapsedTime)
             engine->OnWindowSizeChanged(SIZE_RESTORED);
         else
             engine->SetAppActive(true);
-        now += 30;
+        Advance(30);
         engine->Tick();
         EXPECT_EQ(engine->Inspect().switchValue, 255 - c.elapsed / 3) << c.stop << " " << c.tickWhileStopped;
         EXPECT_EQ(engine->Inspect().switchState, 1);
@@ -199,13 +199,13 @@ TEST_F(Engine, TickDoesNothingWhileStoppedForAnyReason)
     };
     for (const Case& c : cases) {
         Start(false, 10);
-        ClockLayer layer(now);
+        ClockLayer layer;
         engine->AddUpdateLayer(&layer);
         c.stop(*engine);
-        sleeps.clear();
+        headless::ClearSleeps();
         engine->Tick();
         EXPECT_EQ(layer.updates, 0) << c.why;
-        EXPECT_TRUE(sleeps.empty()) << c.why;
+        EXPECT_TRUE(headless::Sleeps().empty()) << c.why;
         EXPECT_EQ(Presents(), 0) << c.why;
         engine->ForgetLayer(&layer);
         engine.reset();
@@ -218,12 +218,12 @@ TEST_F(Engine, InactivityWithThePauseFlagStopsTheGameClock)
     engine->SetPauseWhileInactive(true);
     uint32_t base = engine->Inspect().clockBase;
     uint32_t activeBase = engine->GetActiveTimeBase();
-    now += 100;
+    Advance(100);
     engine->SetAppActive(false);
     EXPECT_TRUE(engine->Inspect().paused);
     engine->SetAppActive(false); // the same value again changes nothing
     EXPECT_EQ(engine->Inspect().pauseDepth, 1);
-    now += 4000;
+    Advance(4000);
     engine->SetAppActive(true);
     EXPECT_FALSE(engine->Inspect().paused);
     EXPECT_EQ(engine->Inspect().clockBase, base + 4000);
@@ -283,7 +283,7 @@ TEST_F(Engine, ScreenDeletedByItsFadeStopsTheRestOfTheFrame)
     auto* closing = Stack(std::make_unique<LogScreen>(log, "closing"));
     engine->CloseTopScreen(); // a 425 ms fade-out from its first step
     log.clear();
-    ClockLayer layer(now);
+    ClockLayer layer;
     engine->AddUpdateLayer(&layer);
 
     engine->Update(200, 16);
@@ -364,13 +364,13 @@ TEST_F(Engine, SecondSwitchBeforeTheFirstIsBuiltReplacesItCleanly)
 
 TEST_F(Engine, PacingSurvivesTheClockWrapping)
 {
-    now = 0xFFFFFFF0u;
+    SetNow(0xFFFFFFF0u);
     Start(false, 20);
-    sleeps.clear();
+    headless::ClearSleeps();
     engine->Tick(); // the frame is due after the clock wrapped
-    ASSERT_EQ(sleeps.size(), 1u);
-    EXPECT_EQ(sleeps[0], 20u);
-    EXPECT_EQ(now, 0x00000004u);
+    ASSERT_EQ(headless::Sleeps().size(), 1u);
+    EXPECT_EQ(headless::Sleeps()[0], 20u);
+    EXPECT_EQ(Now(), 0x00000004u);
     engine->Tick();
     EXPECT_EQ(engine->GetGameTime(), 20);
 }

@@ -14,10 +14,7 @@ protected:
     void SetUp() override
     {
         EngineFixture::SetUp();
-        SystemServices().defaultWindowProc = [this](const QGMessageRecord& r) -> intptr_t {
-            defaults.push_back(r.message);
-            return 0;
-        };
+        headless::SetDefaultWindowProcAnswer(0);
         g_settings.desktopDepth = 32;
         g_settings.windowFits = true;
     }
@@ -26,8 +23,14 @@ protected:
         return CQGWnd::WindowProc(gameWnd->m_hwnd, message, wParam, lParam);
     }
     bool FullScreen() const { return engine->GetDisplay()->m_fullScreen; }
-
-    std::vector<uint32_t> defaults;
+    // What reached the default handling, but the WM_DESTROY of the old window a switch
+    // destroys, which the procedure leaves to the default as every window's.
+    static std::vector<uint32_t> Defaults()
+    {
+        std::vector<uint32_t> messages = DefaultMessages();
+        std::erase(messages, static_cast<uint32_t>(WM_DESTROY));
+        return messages;
+    }
 };
 
 TEST_F(GameWindow, AltEnterTogglesFullScreenThroughTheQueue)
@@ -39,7 +42,7 @@ TEST_F(GameWindow, AltEnterTogglesFullScreenThroughTheQueue)
     EXPECT_FALSE(FullScreen()); // not before the queue drains
     ProcessDeferredMessages();
     EXPECT_TRUE(FullScreen());
-    EXPECT_TRUE(windowRequests.back().fullScreen);
+    EXPECT_TRUE(WindowRequests().back().fullScreen);
     EXPECT_TRUE(g_settings.fullScreen);
     EXPECT_EQ(engine->Inspect().pauseDepth, 0);
     EXPECT_FALSE(engine->IsSuspended());
@@ -47,13 +50,13 @@ TEST_F(GameWindow, AltEnterTogglesFullScreenThroughTheQueue)
     Send(WM_SYSCHAR, VK_RETURN, altEnter);
     ProcessDeferredMessages();
     EXPECT_FALSE(FullScreen());
-    EXPECT_FALSE(windowRequests.back().fullScreen);
+    EXPECT_FALSE(WindowRequests().back().fullScreen);
 
     // Enter without Alt, or another Alt character, is not the toggle.
     Send(WM_SYSCHAR, VK_RETURN, MakeLParam(1, 0));
     Send(WM_SYSCHAR, 'x', altEnter);
     EXPECT_EQ(GetDeferredMessageCount(), 0);
-    EXPECT_EQ(defaults, (std::vector<uint32_t>{WM_SYSCHAR, WM_SYSCHAR}));
+    EXPECT_EQ(Defaults(), (std::vector<uint32_t>{WM_SYSCHAR, WM_SYSCHAR}));
     EXPECT_FALSE(FullScreen());
 }
 
@@ -63,7 +66,7 @@ TEST_F(GameWindow, MaximiseSwitchesToFullScreen)
     EXPECT_EQ(Send(WM_SYSCOMMAND, SC_MAXIMIZE, 0), 0);
     ProcessDeferredMessages();
     EXPECT_TRUE(FullScreen());
-    EXPECT_TRUE(defaults.empty());
+    EXPECT_TRUE(Defaults().empty());
 }
 
 TEST_F(GameWindow, WindowCannotBeHadSoAltEnterStaysInFullScreen)
@@ -84,9 +87,9 @@ TEST_F(GameWindow, AltAloneIsSwallowedWhileAltSpaceOpensTheMenu)
     } cases[] = {{false, 0, false}, {false, 'f', false}, {false, 32, true}, {true, 0, true}, {true, 32, true}};
     for (const Case& c : cases) {
         Start(c.fullScreen, 10);
-        defaults.clear();
+        headless::ClearDefaultHandled();
         EXPECT_EQ(Send(WM_SYSCOMMAND, SC_KEYMENU, MakeLParam(c.character, 0)), 0);
-        EXPECT_EQ(defaults.size(), c.toDefault ? 1u : 0u) << c.fullScreen << " " << c.character;
+        EXPECT_EQ(DefaultMessages().size(), c.toDefault ? 1u : 0u) << c.fullScreen << " " << c.character;
         engine.reset();
         gameWnd.reset();
     }
@@ -96,10 +99,10 @@ TEST_F(GameWindow, MoveAndSizeCommandsAreSwallowedOnlyInFullScreen)
 {
     for (bool full : {false, true}) {
         Start(full, 10);
-        defaults.clear();
+        headless::ClearDefaultHandled();
         for (unsigned command : {SC_MOVE, SC_SIZE, SC_MONITORPOWER})
             Send(WM_SYSCOMMAND, command, 0);
-        EXPECT_EQ(defaults.size(), full ? 0u : 3u);
+        EXPECT_EQ(DefaultMessages().size(), full ? 0u : 3u);
         EXPECT_EQ(Send(WM_NCHITTEST, 0, 0), full ? HTCLIENT : 0);
         engine.reset();
         gameWnd.reset();
@@ -148,12 +151,12 @@ TEST_F(GameWindow, AfterACrashBeganTheWindowHandlesNothing)
         context.signal = SIGSEGV;
         CrashFilter(context);
         ClearDeferredMessages();
-        defaults.clear();
+        headless::ClearDefaultHandled();
         // Queued input and handled messages alike go to the default handling.
         for (uint32_t message : {WM_LBUTTONDOWN, WM_CLOSE, WM_ERASEBKGND, WM_TIMER})
             Send(message, 0, 0);
         ProcessDeferredMessages();
-        _exit(defaults.size() == 4 && engine->IsRunning() ? 0 : 1);
+        _exit(DefaultMessages().size() == 4 && engine->IsRunning() ? 0 : 1);
     });
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -180,7 +183,7 @@ TEST_F(GameWindow, PowerEventsAndFocusReachTheEngine)
     QGMinMaxInfo info;
     Send(WM_GETMINMAXINFO, 0, reinterpret_cast<intptr_t>(&info));
     EXPECT_EQ(info.minTrackWidth, 1030);
-    EXPECT_EQ(info.maxTrackHeight, 796);
+    EXPECT_EQ(info.maxTrackHeight, 797); // 768 inside frames of 3 and a caption of 23
 }
 
 } // namespace

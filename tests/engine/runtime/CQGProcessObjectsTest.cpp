@@ -9,7 +9,6 @@
 #include "engine/runtime/CQGApp.h"
 #include "engine/runtime/CQGAppNames.h"
 #include "engine/runtime/CQGProcessObjects.h"
-#include "engine/runtime/CQGSystemServices.h"
 #include "platform/CrashHandler.h"
 
 namespace {
@@ -46,7 +45,6 @@ CQGProcessObject Logged(const std::string& name)
 
 TEST(ProcessObjects, BuiltInOrderAndDestroyedInReverse)
 {
-    ResetSystemServices();
     s_log.clear();
     CQGProcessHooks hooks;
     hooks.beforeApplication = {Logged("player list"), Logged("high scores"),

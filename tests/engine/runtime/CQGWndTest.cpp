@@ -58,14 +58,10 @@ protected:
     void SetUp() override
     {
         RuntimeFixture::SetUp();
-        SystemServices().defaultWindowProc = [this](const QGMessageRecord& r) -> intptr_t {
-            defaults.push_back(r.message);
-            return 77;
-        };
+        headless::SetDefaultWindowProcAnswer(77);
         ClearDeferredMessages();
     }
     std::vector<std::string> log;
-    std::vector<uint32_t> defaults;
 };
 
 TEST_F(WindowProc, InputIsQueuedAndDrainedInOrderWithLateAppends)
@@ -127,7 +123,7 @@ TEST_F(WindowProc, SystemCommandsAreQueuedHandledOrDefaulted)
     ProcessDeferredMessages();
     const std::vector<std::string> expected = {"a: syscommand 61536", "a: syscommand 61472", "a: syscommand 61488"};
     EXPECT_EQ(log, expected);
-    EXPECT_EQ(defaults, std::vector<uint32_t>{WM_SYSCOMMAND});
+    EXPECT_EQ(DefaultMessages(), std::vector<uint32_t>{WM_SYSCOMMAND});
 }
 
 TEST_F(WindowProc, DestroyedOrUnknownWindowsTakeTheDefaultPath)
@@ -140,10 +136,10 @@ TEST_F(WindowProc, DestroyedOrUnknownWindowsTakeTheDefaultPath)
     EXPECT_EQ(a.m_hwnd, kNoWindow);
     EXPECT_EQ(CQGWnd::FromHandle(old), nullptr);
     for (QGWindowHandle window : {kNoWindow, old, QGWindowHandle{12345}}) {
-        defaults.clear();
+        headless::ClearDefaultHandled();
         EXPECT_EQ(CQGWnd::WindowProc(window, WM_KEYDOWN, 'A', 0), 77);
         EXPECT_EQ(CQGWnd::WindowProc(window, WM_TIMER, 1, 0), 77);
-        EXPECT_EQ(defaults.size(), 2u);
+        EXPECT_EQ(DefaultMessages().size(), 2u);
     }
     EXPECT_EQ(GetDeferredMessageCount(), 0);
     EXPECT_TRUE(log.empty());
@@ -168,7 +164,7 @@ TEST_F(WindowProc, ImmediateMessagesAndTheirResults)
     EXPECT_TRUE(a.m_activated);
     EXPECT_TRUE(a.m_appActive);
     EXPECT_EQ(CQGWnd::WindowProc(a.m_hwnd, WM_SETCURSOR, 0, 0), 1);
-    EXPECT_EQ(cursors, std::vector<uint32_t>{7u});
+    EXPECT_EQ(headless::CursorsShown(), std::vector<uint32_t>{Arrow()});
     a.m_cursor = 0; // no window cursor: the default handles it
     EXPECT_EQ(CQGWnd::WindowProc(a.m_hwnd, WM_SETCURSOR, 0, 0), 77);
     // An activated window object cannot create a second window.
@@ -180,27 +176,25 @@ TEST_F(WindowProc, ImmediateMessagesAndTheirResults)
 
 TEST_F(WindowProc, WindowedPlacementStaysInTheWorkArea)
 {
-    std::vector<QGWindowRequest>& requests = windowRequests;
-    facts.screenWidth = 1920;
-    facts.screenHeight = 1200;
-    facts.workAreaWidth = 1920;
-    facts.workAreaHeight = 1160;
+    SetDesktop(1920, 1200, 1920, 1160);
+    // The window's outer size: 1024 x 768 inside frames of 3 and a caption of 23.
     struct Case {
         int x, y, wantX, wantY;
     } cases[] = {
-        {0xFFFF, 0xFFFF, (1920 - 1030) / 2, (1200 - 796) / 2},
+        {0xFFFF, 0xFFFF, (1920 - 1030) / 2, (1200 - 797) / 2},
         {-50, -50, 0, 0},
-        {1800, 900, 1920 - 1030, 1160 - 796},
-        {100, 0xFFFF, 100, (1200 - 796) / 2},
+        {1800, 900, 1920 - 1030, 1160 - 797},
+        {100, 0xFFFF, 100, (1200 - 797) / 2},
     };
     for (const Case& c : cases) {
         CQGWnd w;
         ASSERT_TRUE(w.CreateWindowed(c.x, c.y));
-        EXPECT_EQ(requests.back().x, c.wantX);
-        EXPECT_EQ(requests.back().y, c.wantY);
-        EXPECT_EQ(requests.back().width, 1030);
-        EXPECT_EQ(requests.back().height, 796);
-        EXPECT_FALSE(requests.back().fullScreen);
+        const QGWindowRequest made = WindowRequests().back();
+        EXPECT_EQ(made.x, c.wantX);
+        EXPECT_EQ(made.y, c.wantY);
+        EXPECT_EQ(made.width, 1030);
+        EXPECT_EQ(made.height, 797);
+        EXPECT_FALSE(made.fullScreen);
     }
 }
 

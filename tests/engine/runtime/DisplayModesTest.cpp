@@ -48,11 +48,6 @@ protected:
             return refuse && refuse(p);
         };
         SetVideoDeviceFactory([this] { return device; });
-        CQGSystemServices& s = SystemServices();
-        s.setTimer = [this](QGWindowHandle, unsigned id, unsigned ms) {
-            timers.push_back("set " + std::to_string(id) + " " + std::to_string(ms));
-        };
-        s.killTimer = [this](QGWindowHandle, unsigned id) { timers.push_back("kill " + std::to_string(id)); };
         g_settings.screenWidth = 1280;
         g_settings.screenHeight = 1024;
     }
@@ -65,12 +60,22 @@ protected:
             std::remove(path.c_str());
     }
 
+    // The timer calls so far, as "set id period" and "kill id".
+    static std::vector<std::string> Timers()
+    {
+        std::vector<std::string> calls;
+        for (const auto& t : headless::TimerCalls())
+            calls.push_back(t.set ? "set " + std::to_string(t.id) + " " + std::to_string(t.intervalMs)
+                                  : "kill " + std::to_string(t.id));
+        return calls;
+    }
+
     void StartAndForget(bool fullScreen, int period = -1)
     {
         Start(fullScreen, period);
         tries.clear();
-        timers.clear();
-        boxes.clear();
+        headless::ClearTimerCalls();
+        headless::ClearMessageBoxes();
     }
 
     // Two seconds of stereo silence as a WAV file.
@@ -110,7 +115,6 @@ protected:
     std::function<bool(const VideoOpenParams&)> refuse;
     std::function<void()> duringOpen;
     std::vector<OpenTry> tries;
-    std::vector<std::string> timers;
     std::vector<std::string> files;
 };
 
@@ -141,18 +145,18 @@ TEST_F(DisplayModes, AFailedFullScreenOpenRetriesWithoutWideScreenThenAtDesktopD
         g_settings.screenHeight = 768;
         refuse = c.refuse;
         tries.clear();
-        boxes.clear();
+        headless::ClearMessageBoxes();
         engine = std::make_unique<CQGEngine>();
         hiddenWnd = std::make_unique<CQGHiddenWnd>();
         gameWnd = std::make_unique<CQGGameWnd>();
         ASSERT_TRUE(hiddenWnd->Create());
-        windowRequests.clear();
+        headless::ClearCreatedWindows();
         EXPECT_EQ(engine->Init(hiddenWnd.get(), gameWnd.get(), true, -1), c.opened) << c.name;
         EXPECT_EQ(tries, c.tries) << c.name;
         // Every retry made the game window again.
-        EXPECT_EQ(windowRequests.size(), c.tries.size()) << c.name;
+        EXPECT_EQ(WindowRequests().size(), c.tries.size()) << c.name;
         EXPECT_FALSE(g_settings.wideScreen) << c.name; // stored as off at exit
-        EXPECT_EQ(boxes.size(), c.opened ? 0u : 1u) << c.name;
+        EXPECT_EQ(headless::MessageBoxes().size(), c.opened ? 0u : 1u) << c.name;
         if (c.tries.back().device3D == false) {
             EXPECT_FALSE(g_settings.hardwareAcceleration) << c.name;
             EXPECT_FALSE(engine->GetDisplay()->m_direct3DCapable) << c.name;
@@ -176,11 +180,12 @@ TEST_F(DisplayModes, APortraitDesktopWithout3DFallsBackToAWindowThatKeepsItsTime
     g_settings.screenHeight = 1024;
     Start(true, -1);
     EXPECT_FALSE(engine->GetDisplay()->m_fullScreen);
-    std::erase_if(windowRequests, [](const QGWindowRequest& r) { return r.hidden; });
-    ASSERT_EQ(windowRequests.size(), 2u);
-    EXPECT_TRUE(windowRequests[0].fullScreen);
-    EXPECT_FALSE(windowRequests[1].fullScreen);
-    EXPECT_EQ(timers, std::vector<std::string>{"set 36211 160"});
+    std::vector<QGWindowRequest> shown = WindowRequests();
+    std::erase_if(shown, [](const QGWindowRequest& r) { return r.hidden; });
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[0].fullScreen);
+    EXPECT_FALSE(shown[1].fullScreen);
+    EXPECT_EQ(Timers(), std::vector<std::string>{"set 36211 160"});
     engine.reset();
 
     // Without a desktop that can show a window there is nothing to fall back to.
@@ -188,7 +193,7 @@ TEST_F(DisplayModes, APortraitDesktopWithout3DFallsBackToAWindowThatKeepsItsTime
     engine = std::make_unique<CQGEngine>();
     gameWnd = std::make_unique<CQGGameWnd>();
     EXPECT_FALSE(engine->Init(hiddenWnd.get(), gameWnd.get(), true, -1));
-    EXPECT_FALSE(boxes.empty());
+    EXPECT_FALSE(headless::MessageBoxes().empty());
 }
 
 TEST_F(DisplayModes, FramePeriodAndWindowTimerFollowTheRefreshRate)
@@ -199,11 +204,11 @@ TEST_F(DisplayModes, FramePeriodAndWindowTimerFollowTheRefreshRate)
         const char* timer;
     } cases[] = {{60, 16, "set 36211 160"}, {75, 13, "set 36211 130"}, {-1, 16, "set 36211 160"}};
     for (const Case& c : cases) {
-        refreshRate = c.rate;
-        timers.clear();
+        SetRefreshRate(c.rate);
+        headless::ClearTimerCalls();
         Start(false, -1);
         EXPECT_EQ(engine->GetFramePeriod(), c.period) << c.rate;
-        EXPECT_EQ(timers, std::vector<std::string>{c.timer}) << c.rate;
+        EXPECT_EQ(Timers(), std::vector<std::string>{c.timer}) << c.rate;
         EXPECT_TRUE(engine->Inspect().timerRunning);
         engine.reset();
     }
@@ -213,11 +218,11 @@ TEST_F(DisplayModes, FullScreenStopsTheTimerAndPlacesTheCornerIconAtThePhysicalC
 {
     StartAndForget(false, -1);
     ASSERT_TRUE(engine->SetFullScreen(true));
-    EXPECT_EQ(timers, std::vector<std::string>{"kill 36211"});
+    EXPECT_EQ(Timers(), std::vector<std::string>{"kill 36211"});
     EXPECT_FALSE(engine->Inspect().timerRunning);
     EXPECT_EQ(GetCornerRect(), (QGRect{1008, 0, 1024, 16}));
     ASSERT_TRUE(engine->SetFullScreen(false));
-    EXPECT_EQ(timers.back(), "set 36211 160");
+    EXPECT_EQ(Timers().back(), "set 36211 160");
     engine.reset();
 
     // A wide desktop shows the picture pillar-boxed: the icon sits in the physical top-right
@@ -255,12 +260,12 @@ TEST_F(DisplayModes, EverySwitchReopensTheDisplayWhileTheGameClockStandsStill)
         g_settings.fullScreen = false;
         StartAndForget(false, 10);
         engine->Tick();
-        const uint32_t gameClock = now - engine->Inspect().clockBase;
-        const uint32_t sinceFrame = now - engine->Inspect().lastFrameTime;
+        const uint32_t gameClock = Now() - engine->Inspect().clockBase;
+        const uint32_t sinceFrame = Now() - engine->Inspect().lastFrameTime;
         bool suspendedDuringOpen = false;
         duringOpen = [&] {
             suspendedDuringOpen = engine->IsSuspended();
-            now += 700; // the mode change takes its time
+            Advance(700); // the mode change takes its time
         };
         EXPECT_TRUE(c.flip(*engine)) << c.name;
         duringOpen = nullptr;
@@ -268,9 +273,9 @@ TEST_F(DisplayModes, EverySwitchReopensTheDisplayWhileTheGameClockStandsStill)
         EXPECT_TRUE(c.done()) << c.name;
         EXPECT_TRUE(suspendedDuringOpen) << c.name;
         EXPECT_FALSE(engine->IsSuspended()) << c.name;
-        EXPECT_EQ(now - engine->Inspect().clockBase, gameClock) << c.name;
+        EXPECT_EQ(Now() - engine->Inspect().clockBase, gameClock) << c.name;
         // The first frame after the switch does not count the switch as elapsed time.
-        EXPECT_EQ(now - engine->Inspect().lastFrameTime, sinceFrame) << c.name;
+        EXPECT_EQ(Now() - engine->Inspect().lastFrameTime, sinceFrame) << c.name;
 
         // The same value again opens nothing.
         tries.clear();
@@ -310,7 +315,7 @@ TEST_F(DisplayModes, AFailedSwitchShowsTheErrorAndKeepsTheEngineStopped)
     refuse = [](const VideoOpenParams&) { return true; };
     EXPECT_FALSE(engine->SetHardwareAcceleration(true));
     EXPECT_FALSE(g_settings.hardwareAcceleration);
-    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(headless::MessageBoxes().size(), 1u);
     EXPECT_TRUE(engine->IsSuspended());
 }
 
@@ -342,11 +347,11 @@ TEST_F(DisplayModes, ErrorBoxTextsByCode)
         g_settings.screenWidth = c.width;
         g_settings.screenHeight = c.height;
         g_settings.lastTestVersion = "7";
-        boxes.clear();
+        headless::ClearMessageBoxes();
         ShowDisplayError(c.code, nullptr);
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, c.text);
-        EXPECT_EQ(boxes[0].type, c.type);
+        ASSERT_EQ(headless::MessageBoxes().size(), 1u);
+        EXPECT_EQ(headless::MessageBoxes()[0].text, c.text);
+        EXPECT_EQ(headless::MessageBoxes()[0].flags, c.type);
         EXPECT_TRUE(g_settings.lastTestVersion.IsEmpty()) << "the capability test runs again next time";
     }
 }
@@ -356,10 +361,7 @@ TEST_F(DisplayModes, NoFrameIsDrawnWhileTheErrorBoxIsOpen)
     StartAndForget(false, 10);
     CQGDisplay* display = engine->GetDisplay();
     bool began = true;
-    SystemServices().messageBox = [&](QGWindowHandle, const CQGString&, const CQGString&, unsigned) {
-        began = display->BeginScene(true, false);
-        return 1;
-    };
+    headless::SetWhileMessageBox([&] { began = display->BeginScene(true, false); });
     ShowDisplayError(kDisplayNoInterface, display);
     EXPECT_FALSE(began);
     EXPECT_TRUE(display->BeginScene(true, false)); // reopened once the box is gone
@@ -378,15 +380,15 @@ TEST_F(DisplayModes, AWindowIsForcedFullScreenWhenTheDesktopCannotHoldIt)
     for (const Case& c : cases) {
         g_settings.desktopDepth = c.depth;
         g_settings.windowFits = c.fits;
-        windowRequests.clear();
+        headless::ClearCreatedWindows();
         ASSERT_EQ(engine->SetDisplayMode(false, false, false), 0);
         EXPECT_EQ(engine->GetDisplay()->m_fullScreen, c.fullScreen);
         EXPECT_EQ(g_settings.fullScreen, c.fullScreen);
         EXPECT_EQ(device->opens.back().fullScreen, c.fullScreen);
         // Forced full screen makes a covering window in place of the framed one.
-        ASSERT_EQ(windowRequests.size(), c.fullScreen ? 1u : 0u);
+        ASSERT_EQ(WindowRequests().size(), c.fullScreen ? 1u : 0u);
         if (c.fullScreen) {
-            EXPECT_TRUE(windowRequests[0].fullScreen);
+            EXPECT_TRUE(WindowRequests()[0].fullScreen);
         }
     }
 }
@@ -408,22 +410,22 @@ TEST_F(DisplayModes, TheWindowsPlaceIsKeptAcrossAFullScreenSpell)
     ASSERT_TRUE(engine->SetFullScreen(true));
     EXPECT_EQ(gameWnd->m_savedX, 120);
     EXPECT_EQ(gameWnd->m_savedY, 80);
-    windowRequests.clear();
+    headless::ClearCreatedWindows();
     ASSERT_TRUE(engine->SetFullScreen(false));
-    ASSERT_EQ(windowRequests.size(), 1u);
-    EXPECT_EQ(windowRequests[0].x, 120);
-    EXPECT_EQ(windowRequests[0].y, 80);
+    ASSERT_EQ(WindowRequests().size(), 1u);
+    EXPECT_EQ(WindowRequests()[0].x, 120);
+    EXPECT_EQ(WindowRequests()[0].y, 80);
 }
 
 TEST_F(DisplayModes, AWindowThatCannotBeMadeFailsWithTheWindowCodeAndOneBox)
 {
     StartAndForget(false, 10);
-    SystemServices().createWindow = [](const QGWindowRequest&) -> QGWindowHandle { return kNoWindow; };
+    headless::SetWindowCreationFails(true);
     EXPECT_EQ(engine->SetDisplayMode(true, true, false), kDisplayNoMainWindow);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Unable to create the main game window.");
+    ASSERT_EQ(headless::MessageBoxes().size(), 1u);
+    EXPECT_EQ(headless::MessageBoxes()[0].text, "Unable to create the main game window.");
     ShowDisplayError(kDisplayNoMainWindow, engine->GetDisplay()); // already shown: no second box
-    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(headless::MessageBoxes().size(), 1u);
 }
 
 TEST_F(DisplayModes, TheDriverTheCapabilityTestFindsIsWrittenToThe3DSettings)
@@ -450,9 +452,9 @@ TEST_F(DisplayModes, EngineDrawnPointerHidesTheSystemPointerAfterASwitch)
 {
     StartAndForget(false, 10);
     ASSERT_TRUE(engine->IsEngineDrawnCursor());
-    cursors.clear();
+    headless::ClearCursorsShown();
     ASSERT_TRUE(engine->SetFullScreen(true));
-    EXPECT_EQ(cursors, std::vector<uint32_t>{0u});
+    EXPECT_EQ(headless::CursorsShown(), std::vector<uint32_t>{0u});
     EXPECT_EQ(gameWnd->m_cursor, 0u);
 }
 
@@ -461,7 +463,6 @@ protected:
     void SetUp() override
     {
         DisplayModes::SetUp();
-        ASSERT_TRUE(qg::platform::Init(qg::platform::Backend::Headless));
         StartAndForget(false, 10);
         ASSERT_TRUE(g_soundOutputOpen);
         sound = engine->GetSound();
@@ -469,7 +470,6 @@ protected:
     void TearDown() override
     {
         DisplayModes::TearDown();
-        qg::platform::Shutdown();
     }
     CQGAudioHandle PlayVoice()
     {

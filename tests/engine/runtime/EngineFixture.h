@@ -30,22 +30,19 @@ private:
     std::string m_name;
 };
 
-// A layer on the update list; it can spend time on the fake clock.
+// A layer on the update list; it can spend time on the headless clock.
 class ClockLayer : public CQGLayer {
 public:
-    explicit ClockLayer(uint32_t& clock) : m_clock(clock) { m_active = true; }
+    ClockLayer() { m_active = true; }
     bool OnUpdate() override
     {
         ++updates;
-        m_clock += cost;
+        qg::platform::headless::AdvanceTime(cost);
         return redraw;
     }
     int updates = 0;
     uint32_t cost = 0;
     bool redraw = false;
-
-private:
-    uint32_t& m_clock;
 };
 
 class EngineFixture : public RuntimeFixture {
@@ -77,6 +74,16 @@ protected:
         gameWnd = std::make_unique<CQGGameWnd>();
         ASSERT_TRUE(hiddenWnd->Create());
         ASSERT_TRUE(engine->Init(hiddenWnd.get(), gameWnd.get(), fullScreen, period));
+        PointAt(500, 400);
+        PointerOverGame(true);
+    }
+
+    // The pointer at the game window's client coordinates.
+    void PointAt(int x, int y) { PointAtClient(x, y, gameWnd ? gameWnd->m_hwnd : kNoWindow); }
+    // Over the game window, or over another program's window that covers it.
+    void PointerOverGame(bool over)
+    {
+        qg::platform::headless::SetWindowUnderPointer(over && gameWnd ? gameWnd->m_hwnd : kNoWindow);
     }
 
     int Presents() const { return engine->Inspect().presentCounter; }

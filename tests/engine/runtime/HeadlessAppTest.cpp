@@ -15,7 +15,7 @@
 #include "engine/runtime/CQGApp.h"
 #include "engine/runtime/CQGAppNames.h"
 #include "engine/runtime/CQGGameWnd.h"
-#include "engine/runtime/CQGSystemServices.h"
+#include "platform/Folders.h"
 #include "platform/Headless.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
@@ -58,10 +58,7 @@ protected:
         SaveEnv("XDG_CONFIG_HOME", root / "config");
         SaveEnv("XDG_RUNTIME_DIR", root / "runtime");
         ASSERT_TRUE(qg::platform::Init(qg::platform::Backend::Headless));
-        ResetSystemServices();
-        SystemServices().executablePath = [this] {
-            return CQGString(qg::platform::ToEnginePath((root / "program" / "mossbrook").string()).c_str());
-        };
+        qg::platform::SetExecutablePathForTest((root / "program" / "mossbrook").string());
         qg::platform::SetStringTable(kStrings, std::size(kStrings));
         g_appNames = CQGAppNames{};
         g_settings = CQGSettingsValues{};
@@ -73,7 +70,7 @@ protected:
     {
         qg::platform::ReleaseInstanceLock();
         qg::platform::Shutdown();
-        ResetSystemServices();
+        qg::platform::SetExecutablePathForTest("");
         g_appNames = CQGAppNames{};
         for (auto& [name, value] : saved) {
             if (value.empty())

@@ -170,8 +170,7 @@ TEST_F(InputRouting, MovingDragFollowsThePointerInsideItsRectangle)
     auto* layer = Add("l", {0, 0, 50, 50}, true, false);
     layer->m_x = 20;
     layer->m_y = 30;
-    cursorX = 100;
-    cursorY = 100;
+    PointAt(100, 100);
     engine->BeginDrag(layer, 1, 0, 0, 200, 40);
     engine->OnMouseMove(0, 130, 110);
     EXPECT_EQ(layer->m_x, 50);
@@ -264,22 +263,21 @@ TEST_F(InputRouting, EngineDrawnPointerGivesWayToTheSystemArrowOutsideThePlayAre
 {
     DrawThePointer();
     engine->SetCursor(CURSOR_TALK);
-    cursorX = 100;
-    cursorY = 200;
+    PointAt(100, 200);
     engine->UpdateEngineCursor();
     EXPECT_FALSE(engine->Inspect().systemCursorShown);
     EXPECT_EQ(engine->GetDisplay()->m_cursorRect, (QGRect{85, 186, 117, 218}));
     EXPECT_EQ(engine->GetDisplay()->m_cursorImageId, 117);
     EXPECT_EQ(gameWnd->m_cursor, 0u);
 
-    cursorX = 1100;
-    cursors.clear();
+    PointAt(1100, 200);
+    headless::ClearCursorsShown();
     engine->UpdateEngineCursor();
     engine->UpdateEngineCursor();
     EXPECT_TRUE(engine->Inspect().systemCursorShown);
     EXPECT_EQ(engine->GetDisplay()->m_cursorImageId, -1);
     EXPECT_EQ(engine->GetDisplay()->m_cursorRect, QGRect{});
-    EXPECT_EQ(cursors, std::vector<uint32_t>{7u}); // shown once
+    EXPECT_EQ(headless::CursorsShown(), std::vector<uint32_t>{Arrow()}); // shown once
 }
 
 TEST_F(InputRouting, TheDisplayPresentsThePointerTheEngineHandsItAndErasesItWhileAScreenIsBuilt)
@@ -291,8 +289,7 @@ TEST_F(InputRouting, TheDisplayPresentsThePointerTheEngineHandsItAndErasesItWhil
     picture->AllocatePixels();
     engine->GetDisplay()->RegisterImage(117, std::unique_ptr<CQGImage>(picture));
     engine->SetCursor(CURSOR_TALK);
-    cursorX = 100;
-    cursorY = 200;
+    PointAt(100, 200);
     device->saves.clear();
     device->restores.clear();
     device->draws.clear();
@@ -310,11 +307,11 @@ TEST_F(InputRouting, TheDisplayPresentsThePointerTheEngineHandsItAndErasesItWhil
 
     // An opaque screen being built takes the picture off the screen at once and shows the arrow.
     const int presents = device->presents;
-    cursors.clear();
+    headless::ClearCursorsShown();
     engine->PushScreen(std::make_unique<EmptyScreen>(), false, false, false);
     EXPECT_EQ(device->restores.size(), 2u);
     EXPECT_EQ(device->presents, presents + 1);
-    EXPECT_EQ(cursors, std::vector<uint32_t>{7u});
+    EXPECT_EQ(headless::CursorsShown(), std::vector<uint32_t>{Arrow()});
 }
 
 TEST_F(InputRouting, TabMovesTheTopScreensFocusAfterEveryCharacterLayerAndShiftTabMovesBack)
@@ -326,11 +323,10 @@ TEST_F(InputRouting, TabMovesTheTopScreensFocusAfterEveryCharacterLayerAndShiftT
         e = charLayer->AddTextEntryChild(std::make_unique<CQGTextEntryLayer>(), 0, 0);
     engine->OnChar(9, 1, 0);
     EXPECT_EQ(screen->m_focusedIndex, 1);
-    ASSERT_TRUE(qg::platform::Init(qg::platform::Backend::Headless));
     qg::platform::headless::SetKeyDown(0x10, true);
     engine->OnChar(9, 1, 0);
     engine->OnChar(9, 1, 0);
-    qg::platform::Shutdown();
+    qg::platform::headless::SetKeyDown(0x10, false);
     EXPECT_EQ(screen->m_focusedIndex, 2);
     EXPECT_TRUE(entries[2]->m_hasFocus);
 
@@ -361,8 +357,8 @@ TEST_F(InputRouting, PointerLeavingTheWindowEndsHoverAndCapture)
     } cases[] = {{1500, true}, {500, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
-        cursorX = 500;
-        pointerOverGame = true;
+        PointAt(500, 400);
+        PointerOverGame(true);
         engine->OnMouseMove(0, 10, 10);
         ASSERT_EQ(engine->GetHoveredLayer(), layer);
         engine->Update(engine->GetGameTime(), 10);
@@ -370,8 +366,8 @@ TEST_F(InputRouting, PointerLeavingTheWindowEndsHoverAndCapture)
         engine->SetCaptureLayer(layer);
         log.clear();
         layer->lost = 0;
-        cursorX = c.x;
-        pointerOverGame = c.overGame;
+        PointAt(c.x, 400);
+        PointerOverGame(c.overGame);
         engine->Update(engine->GetGameTime(), 10);
         EXPECT_EQ(engine->GetHoveredLayer(), nullptr);
         EXPECT_EQ(engine->GetCaptureLayer(), nullptr);

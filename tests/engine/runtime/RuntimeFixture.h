@@ -1,22 +1,31 @@
 #pragma once
-// A fake machine for the runtime's tests: a clock the test advances (sleeping advances it
-// too), settings in memory, message boxes recorded, folders under a temporary directory and
-// windows that are only tokens.
+// The runtime's tests on the headless backend: a clock the test advances (sleeping advances it
+// too), settings in memory, message boxes and windows recorded, the program under a temporary
+// directory and no shell folders unless a test makes them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
-#include <deque>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "engine/runtime/CQGApp.h"
 #include "engine/runtime/CQGAppNames.h"
 #include "engine/runtime/CQGGameSettings.h"
 #include "engine/runtime/CQGSettingsStore.h"
-#include "engine/runtime/CQGSystemServices.h"
+#include "engine/runtime/CQGWnd.h"
+#include "platform/Clock.h"
+#include "platform/Cursor.h"
+#include "platform/Events.h"
+#include "platform/Folders.h"
+#include "platform/Headless.h"
+#include "platform/Platform.h"
 #include "platform/StringTable.h"
+
+namespace headless = qg::platform::headless;
 
 class MemoryStore : public CQGSettingsStore {
 public:
@@ -66,12 +75,6 @@ public:
     std::vector<std::string> writes;
 };
 
-struct RecordedBox {
-    std::string text;
-    std::string caption;
-    unsigned type;
-};
-
 // The main settings key of the test product.
 inline const std::string kMainKey = "Software\\TolvoGrib\\Mossbrook Test";
 inline const std::string k3DKey = kMainKey + "\\3DSettings";
@@ -89,7 +92,7 @@ class RuntimeFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetSystemServices();
+        ASSERT_TRUE(qg::platform::Init(qg::platform::Backend::Headless));
         qg::platform::SetStringTable(kTestStrings, std::size(kTestStrings));
         root = std::filesystem::temp_directory_path() /
                ("qg_runtime_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
@@ -97,76 +100,16 @@ protected:
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "program" / "Data");
 
-        CQGSystemServices& s = SystemServices();
-        s.timeGetTime = [this] { return now; };
-        s.getTickCount = [this] { return now; };
-        s.sleep = [this](uint32_t ms) {
-            sleeps.push_back(ms);
-            now += ms;
-        };
-        s.executablePath = [this] { return CQGString((root / "program" / "mossbrook").string().c_str()); };
-        s.specialFolderBase = [this](int id) {
-            auto it = folders.find(id);
-            return it == folders.end() ? CQGString() : CQGString(it->second.c_str());
-        };
-        s.arrowCursor = [] { return 7u; };
-        s.setCursor = [this](uint32_t cursor) { cursors.push_back(cursor); };
-        s.cursorPos = [this](QGWindowHandle, int& x, int& y) {
-            x = cursorX;
-            y = cursorY;
-            return true;
-        };
-        s.pointerOverWindow = [this](QGWindowHandle) { return pointerOverGame; };
-        s.setCapture = [](QGWindowHandle) {};
-        s.releaseCapture = [] {};
-        s.messageBox = [this](QGWindowHandle, const CQGString& text, const CQGString& caption, unsigned type) {
-            boxes.push_back({text.c_str(), caption.c_str(), type});
-            return boxAnswer;
-        };
-        s.desktopFacts = [this] { return facts; };
-        s.refreshRate = [this] { return refreshRate; };
-        s.showWindow = [this](QGWindowHandle, int command) { shows.push_back(command); };
-        s.folderExists = [](const CQGString& path) { return std::filesystem::is_directory(Native(path)); };
-        s.createFolder = [](const CQGString& path) {
-            std::error_code ignored;
-            std::filesystem::create_directory(Native(path), ignored);
-        };
-        s.registerWindowClasses = [](const CQGString&, const CQGString&) { return true; };
-        s.createWindow = [this](const QGWindowRequest& request) {
-            windowRequests.push_back(request);
-            return ++lastWindow;
-        };
-        s.destroyWindow = [](QGWindowHandle) {};
-        s.isIconic = [](QGWindowHandle) { return false; };
-        s.setForegroundWindow = [](QGWindowHandle) {};
-        s.setTimer = [](QGWindowHandle, unsigned, unsigned) {};
-        s.killTimer = [](QGWindowHandle, unsigned) {};
-        s.peekMessage = [this](QGMessageRecord& record) {
-            if (messages.empty())
-                return false;
-            record = messages.front();
-            messages.pop_front();
-            return true;
-        };
-        s.getMessage = [this](QGMessageRecord& record) {
-            record = messages.empty() ? QGMessageRecord{kNoWindow, WM_QUIT, 0, 0} : messages.front();
-            if (!messages.empty())
-                messages.pop_front();
-        };
-        s.postQuitMessage = [this](int code) {
-            messages.push_back(QGMessageRecord{kNoWindow, WM_QUIT, static_cast<uintptr_t>(code), 0});
-        };
-        s.defaultWindowProc = [](const QGMessageRecord&) -> intptr_t { return 0; };
-        s.acquireSingleCopy = [](const CQGString&) { return true; };
-        s.raiseRunningCopy = [](const CQGString&, const CQGString&) { return false; };
-        s.messageBeep = [] {};
-        s.fileVersion = [](uint16_t (&parts)[4]) {
-            parts[0] = 2;
-            parts[1] = 3;
-            parts[2] = 4;
-            parts[3] = 5;
-            return true;
-        };
+        headless::SetTime(5000);
+        SetDesktop(1280, 1024, 1280, 994);
+        headless::SetCursorPos(500, 400);
+        headless::SetSpecialFolders({});
+        headless::SetInstanceLock(qg::platform::InstanceLock::Acquired);
+        headless::SetFileVersion(std::array<uint16_t, 4>{2, 3, 4, 5});
+        qg::platform::SetExecutablePathForTest((root / "program" / "mossbrook").string());
+        // The classes start-up registers under the test product's window class name.
+        SetWindowClassNames(CQGString("MossbrookTestWindow"));
+        ASSERT_TRUE(RegisterWindowClasses());
         SetSettingsStore(&store);
         g_settings = CQGSettingsValues{};
         g_registryDefaultsForced = false;
@@ -179,19 +122,11 @@ protected:
     void TearDown() override
     {
         SetSettingsStore(nullptr);
-        ResetSystemServices();
+        qg::platform::SetExecutablePathForTest("");
+        qg::platform::Shutdown();
         g_appNames = CQGAppNames{};
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
-    }
-
-    static std::string Native(const CQGString& path)
-    {
-        std::string native(path.c_str());
-        for (char& c : native)
-            if (c == '\\')
-                c = '/';
-        return native;
     }
 
     // A folder that exists under the temporary root.
@@ -201,20 +136,72 @@ protected:
         return (root / name).string();
     }
 
-    uint32_t now = 5000;
-    QGWindowHandle lastWindow = 100;
-    std::vector<QGWindowRequest> windowRequests;
-    std::deque<QGMessageRecord> messages;
-    std::vector<uint32_t> sleeps;
-    std::vector<int> shows;
-    std::vector<uint32_t> cursors;
-    int cursorX = 500;
-    int cursorY = 400;
-    bool pointerOverGame = true; // false: another window covers the pointer
+    // The desktop at 32 bits and the refresh rate, with its work area at the top left.
+    void SetDesktop(int width, int height, int workWidth, int workHeight)
+    {
+        desktopWidth = width;
+        desktopHeight = height;
+        qg::platform::headless::SetDesktop(width, height, 32, refreshRate);
+        qg::platform::headless::SetWorkArea({0, 0, workWidth, workHeight});
+    }
+    void SetRefreshRate(int rate)
+    {
+        refreshRate = rate;
+        qg::platform::headless::SetDesktop(desktopWidth, desktopHeight, 32, rate);
+    }
+
+    static uint32_t Now() { return qg::platform::TimeGetTime(); }
+    static void Advance(uint32_t ms) { qg::platform::headless::AdvanceTime(ms); }
+    static void SetNow(uint32_t ms) { qg::platform::headless::SetTime(ms); }
+
+    // The pointer at client coordinates of the window (desktop ones without a window).
+    static void PointAtClient(int x, int y, QGWindowHandle window)
+    {
+        qg::platform::Point p{x, y};
+        if (window != kNoWindow)
+            qg::platform::ClientToScreen(window, p);
+        qg::platform::headless::SetCursorPos(p.x, p.y);
+    }
+
+    // The system's arrow pointer.
+    static uint32_t Arrow() { return qg::platform::LoadSystemCursor(qg::platform::SystemCursor::Arrow); }
+
+    // Every window made so far, as the runtime asked for it.
+    static std::vector<QGWindowRequest> WindowRequests()
+    {
+        std::vector<QGWindowRequest> requests;
+        for (const auto& w : qg::platform::headless::CreatedWindows()) {
+            QGWindowRequest r;
+            r.className = w.className.c_str();
+            r.title = w.title.c_str();
+            r.x = w.x;
+            r.y = w.y;
+            r.width = w.width;
+            r.height = w.height;
+            r.fullScreen = (w.flags & qg::platform::kWindowFullScreen) != 0;
+            r.hidden = (w.flags & qg::platform::kWindowHidden) != 0;
+            requests.push_back(r);
+        }
+        return requests;
+    }
+
+    // The messages handed to the default window procedure so far.
+    static std::vector<uint32_t> DefaultMessages()
+    {
+        std::vector<uint32_t> messages;
+        for (const auto& m : qg::platform::headless::DefaultHandled())
+            messages.push_back(m.message);
+        return messages;
+    }
+
+    // Shell folder id -> native folder, handed to the backend by UseFolders.
     std::map<int, std::string> folders;
-    std::vector<RecordedBox> boxes;
-    int boxAnswer = 1;
+    void UseFolders() { qg::platform::headless::SetSpecialFolders(folders); }
+
     int refreshRate = 60;
+    int desktopWidth = 1280;
+    int desktopHeight = 1024;
+    // What start-up would learn from the desktop above, for the settings' own tests.
     CQGDesktopFacts facts{1280, 1024, 32, 1280, 994, 3, 3, 22, 17, false};
     MemoryStore store;
     std::filesystem::path root;

@@ -37,7 +37,7 @@ protected:
     // One frame of ms milliseconds: the update, then a draw that shows pending screens.
     void Frame(int ms)
     {
-        now += static_cast<uint32_t>(ms);
+        Advance(static_cast<uint32_t>(ms));
         engine->Update(engine->GetGameTime() + ms, ms);
         engine->Draw(false);
     }

@@ -59,9 +59,9 @@ protected:
         };
         calls.loadResourceImage = [](int) {};
         calls.builtinFont = [] { return nullptr; };
-        calls.startMusic = [this] { log.push_back("music at " + std::to_string(now)); };
+        calls.startMusic = [this] { log.push_back("music at " + std::to_string(Now())); };
         calls.finished = [this] {
-            finishedAt = now;
+            finishedAt = Now();
             log.push_back("finished");
         };
         GetLayerDisplayCalls().getImage = [this](int id) {
@@ -180,11 +180,11 @@ TEST_F(SplashFixture, ChainShowsEachPictureForItsTimeThenFinishes)
                 continue;
             const auto* layer = static_cast<CSplashLayer*>(splash->m_layers[0].get());
             if (layer->m_remaining != 65535 && !shown.count(splash->m_shownLogo)) {
-                shown[splash->m_shownLogo].start = now;
+                shown[splash->m_shownLogo].start = Now();
                 order.push_back(splash->m_shownLogo);
             }
             if (layer->m_remaining == 0 && shown[splash->m_shownLogo].end == 0)
-                shown[splash->m_shownLogo].end = now;
+                shown[splash->m_shownLogo].end = Now();
         }
     }
     ASSERT_NE(finishedAt, 0u);

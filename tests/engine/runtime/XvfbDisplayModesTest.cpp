@@ -14,7 +14,7 @@
 #include "engine/runtime/CQGAppNames.h"
 #include "engine/runtime/CQGEngine.h"
 #include "engine/runtime/CQGGameWnd.h"
-#include "engine/runtime/CQGSystemServices.h"
+#include "platform/Folders.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 #include "platform/SingleInstance.h"
@@ -50,10 +50,7 @@ TEST(XvfbDisplayModes, FullScreenAndWindowSwitchOnTheRealDisplay)
     const std::filesystem::path root = MakeXvfbProgramFolder("qg_xmodes_");
 
     ASSERT_TRUE(qg::platform::Init(qg::platform::Backend::Sdl));
-    ResetSystemServices();
-    SystemServices().executablePath = [&root] {
-        return CQGString(qg::platform::ToEnginePath((root / "program" / "mossbrook").string()).c_str());
-    };
+    qg::platform::SetExecutablePathForTest((root / "program" / "mossbrook").string());
     qg::platform::SetStringTable(kStrings, std::size(kStrings));
     g_appNames = CQGAppNames{};
     g_settings = CQGSettingsValues{};
@@ -66,7 +63,7 @@ TEST(XvfbDisplayModes, FullScreenAndWindowSwitchOnTheRealDisplay)
         ASSERT_TRUE(app.Init());
         ASSERT_TRUE(g_engine);
         CQGDisplay* display = g_engine->GetDisplay();
-        const CQGDesktopFacts desktop = SystemServices().desktopFacts();
+        const CQGDesktopFacts desktop = ReadDesktopFacts();
         ASSERT_TRUE(g_settings.windowFits) << desktop.screenWidth << " x " << desktop.screenHeight;
         ASSERT_TRUE(display->m_fullScreen);
 
@@ -91,7 +88,7 @@ TEST(XvfbDisplayModes, FullScreenAndWindowSwitchOnTheRealDisplay)
     }
     qg::platform::ReleaseInstanceLock();
     qg::platform::Shutdown();
-    ResetSystemServices();
+    qg::platform::SetExecutablePathForTest("");
     g_appNames = CQGAppNames{};
     std::filesystem::remove_all(root);
 }

@@ -18,7 +18,7 @@
 #include "engine/runtime/CQGApp.h"
 #include "engine/runtime/CQGAppNames.h"
 #include "engine/runtime/CQGEngine.h"
-#include "engine/runtime/CQGSystemServices.h"
+#include "platform/Folders.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 #include "platform/StringTable.h"
@@ -57,10 +57,7 @@ TEST(XvfbEngineDrawnPointer, ThePictureFollowsAbsoluteAndRelativeMoves)
     const std::filesystem::path root = MakeXvfbProgramFolder("qg_xpointer_");
 
     ASSERT_TRUE(qg::platform::Init(qg::platform::Backend::Sdl));
-    ResetSystemServices();
-    SystemServices().executablePath = [&root] {
-        return CQGString(qg::platform::ToEnginePath((root / "program" / "mossbrook").string()).c_str());
-    };
+    qg::platform::SetExecutablePathForTest((root / "program" / "mossbrook").string());
     qg::platform::SetStringTable(kStrings, std::size(kStrings));
     g_appNames = CQGAppNames{};
     g_settings = CQGSettingsValues{};
@@ -101,7 +98,7 @@ TEST(XvfbEngineDrawnPointer, ThePictureFollowsAbsoluteAndRelativeMoves)
         app.Shutdown();
     }
     Set3DCapabilityTestOverride(nullptr);
-    ResetSystemServices();
     qg::platform::Shutdown();
+    qg::platform::SetExecutablePathForTest("");
     std::filesystem::remove_all(root);
 }

@@ -12,7 +12,6 @@
 #include "engine/layers/CQGScreen.h"
 #include "engine/runtime/CQGCursors.h"
 #include "engine/runtime/CQGEngine.h"
-#include "engine/runtime/CQGSystemServices.h"
 #include "platform/Cursor.h"
 #include "platform/Platform.h"
 #include "platform/Resources.h"
@@ -71,7 +70,6 @@ TEST(XvfbPointer, HoverChangesThePointerAndAClickReachesTheTopLayer)
     if (!std::getenv("QG_XVFB"))
         GTEST_SKIP() << "runs under Xvfb only";
     ASSERT_TRUE(qg::platform::Init(qg::platform::Backend::Sdl));
-    ResetSystemServices();
     std::vector<uint8_t> art = SquareBmp();
     std::vector<qg::platform::ResourceEntry> table;
     for (int id : {60, 58, 76, 63, 89, 119, 122, 116, 126, 128, 91, 98, 97, 96, 101, 100, 99, 102})
@@ -109,6 +107,5 @@ TEST(XvfbPointer, HoverChangesThePointerAndAClickReachesTheTopLayer)
         engine.DeleteAllScreens(false);
     }
     qg::platform::SetResourceTable(nullptr, 0);
-    ResetSystemServices();
     qg::platform::Shutdown();
 }

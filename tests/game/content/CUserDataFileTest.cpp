@@ -72,7 +72,7 @@ TEST_F(ProfileFileTest, EveryFieldSurvivesAWriteAndARead)
     Fill(profile);
     // A session that began at 1000 ms has run 61.9 s when the profile is written.
     profile.SetSessionStart(1000);
-    now = 62900;
+    SetNow(62900);
     ASSERT_TRUE(profile.Save());
     EXPECT_EQ(profile.GetPlaySeconds(), 3661);
     EXPECT_EQ(profile.GetSessionStart(), 62900u);
@@ -119,7 +119,7 @@ TEST_F(ProfileFileTest, EveryFieldSurvivesAWriteAndARead)
     EXPECT_FALSE(read.IsPopupReachable(Id("BMB_POPUP_SAFE"), 56));
 
     // Nothing is lost or added: the profile read writes the same body again.
-    now = 62900;
+    SetNow(62900);
     read.SetSessionStart(0);
     profile.SetSessionStart(0);
     EXPECT_EQ(Bytes(read), Bytes(profile));

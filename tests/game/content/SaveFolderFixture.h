@@ -1,7 +1,7 @@
 #pragma once
 // The content set-up of GameContentFixture with a save folder of its own below the program
-// folder, the demo's distributor id and a clock the test sets: the set-up in which the game's
-// saved files are written and read.
+// folder, the demo's distributor id and the headless backend's clock, which the test sets: the
+// set-up in which the game's saved files are written and read.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,7 +11,8 @@
 
 #include "engine/base/CQGStream.h"
 #include "engine/runtime/CQGAppNames.h"
-#include "engine/runtime/CQGSystemServices.h"
+#include "platform/Headless.h"
+#include "platform/Platform.h"
 #include "tests/game/content/GameContentFixture.h"
 
 class SaveFolderFixture : public GameContentFixture {
@@ -23,14 +24,15 @@ protected:
         std::filesystem::create_directories(folder.Host("Saves"));
         g_appNames.sharedFolder = folder.Path("Saves\\").c_str();
         g_appNames.distributorId = "DEMO";
-        SystemServices().timeGetTime = [this] { return now; };
+        ASSERT_TRUE(qg::platform::Init(qg::platform::Backend::Headless));
     }
     void TearDown() override
     {
-        ResetSystemServices();
+        qg::platform::Shutdown();
         g_appNames = savedNames;
         GameContentFixture::TearDown();
     }
+    static void SetNow(uint32_t ms) { qg::platform::headless::SetTime(ms); }
 
     std::filesystem::path Saved(const std::string& name) const { return folder.Host("Saves\\" + name); }
     std::string ReadSaved(const std::string& name) const
@@ -66,7 +68,6 @@ protected:
         return stream.IsChecksumValid();
     }
 
-    uint32_t now = 0;
     CQGAppNames savedNames;
 };
 

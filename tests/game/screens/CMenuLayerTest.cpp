@@ -47,8 +47,7 @@ TEST_F(MenuLayer, TheGreetingButtonFormatsTheNameAndShowsItsPlateOnlyWhenHovered
     ASSERT_GT(normal.right, normal.left) << "the name is drawn";
     EXPECT_GT(normal.top, 200 - 35) << "no plate without the pointer";
     const QGPoint p = Centre(button);
-    cursorX = p.x;
-    cursorY = p.y;
+    PointAt(p.x, p.y);
     engine->OnMouseMove(0, p.x, p.y);
     Frames(100);
     const QGRect hovered = button->GetDrawnRect();

@@ -32,12 +32,10 @@ protected:
         SetProgramFolder((folder.string() + "/").c_str());
         Start();
         // The browser is opened through the backend, which records the addresses.
-        ASSERT_TRUE(qg::platform::Init(qg::platform::Backend::Headless));
         headless::ClearOpenedUrls();
     }
     void TearDown() override
     {
-        qg::platform::Shutdown();
         EngineFixture::TearDown();
         SetProgramFolder(savedFolder.c_str());
         std::filesystem::remove_all(folder);

@@ -20,7 +20,6 @@
 #include "engine/runtime/CQGAppNames.h"
 #include "engine/runtime/CQGGameWnd.h"
 #include "engine/runtime/CQGProcessObjects.h"
-#include "engine/runtime/CQGSystemServices.h"
 #include "engine/runtime/CQGWnd.h"
 #include "engine/layers/CQGLayer.h"
 #include "game/content/CUserData.h"
@@ -28,6 +27,8 @@
 #include "game/content/ObjectState.h"
 #include "game/screens/CBaseApp.h"
 #include "game/screens/CGameAdventureScreen.h"
+#include "platform/Events.h"
+#include "platform/Folders.h"
 #include "platform/Headless.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
@@ -62,10 +63,7 @@ protected:
     void BootPlatform()
     {
         ASSERT_TRUE(qg::platform::Init(qg::platform::Backend::Headless));
-        ResetSystemServices();
-        SystemServices().executablePath = [] {
-            return CQGString(qg::platform::ToEnginePath(QG_PROGRAM_DIR "/mossbrook").c_str());
-        };
+        qg::platform::SetExecutablePathForTest(QG_PROGRAM_DIR "/mossbrook");
         qg::platform::SetStringTable(kGameAppStrings, std::size(kGameAppStrings));
         g_appNames = CQGAppNames{};
         g_settings = CQGSettingsValues{};
@@ -93,7 +91,7 @@ protected:
     {
         qg::platform::ReleaseInstanceLock();
         qg::platform::Shutdown();
-        ResetSystemServices();
+        qg::platform::SetExecutablePathForTest("");
         g_appNames = CQGAppNames{};
     }
     void SaveEnv(const std::string& name, const fs::path& value)
@@ -109,7 +107,7 @@ protected:
         for (int t = 0; t < ms; t += 10) {
             headless::AdvanceTime(10);
             QGMessageRecord msg;
-            while (SystemServices().peekMessage(msg)) {
+            while (qg::platform::PeekMessage(msg)) {
                 if (msg.message == WM_QUIT)
                     return false;
                 CQGWnd::WindowProc(msg.window, msg.message, msg.wParam, msg.lParam);

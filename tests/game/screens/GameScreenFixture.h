@@ -69,7 +69,7 @@ protected:
 
     void Frame(int ms)
     {
-        now += static_cast<uint32_t>(ms);
+        Advance(static_cast<uint32_t>(ms));
         engine->Update(engine->GetGameTime() + ms, ms);
         engine->Draw(false);
     }
@@ -86,8 +86,7 @@ protected:
     }
     void Click(int x, int y)
     {
-        cursorX = x;
-        cursorY = y;
+        PointAt(x, y);
         engine->OnMouseMove(0, x, y);
         Frame(20);
         engine->OnLButtonDown(1, x, y);
