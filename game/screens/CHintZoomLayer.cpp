@@ -38,24 +38,18 @@ void CHintZoomRing::DrawCustom(const CQGMatrix& transform, int alpha)
 
 CHintZoomLayer::CHintZoomLayer()
 {
-    m_zoomIn[0].alpha = 0;
-    m_zoomIn[0].visible = false;
-    m_zoomIn[1].alpha = kZoomAlpha;
-    m_zoomIn[1].duration = kZoomMs;
-    m_zoomIn[1].xEase = m_zoomIn[1].yEase = m_zoomIn[1].ease = EASE_QUAD_OUT;
-    m_zoomOut[0].alpha = kZoomAlpha;
-    m_zoomOut[1].alpha = 0;
-    m_zoomOut[1].duration = kZoomMs;
-    m_zoomOut[1].xEase = m_zoomOut[1].yEase = m_zoomOut[1].ease = EASE_QUAD_OUT;
-    m_ringIn[0].alpha = 0;
-    m_ringIn[0].visible = false;
-    m_ringIn[1].alpha = kZoomAlpha;
-    m_ringIn[1].duration = kZoomMs;
-    m_ringIn[1].xEase = m_ringIn[1].yEase = m_ringIn[1].ease = EASE_QUAD_OUT;
-    m_ringOut[0].alpha = kZoomAlpha;
-    m_ringOut[1].alpha = 0;
-    m_ringOut[1].duration = kZoomMs;
-    m_ringOut[1].xEase = m_ringOut[1].yEase = m_ringOut[1].ease = EASE_QUAD_OUT;
+    // Each table fades in or out over 500 ms; the zoom tables also move and scale (ShowZoom).
+    const auto fade = [](CQGKeyframe* table, int from, int to) {
+        table[0].alpha = from;
+        table[0].visible = from != 0;
+        table[1].alpha = to;
+        table[1].duration = kZoomMs;
+        table[1].xEase = table[1].yEase = table[1].ease = EASE_QUAD_OUT;
+    };
+    fade(m_zoomIn, 0, kZoomAlpha);
+    fade(m_zoomOut, kZoomAlpha, 0);
+    fade(m_ringIn, 0, kZoomAlpha);
+    fade(m_ringOut, kZoomAlpha, 0);
 }
 
 void CHintZoomLayer::OnCreate()

@@ -117,6 +117,7 @@ TEST_F(ButtonBar, SpendingTheLastCoinRechargesOneIntoTheProfile)
 TEST_F(ButtonBar, ARechargeResumesAcrossScreens)
 {
     g_coinRechargePercent = 40.0f;
+    profile->SetHintCoins(0);
     CGameAdventureButtonLayer* bar = Make();
     EXPECT_EQ(bar->m_coinButton->GetCount(), 0);
     Frames(17700, 100);

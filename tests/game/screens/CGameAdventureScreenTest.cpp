@@ -70,6 +70,7 @@ TEST_F(AdventureScreen, ARewardOfThreeAddsTwoAtOnceAndFliesTheThird)
     profile->SetRewardStart(240, 570);
     CGameAdventureScreen* screen = Enter();
     CGameAdventureUILayer* bar = screen->m_inventoryBar;
+    Frames(1500);
     ASSERT_EQ(bar->ListItemIds(), std::vector<int32_t>{GetResourceId("INV_FUSE")});
     EXPECT_EQ(bar->m_slots[0].count, 3);
     // The third copy flew in and landed in its cell.

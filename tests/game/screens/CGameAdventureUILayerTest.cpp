@@ -5,6 +5,7 @@
 
 #include "AdventureSceneFixture.h"
 #include "game/screens/CGameAdventureScreen.h"
+#include "game/screens/CHintTextAniEffect.h"
 #include "engine/animation/CQGAnimationEffect.h"
 #include "game/content/CUserData.h"
 #include "game/content/ObjectState.h"

@@ -25,12 +25,14 @@ TEST(CHintTextAniEffect, MiddlePiecesFillTheTextWidth)
         int pen = 20;
         for (int i = 0; i < count; ++i) {
             EXPECT_EQ(pieces[i].from, 20);
-            if (i + 1 < count)
+            if (i + 1 < count) {
                 EXPECT_EQ(pieces[i].width, 102) << c.w;
-            pen += i + 1 < count ? pieces[i].width : 0;
+                pen += pieces[i].width;
+            }
         }
-        if (count > 0)
+        if (count > 0) {
             EXPECT_EQ(pieces[count - 1].width, c.lastWidth) << c.w;
+        }
         EXPECT_EQ(-10 + pen + move, c.w - 10) << c.w;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "GameScreenFixture.h"
 #include "engine/display/CQGAlign.h"
+#include "engine/display/CQGDisplay.h"
 
 TEST(CHintZoomLayerMath, OffsetsAreClampedSoTheZoomStillCoversTheScreen)
 {
@@ -62,7 +63,7 @@ TEST_F(HintZoom, ZoomsInHoldsAndZoomsOutWithItsEndMessage)
     zoom->StopZoom();
     Frames(600);
     EXPECT_FALSE(zoom->IsZooming());
-    EXPECT_EQ(engine->GetViewMatrix(), CQGMatrix());
+    EXPECT_FALSE(engine->GetDisplay()->IsViewTransformOn());
     ASSERT_EQ(host->reports.size(), 1u);
     EXPECT_EQ(host->reports[0], (Report{MSG_HINT_ZOOM_ENDED, 0, 0, 7}));
 }
@@ -101,7 +102,7 @@ TEST_F(HintZoom, GoingAwayClearsTheViewTransform)
 {
     zoom->ShowZoom(false, "", -1, 1.6f, 1.6f, true, 200, 600);
     Frames(300);
-    ASSERT_FALSE(engine->GetViewMatrix() == CQGMatrix());
+    ASSERT_TRUE(engine->GetDisplay()->IsViewTransformOn());
     engine->DeleteAllScreens(false);
-    EXPECT_EQ(engine->GetViewMatrix(), CQGMatrix());
+    EXPECT_FALSE(engine->GetDisplay()->IsViewTransformOn());
 }
