@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/ResourceNameRegistry.h"
+#include "engine/display/CQGDisplay.h"
 #include "engine/condition/CQGConditionCompiler.h"
 #include "engine/runtime/CQGApp.h"
 #include "engine/runtime/CQGAppNames.h"
@@ -24,6 +25,7 @@
 #include "game/content/ObjectState.h"
 #include "game/screens/CBaseApp.h"
 #include "game/screens/CGameAdventureScreen.h"
+#include "game/screens/CHintZoomLayer.h"
 #include "platform/Headless.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
@@ -115,6 +117,18 @@ protected:
         headless::InjectMouseButton(window, 1, false, x, y);
         Pump(100);
     }
+    // A click on what shows at a logical point: while a hint zoom holds the view, the whole
+    // picture (dialogs over the scene too) is drawn through it.
+    void ClickShown(int x, int y)
+    {
+        CQGEngine& engine = g_app->m_engine;
+        if (!engine.GetDisplay()->IsViewTransformOn()) {
+            Click(x, y);
+            return;
+        }
+        const CQGVector2 shown = engine.GetViewMatrix().TransformPoint(static_cast<float>(x), static_cast<float>(y));
+        Click(static_cast<int>(shown.x + 0.5f), static_cast<int>(shown.y + 0.5f));
+    }
     template <class Screen>
     Screen* Top()
     {
@@ -153,7 +167,7 @@ TEST_F(GameEndToEnd, PlayEntersTheFirstSceneAndAClickedObjectStaysChangedInTheSa
     auto* scene = Top<CGameAdventureScreen>();
     if (!scene) {
         // The automatic-hint question came up over the scene: No.
-        Click(612, 462);
+        ClickShown(612, 462);
         ASSERT_TRUE(Pump(1500));
         scene = Top<CGameAdventureScreen>();
     }
@@ -161,9 +175,15 @@ TEST_F(GameEndToEnd, PlayEntersTheFirstSceneAndAClickedObjectStaysChangedInTheSa
     EXPECT_STREQ(scene->GetSceneCode().c_str(), "BMB");
     EXPECT_EQ(players.GetEntries().size(), 1u);
     if (auto* question = g_app->m_engine.GetTopScreen(); question != scene) {
-        Click(612, 462);
+        ClickShown(612, 462);
         ASSERT_TRUE(Pump(1500));
     }
+    // The hall greets the player with a zoom on the letter; a click ends it.
+    if (scene->m_hintZoomLayer->IsZooming()) {
+        Click(100, 100);
+        ASSERT_TRUE(Pump(1000));
+    }
+    EXPECT_FALSE(g_app->m_engine.GetDisplay()->IsViewTransformOn());
 
     // The letter on the hall table: its event hides it and marks it read.
     const int32_t letter = GetResourceId("BMB_LETTER");
