@@ -114,7 +114,7 @@ void CGameAdventureLayer::PlayHintVoice(HintKind kind)
 {
     if (kind < HINT_HOG || kind > HINT_NONE)
         return;
-    const int n = (RandomNumber() % kVoicesPerKind + kVoicesPerKind) % kVoicesPerKind;
+    const int n = RandomNumber() % kVoicesPerKind;
     PlayVoiceOver(kFirstHintVoice + kVoicesPerKind * kind + n, 0.0f, 0.0f);
     if (!m_topLayer)
         return;
