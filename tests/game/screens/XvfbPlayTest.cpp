@@ -125,13 +125,17 @@ TEST(XvfbPlay, TheRealProgramShowsTheMenuAndAfterPlayTheFirstScene)
     // The automatic-hint question dims the scene once it is up: answered No, it goes. The hall
     // opens zoomed on the letter (focus (460, 490) at 1.4), so the question's No button shows
     // where the zoom puts (612, 462); a click on the scene then ends the zoom. The zoom keeps
-    // the inventory bar up along the bottom.
+    // the inventory bar up along the bottom. A slow machine may need a second round.
     std::this_thread::sleep_for(std::chrono::seconds(6));
-    x.Click(725, 345);
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    x.Click(612, 462);
-    // Away from the scene's objects, its exits' sparkles, the button strip and the inventory bar.
-    EXPECT_TRUE(ShowsPicture(x, *hall, {{30, 400}, {560, 300}, {700, 600}}, 60, last)) << last;
+    bool shown = false;
+    for (int round = 0; round < 5 && !shown; ++round) {
+        x.Click(725, 345);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        x.Click(612, 462);
+        // Away from the scene's objects, its exits' sparkles, the button strip and the bar.
+        shown = ShowsPicture(x, *hall, {{30, 400}, {560, 300}, {700, 600}}, 4, last);
+    }
+    EXPECT_TRUE(shown) << last;
 
     kill(child, SIGTERM);
     int status = 0;
