@@ -117,7 +117,7 @@ bool CGameAdventureScreen::OnCommand(int commandId)
 
     switch (commandId) {
     case BTN_MENU_PAUSE:
-        m_pausedLayer->FadeTo(kPausedAlpha, kPausedFadeMs);
+        m_pausedLayer->StartDim(kPausedAlpha, kPausedFadeMs);
         m_pauseShown = true;
         PushDialog(std::make_unique<CGameMenuScreen>(kAdventureMenuType, this));
         return true;
@@ -254,7 +254,7 @@ void CGameAdventureScreen::ShowPauseScreen()
 {
     if (!m_engine || !m_active || m_engine->GetTopScreen() != this)
         return;
-    m_pausedLayer->FadeTo(kPausedAlpha, kPausedFadeMs);
+    m_pausedLayer->StartDim(kPausedAlpha, kPausedFadeMs);
     m_pauseShown = true;
     PushDialog(std::make_unique<CGamePauseScreen>(), false);
 }
