@@ -229,8 +229,8 @@ void CGameAdventureScreen::OnFadeInDone()
     if (count >= 1 && !rewardName.IsEmpty()) {
         const int32_t item = GetResourceId(rewardName.c_str());
         if (count > 1)
-            m_inventoryBar->AddItem(item, count - 1);
-        m_inventoryBar->AddItemWithFlight(item, rewardX, rewardY, 0, 1.0f);
+            m_inventoryBar->AddItem(item, false, false, count - 1);
+        m_inventoryBar->AddItemWithFlight(item, 0, 1.0f, rewardX, rewardY);
         m_sceneLayer->PlayHintVoice(HINT_INVENTORY);
     }
 

@@ -16,6 +16,7 @@
 
 #include "engine/base/ResourceNameRegistry.h"
 #include "engine/condition/CQGConditionCompiler.h"
+#include "engine/display/CQGDisplay.h"
 #include "engine/runtime/CQGApp.h"
 #include "engine/runtime/CQGAppNames.h"
 #include "engine/runtime/CQGGameWnd.h"
@@ -154,6 +155,18 @@ protected:
         headless::InjectMouseButton(window, 1, false, x, y);
         Pump(100);
     }
+    // A click on what shows at a logical point: while a hint zoom holds the view, the whole
+    // picture (dialogs over the scene too) is drawn through it.
+    void ClickShown(int x, int y)
+    {
+        CQGEngine& engine = g_app->m_engine;
+        if (!engine.GetDisplay()->IsViewTransformOn()) {
+            Click(x, y);
+            return;
+        }
+        const CQGVector2 shown = engine.GetViewMatrix().TransformPoint(static_cast<float>(x), static_cast<float>(y));
+        Click(static_cast<int>(shown.x + 0.5f), static_cast<int>(shown.y + 0.5f));
+    }
     template <class Screen>
     Screen* Top()
     {
@@ -207,14 +220,15 @@ protected:
         }
         return Top<Screen>();
     }
-    // A click on the middle of a widget of the layer, as it was drawn last.
+    // A click on the middle of a widget of the layer, as it was drawn last (through a hint
+    // zoom that holds the view).
     void Press(CQGLayer* layer, int32_t id)
     {
         ASSERT_NE(layer, nullptr);
         CQGLayer* widget = layer->FindChild(id);
         ASSERT_NE(widget, nullptr) << id;
         const QGRect r = widget->GetDrawnRect();
-        Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        ClickShown((r.left + r.right) / 2, (r.top + r.bottom) / 2);
         Pump(500);
     }
     void Type(const char* text)

@@ -3,6 +3,9 @@
 // scene, a click that changes an object's state, and the saved profile after quitting.
 #include "GameAppFixture.h"
 
+#include "engine/display/CQGDisplay.h"
+#include "game/screens/CHintZoomLayer.h"
+
 namespace {
 
 class GameEndToEnd : public GameAppFixture {};
@@ -36,7 +39,7 @@ TEST_F(GameEndToEnd, PlayEntersTheFirstSceneAndAClickedObjectStaysChangedInTheSa
     auto* scene = Top<CGameAdventureScreen>();
     if (!scene) {
         // The automatic-hint question came up over the scene: No.
-        Click(612, 462);
+        ClickShown(612, 462);
         ASSERT_TRUE(Pump(1500));
         scene = Top<CGameAdventureScreen>();
     }
@@ -44,9 +47,15 @@ TEST_F(GameEndToEnd, PlayEntersTheFirstSceneAndAClickedObjectStaysChangedInTheSa
     EXPECT_STREQ(scene->GetSceneCode().c_str(), "BMB");
     EXPECT_EQ(players.GetEntries().size(), 1u);
     if (auto* question = g_app->m_engine.GetTopScreen(); question != scene) {
-        Click(612, 462);
+        ClickShown(612, 462);
         ASSERT_TRUE(Pump(1500));
     }
+    // The hall greets the player with a zoom on the letter; a click ends it.
+    if (scene->m_hintZoomLayer->IsZooming()) {
+        Click(100, 100);
+        ASSERT_TRUE(Pump(1000));
+    }
+    EXPECT_FALSE(g_app->m_engine.GetDisplay()->IsViewTransformOn());
 
     // The letter on the hall table: its event hides it and marks it read.
     const int32_t letter = GetResourceId("BMB_LETTER");

@@ -124,13 +124,22 @@ TEST(XvfbPlay, TheRealProgramShowsTheMenuAndAfterPlayTheFirstScene)
     EXPECT_TRUE(ShowsPicture(x, *menu, {{40, 40}, {60, 620}, {990, 300}}, 90, last)) << last;
     x.Click(512, 296);
     // The story's opening is skipped; the automatic-hint question dims the scene once it is
-    // up: answered No, it goes.
+    // up: answered No, it goes. The hall opens zoomed on the letter (focus (460, 490) at 1.4),
+    // so the question's No button shows where the zoom puts (612, 462); a click on the scene
+    // then ends the zoom. The zoom keeps the inventory bar up along the bottom. A slow machine
+    // may need a second round.
     std::this_thread::sleep_for(std::chrono::seconds(3));
     x.Click(920, 722);
     std::this_thread::sleep_for(std::chrono::seconds(6));
-    x.Click(612, 462);
-    // Away from the scene's objects, its exits' sparkles and the button strip.
-    EXPECT_TRUE(ShowsPicture(x, *hall, {{30, 400}, {560, 300}, {700, 700}}, 60, last)) << last;
+    bool shown = false;
+    for (int round = 0; round < 5 && !shown; ++round) {
+        x.Click(725, 345);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        x.Click(612, 462);
+        // Away from the scene's objects, its exits' sparkles, the button strip and the bar.
+        shown = ShowsPicture(x, *hall, {{30, 400}, {560, 300}, {700, 600}}, 4, last);
+    }
+    EXPECT_TRUE(shown) << last;
 
     kill(child, SIGTERM);
     int status = 0;
