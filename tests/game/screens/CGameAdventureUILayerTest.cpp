@@ -39,8 +39,7 @@ protected:
     static constexpr int kCellY = 668 + 42;
     void PointerTo(int x, int y)
     {
-        cursorX = x;
-        cursorY = y;
+        PointAt(x, y);
         engine->OnMouseMove(0, x, y);
     }
     void PressAt(int x, int y)
@@ -50,8 +49,7 @@ protected:
     }
     void ReleaseAt(int x, int y)
     {
-        cursorX = x;
-        cursorY = y;
+        PointAt(x, y);
         engine->OnLButtonUp(0, x, y);
     }
 };

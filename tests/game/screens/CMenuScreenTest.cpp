@@ -176,11 +176,11 @@ TEST_F(MenuScreen, PlayTimeIsAddedOnceInWholeSeconds)
     menu->OnCommand(BTN_MAIN_STORY);
     const uint32_t start = user.GetSessionStart();
     EXPECT_EQ(start, GetPlayClock());
-    now += 61'999;
+    Advance(61'999);
     OpenMenu();
     EXPECT_EQ(user.GetPlaySeconds(), 61);
     EXPECT_EQ(user.GetSessionStart(), 0u);
-    now += 5'000;
+    Advance(5'000);
     OpenMenu();
     EXPECT_EQ(user.GetPlaySeconds(), 61) << "a menu without play adds nothing";
 }
