@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/animation/CQGAnimationEffect.h"
@@ -152,7 +153,7 @@ void CJournalElementLayer::AcquirePostcard(int32_t postcardId, float scale, int 
         return;
     }
     DrawPostcard(image.get(), *postcard, 0, 0, false);
-    StartComposed(ANI_POSTCARD_ACQUIRE, image.release(), scale, AS_POSTCARD_CLOSE, x, y);
+    StartComposed(ANI_POSTCARD_ACQUIRE, std::move(image), scale, AS_POSTCARD_CLOSE, x, y);
     if (m_state != STATE_IDLE)
         UseArrowCursor();
 }
@@ -170,7 +171,7 @@ void CJournalElementLayer::AcquireBrochure(int32_t brochureId, float scale, int 
         return;
     }
     DrawBrochure(image.get(), *brochure, 0, 0);
-    StartComposed(ANI_BROCHURE_ACQUIRE, image.release(), scale, AS_BROCHURE_CLOSE, x, y);
+    StartComposed(ANI_BROCHURE_ACQUIRE, std::move(image), scale, AS_BROCHURE_CLOSE, x, y);
 }
 
 void CJournalElementLayer::AcquireJournalItem(int32_t pictureId, float scale, int x, int y)
@@ -186,16 +187,15 @@ void CJournalElementLayer::AcquireJournalItem(int32_t pictureId, float scale, in
     StartEffect(0);
 }
 
-void CJournalElementLayer::StartComposed(int templateId, CQGImage* image, float scale, int32_t closeSequence, int x,
-                                         int y)
+void CJournalElementLayer::StartComposed(int templateId, std::unique_ptr<CQGImage> image, float scale,
+                                         int32_t closeSequence, int x, int y)
 {
-    std::unique_ptr<CQGImage> owned(image);
     CQGAnimationEffect* effect = CopyTemplate(templateId, scale, x, y);
     if (!effect) {
         Finish();
         return;
     }
-    effect->SetImagePointer(owned.release(), true);
+    effect->SetImagePointer(image.release(), true);
     StartEffect(closeSequence);
 }
 
@@ -246,7 +246,9 @@ void CJournalElementLayer::OnNotify(int senderId, int event, intptr_t arg1, intp
     case ANI_POSTCARD_ACQUIRE: {
         if (!last)
             return;
-        if (!m_effect->IsVisibleNow()) {
+        // The end of the close sequence ends the element even when the content left it visible,
+        // so that the scene never stays behind a layer that takes every click.
+        if (!m_effect->IsVisibleNow() || m_state == STATE_CLOSING) {
             Finish();
             return;
         }

@@ -9,6 +9,7 @@
 // The journal screen builds one too, hidden, to draw postcards and brochures onto its pages with
 // this layer's layout constants and font.
 #include <cstdint>
+#include <memory>
 
 #include "engine/base/QGGeometry.h"
 #include "engine/layers/CQGLayer.h"
@@ -65,7 +66,8 @@ private:
     void Begin();
     // A composed postcard or brochure: a copy of the template with its own keyframes, the image
     // as its content.
-    void StartComposed(int templateId, CQGImage* image, float scale, int32_t closeSequence, int x, int y);
+    void StartComposed(int templateId, std::unique_ptr<CQGImage> image, float scale, int32_t closeSequence, int x,
+                       int y);
     // A copy of the template added to this layer, keyframe 1 moved to (x, y) and scaled; null
     // when the layer file lacks the template.
     CQGAnimationEffect* CopyTemplate(int templateId, float scale, int x, int y);

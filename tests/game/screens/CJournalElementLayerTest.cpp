@@ -6,6 +6,7 @@
 #include "game/content/CXMLJournalData.h"
 #include "game/content/GameMessage.h"
 #include "game/content/ResourceIds.h"
+#include "game/content/SceneCodes.h"
 
 namespace {
 
