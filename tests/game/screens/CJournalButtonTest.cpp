@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "AdventureSceneFixture.h"
+#include "engine/base/QGFrameFlags.h"
 #include "game/content/ResourceIds.h"
 #include "game/screens/CGameAdventureButtonLayer.h"
 
@@ -53,17 +54,20 @@ TEST_F(JournalButton, WhileLitItDrawsItsHoverFrameInsteadOfTheNormalOne)
     const int32_t strip = Picture("IMG_TEST_JOURNAL_STRIP", 358, 44);
     auto* button = host->base->AddChild(std::make_unique<RecordingJournalButton>(strip, 4, 0), 832, 4);
     host->ActivateLayers(engine->GetGameTime());
+    g_needsRedraw = true;
     Frame(20);
     EXPECT_GT(button->normal, 0);
     EXPECT_EQ(button->hover, 0);
 
     button->Highlight(100);
     button->normal = 0;
+    g_needsRedraw = true;
     Frame(20);
     EXPECT_GT(button->hover, 0);
     EXPECT_EQ(button->normal, 0);
     Frames(200);
     button->hover = 0;
+    g_needsRedraw = true;
     Frame(20);
     EXPECT_EQ(button->hover, 0);
     EXPECT_GT(button->normal, 0);

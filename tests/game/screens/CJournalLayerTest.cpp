@@ -51,14 +51,24 @@ protected:
         CQGLayerItemText* item = FindTextItem(journal->m_content, id);
         return item ? item->text.c_str() : "<none>";
     }
-    // How many pixels of the rectangle of the page differ from the page picture.
-    int Changed(CJournalLayer* journal, const QGRect& r) const
+    // Every fourth pixel of the page as it was rendered.
+    static std::vector<uint32_t> Snapshot(CJournalLayer* journal)
     {
-        CQGImage* page = engine->GetDisplay()->GetImage(IMG_JOURNAL_PAGE_01BM + journal->GetCurrentPage());
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < 768; y += 4)
+            for (int x = 0; x < 1024; x += 4)
+                pixels.push_back(journal->m_pageImage->Pixel(x, y));
+        return pixels;
+    }
+    // How many of those pixels inside the rectangle differ between two renderings.
+    static int Changed(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, const QGRect& r)
+    {
         int n = 0;
         for (int y = r.top; y < r.bottom; y += 4)
-            for (int x = r.left; x < r.right; x += 4)
-                n += journal->m_pageImage->Pixel(x, y) != page->Pixel(x, y) ? 1 : 0;
+            for (int x = r.left; x < r.right; x += 4) {
+                const size_t i = size_t(y / 4) * 256 + size_t(x / 4);
+                n += a[i] != b[i] ? 1 : 0;
+            }
         return n;
     }
 
@@ -152,8 +162,8 @@ TEST_F(Journal, ContentTextsThatDoNotFitTheirNumbersShowAsTheyStand)
 {
     auto made = std::make_unique<CJournalLayer>(nullptr, "OSB", nullptr);
     GiveContent(*made, R"(<Layer>
-        <Group ID="GRP_JOURNAL_PERCENT_COMPLETE"><Text ID="TEXT_JOURNAL_PERCENT_COMPLETE" Display="%d%% of %d"/></Group>
-        <Group ID="GRP_JOURNAL_ELAPSED_TIME"><Text ID="TEXT_TIME_TITLE" Display="%s%s%n"/></Group>
+        <Group ID="GRP_JOURNAL_PERCENT_COMPLETE"><Text ID="TEXT_JOURNAL_PERCENT_COMPLETE" FontID="FONT_POSTCARD_LOCATION" Display="%d%% of %d"/></Group>
+        <Group ID="GRP_JOURNAL_ELAPSED_TIME"><Text ID="TEXT_TIME_TITLE" FontID="FONT_POSTCARD_LOCATION" Display="%s%s%n"/></Group>
         </Layer>)");
     profile->AddPlaySeconds(7200);
     CJournalLayer* journal = host->AddLayer(std::move(made));
@@ -185,25 +195,29 @@ TEST_F(Journal, APagePastesTheEntriesCollectedThere)
 {
     CJournalLayer* journal = Open();
     ASSERT_EQ(journal->GetCurrentPage(), 0);
+    const std::vector<uint32_t> bare = Snapshot(journal);
     const QGPoint postcard = journal->m_postcardPoints[0];
     const QGRect postcardRect{postcard.x, postcard.y, postcard.x + 300, postcard.y + 200};
     const QGPoint clue = journal->m_cluePoints[0];
-    const QGRect clueRect{clue.x, clue.y, clue.x + 160, clue.y + 120};
     const QGPoint letter = journal->m_openingLetterPoint;
     const QGRect letterRect{letter.x + 40, letter.y + 40, letter.x + 260, letter.y + 360};
-    EXPECT_EQ(Changed(journal, postcardRect), 0);
-    EXPECT_EQ(Changed(journal, clueRect), 0);
-    EXPECT_EQ(Changed(journal, letterRect), 0);
+    const QGRect secondLetterRect{journal->m_secondLetterPoint.x, journal->m_secondLetterPoint.y,
+                                  journal->m_secondLetterPoint.x + 300, journal->m_secondLetterPoint.y + 180};
 
     Set("BMB_POSTCARD_TAKEN", STATE_TRUE);
     Set("BMB_CLUE", STATE_TRUE);
     Set("BMB_LETTER_READ", STATE_TRUE);
     journal = Open();
+    ASSERT_EQ(journal->GetCurrentPage(), 0);
+    const std::vector<uint32_t> filled = Snapshot(journal);
     const int cells = (300 / 4) * (200 / 4);
-    EXPECT_GT(Changed(journal, postcardRect), cells / 2);
+    EXPECT_GT(Changed(bare, filled, postcardRect), cells / 2);
+    EXPECT_GT(Changed(bare, filled, letterRect), 0);
     // The clue is its picture as it stands.
     CQGImage* cluePicture = engine->GetDisplay()->GetImage(IMG_JOURNAL_CLUE_BM);
     ASSERT_NE(cluePicture, nullptr);
     EXPECT_EQ(journal->m_pageImage->Pixel(clue.x + 80, clue.y + 60), cluePicture->Pixel(80, 60));
-    EXPECT_GT(Changed(journal, letterRect), 0);
+    // The telegram was not read; nothing else of the page changes but its number's page count.
+    EXPECT_EQ(Changed(bare, filled, secondLetterRect), 0);
+    EXPECT_EQ(Changed(bare, filled, QGRect{700, 400, 1000, 680}), 0);
 }
