@@ -8,11 +8,9 @@
 
 #include "game/content/ResourceIds.h"
 #include "game/content/SceneCodes.h"
-#include "game/screens/CConfirmDlg.h"
 #include "game/screens/CCutSceneAdventureScreen.h"
 #include "game/screens/CCutSceneTextLayer.h"
 #include "game/screens/CGameAdventureButtonLayer.h"
-#include "game/screens/CHintZoomLayer.h"
 #include "game/screens/CJournalButton.h"
 #include "game/screens/CJournalElementLayer.h"
 #include "game/screens/CJournalLayer.h"
@@ -22,22 +20,6 @@ namespace {
 
 class JournalEndToEnd : public GameAppFixture {
 protected:
-    // The hall once it shows: the automatic-hint question answered No, the greeting zoom ended.
-    CGameAdventureScreen* Hall()
-    {
-        auto* scene = WaitFor<CGameAdventureScreen>(4000);
-        Pump(1500);
-        if (auto* question = Top<CConfirmDlg>()) {
-            Press(question->m_layer, BTN_NO);
-            Pump(500);
-        }
-        EXPECT_NE(scene, nullptr);
-        if (scene && scene->m_hintZoomLayer->IsZooming()) {
-            Click(100, 100);
-            Pump(1000);
-        }
-        return scene;
-    }
     // Whatever the closed entry opened over the scene (the goals after the letter) is closed.
     void BackTo(CGameAdventureScreen* scene)
     {
@@ -82,7 +64,7 @@ TEST_F(JournalEndToEnd, CollectedEntriesFlyIntoTheJournalWhichShowsThemAndChange
     ASSERT_NE(opening, nullptr);
     Pump(1000);
     Press(opening->m_textLayer, BTN_SKIP);
-    CGameAdventureScreen* scene = Hall();
+    CGameAdventureScreen* scene = Scene();
     ASSERT_NE(scene, nullptr);
     ASSERT_STREQ(scene->GetSceneCode().c_str(), "BMB");
     CUserData& user = *GetUserData();
