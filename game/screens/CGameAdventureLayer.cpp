@@ -620,6 +620,24 @@ int32_t CGameAdventureLayer::GetProfileNumber() const
     return user ? user->GetProfileNumber() : -1;
 }
 
+CQGString CGameAdventureLayer::GetProfileName() const
+{
+    const CUserData* user = GetUserData();
+    return user ? user->GetName() : CQGString();
+}
+
+CQGConditionPosition CGameAdventureLayer::GetPosition(int32_t id) const
+{
+    const CUserData* user = GetUserData();
+    return user ? user->GetPosition(id) : CQGConditionPosition{0, 0};
+}
+
+void CGameAdventureLayer::SetPosition(int32_t id, CQGConditionPosition position)
+{
+    if (CUserData* user = GetUserData())
+        user->SetPosition(id, position);
+}
+
 CQGString CGameAdventureLayer::GetSaveFilePath(int sceneIndex) const
 {
     const CUserData* user = GetUserData();
