@@ -2,6 +2,9 @@
 
 #include "engine/base/CQGStream.h"
 #include "game/content/CUserData.h"
+#include "game/content/CXMLJournalData.h"
+#include "game/content/GameContent.h"
+#include "game/content/PlayClock.h"
 #include "game/content/GameFiles.h"
 #include "game/content/ObjectState.h"
 #include "game/content/ResourceIds.h"
@@ -63,21 +66,7 @@ void CHighScoreData::Load()
     Reset();
 }
 
-bool CHighScoreData::Save()
-{
-    const CQGString path = ScoresPath();
-    CQGStream stream;
-    if (!stream.OpenWrite(path.c_str())) {
-        std::fprintf(stderr, "high scores: cannot create %s\n", path.c_str());
-        return false;
-    }
-    Serialize(stream);
-    if (stream.Close() != 0) {
-        std::fprintf(stderr, "high scores: cannot write %s; the old file is kept\n", path.c_str());
-        return false;
-    }
-    return true;
-}
+bool CHighScoreData::Save() { return SaveSerialized(*this, ScoresPath(), "high scores"); }
 
 void CHighScoreData::Reset()
 {
@@ -87,6 +76,17 @@ void CHighScoreData::Reset()
     m_levelsB.fill({0, kEmptyMinutes});
     m_timedRows.fill(CTimedScoreRow{});
     m_storyRows.fill(CStoryScoreRow{});
+}
+
+void CHighScoreData::AddStoryResult()
+{
+    const CUserData* profile = GetUserData();
+    // Checked first so that an unfinished story does not load the journal file at every exit.
+    if (profile == nullptr || profile->GetState(ID_STORY_COMPLETED) != STATE_TRUE)
+        return;
+    const CXMLJournalData* journal = GetGameContent<CXMLJournalData>(kJournalDataPath);
+    const int32_t percent = journal ? journal->GetCompletionPercent(profile->GetConditionContext()) : 0;
+    AddStoryResult(*profile, percent, GetPlayClock());
 }
 
 void CHighScoreData::AddStoryResult(const CUserData& profile, int32_t journalPercent, uint32_t now)

@@ -62,6 +62,9 @@ public:
     // row (matched only for a profile number of 0 or more) takes the new result and moves to its
     // place; otherwise a new row is inserted.
     void AddStoryResult(const CUserData& profile, int32_t journalPercent, uint32_t now);
+    // The same for the current profile, with the journal file's percentage and the play clock;
+    // nothing without a profile or before its story is completed.
+    void AddStoryResult();
     // Inserts before the first row of more minutes (the tenth row falls off); a result no
     // better than all ten is dropped. Equal minutes keep the older row first.
     void InsertStoryEntry(int32_t owner, const CQGString& name, int32_t minutes, int32_t percent);

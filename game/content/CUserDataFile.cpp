@@ -228,17 +228,6 @@ bool CUserData::Save()
     if (m_profileNumber == -1)
         return true;
     m_tipFlags &= ~kTransientTipFlag;
-    const CQGString path = GetProfilePath(m_profileNumber);
-    CQGStream stream;
-    stream.SetCipher(QGBuiltInFileCipherKey());
-    if (!stream.OpenWrite(path.c_str())) {
-        std::fprintf(stderr, "profile: cannot create %s\n", path.c_str());
-        return false;
-    }
-    Serialize(stream);
-    if (stream.Close() != 0) {
-        std::fprintf(stderr, "profile: cannot write %s; the old file is kept\n", path.c_str());
-        return false;
-    }
-    return true;
+    const QGFileCipherKey key = QGBuiltInFileCipherKey();
+    return SaveSerialized(*this, GetProfilePath(m_profileNumber), "profile", &key);
 }

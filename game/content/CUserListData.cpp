@@ -92,21 +92,7 @@ void CUserListData::Load()
     Rebuild();
 }
 
-bool CUserListData::Save()
-{
-    const CQGString path = ListPath();
-    CQGStream stream;
-    if (!stream.OpenWrite(path.c_str())) {
-        std::fprintf(stderr, "player list: cannot create %s\n", path.c_str());
-        return false;
-    }
-    Serialize(stream);
-    if (stream.Close() != 0) {
-        std::fprintf(stderr, "player list: cannot write %s; the old file is kept\n", path.c_str());
-        return false;
-    }
-    return true;
-}
+bool CUserListData::Save() { return SaveSerialized(*this, ListPath(), "player list"); }
 
 void CUserListData::Rebuild()
 {

@@ -53,17 +53,23 @@ bool QuitGame() { return g_app != nullptr && g_app->RequestQuit(); }
 
 bool SaveProgress()
 {
+    // The process objects may be absent (a screen built without the game's start-up).
     bool saved = true;
-    if (GetUserList()->GetCurrentUser() != -1)
-        saved = GetUserData()->Save();
-    return GetHighScores()->Save() && saved;
+    CUserListData* list = GetUserList();
+    CUserData* profile = GetUserData();
+    if (list != nullptr && profile != nullptr && list->GetCurrentUser() != -1)
+        saved = profile->Save();
+    CHighScoreData* scores = GetHighScores();
+    return (scores == nullptr || scores->Save()) && saved;
 }
 
 bool MarkGameCompleted()
 {
-    CUserListData& list = *GetUserList();
-    list.SetGameCompleted(true);
-    return list.Save();
+    CUserListData* list = GetUserList();
+    if (list == nullptr)
+        return false;
+    list->SetGameCompleted(true);
+    return list->Save();
 }
 
 CQGString GetPartnerUrl() { return ReadRegistryString(QGSettingsRoot::LocalMachine, nullptr, "PartnerURL"); }

@@ -15,12 +15,14 @@
 #include "engine/layers/CQGHost.h"
 #include "engine/layers/CQGScreen.h"
 #include "engine/sound/CQGSoundController.h"
+#include "game/content/CHighScoreData.h"
 #include "game/content/CUserData.h"
 #include "game/content/CXMLAdventure.h"
 #include "game/content/EventVocabulary.h"
 #include "game/content/ObjectState.h"
 #include "game/content/ResourceIds.h"
 #include "game/content/SceneCodes.h"
+#include "game/screens/CBaseApp.h"
 #include "game/screens/CAdventureGlint.h"
 #include "game/screens/CAdventureZoomAniEffect.h"
 #include "game/screens/CCharacterTextLayer.h"
@@ -576,11 +578,18 @@ bool CGameAdventureLayer::OnUpdate() { return m_puzzle && m_puzzle->OnUpdate(); 
 
 void CGameAdventureLayer::SaveAfterScene()
 {
-    // The profile and high-score files come with the saves issue; until then the profile is
-    // kept in memory only.
+    if (CHighScoreData* scores = GetHighScores())
+        scores->AddStoryResult();
+    SaveProgress();
 }
 
-void CGameAdventureLayer::SaveAfterStory() {}
+void CGameAdventureLayer::SaveAfterStory()
+{
+    if (CHighScoreData* scores = GetHighScores())
+        scores->AddStoryResult();
+    SaveProgress();
+    MarkGameCompleted();
+}
 
 // --- Hints: the request and the help box come with the hint issue.
 

@@ -14,6 +14,7 @@
 #include "game/content/ObjectState.h"
 #include "game/content/ResourceIds.h"
 #include "game/content/SceneCodes.h"
+#include "game/screens/CBaseApp.h"
 #include "game/screens/CAdventureMapScreen.h"
 #include "game/screens/CCharacterTextLayer.h"
 #include "game/screens/CConfirmDlg.h"
@@ -206,12 +207,9 @@ void CGameAdventureScreen::OnDialogResult(intptr_t button, intptr_t tag)
         return;
     if (tag == STRING_EXIT_CONFIRM_TITLE) {
         StopMusic(1100);
-        // The application knows its main menu: the screen that follows the splash sequence.
-        if (g_app)
-            g_app->OnSplashFinished();
+        SwitchToMainMenu();
     } else if (tag == STRING_QUIT_CONFIRM_TITLE) {
-        if (g_app)
-            g_app->RequestQuit();
+        QuitGame();
     } else if (tag == BTN_SKIP) {
         m_sceneLayer->Skip();
         m_buttonLayer->HideAndResetSkip();

@@ -20,6 +20,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/StringTable.h"
 #include "platform/Window.h"
+#include "XvfbProgramFolder.h"
 
 namespace {
 
@@ -46,15 +47,7 @@ TEST(XvfbDisplayModes, FullScreenAndWindowSwitchOnTheRealDisplay)
 {
     if (!std::getenv("QG_XVFB"))
         GTEST_SKIP() << "runs under Xvfb only";
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("qg_xmodes_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root);
-    for (const char* sub : {"program/Data", "data", "config", "runtime"})
-        std::filesystem::create_directories(root / sub);
-    std::filesystem::permissions(root / "runtime", std::filesystem::perms::owner_all);
-    std::ofstream(root / "program" / "Data" / "Distributor.txt") << "XVFB\n";
-    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
+    const std::filesystem::path root = MakeXvfbProgramFolder("qg_xmodes_");
 
     ASSERT_TRUE(qg::platform::Init(qg::platform::Backend::Sdl));
     ResetSystemServices();

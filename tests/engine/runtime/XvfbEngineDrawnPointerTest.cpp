@@ -22,6 +22,8 @@
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 #include "platform/StringTable.h"
+#include "XTestDisplay.h"
+#include "XvfbProgramFolder.h"
 
 namespace {
 
@@ -40,61 +42,6 @@ public:
     void SaveGameState() override {}
 };
 
-// A connection of the test's own to the X server, for moving the pointer the two ways.
-class PointerMover {
-public:
-    PointerMover()
-    {
-        m_x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-        m_xtst = dlopen("libXtst.so.6", RTLD_LAZY | RTLD_LOCAL);
-        if (!m_x11)
-            return;
-        m_open = reinterpret_cast<void* (*)(const char*)>(dlsym(m_x11, "XOpenDisplay"));
-        m_close = reinterpret_cast<int (*)(void*)>(dlsym(m_x11, "XCloseDisplay"));
-        m_root = reinterpret_cast<unsigned long (*)(void*)>(dlsym(m_x11, "XDefaultRootWindow"));
-        m_warp = reinterpret_cast<WarpFn>(dlsym(m_x11, "XWarpPointer"));
-        m_sync = reinterpret_cast<int (*)(void*, int)>(dlsym(m_x11, "XSync"));
-        if (m_xtst)
-            m_relative = reinterpret_cast<RelativeFn>(dlsym(m_xtst, "XTestFakeRelativeMotionEvent"));
-        if (m_open && m_close && m_root && m_warp && m_sync)
-            m_display = m_open(nullptr);
-    }
-    ~PointerMover()
-    {
-        if (m_display)
-            m_close(m_display);
-        if (m_xtst)
-            dlclose(m_xtst);
-        if (m_x11)
-            dlclose(m_x11);
-    }
-    bool Ready() const { return m_display != nullptr; }
-    bool CanMoveRelative() const { return m_relative != nullptr; }
-    void WarpTo(int x, int y)
-    {
-        m_warp(m_display, 0, m_root(m_display), 0, 0, 0, 0, x, y);
-        m_sync(m_display, 0);
-    }
-    void MoveBy(int dx, int dy)
-    {
-        m_relative(m_display, dx, dy, 0);
-        m_sync(m_display, 0);
-    }
-
-private:
-    using WarpFn = int (*)(void*, unsigned long, unsigned long, int, int, unsigned, unsigned, int, int);
-    using RelativeFn = int (*)(void*, int, int, unsigned long);
-    void* m_x11 = nullptr;
-    void* m_xtst = nullptr;
-    void* (*m_open)(const char*) = nullptr;
-    int (*m_close)(void*) = nullptr;
-    unsigned long (*m_root)(void*) = nullptr;
-    WarpFn m_warp = nullptr;
-    RelativeFn m_relative = nullptr;
-    int (*m_sync)(void*, int) = nullptr;
-    void* m_display = nullptr;
-};
-
 } // namespace
 
 TEST(XvfbEngineDrawnPointer, ThePictureFollowsAbsoluteAndRelativeMoves)
@@ -105,17 +52,9 @@ TEST(XvfbEngineDrawnPointer, ThePictureFollowsAbsoluteAndRelativeMoves)
     // what the GL driver keeps for the life of the process.
     for (const char* library : {"libGL.so.1", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
         dlopen(library, RTLD_LAZY | RTLD_NODELETE);
-    PointerMover mover;
+    XTestDisplay mover;
     ASSERT_TRUE(mover.Ready());
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("qg_xpointer_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root);
-    for (const char* sub : {"program/Data", "data", "config", "runtime"})
-        std::filesystem::create_directories(root / sub);
-    std::filesystem::permissions(root / "runtime", std::filesystem::perms::owner_all);
-    std::ofstream(root / "program" / "Data" / "Distributor.txt") << "XVFB\n";
-    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
+    const std::filesystem::path root = MakeXvfbProgramFolder("qg_xpointer_");
 
     ASSERT_TRUE(qg::platform::Init(qg::platform::Backend::Sdl));
     ResetSystemServices();

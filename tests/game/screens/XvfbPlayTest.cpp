@@ -4,13 +4,12 @@
 // are read back from the X server at a few points and compared with the pictures' own pixels.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <dlfcn.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,78 +24,11 @@
 #include "engine/runtime/CQGAppNames.h"
 #include "game/content/CUserListData.h"
 #include "platform/Paths.h"
+#include "tests/engine/runtime/XTestDisplay.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The test's own connection to the X server: the root window's pixels and a fake pointer.
-class XServer {
-public:
-    XServer()
-    {
-        m_x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-        m_xtst = dlopen("libXtst.so.6", RTLD_LAZY | RTLD_LOCAL);
-        if (!m_x11 || !m_xtst)
-            return;
-        m_open = reinterpret_cast<Display* (*)(const char*)>(dlsym(m_x11, "XOpenDisplay"));
-        m_close = reinterpret_cast<int (*)(Display*)>(dlsym(m_x11, "XCloseDisplay"));
-        m_root = reinterpret_cast<Window (*)(Display*)>(dlsym(m_x11, "XDefaultRootWindow"));
-        m_getImage = reinterpret_cast<XImage* (*)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int)>(
-            dlsym(m_x11, "XGetImage"));
-        m_sync = reinterpret_cast<int (*)(Display*, Bool)>(dlsym(m_x11, "XSync"));
-        m_motion = reinterpret_cast<int (*)(Display*, int, int, int, unsigned long)>(
-            dlsym(m_xtst, "XTestFakeMotionEvent"));
-        m_button = reinterpret_cast<int (*)(Display*, unsigned, Bool, unsigned long)>(
-            dlsym(m_xtst, "XTestFakeButtonEvent"));
-        if (m_open && m_close && m_root && m_getImage && m_sync && m_motion && m_button)
-            m_display = m_open(nullptr);
-    }
-    ~XServer()
-    {
-        if (m_display)
-            m_close(m_display);
-        if (m_xtst)
-            dlclose(m_xtst);
-        if (m_x11)
-            dlclose(m_x11);
-    }
-    bool Usable() const { return m_display != nullptr; }
-
-    // The screen's pixel as 0xRRGGBB.
-    uint32_t Pixel(int x, int y)
-    {
-        XImage* image = m_getImage(m_display, m_root(m_display), x, y, 1, 1, AllPlanes, ZPixmap);
-        if (!image)
-            return 0xFFFFFFFF;
-        const uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
-        XDestroyImage(image);
-        return pixel;
-    }
-    void Click(int x, int y)
-    {
-        m_motion(m_display, -1, x, y, 0);
-        m_sync(m_display, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        m_button(m_display, 1, True, 0);
-        m_sync(m_display, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        m_button(m_display, 1, False, 0);
-        m_sync(m_display, False);
-    }
-
-private:
-    void* m_x11 = nullptr;
-    void* m_xtst = nullptr;
-    Display* m_display = nullptr;
-    Display* (*m_open)(const char*) = nullptr;
-    int (*m_close)(Display*) = nullptr;
-    Window (*m_root)(Display*) = nullptr;
-    XImage* (*m_getImage)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int) = nullptr;
-    int (*m_sync)(Display*, Bool) = nullptr;
-    int (*m_motion)(Display*, int, int, int, unsigned long) = nullptr;
-    int (*m_button)(Display*, unsigned, Bool, unsigned long) = nullptr;
-};
 
 // A picture of the archive's staging folder, decoded as the game decodes it.
 std::unique_ptr<CQGImage> StagedPicture(const char* relative)
@@ -104,14 +36,14 @@ std::unique_ptr<CQGImage> StagedPicture(const char* relative)
     std::ifstream in(fs::path(QG_ARCHIVE_STAGE) / "Resources" / relative, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto image = std::make_unique<CQGImage>();
-    if (bytes.empty() || !DecodeImageData(bytes.size(), bytes.data(), image.get(), GetImageFileType(relative)))
+    if (bytes.empty() || !image->Decode(bytes.data(), bytes.size(), GetImageFileType(relative)))
         return nullptr;
     return image;
 }
 
 uint32_t PictureRgb(CQGImage& image, int x, int y)
 {
-    const uint8_t* p = image.Row(y) + 4 * x; // blue, green, red, alpha
+    const uint8_t* p = image.Row(y) + image.BytesPerPixel() * x; // blue, green, red[, alpha]
     return uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
 }
 
@@ -124,7 +56,7 @@ bool Near(uint32_t a, uint32_t b)
 }
 
 // Waits (up to seconds) until every point shows the picture's pixel there.
-bool ShowsPicture(XServer& x, CQGImage& picture, const std::vector<std::pair<int, int>>& points, int seconds,
+bool ShowsPicture(XTestDisplay& x, CQGImage& picture, const std::vector<std::pair<int, int>>& points, int seconds,
                   std::string& last)
 {
     for (int i = 0; i < seconds * 5; ++i) {
@@ -151,8 +83,8 @@ TEST(XvfbPlay, TheRealProgramShowsTheMenuAndAfterPlayTheFirstScene)
 {
     if (!std::getenv("QG_XVFB"))
         GTEST_SKIP() << "runs under Xvfb only";
-    XServer x;
-    ASSERT_TRUE(x.Usable());
+    XTestDisplay x;
+    ASSERT_TRUE(x.CanClickAndRead());
     std::unique_ptr<CQGImage> menu = StagedPicture("Data/Menu/MainMenuBack.bmp");
     std::unique_ptr<CQGImage> hall = StagedPicture("Data/Adventures/Art/BMB/BMB_BACK.jpg");
     ASSERT_TRUE(menu && hall);

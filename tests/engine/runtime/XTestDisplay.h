@@ -1,0 +1,109 @@
+#pragma once
+// A test's own connection to the X server it runs under: the pointer moved by warps, relative
+// moves and clicks (through XTest), and the root window's pixels read back. Loaded at run time,
+// so the tests build without the X development headers.
+#include <dlfcn.h>
+
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
+class XTestDisplay {
+public:
+    XTestDisplay()
+    {
+        m_x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+        m_xtst = dlopen("libXtst.so.6", RTLD_LAZY | RTLD_LOCAL);
+        if (!m_x11)
+            return;
+        Load(m_x11, "XOpenDisplay", m_open);
+        Load(m_x11, "XCloseDisplay", m_close);
+        Load(m_x11, "XDefaultRootWindow", m_root);
+        Load(m_x11, "XWarpPointer", m_warp);
+        Load(m_x11, "XSync", m_sync);
+        Load(m_x11, "XGetImage", m_getImage);
+        Load(m_x11, "XGetPixel", m_getPixel);
+        Load(m_x11, "XDestroyImage", m_destroyImage);
+        if (m_xtst) {
+            Load(m_xtst, "XTestFakeRelativeMotionEvent", m_relative);
+            Load(m_xtst, "XTestFakeMotionEvent", m_motion);
+            Load(m_xtst, "XTestFakeButtonEvent", m_button);
+        }
+        if (m_open && m_close && m_root && m_warp && m_sync)
+            m_display = m_open(nullptr);
+    }
+    ~XTestDisplay()
+    {
+        if (m_display)
+            m_close(m_display);
+        if (m_xtst)
+            dlclose(m_xtst);
+        if (m_x11)
+            dlclose(m_x11);
+    }
+    XTestDisplay(const XTestDisplay&) = delete;
+    XTestDisplay& operator=(const XTestDisplay&) = delete;
+
+    bool Ready() const { return m_display != nullptr; }
+    bool CanMoveRelative() const { return Ready() && m_relative != nullptr; }
+    bool CanClickAndRead() const
+    {
+        return Ready() && m_motion && m_button && m_getImage && m_getPixel && m_destroyImage;
+    }
+
+    void WarpTo(int x, int y)
+    {
+        m_warp(m_display, 0, m_root(m_display), 0, 0, 0, 0, x, y);
+        m_sync(m_display, 0);
+    }
+    void MoveBy(int dx, int dy)
+    {
+        m_relative(m_display, dx, dy, 0);
+        m_sync(m_display, 0);
+    }
+    // Moves there, then presses and releases the left button, with pauses a player would make.
+    void Click(int x, int y)
+    {
+        m_motion(m_display, -1, x, y, 0);
+        m_sync(m_display, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        m_button(m_display, 1, 1, 0);
+        m_sync(m_display, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        m_button(m_display, 1, 0, 0);
+        m_sync(m_display, 0);
+    }
+    // The screen's pixel as 0xRRGGBB (0xFFFFFFFF when it cannot be read).
+    uint32_t Pixel(int x, int y)
+    {
+        constexpr unsigned long kAllPlanes = ~0UL;
+        constexpr int kZPixmap = 2;
+        void* image = m_getImage(m_display, m_root(m_display), x, y, 1, 1, kAllPlanes, kZPixmap);
+        if (!image)
+            return 0xFFFFFFFF;
+        const uint32_t pixel = static_cast<uint32_t>(m_getPixel(image, 0, 0)) & 0xFFFFFF;
+        m_destroyImage(image);
+        return pixel;
+    }
+
+private:
+    template <typename Fn> static void Load(void* library, const char* name, Fn& fn)
+    {
+        fn = reinterpret_cast<Fn>(dlsym(library, name));
+    }
+
+    void* m_x11 = nullptr;
+    void* m_xtst = nullptr;
+    void* m_display = nullptr;
+    void* (*m_open)(const char*) = nullptr;
+    int (*m_close)(void*) = nullptr;
+    unsigned long (*m_root)(void*) = nullptr;
+    int (*m_warp)(void*, unsigned long, unsigned long, int, int, unsigned, unsigned, int, int) = nullptr;
+    int (*m_sync)(void*, int) = nullptr;
+    void* (*m_getImage)(void*, unsigned long, int, int, unsigned, unsigned, unsigned long, int) = nullptr;
+    unsigned long (*m_getPixel)(void*, int, int) = nullptr;
+    int (*m_destroyImage)(void*) = nullptr;
+    int (*m_relative)(void*, int, int, unsigned long) = nullptr;
+    int (*m_motion)(void*, int, int, int, unsigned long) = nullptr;
+    int (*m_button)(void*, unsigned, int, unsigned long) = nullptr;
+};
