@@ -57,6 +57,7 @@ TEST(SceneLayerWriter, HoldsThePuzzlesTextsPointsAndPictures)
     ASSERT_TRUE(CompileStory(compiler, {{"story/SYD.story", R"(scene SYD "Newspaper"
 object SYD_BACK 0 0
 string STR_PUZZLE_HELP "Mark each cell."
+string SYD_STRING_TWO_LINES "One\\nTwo"
 point SYD_POINT_GRID 422 254
 picture SYD_REDX 18x18 look="flat:#c03020"
 picture SYD_GREENCHECK 18x18
@@ -66,6 +67,7 @@ picture SYD_GREENCHECK 18x18
     ASSERT_NE(layer, nullptr);
     for (const char* line : {
              R"(<String ID="STR_PUZZLE_HELP" Display="Mark each cell."/>)",
+             R"(<String ID="SYD_STRING_TWO_LINES" Display="One&#10;Two"/>)",
              R"(<Constant ID="SYD_POINT_GRID" Type="POINT" x="422" y="254"/>)",
              R"(<Image ID="SYD_REDX" Src="SYD_REDX.png"/>)",
              R"(<Image ID="SYD_GREENCHECK" Src="SYD_GREENCHECK.png"/>)",

@@ -137,7 +137,11 @@ private:
         if (directive.keyword == "string") {
             if (words.size() != 2)
                 return Error(directive.where, "expected: string NAME \"TEXT\"");
-            m_xml.Leaf("String", {{"ID", words[0]}, {"Display", words[1]}});
+            // \n in the story's text breaks the line.
+            std::string text = words[1];
+            for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
+                text.replace(at, 2, "\n");
+            m_xml.Leaf("String", {{"ID", words[0]}, {"Display", text}});
         } else if (directive.keyword == "point") {
             if (words.size() != 3)
                 return Error(directive.where, "expected: point NAME X Y");

@@ -2,12 +2,20 @@
 // skipped, and the game state shows it and the scene plays on.
 #include "PuzzleSceneFixture.h"
 
-#include "game/puzzles/CAddonCombinationLockOSB.h"
+#include "game/puzzles/CAddonClockDrawers.h"
+#include "game/puzzles/CAddonColoringPuzzle.h"
+#include "game/puzzles/CAddonDividePuzzle.h"
 #include "game/puzzles/CAddonHieroglyph.h"
+#include "game/puzzles/CAddonLogin.h"
+#include "game/puzzles/CAddonSmallLogic.h"
+#include "game/puzzles/CAddonTileFlip.h"
 #include "game/puzzles/CAddonWirePuzzle.h"
 #include "game/puzzles/CWordGrid.h"
+#include "game/screens/CGameAdventureUILayer.h"
 
+#include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -154,6 +162,8 @@ struct LockScene {
     const char* reward; // ACTIVE once the lock is open
 };
 
+void PrintTo(const LockScene& lock, std::ostream* out) { *out << lock.code; }
+
 class Locks : public PuzzleSceneFixture, public testing::WithParamInterface<LockScene> {};
 
 std::string Numbered(const char* format, int n)
@@ -202,6 +212,262 @@ INSTANTIATE_TEST_SUITE_P(PuzzleScenes, Locks,
                          testing::Values(LockScene{"OSB", "OSB_DESK", "OSB_COMTUMBLER%d", "OSB_COMTUMBLERVALUE%d", {2, 5, 8},
                                                    "OSB_COMBINATION_LOCK_COMPLETED", "OSB_SCROLL"},
                                          LockScene{"SJA", "SJA_KEYPAD", "SJA_PADDIAL%dB", "SJA_PADDIALVALUE%d", {3, 1, 4},
-                                                   "SJA_COMBINATION_LOCK_COMPLETED", "SJA_LOCKER"}));
+                                                   "SJA_COMBINATION_LOCK_COMPLETED", "SJA_LOCKER"}),
+                         [](const testing::TestParamInfo<LockScene>& info) { return std::string(info.param.code); });
+
+// --- The study computer.
+
+TEST_F(PuzzleScenes, TheComputerTakesTheCodeAndTypesThePlayersName)
+{
+    profile->SetName(CQGString("Tess"));
+    Set("PAB_PAINTINGEMPTY", INVISIBLE);
+    Enter("PAB");
+    auto* computer = Puzzle<CAddonLogin>();
+    ASSERT_NE(computer, nullptr);
+    TapObject("PAB_COMPUTER");
+    Frames(1500);
+    const int code[4] = {8, 0, 5, 3};
+    for (int n = 1; n <= 4; ++n)
+        for (int i = 0; i < code[n - 1]; ++i)
+            TapObject(Numbered("PAB_COMDIGIT%d_MASK", n).c_str());
+    EXPECT_TRUE(computer->IsCodeSet());
+    EXPECT_EQ(State("PAB_LOGIN_PUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_EQ(State("PAB_COMLOGINPAGE"), INVISIBLE);
+    // "Hester" goes, "Tess" comes, and the computer closes itself.
+    Frames(7000, 50);
+    EXPECT_GE(computer->GetTypingStep(), 6 + 4 + 10);
+    EXPECT_EQ(State("PAB_DIARY_READ"), STATE_TRUE);
+    EXPECT_EQ(State("INV_FERRYTOKEN"), INVENTORY);
+}
+
+TEST_F(PuzzleScenes, TheComputerIsSkipped)
+{
+    Enter("PAB");
+    Skip();
+    EXPECT_EQ(State("PAB_LOGIN_PUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_EQ(State("PAB_DIARY_READ"), STATE_TRUE);
+    ASSERT_NE(Puzzle<CAddonLogin>(), nullptr);
+    EXPECT_TRUE(Puzzle<CAddonLogin>()->IsCodeSet());
+}
+
+// --- The tile floor.
+
+TEST_F(PuzzleScenes, TheTileFloorIsLaidToThePattern)
+{
+    Set("BPD_TABLEZOOM_MASK", INVISIBLE); // the sketch was seen
+    Enter("OSA");
+    ASSERT_NE(Puzzle<CAddonTileFlip>(), nullptr);
+    TapObject("OSA_FLOOR");
+    Frames(1500);
+    for (int i = 0; i < CAddonTileFlip::kTiles; ++i)
+        if (CAddonTileFlip::kTargetBlack[i])
+            TapObject(("OSA_T" + std::to_string(i) + "_WHITE").c_str());
+    EXPECT_EQ(State("OSA_PUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_EQ(State("OSA_HOLLOW"), ACTIVE);
+    Frames(1500);
+    TapObject("OSA_HOLLOW");
+    Frames(1500);
+    EXPECT_EQ(State("INV_HOURGLASS"), INVENTORY);
+}
+
+TEST_F(PuzzleScenes, TheTileFloorIsSkipped)
+{
+    Enter("OSA");
+    Skip();
+    EXPECT_EQ(State("OSA_PUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_EQ(State("OSA_HOLLOW"), ACTIVE);
+}
+
+// --- The logic grid.
+
+TEST_F(PuzzleScenes, TheLogicGridIsMarkedToItsSolution)
+{
+    Enter("SYD");
+    auto* grid = Puzzle<CAddonSmallLogic>();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(grid->GetGrid(), nullptr);
+    EXPECT_TRUE(SkipShown());
+    const int left = grid->GetGrid()->m_left, top = grid->GetGrid()->m_top;
+    for (int row = 0; row < 9; ++row)
+        for (int column = 0; column < 9; ++column)
+            for (int i = 0; i < CAddonSmallLogic::SolutionMark(column, row); ++i)
+                Tap(left + 20 * column + 10, top + 20 * row + 10);
+    EXPECT_TRUE(grid->IsSolved());
+    EXPECT_EQ(State("SYD_LOGICPUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_EQ(State("SYD_PAINT"), ACTIVE);
+    EXPECT_FALSE(SkipShown());
+}
+
+TEST_F(PuzzleScenes, TheLogicGridIsSkippedAndStaysSolved)
+{
+    Enter("SYD");
+    Skip();
+    EXPECT_EQ(State("SYD_LOGICPUZZLE_COMPLETED"), STATE_TRUE);
+    // Entered again, the grid shows the solution.
+    Enter("SYD");
+    ASSERT_NE(Puzzle<CAddonSmallLogic>(), nullptr);
+    EXPECT_TRUE(Puzzle<CAddonSmallLogic>()->IsSolved());
+}
+
+// --- The clock cabinet.
+
+const char* const kClocks[6] = {"INV_SUNDIAL",       "INV_HOURGLASS",       "INV_POCKETWATCH",
+                                "INV_PENDULUMCLOCK", "INV_MECHANICALCLOCK", "INV_DIGITALCLOCK"};
+
+TEST_F(PuzzleScenes, TheCabinetTakesEachClockInItsOwnDrawer)
+{
+    Enter("BPG");
+    auto* cabinet = Puzzle<CAddonClockDrawers>();
+    ASSERT_NE(cabinet, nullptr);
+    TapObject("BPG_DRAWERPUZZLE_MASK");
+    EXPECT_EQ(State("BPG_DRW"), VISIBLE);
+    for (int n = 1; n <= 6; ++n) {
+        // The clock is taken from the bar into the hand, then put down twice: on the closed
+        // drawer, which opens and leaves it in the hand, and into the open drawer.
+        screen->m_inventoryBar->AddHoldItem(Id(kClocks[n - 1]));
+        Frames(100);
+        TapObject(Numbered("BPG_DRWDRAWER%d_MASK", n).c_str());
+        Frames(200);
+        EXPECT_TRUE(cabinet->IsOpen(n - 1)) << n;
+        EXPECT_EQ(screen->m_sceneLayer->GetHeldItem(), Id(kClocks[n - 1])) << n;
+        TapObject(Numbered("BPG_DRWOPENDRAWER%d", n).c_str());
+        Frames(200);
+        EXPECT_EQ(cabinet->ClockIn(n - 1), n - 1) << n;
+    }
+    EXPECT_EQ(State("BPG_CLOCK_PUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_EQ(State("BPG_HEARTWOOD"), ACTIVE_PUZZLE);
+}
+
+TEST_F(PuzzleScenes, TheCabinetIsSkipped)
+{
+    Enter("BPG");
+    Skip();
+    EXPECT_EQ(State("BPG_CLOCK_PUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_EQ(State("BPG_HEARTWOOD"), ACTIVE_PUZZLE);
+    ASSERT_NE(Puzzle<CAddonClockDrawers>(), nullptr);
+    EXPECT_TRUE(Puzzle<CAddonClockDrawers>()->IsSolved());
+}
+
+// --- The ferryman's coins.
+
+void OpenTheBox(CUserData& profile)
+{
+    profile.SetState(GetResourceId("GTD_COINFLIPPUZZLE_STARTED"), STATE_TRUE);
+    for (int n = 1; n <= 7; ++n)
+        profile.SetState(GetResourceId(("GTD_COIN" + std::to_string(n) + "_MASK").c_str()), ACTIVE_POINT);
+}
+
+TEST_F(PuzzleScenes, TheCoinsAreAllTurnedToTails)
+{
+    OpenTheBox(*profile);
+    Enter("GTD");
+    for (int n : {1, 3, 2, 4, 6, 2, 4, 5, 6, 7})
+        TapObject(Numbered("GTD_COIN%d_MASK", n).c_str());
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_EQ(State(Numbered("GTD_TAIL%d", n).c_str()), VISIBLE) << n;
+    EXPECT_EQ(State("GTD_COINFLIPPUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_EQ(State("GTD_PAINT"), ACTIVE);
+}
+
+TEST_F(PuzzleScenes, TheCoinsAreSkipped)
+{
+    OpenTheBox(*profile);
+    Enter("GTD");
+    TapObject("GTD_COIN1_MASK");
+    Skip();
+    EXPECT_EQ(State("GTD_COINFLIPPUZZLE_COMPLETED"), STATE_TRUE);
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_EQ(State(Numbered("GTD_TAIL%d", n).c_str()), VISIBLE) << n;
+}
+
+// --- The stained window.
+
+TEST_F(PuzzleScenes, TheWindowIsPaintedWithNoNeighboursAlike)
+{
+    Enter("WAF");
+    ASSERT_NE(Puzzle<CAddonColoringPuzzle>(), nullptr);
+    TapObject("WAF_1_MASK");
+    EXPECT_EQ(State("WAF_1_MASK"), ACTIVE_PUZZLE); // no paint yet
+    for (const char* paint : {"INV_REDPAINT", "INV_YELLOWPAINT", "INV_BLUEPAINT"}) {
+        screen->m_inventoryBar->AddHoldItem(Id(paint));
+        Frames(100);
+        Tap(600, 620);
+        Frames(200);
+        EXPECT_EQ(State(paint), UTILIZED) << paint;
+    }
+    EXPECT_EQ(State("WAF_1_MASK"), ACTIVE_POINT);
+    const char* const cans[3] = {"WAF_REDCAN_MASK", "WAF_YELLOWCAN_MASK", "WAF_BLUECAN_MASK"};
+    for (int colour = 1; colour <= 3; ++colour) {
+        TapObject(cans[colour - 1]);
+        for (int n = 1; n <= CAddonColoringPuzzle::kRegions; ++n)
+            if (CAddonColoringPuzzle::kStoredColouring[n - 1] == colour)
+                TapObject(("WAF_" + std::to_string(n) + "_MASK").c_str());
+    }
+    EXPECT_EQ(State("WAF_FINISHED"), STATE_TRUE);
+    Frames(1500);
+    EXPECT_EQ(State("WAF_CLOCK"), ACTIVE);
+}
+
+TEST_F(PuzzleScenes, TheWindowIsSkipped)
+{
+    Enter("WAF");
+    Skip();
+    EXPECT_EQ(State("WAF_FINISHED"), STATE_TRUE);
+    EXPECT_EQ(State("WAF_SKIPPED"), STATE_TRUE);
+    ASSERT_NE(Puzzle<CAddonColoringPuzzle>(), nullptr);
+    EXPECT_TRUE(Puzzle<CAddonColoringPuzzle>()->IsSolved());
+}
+
+// --- The marble planter.
+
+// A point of the ring the knobs ride, at an angle clockwise from twelve o'clock.
+QGPoint OnRing(float degrees)
+{
+    const float radians = degrees * 3.14159265f / 180.0f;
+    return QGPoint{526 + static_cast<int>(std::lround(209 * std::sin(radians))),
+                   361 - static_cast<int>(std::lround(209 * std::cos(radians)))};
+}
+
+TEST_F(PuzzleScenes, ThePlanterIsDividedByTurningItsHandles)
+{
+    Enter("TSB");
+    ASSERT_NE(Puzzle<CAddonDividePuzzle>(), nullptr);
+    // In an order that never leaves a handle over one still to be turned.
+    const struct {
+        const char* part;
+        float from, to;
+    } turns[] = {{"TSB_HANDLE1a", 45, 22.2f}, {"TSB_HANDLE2a", 100, 79.7f}, {"TSB_HANDLE3a", 160, 94.5f},
+                 {"TSB_HANDLE4a", 200, 172.1f}, {"TSB_HANDLE1b", 135, 192.2f}, {"TSB_HANDLE2b", 225, 249.1f},
+                 {"TSB_HANDLE3b", 270, 297.3f}, {"TSB_HANDLE4b", 340, 318.8f}};
+    for (const auto& turn : turns) {
+        const QGPoint from = OnRing(turn.from);
+        engine->OnMouseMove(0, from.x, from.y);
+        Frame(20);
+        engine->OnLButtonDown(1, from.x, from.y);
+        Frame(20);
+        for (int i = 1; i <= 6; ++i) {
+            const QGPoint p = OnRing(turn.from + (turn.to - turn.from) * static_cast<float>(i) / 6.0f);
+            engine->OnMouseMove(1, p.x, p.y);
+            Frame(60);
+        }
+        const QGPoint to = OnRing(turn.to);
+        engine->OnLButtonUp(0, to.x, to.y);
+        Frames(100);
+        CAdventureObject* part = screen->m_sceneLayer->FindObject(Id(turn.part));
+        ASSERT_NE(part, nullptr) << turn.part;
+        EXPECT_NEAR(part->GetAngle(), turn.to, 0.01f) << turn.part;
+    }
+    EXPECT_EQ(State("TSB_DIVIDEPUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_EQ(State("TSB_PAINT"), ACTIVE);
+}
+
+TEST_F(PuzzleScenes, ThePlanterIsSkipped)
+{
+    Enter("TSB");
+    Skip();
+    Frames(100);
+    EXPECT_EQ(State("TSB_DIVIDEPUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_EQ(State("TSB_PAINT"), ACTIVE);
+}
 
 } // namespace
