@@ -1,5 +1,6 @@
 #include "engine/sound/CQGMusicSequencer.h"
 
+#include "engine/base/RandomNumbers.h"
 #include "platform/MulDiv.h"
 #include "platform/Random.h"
 
@@ -8,14 +9,7 @@
 
 using namespace qg::platform;
 
-void ShuffleHandles(std::vector<CQGAudioHandle>& items)
-{
-    for (size_t i = 1; i < items.size(); ++i) {
-        size_t j = static_cast<size_t>(Random()) % (i + 1);
-        if (i != j)
-            std::swap(items[i], items[j]);
-    }
-}
+void ShuffleHandles(std::vector<CQGAudioHandle>& items) { RandomShuffle(items); }
 
 CQGMusicSequencer::CQGMusicSequencer(AudioMixer& audio) : m_audio(audio) {}
 

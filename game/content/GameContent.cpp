@@ -4,6 +4,7 @@
 #include "game/content/CXMLAdventure.h"
 #include "game/content/CXMLAdventureMap.h"
 #include "game/content/CXMLEventTable.h"
+#include "game/content/CXMLGameScene.h"
 #include "game/content/CXMLGoals.h"
 #include "game/content/CXMLInventory.h"
 #include "game/content/CXMLJournalData.h"
@@ -20,12 +21,12 @@ CQGXMLBase* Make()
 
 struct RootLoader {
     const char* root;
-    CQGXMLBase* (*make)(); // null: the loader of this root is not part of the game yet
+    CQGXMLBase* (*make)();
 };
 
 // Compared in this order; the first match makes the loader.
 constexpr RootLoader kRootLoaders[] = {
-    {"scene", nullptr},        // CXMLGameScene, its XML base named "Scene"
+    {"scene", Make<CXMLGameScene>},
     {"adventure", Make<CXMLAdventure>},
     {"goals", Make<CXMLGoals>},
     {"inventory", Make<CXMLInventory>},
@@ -44,7 +45,7 @@ CQGXMLBase* CreateGameXmlContent(const char* rootName)
         return nullptr;
     for (const RootLoader& loader : kRootLoaders)
         if (qg::platform::SameIgnoringCase1252(rootName, loader.root))
-            return loader.make != nullptr ? loader.make() : nullptr;
+            return loader.make();
     return nullptr;
 }
 

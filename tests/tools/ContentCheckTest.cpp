@@ -130,6 +130,11 @@ TEST(ContentCheck, InitialStatesNeedTheLoadedMarkAndKnownStates)
 
 TEST(ContentCheck, TheStoryWarnsOfObjectsThatWouldNeverShow)
 {
+    // The objects of a hidden-object scene have no states and draw all the same.
+    std::string hog = "scene BMF \"Cloakroom\"\n";
+    for (int i = 0; i < 12; ++i)
+        hog += "object BMF_THING" + std::to_string(i) + " 5 5 size=50x50 text=\"Thing " + std::to_string(i) + "\"\n";
+    hog += "object BMF_BACK 0 0\n";
     StoryCompiler compiler;
     CompileStory(compiler, {{"story/BMB.story", R"(scene BMB "Hall"
 object BMB_BACK 0 0
@@ -137,7 +142,7 @@ object BMB_DOOR 10 10 state=ACTIVE
 object BMB_HIDDEN 20 20
 object BMB_PIECE 30 30 puzzle
 )"},
-                            {"story/BMF.story", "scene BMF \"Cloakroom\"\nobject BMF_BACK 0 0\nobject BMF_GLOVE 5 5\n"}});
+                            {"story/BMF.story", hog}});
     EXPECT_TRUE(compiler.Errors().empty()) << Problems(compiler);
     ASSERT_EQ(compiler.Warnings().size(), 1u) << Problems(compiler);
     EXPECT_NE(compiler.Warnings()[0].find("object BMB_HIDDEN has no state="), std::string::npos);

@@ -175,14 +175,20 @@ TEST_F(DemoAssets, TheFixedInterfacePicturesHaveTheirSizes)
 
 // Every line of the hand-written manifest is in the first archive at its size, a LoadAlpha
 // picture with its companion.
-TEST_F(DemoAssets, ThePicturesOfTheFixedScreensAreInTheArchive)
+// The hand-written manifest of the fixed screens, and the one the story compiler writes for the
+// scenes.
+TEST_F(DemoAssets, ThePicturesOfTheFixedScreensAndTheScenesAreInTheArchive)
 {
-    std::vector<uint8_t> text;
-    ASSERT_TRUE(qg::platform::ReadWholeNativeFile(std::string(QG_SOURCE_DIR) + "/demo/fixed_art.txt", text));
     std::vector<qg::tools::ArtEntry> entries;
-    std::string error;
-    ASSERT_TRUE(qg::tools::ParseArtManifest(std::string(text.begin(), text.end()), entries, &error)) << error;
-    ASSERT_FALSE(entries.empty());
+    for (const std::string& manifest : {std::string(QG_SOURCE_DIR) + "/demo/fixed_art.txt", std::string(QG_STORY_ART)}) {
+        std::vector<uint8_t> text;
+        ASSERT_TRUE(qg::platform::ReadWholeNativeFile(manifest, text)) << manifest;
+        std::vector<qg::tools::ArtEntry> read;
+        std::string error;
+        ASSERT_TRUE(qg::tools::ParseArtManifest(std::string(text.begin(), text.end()), read, &error)) << error;
+        ASSERT_FALSE(read.empty()) << manifest;
+        entries.insert(entries.end(), read.begin(), read.end());
+    }
     for (const auto& e : entries) {
         ASSERT_EQ(e.path.rfind("Resources/", 0), 0u) << e.path;
         std::string path = e.path.substr(10);

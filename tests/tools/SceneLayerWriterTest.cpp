@@ -6,6 +6,12 @@ namespace {
 
 TEST(SceneLayerWriter, RegistersEveryObjectPictureAndHoldsTheSceneEffects)
 {
+    // A hidden-object scene beside it: its twelve find-list entries, then its backdrop.
+    std::string cloakroom = "scene BMF \"Cloakroom\"\n";
+    for (int i = 0; i < 12; ++i)
+        cloakroom += "object BMF_N" + std::to_string(i) + " " + std::to_string(60 * i) + " 5 size=50x60 text=\"N " +
+                     std::to_string(i) + "\"\n";
+    cloakroom += "object BMF_BACK 0 0\n";
     StoryCompiler compiler;
     ASSERT_TRUE(CompileStory(compiler, {{"story/BMB.story", R"(scene BMB "Hall"
 object BMB_BACK 0 0
@@ -16,7 +22,7 @@ fx BMB_PE_DUST particles at=220,180
 fx BMB_MOVIE movie file=Clip.ivf at=10,20
 fx BMB_ANI_MADE runtime
 )"},
-                                        {"story/BMF.story", "scene BMF \"Cloakroom\"\nobject BMF_BACK 0 0\n"}}))
+                                        {"story/BMF.story", cloakroom}}))
         << Problems(compiler);
     const std::string* layer = compiler.Output().Find(SceneLayerWriter::Path("BMB"));
     ASSERT_NE(layer, nullptr);

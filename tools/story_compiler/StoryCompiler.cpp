@@ -1,12 +1,14 @@
 #include "tools/story_compiler/StoryCompiler.h"
 
 #include "platform/File.h"
+#include "tools/demo_art/ArtManifest.h"
 #include "tools/story_compiler/ActiveItemsWriter.h"
 #include "tools/story_compiler/AdventureMapWriter.h"
 #include "tools/story_compiler/AdventureSceneWriter.h"
 #include "tools/story_compiler/ContentCheck.h"
 #include "tools/story_compiler/EventTableWriter.h"
 #include "tools/story_compiler/GoalsWriter.h"
+#include "tools/story_compiler/HogSceneWriter.h"
 #include "tools/story_compiler/InventoryWriter.h"
 #include "tools/story_compiler/JournalDataWriter.h"
 #include "tools/story_compiler/SceneLayerWriter.h"
@@ -29,6 +31,7 @@ StoryCompiler::StoryCompiler()
     m_writers.push_back(std::make_unique<AdventureMapWriter>());
     m_writers.push_back(std::make_unique<JournalDataWriter>());
     m_writers.push_back(std::make_unique<SceneLayerWriter>());
+    m_writers.push_back(std::make_unique<HogSceneWriter>());
 }
 
 StoryCompiler::~StoryCompiler() = default;
@@ -70,6 +73,10 @@ bool StoryCompiler::Run(const std::vector<std::pair<std::string, std::string>>& 
         return false;
     for (const auto& writer : m_writers)
         writer->Write(m_model, m_output, m_errors);
+    std::vector<qg::tools::ArtEntry> art;
+    std::string artError;
+    if (!qg::tools::ParseArtManifest(m_output.ArtManifest(), art, &artError))
+        m_errors.push_back("art manifest line " + artError);
     ContentCheck check(m_model, m_output);
     if (!m_grammar.empty())
         check.SetGrammar(m_grammar);

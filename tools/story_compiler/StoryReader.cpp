@@ -113,17 +113,6 @@ private:
     bool m_ok = true;
 };
 
-// Splits "a,b" into two integers.
-bool ReadPair(const std::string& text, std::string& a, std::string& b)
-{
-    const size_t comma = text.find(',');
-    if (comma == std::string::npos)
-        return false;
-    a = text.substr(0, comma);
-    b = text.substr(comma + 1);
-    return IsStoryInteger(a) && IsStoryInteger(b);
-}
-
 size_t FindToken(const std::vector<Token>& tokens, size_t from, size_t to, Token::Kind kind)
 {
     for (size_t i = from; i < to; ++i)
@@ -461,7 +450,7 @@ bool StoryReader::ReadInitial(const StoryOptions& options, const StoryLocation& 
         }
     }
     if (auto it = options.find("offset"); it != options.end()) {
-        if (!ReadPair(it->second, initial.x, initial.y)) {
+        if (!SplitStoryPair(it->second, ',', initial.x, initial.y)) {
             Error(where, "offset= takes x,y");
             ok = false;
         }

@@ -45,6 +45,16 @@ bool IsStoryInteger(const std::string& s)
                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
+bool SplitStoryPair(const std::string& text, char separator, std::string& a, std::string& b)
+{
+    const size_t at = text.find(separator);
+    if (at == std::string::npos)
+        return false;
+    a = text.substr(0, at);
+    b = text.substr(at + 1);
+    return IsStoryInteger(a) && IsStoryInteger(b);
+}
+
 bool IsStoryNumber(const std::string& s)
 {
     if (s.empty())

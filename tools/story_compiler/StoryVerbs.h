@@ -14,6 +14,8 @@ bool IsStoryName(const std::string& s);
 // Whole numbers with an optional sign, and decimal numbers.
 bool IsStoryInteger(const std::string& s);
 bool IsStoryNumber(const std::string& s);
+// Splits "a,b" (or "WxH" with separator 'x') into two whole numbers as written.
+bool SplitStoryPair(const std::string& text, char separator, std::string& a, std::string& b);
 
 StoryCommand MakeTransition(const std::string& target, const std::string& state, bool noHint,
                             const StoryLocation& where);

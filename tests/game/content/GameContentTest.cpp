@@ -1,6 +1,7 @@
 #include "game/content/GameContent.h"
 
 #include "game/content/CXMLEventTable.h"
+#include "game/content/CXMLGameScene.h"
 #include "game/content/CXMLGoals.h"
 #include "game/content/CXMLStateTable.h"
 #include "tests/game/content/GameContentFixture.h"
@@ -24,6 +25,20 @@ TEST_F(GameContentTest, TheGameReadsItsRootElementsThroughTheContentCache)
     EXPECT_EQ(CreateGameXmlContent(nullptr), nullptr);
 }
 
+TEST_F(GameContentTest, AHiddenObjectSceneFileLoadsThroughTheRootTable)
+{
+    folder.Write("Data\\Scenes\\OSC_Scene.xml",
+                 Document("<Scene><Object ID=\"BONUS_COIN\" x=\"5\" y=\"6\"/>"
+                          "<PopupScene ID=\"BONUS_COIN\" x=\"1\" y=\"2\" PopupX=\"30\" PopupY=\"40\">"
+                          "<Object ID=\"BONUS_COIN\" x=\"0\" y=\"0\"/></PopupScene></Scene>"));
+    CXMLGameScene* scene = GetGameContent<CXMLGameScene>("Data\\Scenes\\OSC_Scene.xml");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->GetObjectCount(), 3);
+    ASSERT_EQ(scene->GetPopupCount(), 1);
+    EXPECT_EQ(scene->GetPopupAt(0)->m_popupX, 30);
+    EXPECT_EQ(GetGameContent<CXMLGameScene>("Data\\Scenes\\OSC_Scene.xml"), scene); // read once, then cached
+}
+
 TEST_F(GameContentTest, RootNamesMatchTheGamesTagsWholeIgnoringCase)
 {
     struct Case {
@@ -33,12 +48,13 @@ TEST_F(GameContentTest, RootNamesMatchTheGamesTagsWholeIgnoringCase)
     auto eventTable = [](CQGXMLBase* b) { return dynamic_cast<CXMLEventTable*>(b) != nullptr; };
     auto stateTable = [](CQGXMLBase* b) { return dynamic_cast<CXMLStateTable*>(b) != nullptr; };
     auto goals = [](CQGXMLBase* b) { return dynamic_cast<CXMLGoals*>(b) != nullptr; };
+    auto scene = [](CQGXMLBase* b) { return dynamic_cast<CXMLGameScene*>(b) != nullptr; };
     auto none = [](CQGXMLBase* b) { return b == nullptr; };
     const Case cases[] = {
         {"EventTable", eventTable}, {"eVENTtABLE", eventTable}, {"STATETABLE", stateTable},
-        {"goals", goals},           {"GOALS", goals},
+        {"goals", goals},           {"GOALS", goals},           {"Scene", scene},           {"sCENE", scene},
         // Whole names only: no prefix, no longer name, and the engine's own roots are not the game's.
-        {"Adventures", none},       {"Goal", none},             {"EventTables", none},
+        {"Adventures", none},       {"Goal", none},             {"EventTables", none},      {"Scenes", none},
         {"Layer", none},            {"Strings", none},          {"", none},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,228 @@
+#include "tools/story_compiler/HogSceneWriter.h"
+
+#include "game/content/SceneCodes.h"
+#include "tools/demo_art/ArtManifest.h"
+#include "tools/story_compiler/StoryVerbs.h"
+#include "tools/story_compiler/XmlWriter.h"
+
+#include <set>
+
+namespace {
+
+const char* const kBackdropSize = "1024x680";
+const char* const kPopupSize = "300x225";
+
+struct SceneWrite {
+    const StoryScene& scene;
+    StoryOutput& output;
+    std::vector<std::string>& errors;
+
+    void Error(const StoryLocation& where, const std::string& what) { errors.push_back(where.Text() + ": " + what); }
+
+    std::string Option(const StoryOptions& options, const std::string& key) const
+    {
+        auto it = options.find(key);
+        return it == options.end() ? std::string() : it->second;
+    }
+    bool Has(const StoryOptions& options, const std::string& key) const { return options.count(key) != 0; }
+
+    static bool ReadPair(const std::string& text, char separator, int& a, int& b)
+    {
+        std::string first, second;
+        if (!SplitStoryPair(text, separator, first, second) || first.size() > 6 || second.size() > 6)
+            return false;
+        a = std::stoi(first);
+        b = std::stoi(second);
+        return true;
+    }
+
+    // The picture of an object: one row of the art manifest.
+    void Art(const StoryObject& object, std::string size, const std::string& defaultLook, const std::string& label,
+             std::string type)
+    {
+        if (Has(object.options, "size"))
+            size = Option(object.options, "size");
+        int w = 0, h = 0;
+        if (!ReadPair(size, 'x', w, h) || w < 1 || h < 1) {
+            Error(object.where, "object " + object.name + " needs size=WIDTHxHEIGHT for its picture");
+            return;
+        }
+        std::string look = Option(object.options, "look");
+        if (!qg::tools::IsKnownLook(look))
+            look = defaultLook;
+        const std::string file = Option(object.options, "file");
+        if (file == "tga")
+            type = "tga";
+        else if (!file.empty())
+            Error(object.where, "file= takes tga");
+        const std::string extension = type == "jpeg" ? "jpg" : type;
+        output.AddPicture({object.name, ArtFolder() + object.name + "." + extension, w, h, look, label, type});
+    }
+    std::string ArtFolder() const { return std::string(HogSceneWriter::kArtFolder) + scene.code + "/"; }
+
+    XmlAttributes ObjectAttributes(const StoryObject& object, int dx, int dy)
+    {
+        const StoryOptions& o = object.options;
+        const bool bonus = Has(o, "bonus");
+        if (bonus && Option(o, "bonus") != "coin")
+            Error(object.where, "bonus= takes coin");
+        XmlAttributes a{{"ID", bonus ? "BONUS_COIN" : object.name},
+                        {"x", std::to_string(object.x - dx)},
+                        {"y", std::to_string(object.y - dy)}};
+        if (bonus)
+            return a;
+        if (Has(o, "text"))
+            a.emplace_back("Display", Option(o, "text"));
+        if (Has(o, "difficulty")) {
+            const std::string d = Option(o, "difficulty");
+            if (d != "MEDIUM" && d != "HARD")
+                Error(object.where, "difficulty= takes MEDIUM or HARD");
+            a.emplace_back("Difficulty", d);
+        }
+        if (Has(o, "hint")) {
+            const std::string h = Option(o, "hint");
+            if (h != "SHOW" && h != "HIDE")
+                Error(object.where, "hint= takes SHOW or HIDE");
+            a.emplace_back("VisibilityHint", h);
+        }
+        if (Has(o, "undertopui"))
+            a.emplace_back("UnderTopUI", "true");
+        if (Has(o, "always"))
+            a.emplace_back("Always", "true");
+        if (Has(o, "info"))
+            a.emplace_back("SpecialInfo", Option(o, "info"));
+        if (Has(o, "reward")) {
+            const std::string visit = Option(o, "reward");
+            if (visit != "1" && visit != "2")
+                Error(object.where, "reward= takes the visit, 1 or 2");
+            if (!Has(o, "item"))
+                Error(object.where, "a reward needs item=");
+            a.emplace_back("Inventory", visit);
+            a.emplace_back("InventoryID", Option(o, "item"));
+            if (Has(o, "count")) {
+                if (!IsStoryInteger(Option(o, "count")))
+                    Error(object.where, "count= takes a number");
+                a.emplace_back("InventoryCount", Option(o, "count"));
+            }
+        } else if (Has(o, "item") || Has(o, "count")) {
+            Error(object.where, "item= and count= belong to a reward=");
+        }
+        if ((Has(o, "text") || Has(o, "reward")) && Option(o, "text").empty())
+            Error(object.where, "object " + object.name + " needs text= for the find list");
+        return a;
+    }
+
+    // An object of the scene or a popup, and its picture.
+    void WriteObject(XmlWriter& xml, const StoryObject& object, int dx, int dy, std::set<std::string>& entries)
+    {
+        xml.Leaf("Object", ObjectAttributes(object, dx, dy));
+        if (Has(object.options, "bonus"))
+            return;
+        const std::string text = Option(object.options, "text");
+        if (!text.empty())
+            entries.insert(text);
+        Art(object, "", "object", text.empty() ? Option(object.options, "label") : text, "png");
+    }
+
+    void Write()
+    {
+        std::vector<const StoryObject*> top;
+        for (const StoryObject& object : scene.objects)
+            if (object.parentPopup.empty())
+                top.push_back(&object);
+        if (top.empty()) {
+            Error(scene.where, "a hidden-object scene needs its objects and, last, its backdrop");
+            return;
+        }
+        const StoryObject& backdrop = *top.back();
+        if (Has(backdrop.options, "text") || Has(backdrop.options, "bonus") || Has(backdrop.options, "opens"))
+            Error(backdrop.where, "the scene's last object is its backdrop: no text=, bonus= or opens=");
+
+        std::set<std::string> openers;
+        for (const StoryObject* object : top)
+            if (Has(object->options, "opens")) {
+                const std::string popup = Option(object->options, "opens");
+                bool known = false;
+                for (const StoryPopup& p : scene.popups)
+                    known = known || p.name == popup;
+                if (!known)
+                    Error(object->where, "opens= names no popup of this scene: " + popup);
+                else if (!openers.insert(popup).second)
+                    Error(object->where, "popup " + popup + " has two openers");
+            }
+        for (const StoryPopup& popup : scene.popups)
+            if (!openers.count(popup.name))
+                Error(popup.where, "popup " + popup.name + " has no opener (an object with opens=" + popup.name + ")");
+
+        XmlWriter xml(kGeneratedNote);
+        xml.Open("Scene");
+        std::set<std::string> entries;
+        for (const StoryObject* object : top) {
+            if (object == &backdrop) {
+                xml.Leaf("Object", {{"ID", object->name}, {"x", std::to_string(object->x)}, {"y", std::to_string(object->y)}});
+                Art(*object, kBackdropSize, "room", scene.title, "jpeg");
+            } else if (Has(object->options, "opens")) {
+                WritePopup(xml, *object, entries);
+            } else {
+                WriteObject(xml, *object, 0, 0, entries);
+            }
+        }
+        if (static_cast<int>(entries.size()) < HogSceneWriter::kMinEntries)
+            Error(scene.where, "a hidden-object scene needs at least " + std::to_string(HogSceneWriter::kMinEntries) +
+                                   " find-list entries (distinct texts); " + scene.code + " has " +
+                                   std::to_string(entries.size()));
+        output.Add(HogSceneWriter::PathOf(scene.code), xml.Text());
+    }
+
+    void WritePopup(XmlWriter& xml, const StoryObject& opener, std::set<std::string>& entries)
+    {
+        const std::string name = Option(opener.options, "opens");
+        const StoryPopup* popup = nullptr;
+        for (const StoryPopup& p : scene.popups)
+            if (p.name == name)
+                popup = &p;
+        if (popup == nullptr)
+            return;
+        int atX = 0, atY = 0;
+        if (!ReadPair(Option(popup->options, "at"), ',', atX, atY))
+            Error(popup->where, "a popup of a hidden-object scene needs at=X,Y, where its picture opens");
+        XmlAttributes a{{"ID", opener.name},
+                        {"x", std::to_string(opener.x)},
+                        {"y", std::to_string(opener.y)},
+                        {"PopupX", std::to_string(atX)},
+                        {"PopupY", std::to_string(atY)}};
+        if (Has(popup->options, "halo"))
+            a.emplace_back("HaloColor", Option(popup->options, "halo"));
+        xml.Open("PopupScene", a);
+        std::vector<const StoryObject*> inside;
+        for (const StoryObject& object : scene.objects)
+            if (object.parentPopup == popup->name)
+                inside.push_back(&object);
+        // The block's first object is the sub-scene's picture: last in the file, drawn first.
+        for (size_t i = 1; i < inside.size(); ++i)
+            WriteObject(xml, *inside[i], atX, atY, entries);
+        if (!inside.empty()) {
+            const StoryObject& picture = *inside.front();
+            if (Has(picture.options, "text") || Has(picture.options, "bonus"))
+                Error(picture.where, "a popup's first object is its picture: no text= or bonus=");
+            xml.Leaf("Object", {{"ID", picture.name},
+                                {"x", std::to_string(picture.x - atX)},
+                                {"y", std::to_string(picture.y - atY)}});
+            Art(picture, kPopupSize, "gradient", "", "png");
+        }
+        xml.Close();
+        Art(opener, "", "object", Option(opener.options, "label"), "png");
+    }
+};
+
+} // namespace
+
+void HogSceneWriter::Write(const StoryModel& model, StoryOutput& output, std::vector<std::string>& errors)
+{
+    for (const StoryScene& scene : model.scenes) {
+        const int index = GetSceneIndex(scene.code.c_str());
+        if (scene.IsStoryWide() || index >= kSceneCount || SceneCodeTable[index].kind != SCENE_HOG)
+            continue;
+        SceneWrite{scene, output, errors}.Write();
+    }
+}
