@@ -20,4 +20,4 @@ object BPE_DIAL 260 360 size=60x60 look=dial text="Clock dial" difficulty=MEDIUM
 object BPE_SCREW 620 460 size=50x50 look=screw text="Screw" difficulty=HARD hint=HIDE
 object BPE_OILCAN 840 560 size=50x60 look=oilcan text="Oiler" difficulty=MEDIUM
 object BPE_CANDLESTICK 960 300 size=50x100 look=candlestick text="Candlestick"
-object BPE_BACK 0 0 look=backdrop file=tga
+object BPE_BACK 0 0 look=backdrop file=tga hide=50,50,50

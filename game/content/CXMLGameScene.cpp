@@ -68,6 +68,20 @@ CPopupScene::CPopupScene(CXMLGameScene* owner) : m_owner(owner) {}
 
 CPopupScene::~CPopupScene() = default;
 
+CQGString GetHogScenePath(const char* code)
+{
+    CQGString path;
+    path.Format(kHogScenePathFormat, code != nullptr ? code : "");
+    return path;
+}
+
+CQGString GetHogLayerPath(const char* code)
+{
+    CQGString path;
+    path.Format("Data\\Scenes\\%s_Layer.xml", code != nullptr ? code : "");
+    return path;
+}
+
 bool CPopupScene::HasObjectsLeft() const
 {
     for (const CSceneObject* object : m_objects)

@@ -30,6 +30,9 @@ class CQGStream;
 class CUserData;
 
 constexpr const char* kHogScenePathFormat = "Data\\Scenes\\%s_Scene.xml";
+// "Data\Scenes\<code>_Scene.xml" and the scene's layer file "Data\Scenes\<code>_Layer.xml".
+CQGString GetHogScenePath(const char* code);
+CQGString GetHogLayerPath(const char* code);
 
 // The kinds a BONUS_COIN placeholder can be given by a deal; 0 is the hint coin.
 enum HogBonusKind : int32_t {

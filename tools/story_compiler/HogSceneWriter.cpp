@@ -16,6 +16,10 @@ struct SceneWrite {
     const StoryScene& scene;
     StoryOutput& output;
     std::vector<std::string>& errors;
+    // The pictures the layer file registers: id and file name below the scene's art folder.
+    std::vector<std::pair<std::string, std::string>> images;
+    // Where the first bonus coin lies, for the coin hint's focus.
+    int coinX = -1, coinY = -1;
 
     void Error(const StoryLocation& where, const std::string& what) { errors.push_back(where.Text() + ": " + what); }
 
@@ -57,6 +61,7 @@ struct SceneWrite {
             Error(object.where, "file= takes tga");
         const std::string extension = type == "jpeg" ? "jpg" : type;
         output.AddPicture({object.name, ArtFolder() + object.name + "." + extension, w, h, look, label, type});
+        images.emplace_back(object.name, object.name + "." + extension);
     }
     std::string ArtFolder() const { return std::string(HogSceneWriter::kArtFolder) + scene.code + "/"; }
 
@@ -69,8 +74,13 @@ struct SceneWrite {
         XmlAttributes a{{"ID", bonus ? "BONUS_COIN" : object.name},
                         {"x", std::to_string(object.x - dx)},
                         {"y", std::to_string(object.y - dy)}};
-        if (bonus)
+        if (bonus) {
+            if (coinX < 0) {
+                coinX = object.x - dx + 22;
+                coinY = object.y - dy + 22;
+            }
             return a;
+        }
         if (Has(o, "text"))
             a.emplace_back("Display", Option(o, "text"));
         if (Has(o, "difficulty")) {
@@ -172,6 +182,45 @@ struct SceneWrite {
                                    " find-list entries (distinct texts); " + scene.code + " has " +
                                    std::to_string(entries.size()));
         output.Add(HogSceneWriter::PathOf(scene.code), xml.Text());
+        WriteLayer(backdrop);
+    }
+
+    // The scene's layer file: its pictures under their objects' names, the area hints stay in,
+    // the first-visit hint texts and their focus points, and the backdrop's hide= percentages.
+    void WriteLayer(const StoryObject& backdrop)
+    {
+        XmlWriter xml(kGeneratedNote);
+        xml.Open("Layer", {{"Path", "Data\\Scenes\\Art\\" + scene.code}});
+        for (const auto& [id, file] : images)
+            xml.Leaf("Image", {{"ID", id}, {"Src", file}});
+        xml.Leaf("Constant", {{"ID", "RECT_SCENE_HINT_VISIBLE"}, {"Type", "RECT"}, {"Left", "40"}, {"Top", "40"},
+                              {"Right", "984"}, {"Bottom", "640"}});
+        xml.Leaf("String", {{"ID", "STR_HOG_HINT"}, {"Display", HogSceneWriter::kListHint}});
+        xml.Leaf("Constant", {{"ID", "PT_HOG_HINT"}, {"Type", "POINT"}, {"x", "512"}, {"y", "722"}});
+        xml.Leaf("String", {{"ID", "STR_HOG_COIN_HINT"}, {"Display", HogSceneWriter::kCoinHint}});
+        xml.Leaf("Constant", {{"ID", "PT_HOG_COIN_HINT"},
+                              {"Type", "POINT"},
+                              {"x", std::to_string(coinX < 0 ? 512 : coinX)},
+                              {"y", std::to_string(coinY < 0 ? 340 : coinY)}});
+        if (Has(backdrop.options, "hide")) {
+            std::vector<std::string> parts;
+            std::string rest = Option(backdrop.options, "hide");
+            for (size_t comma; (comma = rest.find(',')) != std::string::npos; rest = rest.substr(comma + 1))
+                parts.push_back(rest.substr(0, comma));
+            parts.push_back(rest);
+            bool valid = parts.size() == 3;
+            for (const std::string& part : parts)
+                valid = valid && IsStoryInteger(part) && std::stoi(part) >= 0 && std::stoi(part) <= 100;
+            if (!valid) {
+                Error(backdrop.where, "hide= takes three percentages, normal,medium,hard");
+            } else {
+                xml.Open("Constant", {{"ID", "INTARRAY_SCENE_HIDE_PERCENTAGES"}, {"Type", "INT_ARRAY"}});
+                for (const std::string& part : parts)
+                    xml.Leaf("Item", {{"Value", part}});
+                xml.Close();
+            }
+        }
+        output.Add(HogSceneWriter::LayerPathOf(scene.code), xml.Text());
     }
 
     void WritePopup(XmlWriter& xml, const StoryObject& opener, std::set<std::string>& entries)
@@ -223,6 +272,6 @@ void HogSceneWriter::Write(const StoryModel& model, StoryOutput& output, std::ve
         const int index = GetSceneIndex(scene.code.c_str());
         if (scene.IsStoryWide() || index >= kSceneCount || SceneCodeTable[index].kind != SCENE_HOG)
             continue;
-        SceneWrite{scene, output, errors}.Write();
+        SceneWrite{scene, output, errors, {}}.Write();
     }
 }
