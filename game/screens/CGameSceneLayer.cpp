@@ -161,7 +161,8 @@ void CGameSceneLayer::DrawAfterChildren()
 void CGameSceneLayer::DealItems(bool keep)
 {
     if (!keep && m_scene) {
-        // A general play takes every findable object the scene marks; the story layer deals.
+        // The general layer has no deal of its own (no screen of the game plays one); the story
+        // layer deals. The decoys are thinned all the same.
         m_scene->HideUnusedObjects(m_hidePercent[0], m_hidePercent[1], m_hidePercent[2]);
     }
     if (m_relaxed && m_scene)
@@ -295,6 +296,12 @@ void CGameSceneLayer::OpenPopup(CSceneObject* opener)
         return;
     if (m_animLayer && m_animLayer->m_rolloverParticle)
         m_animLayer->m_rolloverParticle->m_emitting = false;
+    // The opener's halo goes out with the popup open over the scene.
+    if (m_scene->ClearPopupHalos())
+        RenderScene(false);
+    if (m_engine)
+        m_engine->ResetCursor();
+    m_cursorKind = CURSOR_ARROW;
     if (!layer->m_imageRendered && layer->m_image) {
         layer->m_image->Clear(kOpaqueBlack);
         m_scene->RenderObjects(*layer, layer->m_image.get(), true, opener->m_popup);

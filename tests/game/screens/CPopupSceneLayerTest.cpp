@@ -1,6 +1,7 @@
 #include "game/screens/CPopupSceneLayer.h"
 
 #include "HogScreenFixture.h"
+#include "engine/animation/CQGParticleEngine.h"
 
 namespace {
 
@@ -99,4 +100,28 @@ TEST_F(PopupScene, AHintWhileItIsOpenPointsIntoItAndOtherwiseAtItsOpener)
             inPopup = inPopup || object->m_id == pulse->m_imageId;
         EXPECT_TRUE(inPopup);
     }
+}
+
+TEST_F(PopupScene, HoveringTheOpenerLightsItsHaloUntilThePopupIsOpen)
+{
+    const QGPoint p = PointOf(opener);
+    engine->OnMouseMove(0, p.x, p.y);
+    Frame(20);
+    EXPECT_TRUE(opener->m_haloOn);
+    EXPECT_EQ(screen->m_sceneLayer->m_cursorKind, CURSOR_MAGNIFIER);
+    EXPECT_TRUE(screen->m_animLayer->m_rolloverParticle->IsRunning());
+    engine->OnMouseMove(0, 40, 40);
+    Frame(20);
+    EXPECT_FALSE(opener->m_haloOn);
+    EXPECT_EQ(screen->m_sceneLayer->m_cursorKind, CURSOR_ARROW);
+
+    ClickObject(opener);
+    Frames(300);
+    ASSERT_EQ(popup->m_state, POPUP_OPEN);
+    EXPECT_FALSE(opener->m_haloOn);
+    // Over the opener again (the popup lies elsewhere): no halo while it is open.
+    engine->OnMouseMove(0, p.x + 1, p.y);
+    Frame(20);
+    EXPECT_FALSE(opener->m_haloOn);
+    EXPECT_EQ(screen->m_sceneLayer->m_cursorKind, CURSOR_ARROW);
 }
