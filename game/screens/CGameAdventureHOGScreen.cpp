@@ -16,6 +16,7 @@
 #include "game/content/SceneCodes.h"
 #include "game/screens/CAdventureMapScreen.h"
 #include "game/screens/CBaseApp.h"
+#include "game/screens/CCoinButton.h"
 #include "game/screens/CGameAdventureSceneAnimationsLayer.h"
 #include "game/screens/CGameAdventureSceneLayer.h"
 #include "game/screens/CGameAdventureScreen.h"
