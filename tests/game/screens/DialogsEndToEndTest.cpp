@@ -18,6 +18,7 @@
 #include "game/screens/CGamePauseScreen.h"
 #include "game/screens/CGamePausedLayer.h"
 #include "game/screens/CHighScoreDlg.h"
+#include "game/screens/CHintZoomLayer.h"
 #include "game/screens/CGameAdventureLayer.h"
 #include "game/screens/CMenuLayer.h"
 #include "game/screens/CMenuUserButton.h"
@@ -56,6 +57,11 @@ protected:
         if (auto* question = Top<CConfirmDlg>()) {
             Press(question->m_layer, BTN_NO);
             Pump(500);
+        }
+        // The hall may open zoomed on its letter; a click ends the zoom.
+        if (scene && scene->m_hintZoomLayer->IsZooming()) {
+            Click(100, 100);
+            Pump(1000);
         }
         EXPECT_NE(scene, nullptr);
         EXPECT_EQ(Top<CGameAdventureScreen>(), scene);

@@ -222,14 +222,15 @@ protected:
         }
         return Top<Screen>();
     }
-    // A click on the middle of a widget of the layer, as it was drawn last.
+    // A click on the middle of a widget of the layer, as it was drawn last (through a hint
+    // zoom that holds the view).
     void Press(CQGLayer* layer, int32_t id)
     {
         ASSERT_NE(layer, nullptr);
         CQGLayer* widget = layer->FindChild(id);
         ASSERT_NE(widget, nullptr) << id;
         const QGRect r = widget->GetDrawnRect();
-        Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        ClickShown((r.left + r.right) / 2, (r.top + r.bottom) / 2);
         Pump(500);
     }
     void Type(const char* text)
