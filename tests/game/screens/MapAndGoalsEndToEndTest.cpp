@@ -55,10 +55,7 @@ protected:
         for (int t = 0; t < 6000; t += 100) {
             if (auto* question = Top<CConfirmDlg>()) {
                 Pump(500);
-                // Drawn through the greeting zoom's view.
-                const QGRect no = question->m_layer->FindChild(BTN_NO)->GetDrawnRect();
-                ClickShown((no.left + no.right) / 2, (no.top + no.bottom) / 2);
-                Pump(500);
+                Press(question->m_layer, BTN_NO);
                 break;
             }
             Pump(100);
