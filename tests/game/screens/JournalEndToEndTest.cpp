@@ -44,7 +44,6 @@ protected:
         Pump(1000);
         EXPECT_EQ(element->GetState(), CJournalElementLayer::STATE_IDLE);
         EXPECT_FALSE(element->IsShown());
-        EXPECT_FALSE(scene->m_buttonLayer->m_journalButton->IsHighlighted());
     }
 };
 
@@ -74,6 +73,8 @@ TEST_F(JournalEndToEnd, CollectedEntriesFlyIntoTheJournalWhichShowsThemAndChange
     EXPECT_EQ(user.GetState(GetResourceId("BMB_LETTER_READ")), STATE_TRUE);
     BackTo(scene);
     Collect(scene, 665, 447);
+    // Nothing covers the scene after a postcard: the button's light has gone out by now.
+    EXPECT_FALSE(scene->m_buttonLayer->m_journalButton->IsHighlighted());
     EXPECT_EQ(user.GetState(GetResourceId("BMB_POSTCARD_TAKEN")), STATE_TRUE);
     EXPECT_EQ(user.GetState(ID_LAST_JOURNAL_SCENE), GetSceneIndex("BMB") + 1);
     const std::map<int32_t, int32_t> before = user.GetStates();
