@@ -21,6 +21,7 @@ object BMH_WIRESEWRONG 0 0 size=82x82 look=wire puzzle
 object BMH_WIRESWWRONG 0 0 size=82x82 look=wire puzzle
 object BMH_WIRENWWRONG 0 0 size=82x82 look=wire puzzle
 addon WirePuzzle
+string STR_PUZZLE_HELP "Turn the wires until the current runs from the bottom left to the top right."
 exit DOWN BMB
 
 closeup BMH_WIREPUZZLE_COMPLETED

@@ -26,6 +26,7 @@ object GTD_TAIL6 730 360 size=80x80 look=coin face=tails state=VISIBLE
 object GTD_TAIL7 820 360 size=80x80 look=coin face=tails state=INVISIBLE
 object GTD_PAINT 460 520 size=60x80 look=paint colour=blue state=INVISIBLE
 addon CoinFlip
+string STR_PUZZLE_HELP "Mark five coins and they turn over together. Show every coin's tail."
 exit DOWN SJA
 
 flag GTD_COINFLIPPUZZLE_STARTED

@@ -12,12 +12,16 @@ popup OSA_TIL h640 at=192,100:
         object OSA_T{n}_WHITE {262 + 100 * (n % 5)} {130 + 84 * (n / 5)} size=96x80 look=tile colour=white state=ACTIVE_POINT
 object OSA_CATALOGUE 780 470 size=70x50 look=brochure state=ACTIVE
 addon TileFlip
+picture OSA_TILBLACKTILE 96x80 look="flat:#202020"
+picture OSA_TILWHITETILE 96x80 look="flat:#f0ece0"
+string OSA_STRING_PUZZLE_HELP "Click a tile to turn it over. The sketch of the pattern lies in the gallery."
 
 exit LEFT BMB
 exit RIGHT OSB
 exit ZOOM WAF rect=420,60,600,300
 exit PUZZLE TSB rect=80,420,260,600
 
+opener OSA_FLOOR OSA_TIL
 on CUSTOM OSA_TILE_PUZZLE_NEED_CLUE: text "There must be a pattern for these tiles somewhere."
 on CUSTOM OSA_PUZZLE_COMPLETED:
     once

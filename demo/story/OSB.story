@@ -17,6 +17,7 @@ object OSB_PAINTING 760 90 size=160x120 look=painting state=ACTIVE
 object OSB_POSTCARD 680 520 size=50x35 look=postcard state=ACTIVE
 fx OSB_PE_STEAM particles at=220,180
 addon CombinationLockOSB
+string OSB_STRING_COMBINATION_LOCK_HELP "Click a tumbler to turn it on by one. The numbers show in a fogged glass."
 
 exit LEFT OSA
 exit PUZZLE OSD rect=850,300,1000,520
@@ -31,8 +32,7 @@ for n in 1..3:
     on CUSTOM OSB_ROTATE_{n}: set OSB_COMTUMBLER{n} INVISIBLE; timer OSB_TMR_T{n} 150
     on TIMER_END OSB_TMR_T{n}: set OSB_COMTUMBLER{n} ACTIVE_POINT
     on CLICK OSB_COMTUMBLER{n} if "OSB_STEAM787 != VISIBLE": text "The numbers are worn away."
-on CUSTOM OSB_COMBINATION_LOCK_COMPLETED:
-    once
+fn OSB_FN_OPEN_LOCK:
     for n in 1..3:
         set OSB_COMTUMBLER{n} VISIBLE
     set OSB_SCROLL ACTIVE
@@ -40,6 +40,18 @@ on CUSTOM OSB_COMBINATION_LOCK_COMPLETED:
     take INV_KETTLE to OSB_KETTLE
     set OSB_KETTLE VISIBLE
     sound IDR_OGG_KEYS
+on CUSTOM OSB_COMBINATION_LOCK_COMPLETED:
+    once
+    fn OSB_FN_OPEN_LOCK
+# A skip dials the combination itself.
+for n in 1..3:
+    flag OSB_COMTUMBLERVALUE{n}
+on SKIP OSB:
+    once OSB_COMBINATION_LOCK_COMPLETED
+    set OSB_COMTUMBLERVALUE1 COUNTER_2
+    set OSB_COMTUMBLERVALUE2 COUNTER_5
+    set OSB_COMTUMBLERVALUE3 COUNTER_8
+    fn OSB_FN_OPEN_LOCK
 on ENTER_SCREEN OSB if "OSD_SHOW_MOVIE1 == TRUE":
     once OSB_SCROLL_HINT
     text "The tablet's words need a key. Perhaps the desk holds one."

@@ -15,6 +15,41 @@ fx OSD_MOVIE_TABLET movie file=OsdTablet.ivf at=352,264
 # The puzzle's own effect; it reports its end to the scene.
 fx OSD_ANI_MOVIE_PARCHMENT runtime
 addon Hieroglyph
+string STR_PUZZLE_HELP "Drag across the letters of a word of the scroll, or click its first and last letter."
+
+# What the word search draws beside the scene's objects: the tablet's alphabet, a cell's glow and
+# flash, the stroke through a found word, and the outline pieces of a selection, plain and lit.
+# The diagonal middles and the two lower tips reach one cell up, so they are two cells high.
+string STRING_WORDSEARCH_ALPHABET "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+picture IMG_HIEROGLYPH_TILE_HIGHLIGHT 50x54 look="flat:#f4e2a880"
+picture IMG_HIEROGLYPH_TILE_FOUND 50x54 look="flat:#fff0b0c0"
+picture IMG_HIEROGLYPH_FOUND_LINE 100x4 look="flat:#5a3c1e"
+picture IMG_WORDSEARCH_CIRCLE 50x54 look="ring:#8a5a2ac0"
+picture IMG_WORDSEARCH_CIRCLE_LIGHT 50x54 look="ring:#e0b040c0"
+picture IMG_WORDSEARCH_MID_H 50x54 look="flat:#8a5a2a60"
+picture IMG_WORDSEARCH_MID_H_LIGHT 50x54 look="flat:#e0b04060"
+picture IMG_WORDSEARCH_MID_V 50x54 look="flat:#8a5a2a60"
+picture IMG_WORDSEARCH_MID_V_LIGHT 50x54 look="flat:#e0b04060"
+picture IMG_WORDSEARCH_MID_D1 50x108 look="flat:#8a5a2a60"
+picture IMG_WORDSEARCH_MID_D1_LIGHT 50x108 look="flat:#e0b04060"
+picture IMG_WORDSEARCH_MID_D2 50x108 look="flat:#8a5a2a60"
+picture IMG_WORDSEARCH_MID_D2_LIGHT 50x108 look="flat:#e0b04060"
+picture IMG_WORDSEARCH_TIP_N 50x54 look="round:#8a5a2a80"
+picture IMG_WORDSEARCH_TIP_N_LIGHT 50x54 look="round:#e0b04080"
+picture IMG_WORDSEARCH_TIP_S 50x54 look="round:#8a5a2a80"
+picture IMG_WORDSEARCH_TIP_S_LIGHT 50x54 look="round:#e0b04080"
+picture IMG_WORDSEARCH_TIP_E 50x54 look="round:#8a5a2a80"
+picture IMG_WORDSEARCH_TIP_E_LIGHT 50x54 look="round:#e0b04080"
+picture IMG_WORDSEARCH_TIP_W 50x54 look="round:#8a5a2a80"
+picture IMG_WORDSEARCH_TIP_W_LIGHT 50x54 look="round:#e0b04080"
+picture IMG_WORDSEARCH_TIP_NE 50x54 look="round:#8a5a2a80"
+picture IMG_WORDSEARCH_TIP_NE_LIGHT 50x54 look="round:#e0b04080"
+picture IMG_WORDSEARCH_TIP_NW 50x54 look="round:#8a5a2a80"
+picture IMG_WORDSEARCH_TIP_NW_LIGHT 50x54 look="round:#e0b04080"
+picture IMG_WORDSEARCH_TIP_SE 50x108 look="round:#8a5a2a80"
+picture IMG_WORDSEARCH_TIP_SE_LIGHT 50x108 look="round:#e0b04080"
+picture IMG_WORDSEARCH_TIP_SW 50x108 look="round:#8a5a2a80"
+picture IMG_WORDSEARCH_TIP_SW_LIGHT 50x108 look="round:#e0b04080"
 exit DOWN OSB
 
 flag OSD_SHOW_MOVIE1

@@ -15,6 +15,14 @@ object PAB_PHONOGRAPH 820 380 size=140x160 look=phonograph state=ACTIVE_TALK
 object PAB_POSTCARD 420 560 size=50x35 look=postcard state=ACTIVE
 object PAB_PAINTING 780 90 size=160x120 look=painting state=ACTIVE
 addon Login
+# What the computer shows: its login page and, once in, the appointment book whose owner's name
+# it types over with the player's.
+string PAB_STRING_LOGIN "MOSSBROOK MANOR - ENTER CODE"
+string PAB_STRING_APPTS_HEADER "APPOINTMENTS\nHester Mossbrook"
+string PAB_STRING_APPTS_LIST "Mon  Clock cabinet: oil the drawers\nTue  Ferryman: one token, bell rope\nWed  Boathouse, prow carving\nThu  Gallery: wind the Heartwood"
+string PAB_STRING_DELETED_NAME "Hester"
+point PAB_POINT_USER_NAME 240 244
+string STR_PUZZLE_HELP "Click a wheel to turn its digit. The code hides behind a portrait."
 
 exit RIGHT BMB
 exit PUZZLE PCC rect=300,520,420,640
@@ -28,6 +36,8 @@ on DROP PAB_PAINTINGEMPTY if "HELD == INV_PORTRAIT": use INV_PORTRAIT; set PAB_P
 on CLICK PAB_PAINTINGEMPTY: text "An empty frame. A portrait is missing."
 on CLICK PAB_PORTRAIT: text "On its back, in pencil: 8053."
 on CUSTOM PAB_NEED_CODE: text "The login wants a code."
+for n in 1..4:
+    flag PAB_COMDIGIT{n}_VALUE
 on CUSTOM PAB_LOGIN_PUZZLE_COMPLETED:
     once
     set PAB_COMLOGINPAGE INVISIBLE
@@ -40,6 +50,20 @@ on CUSTOM PAB_CLOSE_COMPUTER_POPUP if "PAB_COM == VISIBLE":
         give INV_FERRYTOKEN at PAB_COMPUTER
         set PAB_DIARY_READ TRUE
         set PAB_COMPUTER VISIBLE
+# A skip logs in with the code and hands over what the diary gives.
+on SKIP PAB:
+    once PAB_LOGIN_PUZZLE_COMPLETED
+    set PAB_COMDIGIT1_VALUE COUNTER_8
+    set PAB_COMDIGIT2_VALUE UNDEFINED
+    set PAB_COMDIGIT3_VALUE COUNTER_5
+    set PAB_COMDIGIT4_VALUE COUNTER_3
+    set PAB_COMLOGINPAGE INVISIBLE
+    for n in 1..4:
+        set PAB_COMDIGIT{n}_MASK INVISIBLE
+    closezoom
+    give INV_FERRYTOKEN at PAB_COMPUTER
+    set PAB_DIARY_READ TRUE
+    set PAB_COMPUTER VISIBLE
 on CLICK PAB_PHONOGRAPH:
     if "PAB_PHONO != TRUE":
         voice VO_AUNT_PHONOGRAPH

@@ -13,6 +13,7 @@ object SJA_BELLROPE 60 80 size=40x300 look=rope state=ACTIVE_PUZZLE
 object SJA_POSTCARD 480 560 size=50x35 look=postcard state=ACTIVE
 object SJA_TIDETABLE 300 200 size=80x100 look=brochure state=ACTIVE
 addon CombinationLockSJA
+string SJA_STRING_COMBINATION_LOCK_HELP "Click a dial to turn it on by one. The code is carved somewhere near the water."
 
 exit PUZZLE SJC rect=420,360,600,520
 exit ZOOM GTD rect=260,520,380,620
@@ -26,6 +27,16 @@ for n in 1..3:
     on CUSTOM SJA_ROTATE_{n}: set SJA_LASTDIAL COUNTER_{n}
 on CUSTOM SJA_COMBINATION_LOCK_COMPLETED:
     once
+    closezoom
+    timer SJA_TMR_LOCKER 1200
+# A skip dials the code itself.
+for n in 1..3:
+    flag SJA_PADDIALVALUE{n}
+on SKIP SJA:
+    once SJA_COMBINATION_LOCK_COMPLETED
+    set SJA_PADDIALVALUE1 COUNTER_3
+    set SJA_PADDIALVALUE2 COUNTER_1
+    set SJA_PADDIALVALUE3 COUNTER_4
     closezoom
     timer SJA_TMR_LOCKER 1200
 on TIMER_END SJA_TMR_LOCKER: set SJA_LOCKER ACTIVE; sound IDR_OGG_CREAK1

@@ -6,6 +6,14 @@ object SYD_LETTER 60 120 size=300x420 look=letter state=VISIBLE
 object SYD_NEWSPAPER 400 200 size=260x240 look=newspaper state=VISIBLE
 object SYD_PAINT 820 560 size=60x80 look=paint colour=yellow state=INVISIBLE
 addon SmallLogic
+point SYD_POINT_GRID 422 254
+picture SYD_REDX 18x18 look="flat:#c03020" label=X
+picture SYD_GREENCHECK 18x18 look="flat:#30a040" label=V
+string STR_PUZZLE_HELP "Mark each cell with a check or a cross: one check in every row and column of a block."
+for k in 0..9:
+    flag SYD_0{k}
+for k in 10..26:
+    flag SYD_{k}
 exit DOWN OSB
 
 closeup SYD_LOGICPUZZLE_COMPLETED

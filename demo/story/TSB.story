@@ -13,6 +13,9 @@ object TSB_HANDLE3b 508 134 size=36x36 pivot=18,227 look=knob state=ACTIVE_ROTAT
 object TSB_HANDLE4b 508 134 size=36x36 pivot=18,227 look=knob state=ACTIVE_ROTATE rot=340
 object TSB_PAINT 840 560 size=60x80 look=paint colour=red state=INVISIBLE
 addon DividePuzzle
+picture TSB_MARBLECHECK 20x20 look="flat:#30a040" label=V
+picture TSB_MARBLEX 34x26 look="flat:#c03020" label=X
+string STR_PUZZLE_HELP "Turn the handles until every marble lies alone in its own part of the planter."
 exit DOWN OSA
 
 closeup TSB_DIVIDEPUZZLE_COMPLETED

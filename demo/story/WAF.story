@@ -22,6 +22,7 @@ object WAF_CLOCK 860 330 size=80x80 look=gears state=INVISIBLE
 fx WAF_ANI_LATCH effect of=WAF_LATCH_MASK
 fx WAF_ANI_OPEN effect
 addon ColoringPuzzle
+string STR_PUZZLE_HELP "Paint every pane so that no two neighbours share a colour."
 exit DOWN OSA
 
 flag WAF_SKIPPED

@@ -5,6 +5,7 @@
 // fields. Window thread only.
 #include "engine/base/CQGString.h"
 #include "engine/base/QGGeometry.h"
+#include "engine/condition/CQGConditionContext.h"
 
 #include <cstdint>
 
@@ -41,8 +42,17 @@ public:
     // position changed or an inventory action ran.
     virtual bool FireEvent(int32_t type, int32_t target, int32_t held) = 0;
     virtual int32_t GetProfileNumber() const = 0;
+    // The current player's name, empty when none.
+    virtual CQGString GetProfileName() const = 0;
+    // The stored position of an object (an offset, or a turned object's angle bits first).
+    virtual CQGConditionPosition GetPosition(int32_t id) const = 0;
+    virtual void SetPosition(int32_t id, CQGConditionPosition position) = 0;
     // The scene save file of a scene index for the current profile.
     virtual CQGString GetSaveFilePath(int sceneIndex) const = 0;
+
+    // --- The hand.
+    // The item now in the hand stays there when the drop being handled ends.
+    virtual void KeepItemInHand() = 0;
 
     // --- Help and sound.
     // The string constant of the id in the scene's puzzle-help box; late starts it 1000 ms on.
@@ -67,6 +77,8 @@ public:
     // The text of a string constant of the layer's content (global content first); null when
     // absent.
     virtual const char* GetConstantText(int32_t id) const = 0;
+    // A point constant of the layer's content (global content first); (0, 0) when absent.
+    virtual QGPoint GetConstantPoint(int32_t id) const = 0;
     // The size of a registered image (or packed cell) of the id; false when unknown.
     virtual bool GetImageSize(int32_t imageId, int& width, int& height) = 0;
     // The registered font of the id, or null.

@@ -1,8 +1,15 @@
 #include "game/puzzles/AddonFactory.h"
 
+#include "game/puzzles/CAddonClockDrawers.h"
+#include "game/puzzles/CAddonCoinFlip.h"
+#include "game/puzzles/CAddonColoringPuzzle.h"
 #include "game/puzzles/CAddonCombinationLockOSB.h"
 #include "game/puzzles/CAddonCombinationLockSJA.h"
+#include "game/puzzles/CAddonDividePuzzle.h"
 #include "game/puzzles/CAddonHieroglyph.h"
+#include "game/puzzles/CAddonLogin.h"
+#include "game/puzzles/CAddonSmallLogic.h"
+#include "game/puzzles/CAddonTileFlip.h"
 #include "game/puzzles/CAddonWirePuzzle.h"
 
 #include <strings.h>
@@ -18,24 +25,24 @@ struct AddonType {
 
 // The order decides nothing between distinct names but is kept as the scene files know it.
 constexpr AddonType kAddonTypes[] = {
-    {"DividePuzzle", nullptr},
+    {"DividePuzzle", Make<CAddonDividePuzzle>},
     {"ScarabPuzzle", nullptr},
     {"StarPathPuzzle", nullptr},
     {"UniquePuzzle", nullptr},
     {"WirePuzzle", Make<CAddonWirePuzzle>},
     {"Hieroglyph", Make<CAddonHieroglyph>},
-    {"CoinFlip", nullptr},
+    {"CoinFlip", Make<CAddonCoinFlip>},
     {"Safecracker", nullptr},
     {"RotatingDiscs", nullptr},
     {"Phit", nullptr},
     {"NQueens", nullptr},
-    {"ColoringPuzzle", nullptr},
-    {"SmallLogic", nullptr},
-    {"ClockDrawers", nullptr},
-    {"TileFlip", nullptr},
+    {"ColoringPuzzle", Make<CAddonColoringPuzzle>},
+    {"SmallLogic", Make<CAddonSmallLogic>},
+    {"ClockDrawers", Make<CAddonClockDrawers>},
+    {"TileFlip", Make<CAddonTileFlip>},
     {"CombinationLockOSB", Make<CAddonCombinationLockOSB>},
     {"CombinationLockSJA", Make<CAddonCombinationLockSJA>},
-    {"Login", nullptr},
+    {"Login", Make<CAddonLogin>},
 };
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "game/puzzles/AddonHelpers.h"
 
+#include "engine/animation/CQGAnimation.h"
+#include "engine/animation/CQGAnimationEffect.h"
 #include "engine/base/CQGMatrix.h"
 #include "engine/base/QGFrameFlags.h"
+#include "engine/display/CQGImage.h"
 #include "engine/display/CQGImageText.h"
 #include "engine/layers/CQGLayer.h"
 #include "engine/layers/CQGLayerTextTarget.h"
@@ -55,6 +58,40 @@ CQGFrameProcessor* FindHostFrameProcessor(CGameAdventureAddon& addon, int32_t id
 {
     CQGLayer* layer = addon.m_host ? addon.m_host->GetLayer() : nullptr;
     return layer ? layer->FindFrameProcessor(id) : nullptr;
+}
+
+void StartHostAnimation(CGameAdventureAddon& addon, int32_t id)
+{
+    CQGFrameProcessor* processor = FindHostFrameProcessor(addon, id);
+    if (auto* sprite = dynamic_cast<CQGAnimation*>(processor))
+        sprite->Start();
+    else if (auto* effect = dynamic_cast<CQGAnimationEffect*>(processor))
+        effect->Start();
+}
+
+CQGAnimationEffect* AddKeyframedEffect(CQGLayer& layer, int32_t id, int32_t imageId, std::unique_ptr<CQGImage> image,
+                                       int x, int y, const int (*rows)[3], int count)
+{
+    auto owned = std::make_unique<CQGAnimationEffect>();
+    owned->m_id = id;
+    owned->m_alignment = 5; // placed by its top left corner
+    owned->m_offsetX = x;
+    owned->m_offsetY = y;
+    if (image)
+        owned->SetImagePointer(image.release(), true);
+    else
+        owned->SetImageId(imageId, nullptr);
+    auto* keys = new CQGKeyframe[static_cast<size_t>(count)];
+    for (int i = 0; i < count; ++i) {
+        keys[i].duration = rows[i][0];
+        keys[i].alpha = rows[i][1];
+        keys[i].visible = rows[i][2] != 0;
+    }
+    owned->m_keyframes = keys;
+    owned->m_keyframeCount = count;
+    owned->m_ownsKeyframes = true;
+    owned->m_deleteWhenDone = true;
+    return layer.AddFrameProcessor(std::move(owned), true);
 }
 
 void DrawScaledCentredText(CQGImageText& font, CQGLayer* layer, CQGImage* image, const char* text, int x, int y,

@@ -7,11 +7,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
 class CAdventureObject;
 class CGameAdventureAddon;
+class CQGAnimationEffect;
 class CQGFrameProcessor;
 class CQGImage;
 class CQGImageText;
@@ -43,6 +45,13 @@ void SetObjectState(CGameAdventureAddon& addon, CAdventureObject* object, int32_
 bool RaiseCustomEvent(CGameAdventureAddon& addon, int32_t id, bool refreshAlways = false);
 // The host layer's frame processor of the id, null when none or without a layer.
 CQGFrameProcessor* FindHostFrameProcessor(CGameAdventureAddon& addon, int32_t id);
+// Starts the host layer's animation (sprite or effect) of the id; nothing when it has none.
+void StartHostAnimation(CGameAdventureAddon& addon, int32_t id);
+// A new effect at the end of the layer's processors, showing the image of imageId (or the owned
+// image when given) by its top left corner at (x, y), with the keyframes given as rows of
+// duration ms, alpha and visible (0 or 1); it deletes itself when done. Not yet started.
+CQGAnimationEffect* AddKeyframedEffect(CQGLayer& layer, int32_t id, int32_t imageId, std::unique_ptr<CQGImage> image,
+                                       int x, int y, const int (*rows)[3], int count);
 // Draws text centred on (x, y), scaled by (sx, sy) about its centre, glyph by glyph into the
 // image (onto the layer when image is null), at alpha 255.
 void DrawScaledCentredText(CQGImageText& font, CQGLayer* layer, CQGImage* image, const char* text, int x, int y,

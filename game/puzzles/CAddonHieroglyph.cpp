@@ -500,38 +500,19 @@ void CAddonHieroglyph::RunCompletion(bool skipped)
 void CAddonHieroglyph::AddEffect(CQGLayer* layer, int id, int imageId, std::unique_ptr<CQGImage> image, int x, int y,
                                  const int (*rows)[3], int count, bool notify)
 {
-    auto owned = std::make_unique<CQGAnimationEffect>();
-    CQGAnimationEffect* effect = owned.get();
-    effect->m_id = id;
-    effect->m_alignment = 5; // placed by its top left corner
-    effect->m_offsetX = x;
-    effect->m_offsetY = y;
-    if (image)
-        effect->SetImagePointer(image.release(), true);
-    else
-        effect->SetImageId(imageId, nullptr);
-    auto* keys = new CQGKeyframe[static_cast<size_t>(count)];
-    for (int i = 0; i < count; ++i) {
-        keys[i].duration = rows[i][0];
-        keys[i].alpha = rows[i][1];
-        keys[i].visible = rows[i][2] != 0;
-    }
+    CQGAnimationEffect* effect = AddKeyframedEffect(*layer, id, imageId, std::move(image), x, y, rows, count);
     // The parchment slides down from 480 pixels above over its fifth keyframe.
     if (id == m_ids.parchmentEffect && id != -1) {
         for (int i = 0; i < 4 && i < count; ++i)
-            keys[i].y = -480;
+            effect->m_keyframes[i].y = -480;
         if (count > 4)
-            keys[4].yEase = 2;
+            effect->m_keyframes[4].yEase = 2;
         const QGRect clip{140, 112, 586, 608};
         effect->SetClipRect(&clip);
     }
-    effect->m_keyframes = keys;
-    effect->m_keyframeCount = count;
-    effect->m_ownsKeyframes = true;
-    effect->m_deleteWhenDone = true;
     effect->m_notifyLayer = notify;
     effect->m_keyframeEvents = notify;
-    layer->AddFrameProcessor(std::move(owned), true)->Start();
+    effect->Start();
 }
 
 void CAddonHieroglyph::StartTileFlash(int column, int row, bool completion)

@@ -576,18 +576,11 @@ void CGameAdventureLayer::Skip()
 
 bool CGameAdventureLayer::OnUpdate() { return m_puzzle && m_puzzle->OnUpdate(); }
 
-void CGameAdventureLayer::SaveAfterScene()
-{
-    if (CHighScoreData* scores = GetHighScores())
-        scores->AddStoryResult();
-    SaveProgress();
-}
+void CGameAdventureLayer::SaveAfterScene() { SaveAfterPlay(); }
 
 void CGameAdventureLayer::SaveAfterStory()
 {
-    if (CHighScoreData* scores = GetHighScores())
-        scores->AddStoryResult();
-    SaveProgress();
+    SaveAfterScene();
     MarkGameCompleted();
 }
 
@@ -617,6 +610,24 @@ int32_t CGameAdventureLayer::GetProfileNumber() const
 {
     const CUserData* user = GetUserData();
     return user ? user->GetProfileNumber() : -1;
+}
+
+CQGString CGameAdventureLayer::GetProfileName() const
+{
+    const CUserData* user = GetUserData();
+    return user ? user->GetName() : CQGString();
+}
+
+CQGConditionPosition CGameAdventureLayer::GetPosition(int32_t id) const
+{
+    const CUserData* user = GetUserData();
+    return user ? user->GetPosition(id) : CQGConditionPosition{0, 0};
+}
+
+void CGameAdventureLayer::SetPosition(int32_t id, CQGConditionPosition position)
+{
+    if (CUserData* user = GetUserData())
+        user->SetPosition(id, position);
 }
 
 CQGString CGameAdventureLayer::GetSaveFilePath(int sceneIndex) const

@@ -77,7 +77,7 @@ public:
     bool DropHeldItem(int x, int y, int heldSlot);
     void UpdateCarryRollover(int x, int y);
     void GiveItemToHand(int32_t itemId);
-    void KeepItemInHand();
+    void KeepItemInHand() override;
     // The confirmed skip: the puzzle's own, else SKIP for the scene.
     void Skip();
     CQGAnimationEffect* CreateGlint(const QGRect& rect, int32_t imageId) override;
@@ -127,6 +127,9 @@ public:
     void SetState(int32_t id, int32_t value) override;
     bool FireEvent(int32_t type, int32_t target, int32_t held) override;
     int32_t GetProfileNumber() const override;
+    CQGString GetProfileName() const override;
+    CQGConditionPosition GetPosition(int32_t id) const override;
+    void SetPosition(int32_t id, CQGConditionPosition position) override;
     CQGString GetSaveFilePath(int sceneIndex) const override;
     void PlaySound(int32_t soundId) override;
     void PlaySoundDelayed(int32_t soundId, int delayMs) override;
@@ -136,6 +139,7 @@ public:
     void EndDrag() override;
     CQGLayer* GetLayer() override { return this; }
     const char* GetConstantText(int32_t id) const override { return GetConstantString(id); }
+    QGPoint GetConstantPoint(int32_t id) const override { return CQGLayer::GetConstantPoint(id); }
     bool GetImageSize(int32_t imageId, int& width, int& height) override;
     CQGImageText* GetFont(int32_t fontId) override;
 

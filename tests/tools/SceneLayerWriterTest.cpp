@@ -57,4 +57,50 @@ fx BMB_MOVIE movie
     EXPECT_TRUE(HasProblem(compiler, "a movie needs file="));
 }
 
+TEST(SceneLayerWriter, HoldsThePuzzlesTextsPointsAndPictures)
+{
+    StoryCompiler compiler;
+    ASSERT_TRUE(CompileStory(compiler, {{"story/SYD.story", R"(scene SYD "Newspaper"
+object SYD_BACK 0 0
+string STR_PUZZLE_HELP "Mark each cell."
+string SYD_STRING_TWO_LINES "One\\nTwo"
+point SYD_POINT_GRID 422 254
+picture SYD_REDX 18x18 look="flat:#c03020"
+picture SYD_GREENCHECK 18x18
+)"}}))
+        << Problems(compiler);
+    const std::string* layer = compiler.Output().Find(SceneLayerWriter::Path("SYD"));
+    ASSERT_NE(layer, nullptr);
+    for (const char* line : {
+             R"(<String ID="STR_PUZZLE_HELP" Display="Mark each cell."/>)",
+             R"(<String ID="SYD_STRING_TWO_LINES" Display="One&#10;Two"/>)",
+             R"(<Constant ID="SYD_POINT_GRID" Type="POINT" x="422" y="254"/>)",
+             R"(<Image ID="SYD_REDX" Src="SYD_REDX.png"/>)",
+             R"(<Image ID="SYD_GREENCHECK" Src="SYD_GREENCHECK.png"/>)",
+         })
+        EXPECT_NE(layer->find(line), std::string::npos) << line << "\n" << *layer;
+    const StoryPicture* cross = compiler.Output().FindPicture("SYD_REDX");
+    ASSERT_NE(cross, nullptr);
+    EXPECT_EQ(cross->path, "Resources/Data/Adventures/Art/SYD/SYD_REDX.png");
+    EXPECT_EQ(cross->width, 18);
+    EXPECT_EQ(cross->height, 18);
+    EXPECT_EQ(cross->look, "flat:#c03020");
+    ASSERT_NE(compiler.Output().FindPicture("SYD_GREENCHECK"), nullptr);
+    EXPECT_EQ(compiler.Output().FindPicture("SYD_GREENCHECK")->look, "object");
+}
+
+TEST(SceneLayerWriter, ReportsMalformedConstants)
+{
+    StoryCompiler compiler;
+    EXPECT_FALSE(CompileStory(compiler, {{"story/SYD.story", R"(scene SYD "Newspaper"
+object SYD_BACK 0 0
+string SYD_ONLY_NAME
+point SYD_POINT 1
+picture SYD_PIC 0x18
+)"}}));
+    EXPECT_TRUE(HasProblem(compiler, "expected: string NAME"));
+    EXPECT_TRUE(HasProblem(compiler, "expected: point NAME X Y"));
+    EXPECT_TRUE(HasProblem(compiler, "expected: picture NAME WIDTHxHEIGHT"));
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 #include "game/content/SceneCodes.h"
 #include "tools/story_compiler/XmlWriter.h"
 
+#include <cstdio>
+
 namespace {
 
 std::string Option(const StoryOptions& options, const char* key)
@@ -40,6 +42,8 @@ public:
         for (const StoryName& name : m_scene.names)
             if (name.kind == "fx")
                 WriteEffect(name);
+        for (const StoryDirective& directive : m_scene.directives)
+            WriteConstant(directive);
         m_output.Add(SceneLayerWriter::Path(m_scene.code), m_xml.Text());
     }
 
@@ -123,6 +127,39 @@ private:
         } else if (kind != "runtime") {
             Error(fx.where, "fx " + fx.name + ": unknown kind " + kind +
                                 " (sprite, effect, particles, movie or runtime)");
+        }
+    }
+
+    // The pictures, texts and points a puzzle of the scene asks its layer for by id.
+    void WriteConstant(const StoryDirective& directive)
+    {
+        const auto& words = directive.words;
+        if (directive.keyword == "string") {
+            if (words.size() != 2)
+                return Error(directive.where, "expected: string NAME \"TEXT\"");
+            // \n in the story's text breaks the line.
+            std::string text = words[1];
+            for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
+                text.replace(at, 2, "\n");
+            m_xml.Leaf("String", {{"ID", words[0]}, {"Display", text}});
+        } else if (directive.keyword == "point") {
+            if (words.size() != 3)
+                return Error(directive.where, "expected: point NAME X Y");
+            m_xml.Leaf("Constant", {{"ID", words[0]}, {"Type", "POINT"}, {"x", words[1]}, {"y", words[2]}});
+        } else if (directive.keyword == "picture") {
+            StoryPicture picture;
+            if (words.size() != 2 || std::sscanf(words[1].c_str(), "%dx%d", &picture.width, &picture.height) != 2 ||
+                picture.width < 1 || picture.height < 1 || picture.width > 4096 || picture.height > 4096)
+                return Error(directive.where, "expected: picture NAME WIDTHxHEIGHT [look=LOOK] [label=TEXT]");
+            picture.id = words[0];
+            picture.path = "Resources/Data/Adventures/Art/" + m_scene.code + "/" + words[0] + ".png";
+            picture.look = Option(directive.options, "look");
+            if (picture.look.empty())
+                picture.look = "object";
+            picture.label = Option(directive.options, "label");
+            picture.type = "png";
+            m_output.AddPicture(picture);
+            m_xml.Leaf("Image", {{"ID", words[0]}, {"Src", words[0] + ".png"}});
         }
     }
 

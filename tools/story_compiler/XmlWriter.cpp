@@ -14,6 +14,7 @@ std::string XmlWriter::Escape(const std::string& value)
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
+        case '\n': out += "&#10;"; break;
         default: out += c;
         }
     }

@@ -2,12 +2,21 @@
 
 #include "game/content/CAdventureObject.h"
 #include "game/content/EventAction.h"
+#include "game/puzzles/CAddonClockDrawers.h"
+#include "game/puzzles/CAddonCoinFlip.h"
+#include "game/puzzles/CAddonColoringPuzzle.h"
 #include "game/puzzles/CAddonCombinationLockOSB.h"
 #include "game/puzzles/CAddonCombinationLockSJA.h"
+#include "game/puzzles/CAddonDividePuzzle.h"
 #include "game/puzzles/CAddonHieroglyph.h"
+#include "game/puzzles/CAddonLogin.h"
+#include "game/puzzles/CAddonSmallLogic.h"
+#include "game/puzzles/CAddonTileFlip.h"
 #include "game/puzzles/CAddonWirePuzzle.h"
 
 #include <gtest/gtest.h>
+
+#include <typeinfo>
 
 namespace {
 
@@ -21,6 +30,32 @@ TEST(AddonFactory, TypeNamesIgnoreCase)
     for (const char* none : {"Wire Puzzle", "", "WirePuzzle2", "Wire"})
         EXPECT_EQ(CreatePuzzleAddon(none), nullptr) << none;
     EXPECT_EQ(CreatePuzzleAddon(nullptr), nullptr);
+}
+
+TEST(AddonFactory, EachTypeMakesItsOwnPuzzle)
+{
+    const struct {
+        const char* type;
+        const std::type_info& made;
+    } cases[] = {
+        {"DividePuzzle", typeid(CAddonDividePuzzle)},
+        {"WirePuzzle", typeid(CAddonWirePuzzle)},
+        {"Hieroglyph", typeid(CAddonHieroglyph)},
+        {"CoinFlip", typeid(CAddonCoinFlip)},
+        {"ColoringPuzzle", typeid(CAddonColoringPuzzle)},
+        {"SmallLogic", typeid(CAddonSmallLogic)},
+        {"ClockDrawers", typeid(CAddonClockDrawers)},
+        {"TileFlip", typeid(CAddonTileFlip)},
+        {"CombinationLockOSB", typeid(CAddonCombinationLockOSB)},
+        {"CombinationLockSJA", typeid(CAddonCombinationLockSJA)},
+        {"Login", typeid(CAddonLogin)},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CGameAdventureAddon> addon = CreatePuzzleAddon(c.type);
+        ASSERT_NE(addon, nullptr) << c.type;
+        const CGameAdventureAddon& made = *addon;
+        EXPECT_EQ(typeid(made), c.made) << c.type;
+    }
 }
 
 TEST(AddonFactory, InstalledBehindTheContentFactory)

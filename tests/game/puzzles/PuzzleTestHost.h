@@ -1,7 +1,8 @@
 #pragma once
 // An in-memory stand-in for the scene layer a puzzle lives in: scene objects by id, a state
-// table, an event log with a settable answer, refresh, help, sound and drag records, the item
-// in hand, a settable layer clock and tick count. Nothing is drawn (no layer).
+// table and stored positions, an event log with a settable answer, refresh, help, sound and
+// drag records, the item in hand (and whether it was kept there), layer constants, a settable
+// layer clock and tick count. Nothing is drawn (no layer).
 #include "engine/base/ResourceNameRegistry.h"
 #include "game/content/CAdventureAddonHost.h"
 #include "game/content/CAdventureObject.h"
@@ -77,6 +78,14 @@ public:
         return m_answer ? m_answer(m_events.back()) : false;
     }
     int32_t GetProfileNumber() const override { return m_profileNumber; }
+    CQGString GetProfileName() const override { return CQGString(m_profileName.c_str()); }
+    CQGConditionPosition GetPosition(int32_t id) const override
+    {
+        auto it = m_positions.find(id);
+        return it == m_positions.end() ? CQGConditionPosition{0, 0} : it->second;
+    }
+    void SetPosition(int32_t id, CQGConditionPosition position) override { m_positions[id] = position; }
+    void KeepItemInHand() override { m_keptInHand = true; }
     CQGString GetSaveFilePath(int sceneIndex) const override
     {
         return CQGString((m_saveFolder + std::to_string(m_profileNumber) + "_A" + std::to_string(sceneIndex) + ".sav").c_str());
@@ -93,6 +102,11 @@ public:
     {
         auto it = m_texts.find(id);
         return it == m_texts.end() ? nullptr : it->second.c_str();
+    }
+    QGPoint GetConstantPoint(int32_t id) const override
+    {
+        auto it = m_points.find(id);
+        return it == m_points.end() ? QGPoint{0, 0} : it->second;
     }
     bool GetImageSize(int32_t imageId, int& width, int& height) override
     {
@@ -115,6 +129,10 @@ public:
     std::vector<std::pair<int32_t, bool>> m_help;
     std::vector<int32_t> m_sounds;
     std::map<int32_t, std::string> m_texts;
+    std::map<int32_t, QGPoint> m_points;
+    std::map<int32_t, CQGConditionPosition> m_positions;
+    std::string m_profileName;
+    bool m_keptInHand = false;
     std::map<int32_t, std::pair<int, int>> m_imageSizes;
     std::string m_saveFolder;
     int m_refreshes = 0;

@@ -1,8 +1,10 @@
 // The scene layer's hover, captions and zoom views.
 #include "AdventureSceneFixture.h"
+
 #include "engine/layers/CQGCursorKind.h"
 #include "game/content/EventAction.h"
 #include "game/content/ResourceIds.h"
+#include "game/screens/CAdventureZoomAniEffect.h"
 #include "game/screens/CHintTextAniEffect.h"
 
 namespace {
@@ -28,9 +30,7 @@ protected:
              "<Object ID=\"TST_POCKET\" x=\"362\" y=\"134\" ImageID=\"IMG_TST_POCKET\"/>"
              "<Object ID=\"TST_KEY\" x=\"480\" y=\"250\" ImageID=\"IMG_TST_KEY\"/></Popup>"
              "<Navigate Direction=\"RIGHT\" Destination=\"OSA\" Type=\"ADVENTURE\" Left=\"900\" Top=\"0\" Right=\"1024\""
-             " Bottom=\"640\"/>",
-             "<StringMap ID=\"STRING_MAP_ADVENTURE_NAMES\"><StringMapItem ID=\"OSA\" Display=\"The Orangery Steps\"/>"
-             "</StringMap>");
+             " Bottom=\"640\"/>");
         layer->answer = [this](int32_t type, int32_t target) {
             if (type == EVENT_CLICK && target == Id("TST_COAT")) {
                 Set("TST_POCKETVIEW", VISIBLE);
@@ -68,7 +68,8 @@ TEST_F(AdventureHover, TheCursorFollowsTheObjectAndTheExitUnderThePointer)
     Move(950, 300);
     EXPECT_EQ(layer->m_cursorKind, CURSOR_RIGHT);
     EXPECT_EQ(layer->m_hoveredObject, nullptr);
-    EXPECT_STREQ(layer->m_descBubble->m_text.c_str(), "The Orangery Steps");
+    // The destination's name from the story's names (Global\Maps.xml).
+    EXPECT_STREQ(layer->m_descBubble->m_text.c_str(), "Conservatory");
     EXPECT_EQ(RaisedOf(EVENT_ROLLOVER).back().target, -1);
     // The bottom corners are the inventory bar's: no exit there.
     Move(950, 700);
@@ -109,6 +110,7 @@ TEST_F(AdventureHover, ARoundFrameClosesOnItsTransparentCornerARectangularOneOnl
     OpenZoomScene(300, 300);
     OpenView();
     EXPECT_FALSE(layer->m_frameWide);
+    EXPECT_TRUE(layer->m_zoomOpenEffect->IsVisibleNow());
     const QGRect f = layer->m_frameRect;
     // Inside the picture: the press is a click on the view.
     Press(f.left + 150, f.top + 150);
@@ -121,6 +123,10 @@ TEST_F(AdventureHover, ARoundFrameClosesOnItsTransparentCornerARectangularOneOnl
     ASSERT_EQ(RaisedOf(EVENT_CLOSE_ZOOM).size(), 1u);
     EXPECT_EQ(RaisedOf(EVENT_CLOSE_ZOOM)[0].target, Id("TST_POCKETVIEW"));
     EXPECT_EQ(profile->GetState(Id("TST_POCKETVIEW")), INVISIBLE);
+    // The picture fades out and nothing of the view stays on the screen.
+    Frames(400);
+    EXPECT_FALSE(layer->m_zoomOpenEffect->IsVisibleNow());
+    EXPECT_FALSE(layer->m_zoomCloseEffect->IsVisibleNow());
 }
 
 TEST_F(AdventureHover, ARectangularFrameClosesOnlyOutside)

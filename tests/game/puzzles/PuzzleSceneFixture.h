@@ -1,0 +1,84 @@
+#pragma once
+// A demo scene that carries a puzzle, entered as the game enters it: the adventure screen of the
+// scene code over the demo's own scene, layer and event files, with the puzzles installed and a
+// profile holding the initial states. Input goes in through the engine's mouse handlers, frames
+// move the clock; the puzzle itself is read only to learn its random layout.
+#include <memory>
+
+#include "game/content/CUserData.h"
+#include "game/content/ObjectState.h"
+#include "game/puzzles/AddonFactory.h"
+#include "game/screens/CGameAdventureButtonLayer.h"
+#include "game/screens/CGameAdventureLayer.h"
+#include "game/screens/CGameAdventureScreen.h"
+#include "tests/game/screens/AdventureSceneFixture.h"
+
+class PuzzleSceneFixture : public AdventureSceneFixture {
+protected:
+    void SetUp() override
+    {
+        AdventureSceneFixture::SetUp();
+        InstallPuzzleAddons();
+        profile->LoadInitialStates();
+        Set("AUTOHINT_DIALOG_SHOWN", STATE_TRUE);
+    }
+    void TearDown() override
+    {
+        AdventureSceneFixture::TearDown();
+        SetAdventureAddonFactory(nullptr);
+    }
+
+    CGameAdventureScreen* Enter(const char* code)
+    {
+        auto made = std::make_unique<CGameAdventureScreen>(code);
+        screen = made.get();
+        engine->SwitchScreen(std::move(made));
+        Frames(2000);
+        EXPECT_EQ(engine->GetTopScreen(), screen) << code;
+        return screen;
+    }
+    template <class T> T* Puzzle() const
+    {
+        return screen ? dynamic_cast<T*>(screen->m_sceneLayer->m_puzzle.get()) : nullptr;
+    }
+    int32_t State(const char* name) const { return profile->GetState(Id(name)); }
+    // A press and release on the spot, as a player clicks.
+    void Tap(int x, int y) { Click(x, y); }
+    // The centre of a scene object's rectangle.
+    QGPoint CentreOf(const char* name) const
+    {
+        CAdventureObject* object = screen->m_sceneLayer->FindObject(Id(name));
+        EXPECT_NE(object, nullptr) << name;
+        if (!object)
+            return QGPoint{-100, -100};
+        return QGPoint{(object->m_rect.left + object->m_rect.right) / 2, (object->m_rect.top + object->m_rect.bottom) / 2};
+    }
+    void TapObject(const char* name)
+    {
+        const QGPoint p = CentreOf(name);
+        Tap(p.x, p.y);
+    }
+    // Press, move there in steps, hold past a long press, release.
+    void Drag(int x0, int y0, int x1, int y1)
+    {
+        engine->OnMouseMove(0, x0, y0);
+        Frame(20);
+        engine->OnLButtonDown(1, x0, y0);
+        Frame(20);
+        for (int i = 1; i <= 5; ++i) {
+            engine->OnMouseMove(1, x0 + (x1 - x0) * i / 5, y0 + (y1 - y0) * i / 5);
+            Frame(70);
+        }
+        engine->OnLButtonUp(0, x1, y1);
+        Frame(20);
+    }
+    // The confirmed skip, as the skip dialog's YES gives it.
+    void Skip()
+    {
+        screen->m_sceneLayer->Skip();
+        Frames(100);
+    }
+    bool SkipShown() const { return screen->m_buttonLayer && screen->m_buttonLayer->IsSkipShown(); }
+
+    CGameAdventureScreen* screen = nullptr;
+};

@@ -1,0 +1,474 @@
+// The puzzles played in their demo scenes through the scene's input: each is solved, and each
+// skipped, and the game state shows it and the scene plays on.
+#include "PuzzleSceneFixture.h"
+
+#include "game/puzzles/CAddonClockDrawers.h"
+#include "game/puzzles/CAddonColoringPuzzle.h"
+#include "game/puzzles/CAddonDividePuzzle.h"
+#include "game/puzzles/CAddonHieroglyph.h"
+#include "game/puzzles/CAddonLogin.h"
+#include "game/puzzles/CAddonSmallLogic.h"
+#include "game/puzzles/CAddonTileFlip.h"
+#include "game/puzzles/CAddonWirePuzzle.h"
+#include "game/puzzles/CWordGrid.h"
+#include "game/screens/CGameAdventureUILayer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+namespace {
+
+class PuzzleScenes : public PuzzleSceneFixture {};
+
+// --- The fuse box.
+
+void PowerTheFuseBox(CUserData& profile)
+{
+    for (const char* fuse : {"BMH_FUSE1", "BMH_FUSE2", "BMH_FUSE3", "BMH_FUSE4"})
+        profile.SetState(GetResourceId(fuse), VISIBLE);
+}
+
+TEST_F(PuzzleScenes, TheFuseBoxIsSolvedByTurningItsWires)
+{
+    PowerTheFuseBox(*profile);
+    Enter("BMH");
+    auto* wires = Puzzle<CAddonWirePuzzle>();
+    ASSERT_NE(wires, nullptr);
+    EXPECT_TRUE(SkipShown());
+    CPipeBoard* board = wires->GetBoard();
+    const auto& path = board->GetSolutionPath();
+    const auto& rotations = board->GetSolutionRotations();
+    ASSERT_EQ(path.size(), rotations.size());
+    for (size_t i = 0; i < path.size() && !wires->IsSolved(); ++i) {
+        const auto [column, row] = path[i];
+        for (int turns = 0; turns < 4 && board->GetPiece(column, row)->m_rotation != rotations[i]; ++turns)
+            Tap(CAddonWirePuzzle::kLeft + CAddonWirePuzzle::kCell * column + 41,
+                CAddonWirePuzzle::kTop + CAddonWirePuzzle::kCell * row + 41);
+    }
+    EXPECT_TRUE(wires->IsSolved());
+    EXPECT_EQ(State("BMH_WIREPUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_EQ(State("BMH_FUSEHOLDER"), VISIBLE);
+    EXPECT_FALSE(SkipShown());
+    // The scene plays on: its exit leads back to the hall.
+    Tap(512, 740);
+    Frames(1500);
+    EXPECT_EQ(profile->GetCurrentScene(), CQGString("BMB"));
+}
+
+TEST_F(PuzzleScenes, TheFuseBoxIsSkipped)
+{
+    PowerTheFuseBox(*profile);
+    Enter("BMH");
+    auto* wires = Puzzle<CAddonWirePuzzle>();
+    ASSERT_NE(wires, nullptr);
+    Skip();
+    EXPECT_TRUE(wires->IsSolved());
+    EXPECT_EQ(State("BMH_WIREPUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_FALSE(SkipShown());
+}
+
+// --- The word search.
+
+// Where a placed word lies on the grid, either way round: first and last cell.
+bool FindWord(const CWordGrid& grid, const CQGString& word, int& c0, int& r0, int& c1, int& r1)
+{
+    const int n = word.GetLength();
+    for (int c = 0; c < grid.GetColumns(); ++c)
+        for (int r = 0; r < grid.GetRows(); ++r)
+            for (int d = 0; d < 8; ++d) {
+                const int dc = kWordSteps[d][0], dr = kWordSteps[d][1];
+                const int ec = c + dc * (n - 1), er = r + dr * (n - 1);
+                if (ec < 0 || er < 0 || ec >= grid.GetColumns() || er >= grid.GetRows())
+                    continue;
+                bool match = true;
+                for (int i = 0; i < n && match; ++i)
+                    match = grid.GetLetter(c + dc * i, r + dr * i) == word.c_str()[i];
+                if (match) {
+                    c0 = c, r0 = r, c1 = ec, r1 = er;
+                    return true;
+                }
+            }
+    return false;
+}
+
+QGPoint Cell(int column, int row)
+{
+    return QGPoint{CAddonHieroglyph::kBoardX + CAddonHieroglyph::kCellWidth * column + 25,
+                   CAddonHieroglyph::kBoardY + CAddonHieroglyph::kCellHeight * row + 27};
+}
+
+void LayTheScroll(CUserData& profile)
+{
+    profile.SetState(GetResourceId("OSD_SHOW_MOVIE1"), STATE_TRUE);
+    profile.SetState(GetResourceId("OSD_CLUES"), VISIBLE);
+    profile.SetState(GetResourceId("OSD_TABLET_MASK"), INVISIBLE);
+}
+
+TEST_F(PuzzleScenes, TheTabletIsSolvedByMarkingItsWords)
+{
+    LayTheScroll(*profile);
+    Enter("OSD");
+    auto* tablet = Puzzle<CAddonHieroglyph>();
+    ASSERT_NE(tablet, nullptr);
+    ASSERT_NE(tablet->GetWordGrid(), nullptr);
+    const std::vector<CQGString> words = tablet->GetWordGrid()->GetPlacedWords();
+    ASSERT_FALSE(words.empty());
+    for (size_t i = 0; i < words.size(); ++i) {
+        int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
+        ASSERT_TRUE(FindWord(*tablet->GetWordGrid(), words[i], c0, r0, c1, r1)) << words[i].c_str();
+        const QGPoint from = Cell(c0, r0), to = Cell(c1, r1);
+        // Some by dragging, the others by clicking both ends, backwards for good measure.
+        if (i % 2 == 0) {
+            Drag(from.x, from.y, to.x, to.y);
+        } else {
+            Tap(to.x, to.y);
+            Tap(from.x, from.y);
+        }
+        EXPECT_EQ(tablet->GetFoundWords().size(), i + 1) << words[i].c_str();
+    }
+    EXPECT_EQ(State("OSD_PUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_FALSE(SkipShown());
+    // The parchment comes down and, when its effect ends, leaves the star chart to pick up.
+    Frames(9000, 50);
+    EXPECT_EQ(State("OSD_STARCHART"), ACTIVE);
+    TapObject("OSD_STARCHART");
+    Frames(1500);
+    EXPECT_EQ(State("INV_STARCHART"), INVENTORY);
+}
+
+TEST_F(PuzzleScenes, TheTabletIsSkipped)
+{
+    LayTheScroll(*profile);
+    Enter("OSD");
+    ASSERT_NE(Puzzle<CAddonHieroglyph>(), nullptr);
+    EXPECT_TRUE(SkipShown());
+    Skip();
+    EXPECT_EQ(State("OSD_PUZZLE_COMPLETED"), STATE_TRUE);
+    Frames(7000, 50);
+    EXPECT_EQ(State("OSD_STARCHART"), ACTIVE);
+}
+
+// --- The two locks in their zoom views.
+
+struct LockScene {
+    const char* code;
+    const char* opener;
+    const char* wheel; // formats with the wheel number
+    const char* value;
+    int combination[3];
+    const char* completion;
+    const char* reward; // ACTIVE once the lock is open
+};
+
+void PrintTo(const LockScene& lock, std::ostream* out) { *out << lock.code; }
+
+class Locks : public PuzzleSceneFixture, public testing::WithParamInterface<LockScene> {};
+
+std::string Numbered(const char* format, int n)
+{
+    char name[48];
+    std::snprintf(name, sizeof name, format, n);
+    return name;
+}
+
+TEST_P(Locks, TheRightCombinationOpensTheLock)
+{
+    const LockScene& lock = GetParam();
+    Set("OSB_STEAM787", VISIBLE);
+    Set("SJC_DISCPUZZLE_COMPLETE", STATE_TRUE);
+    Enter(lock.code);
+    TapObject(lock.opener);
+    Frames(1500);
+    for (int n = 1; n <= 3; ++n)
+        for (int i = 0; i < lock.combination[n - 1]; ++i) {
+            TapObject(Numbered(lock.wheel, n).c_str());
+            Frames(300); // a turned wheel is half-way round for a moment
+        }
+    EXPECT_EQ(State(lock.completion), STATE_TRUE);
+    Frames(1500);
+    EXPECT_EQ(State(lock.reward), ACTIVE);
+    TapObject(lock.reward);
+    Frames(1500);
+    EXPECT_EQ(State(lock.reward), INVISIBLE);
+}
+
+TEST_P(Locks, ASkipOpensTheLock)
+{
+    const LockScene& lock = GetParam();
+    Set("OSB_STEAM787", VISIBLE);
+    Set("SJC_DISCPUZZLE_COMPLETE", STATE_TRUE);
+    Enter(lock.code);
+    Skip();
+    EXPECT_EQ(State(lock.completion), STATE_TRUE);
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(State(Numbered(lock.value, n).c_str()), lock.combination[n - 1]) << n;
+    Frames(1500);
+    EXPECT_EQ(State(lock.reward), ACTIVE);
+}
+
+INSTANTIATE_TEST_SUITE_P(PuzzleScenes, Locks,
+                         testing::Values(LockScene{"OSB", "OSB_DESK", "OSB_COMTUMBLER%d", "OSB_COMTUMBLERVALUE%d", {2, 5, 8},
+                                                   "OSB_COMBINATION_LOCK_COMPLETED", "OSB_SCROLL"},
+                                         LockScene{"SJA", "SJA_KEYPAD", "SJA_PADDIAL%dB", "SJA_PADDIALVALUE%d", {3, 1, 4},
+                                                   "SJA_COMBINATION_LOCK_COMPLETED", "SJA_LOCKER"}),
+                         [](const testing::TestParamInfo<LockScene>& info) { return std::string(info.param.code); });
+
+// --- The study computer.
+
+TEST_F(PuzzleScenes, TheComputerTakesTheCodeAndTypesThePlayersName)
+{
+    profile->SetName(CQGString("Tess"));
+    Set("PAB_PAINTINGEMPTY", INVISIBLE);
+    Enter("PAB");
+    auto* computer = Puzzle<CAddonLogin>();
+    ASSERT_NE(computer, nullptr);
+    TapObject("PAB_COMPUTER");
+    Frames(1500);
+    const int code[4] = {8, 0, 5, 3};
+    for (int n = 1; n <= 4; ++n)
+        for (int i = 0; i < code[n - 1]; ++i)
+            TapObject(Numbered("PAB_COMDIGIT%d_MASK", n).c_str());
+    EXPECT_TRUE(computer->IsCodeSet());
+    EXPECT_EQ(State("PAB_LOGIN_PUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_EQ(State("PAB_COMLOGINPAGE"), INVISIBLE);
+    // "Hester" goes, "Tess" comes, and the computer closes itself.
+    Frames(7000, 50);
+    EXPECT_GE(computer->GetTypingStep(), 6 + 4 + 10);
+    EXPECT_EQ(State("PAB_DIARY_READ"), STATE_TRUE);
+    EXPECT_EQ(State("INV_FERRYTOKEN"), INVENTORY);
+}
+
+TEST_F(PuzzleScenes, TheComputerIsSkipped)
+{
+    Enter("PAB");
+    Skip();
+    EXPECT_EQ(State("PAB_LOGIN_PUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_EQ(State("PAB_DIARY_READ"), STATE_TRUE);
+    ASSERT_NE(Puzzle<CAddonLogin>(), nullptr);
+    EXPECT_TRUE(Puzzle<CAddonLogin>()->IsCodeSet());
+}
+
+// --- The tile floor.
+
+TEST_F(PuzzleScenes, TheTileFloorIsLaidToThePattern)
+{
+    Set("BPD_TABLEZOOM_MASK", INVISIBLE); // the sketch was seen
+    Enter("OSA");
+    ASSERT_NE(Puzzle<CAddonTileFlip>(), nullptr);
+    TapObject("OSA_FLOOR");
+    Frames(1500);
+    for (int i = 0; i < CAddonTileFlip::kTiles; ++i)
+        if (CAddonTileFlip::kTargetBlack[i])
+            TapObject(("OSA_T" + std::to_string(i) + "_WHITE").c_str());
+    EXPECT_EQ(State("OSA_PUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_EQ(State("OSA_HOLLOW"), ACTIVE);
+    Frames(1500);
+    TapObject("OSA_HOLLOW");
+    Frames(1500);
+    EXPECT_EQ(State("INV_HOURGLASS"), INVENTORY);
+}
+
+TEST_F(PuzzleScenes, TheTileFloorIsSkipped)
+{
+    Enter("OSA");
+    Skip();
+    EXPECT_EQ(State("OSA_PUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_EQ(State("OSA_HOLLOW"), ACTIVE);
+}
+
+// --- The logic grid.
+
+TEST_F(PuzzleScenes, TheLogicGridIsMarkedToItsSolution)
+{
+    Enter("SYD");
+    auto* grid = Puzzle<CAddonSmallLogic>();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(grid->GetGrid(), nullptr);
+    EXPECT_TRUE(SkipShown());
+    const int left = grid->GetGrid()->m_left, top = grid->GetGrid()->m_top;
+    for (int row = 0; row < 9; ++row)
+        for (int column = 0; column < 9; ++column)
+            for (int i = 0; i < CAddonSmallLogic::SolutionMark(column, row); ++i)
+                Tap(left + 20 * column + 10, top + 20 * row + 10);
+    EXPECT_TRUE(grid->IsSolved());
+    EXPECT_EQ(State("SYD_LOGICPUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_EQ(State("SYD_PAINT"), ACTIVE);
+    EXPECT_FALSE(SkipShown());
+}
+
+TEST_F(PuzzleScenes, TheLogicGridIsSkippedAndStaysSolved)
+{
+    Enter("SYD");
+    Skip();
+    EXPECT_EQ(State("SYD_LOGICPUZZLE_COMPLETED"), STATE_TRUE);
+    // Entered again, the grid shows the solution.
+    Enter("SYD");
+    ASSERT_NE(Puzzle<CAddonSmallLogic>(), nullptr);
+    EXPECT_TRUE(Puzzle<CAddonSmallLogic>()->IsSolved());
+}
+
+// --- The clock cabinet.
+
+const char* const kClocks[6] = {"INV_SUNDIAL",       "INV_HOURGLASS",       "INV_POCKETWATCH",
+                                "INV_PENDULUMCLOCK", "INV_MECHANICALCLOCK", "INV_DIGITALCLOCK"};
+
+TEST_F(PuzzleScenes, TheCabinetTakesEachClockInItsOwnDrawer)
+{
+    Enter("BPG");
+    auto* cabinet = Puzzle<CAddonClockDrawers>();
+    ASSERT_NE(cabinet, nullptr);
+    TapObject("BPG_DRAWERPUZZLE_MASK");
+    EXPECT_EQ(State("BPG_DRW"), VISIBLE);
+    for (int n = 1; n <= 6; ++n) {
+        // The clock is taken from the bar into the hand, then put down twice: on the closed
+        // drawer, which opens and leaves it in the hand, and into the open drawer.
+        screen->m_inventoryBar->AddHoldItem(Id(kClocks[n - 1]));
+        // A release sooner than 300 ms after an item comes into the hand keeps it there.
+        Frames(400);
+        TapObject(Numbered("BPG_DRWDRAWER%d_MASK", n).c_str());
+        Frames(200);
+        EXPECT_TRUE(cabinet->IsOpen(n - 1)) << n;
+        EXPECT_EQ(screen->m_sceneLayer->GetHeldItem(), Id(kClocks[n - 1])) << n;
+        TapObject(Numbered("BPG_DRWOPENDRAWER%d", n).c_str());
+        Frames(200);
+        EXPECT_EQ(cabinet->ClockIn(n - 1), n - 1) << n;
+    }
+    EXPECT_EQ(State("BPG_CLOCK_PUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_EQ(State("BPG_HEARTWOOD"), ACTIVE_PUZZLE);
+}
+
+TEST_F(PuzzleScenes, TheCabinetIsSkipped)
+{
+    Enter("BPG");
+    Skip();
+    EXPECT_EQ(State("BPG_CLOCK_PUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_EQ(State("BPG_HEARTWOOD"), ACTIVE_PUZZLE);
+    ASSERT_NE(Puzzle<CAddonClockDrawers>(), nullptr);
+    EXPECT_TRUE(Puzzle<CAddonClockDrawers>()->IsSolved());
+}
+
+// --- The ferryman's coins.
+
+void OpenTheBox(CUserData& profile)
+{
+    profile.SetState(GetResourceId("GTD_COINFLIPPUZZLE_STARTED"), STATE_TRUE);
+    for (int n = 1; n <= 7; ++n)
+        profile.SetState(GetResourceId(("GTD_COIN" + std::to_string(n) + "_MASK").c_str()), ACTIVE_POINT);
+}
+
+TEST_F(PuzzleScenes, TheCoinsAreAllTurnedToTails)
+{
+    OpenTheBox(*profile);
+    Enter("GTD");
+    for (int n : {1, 3, 2, 4, 6, 2, 4, 5, 6, 7})
+        TapObject(Numbered("GTD_COIN%d_MASK", n).c_str());
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_EQ(State(Numbered("GTD_TAIL%d", n).c_str()), VISIBLE) << n;
+    EXPECT_EQ(State("GTD_COINFLIPPUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_EQ(State("GTD_PAINT"), ACTIVE);
+}
+
+TEST_F(PuzzleScenes, TheCoinsAreSkipped)
+{
+    OpenTheBox(*profile);
+    Enter("GTD");
+    TapObject("GTD_COIN1_MASK");
+    Skip();
+    EXPECT_EQ(State("GTD_COINFLIPPUZZLE_COMPLETED"), STATE_TRUE);
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_EQ(State(Numbered("GTD_TAIL%d", n).c_str()), VISIBLE) << n;
+}
+
+// --- The stained window.
+
+TEST_F(PuzzleScenes, TheWindowIsPaintedWithNoNeighboursAlike)
+{
+    Enter("WAF");
+    ASSERT_NE(Puzzle<CAddonColoringPuzzle>(), nullptr);
+    TapObject("WAF_1_MASK");
+    EXPECT_EQ(State("WAF_1_MASK"), ACTIVE_PUZZLE); // no paint yet
+    for (const char* paint : {"INV_REDPAINT", "INV_YELLOWPAINT", "INV_BLUEPAINT"}) {
+        screen->m_inventoryBar->AddHoldItem(Id(paint));
+        Frames(400); // past the click-versus-drag time
+        Tap(600, 620);
+        Frames(200);
+        EXPECT_EQ(State(paint), UTILIZED) << paint;
+    }
+    EXPECT_EQ(State("WAF_1_MASK"), ACTIVE_POINT);
+    const char* const cans[3] = {"WAF_REDCAN_MASK", "WAF_YELLOWCAN_MASK", "WAF_BLUECAN_MASK"};
+    for (int colour = 1; colour <= 3; ++colour) {
+        TapObject(cans[colour - 1]);
+        for (int n = 1; n <= CAddonColoringPuzzle::kRegions; ++n)
+            if (CAddonColoringPuzzle::kStoredColouring[n - 1] == colour)
+                TapObject(("WAF_" + std::to_string(n) + "_MASK").c_str());
+    }
+    EXPECT_EQ(State("WAF_FINISHED"), STATE_TRUE);
+    Frames(1500);
+    EXPECT_EQ(State("WAF_CLOCK"), ACTIVE);
+}
+
+TEST_F(PuzzleScenes, TheWindowIsSkipped)
+{
+    Enter("WAF");
+    Skip();
+    EXPECT_EQ(State("WAF_FINISHED"), STATE_TRUE);
+    EXPECT_EQ(State("WAF_SKIPPED"), STATE_TRUE);
+    ASSERT_NE(Puzzle<CAddonColoringPuzzle>(), nullptr);
+    EXPECT_TRUE(Puzzle<CAddonColoringPuzzle>()->IsSolved());
+}
+
+// --- The marble planter.
+
+// A point of the ring the knobs ride, at an angle clockwise from twelve o'clock.
+QGPoint OnRing(float degrees)
+{
+    const float radians = degrees * 3.14159265f / 180.0f;
+    return QGPoint{526 + static_cast<int>(std::lround(209 * std::sin(radians))),
+                   361 - static_cast<int>(std::lround(209 * std::cos(radians)))};
+}
+
+TEST_F(PuzzleScenes, ThePlanterIsDividedByTurningItsHandles)
+{
+    Enter("TSB");
+    ASSERT_NE(Puzzle<CAddonDividePuzzle>(), nullptr);
+    // In an order that never leaves a handle over one still to be turned.
+    const struct {
+        const char* part;
+        float from, to;
+    } turns[] = {{"TSB_HANDLE1a", 45, 22.2f}, {"TSB_HANDLE2a", 100, 79.7f}, {"TSB_HANDLE3a", 160, 94.5f},
+                 {"TSB_HANDLE4a", 200, 172.1f}, {"TSB_HANDLE1b", 135, 192.2f}, {"TSB_HANDLE2b", 225, 249.1f},
+                 {"TSB_HANDLE3b", 270, 297.3f}, {"TSB_HANDLE4b", 340, 318.8f}};
+    for (const auto& turn : turns) {
+        const QGPoint from = OnRing(turn.from);
+        engine->OnMouseMove(0, from.x, from.y);
+        Frame(20);
+        engine->OnLButtonDown(1, from.x, from.y);
+        Frame(20);
+        for (int i = 1; i <= 6; ++i) {
+            const QGPoint p = OnRing(turn.from + (turn.to - turn.from) * static_cast<float>(i) / 6.0f);
+            engine->OnMouseMove(1, p.x, p.y);
+            Frame(60);
+        }
+        const QGPoint to = OnRing(turn.to);
+        engine->OnLButtonUp(0, to.x, to.y);
+        Frames(100);
+        CAdventureObject* part = screen->m_sceneLayer->FindObject(Id(turn.part));
+        ASSERT_NE(part, nullptr) << turn.part;
+        EXPECT_NEAR(part->GetAngle(), turn.to, 0.01f) << turn.part;
+    }
+    EXPECT_EQ(State("TSB_DIVIDEPUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_EQ(State("TSB_PAINT"), ACTIVE);
+}
+
+TEST_F(PuzzleScenes, ThePlanterIsSkipped)
+{
+    Enter("TSB");
+    Skip();
+    Frames(100);
+    EXPECT_EQ(State("TSB_DIVIDEPUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_EQ(State("TSB_PAINT"), ACTIVE);
+}
+
+} // namespace
