@@ -423,14 +423,6 @@ TEST_F(PuzzleScenes, TheWindowIsSkipped)
 
 // --- The marble planter.
 
-// A point of the ring the knobs ride, at an angle clockwise from twelve o'clock.
-QGPoint OnRing(float degrees)
-{
-    const float radians = degrees * 3.14159265f / 180.0f;
-    return QGPoint{526 + static_cast<int>(std::lround(209 * std::sin(radians))),
-                   361 - static_cast<int>(std::lround(209 * std::cos(radians)))};
-}
-
 TEST_F(PuzzleScenes, ThePlanterIsDividedByTurningItsHandles)
 {
     Enter("TSB");
@@ -443,19 +435,8 @@ TEST_F(PuzzleScenes, ThePlanterIsDividedByTurningItsHandles)
                  {"TSB_HANDLE4a", 200, 172.1f}, {"TSB_HANDLE1b", 135, 192.2f}, {"TSB_HANDLE2b", 225, 249.1f},
                  {"TSB_HANDLE3b", 270, 297.3f}, {"TSB_HANDLE4b", 340, 318.8f}};
     for (const auto& turn : turns) {
-        const QGPoint from = OnRing(turn.from);
-        engine->OnMouseMove(0, from.x, from.y);
-        Frame(20);
-        engine->OnLButtonDown(1, from.x, from.y);
-        Frame(20);
-        for (int i = 1; i <= 6; ++i) {
-            const QGPoint p = OnRing(turn.from + (turn.to - turn.from) * static_cast<float>(i) / 6.0f);
-            engine->OnMouseMove(1, p.x, p.y);
-            Frame(60);
-        }
-        const QGPoint to = OnRing(turn.to);
-        engine->OnLButtonUp(0, to.x, to.y);
-        Frames(100);
+        // Along the ring the knobs ride, about the plate's centre.
+        TurnAlong(526, 361, 209, turn.from, turn.to);
         CAdventureObject* part = screen->m_sceneLayer->FindObject(Id(turn.part));
         ASSERT_NE(part, nullptr) << turn.part;
         EXPECT_NEAR(part->GetAngle(), turn.to, 0.01f) << turn.part;
@@ -559,15 +540,6 @@ TEST_F(PuzzleScenes, TheTrayIsSkipped)
 
 // --- The prow's rings.
 
-// A point at radius r from the rings' centre, at the pointer angle (degrees clockwise from 3
-// o'clock, as the scene layer measures a turn).
-QGPoint OnCarving(float degrees, float r)
-{
-    const float radians = degrees * 3.14159265f / 180.0f;
-    return QGPoint{512 + static_cast<int>(std::lround(r * std::cos(radians))),
-                   384 + static_cast<int>(std::lround(r * std::sin(radians)))};
-}
-
 TEST_F(PuzzleScenes, TheRingsAreTurnedInLineAndSettle)
 {
     Enter("SJC");
@@ -588,19 +560,7 @@ TEST_F(PuzzleScenes, TheRingsAreTurnedInLineAndSettle)
         EXPECT_NE(State("SJC_DISCPUZZLE_COMPLETE"), STATE_TRUE) << ring.ring;
         // Turned back the shorter way to 0, the pointer moving along the ring's band.
         const float turn = ring.angle > 180 ? 360 - ring.angle : -ring.angle;
-        const QGPoint from = OnCarving(0, ring.radius);
-        engine->OnMouseMove(0, from.x, from.y);
-        Frame(20);
-        engine->OnLButtonDown(1, from.x, from.y);
-        Frame(20);
-        for (int i = 1; i <= 6; ++i) {
-            const QGPoint p = OnCarving(turn * static_cast<float>(i) / 6.0f, ring.radius);
-            engine->OnMouseMove(1, p.x, p.y);
-            Frame(60);
-        }
-        const QGPoint to = OnCarving(turn, ring.radius);
-        engine->OnLButtonUp(0, to.x, to.y);
-        Frames(100);
+        TurnAlong(512, 384, ring.radius, 90, 90 + turn);
         CAdventureObject* object = screen->m_sceneLayer->FindObject(Id(ring.ring));
         ASSERT_NE(object, nullptr);
         EXPECT_LT(CAddonRotatingDiscs::DistanceToZero(object->GetAngle()), 2.0f) << ring.ring;
