@@ -27,7 +27,7 @@ popup BMB_POCKET circle at=362,234:
     object BMB_COIN 400 300 size=20x20 pivot=10,10 look=coin state=ACTIVE_ROTATE rot=30
 object BMB_BADGE 5 5 state=ACTIVE
 object BMB_RIM 0 0 size=64x64 look=border colour=green puzzle
-object BMB_SHADE 0 0 size=56x56 look=shade colour=#00000030 puzzle
+object BMB_SHADE 0 0 size=56x56 look=shade puzzle
 object BMB_BLOCK 20 20 size=114x150 look=block cells=.X/XX/XX state=ACTIVE_POSITION
 fx BMB_ANI_LAMPS sprite
 ambient BMB_ANI_LAMPS notify if COND_OPEN
@@ -82,7 +82,7 @@ addon WirePuzzle
         {"BMB_POCKETBACK", 300, 300, "zoom", nullptr},
         {"BMB_BADGE", 64, 64, "object", nullptr},
         {"BMB_RIM", 64, 64, "outline:#3a9040", nullptr},
-        {"BMB_SHADE", 56, 56, "flat:#00000030", nullptr},
+        {"BMB_SHADE", 56, 56, "flat:#00000030", nullptr}, // a light shadow by default
         {"BMB_BLOCK", 114, 150, "cells", nullptr},
     };
     for (const Case& c : cases) {

@@ -177,7 +177,7 @@ private:
             else if (look == "border")
                 picture.look = "outline";
             else if (look == "shade")
-                picture.look = "flat";
+                picture.look = colour.empty() ? "flat:#00000030" : "flat"; // a light shadow by default
             else if (!Option(object.options, "cells").empty())
                 picture.look = "cells";
             else
