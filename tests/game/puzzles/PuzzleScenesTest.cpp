@@ -546,7 +546,7 @@ TEST_F(PuzzleScenes, TheRingsAreTurnedInLineAndSettle)
     Enter("SJC");
     ASSERT_NE(Puzzle<CAddonRotatingDiscs>(), nullptr);
     screen->m_inventoryBar->AddHoldItem(Id("INV_OILCAN"));
-    Frames(100);
+    Frames(400); // past the click-versus-drag time
     TapObject("SJC_HINGE");
     Frames(200);
     ASSERT_EQ(State("SJC_WOODPUZZLEPIECE1"), ACTIVE_ROTATE);
