@@ -22,20 +22,8 @@ on DROP SJC_HINGE if "HELD == INV_OILCAN":
         set SJC_WOODPUZZLEPIECE{n} ACTIVE_ROTATE
     sound IDR_OGG_CREAK2
 on CLICK SJC_HINGE: text "The hinge is rusted stiff."
-# While they settle, the puzzle's effects show the rings; then they rest at 0 degrees (the
-# stored angle of a name never turned).
-flag SJC_RINGS_AT_REST
 on CUSTOM SJC_DISCPUZZLE_COMPLETE:
     done
     for n in 1..4:
-        set SJC_WOODPUZZLEPIECE{n} INVISIBLE
-on ANIMATION_END SJC_ANI_FINAL_ROTATE:
-    for n in 1..4:
-        copypos SJC_WOODPUZZLEPIECE{n} SJC_RINGS_AT_REST
         set SJC_WOODPUZZLEPIECE{n} VISIBLE_ROTATE
-    text "Carved beneath: 3 1 4."
-# Left before they settled: they rest when the scene is entered again.
-on ENTER_SCREEN SJC if "SJC_DISCPUZZLE_COMPLETE == TRUE and SJC_WOODPUZZLEPIECE1 == INVISIBLE":
-    for n in 1..4:
-        copypos SJC_WOODPUZZLEPIECE{n} SJC_RINGS_AT_REST
-        set SJC_WOODPUZZLEPIECE{n} VISIBLE_ROTATE
+on ANIMATION_END SJC_ANI_FINAL_ROTATE: text "Carved beneath: 3 1 4."
