@@ -153,7 +153,7 @@ bool CGameAdventureHOGScreen::OnCommand(int commandId)
         return true;
     case BTN_MAP:
         if (m_engine)
-            m_engine->PushScreen(std::make_unique<CAdventureMapScreen>(std::vector<int32_t>{}, m_sceneIndex, true),
+            m_engine->PushScreen(std::make_unique<CAdventureMapScreen>(m_sceneIndex, true),
                                  false, false, true);
         return true;
     case BTN_JOURNAL:

@@ -1,11 +1,20 @@
 #pragma once
-// STAND-IN for the goals screen, until the goals issue builds it: it closes
-// itself at its first frame (CPlaceholderDlg), so the scene that opened it simply goes on. The
-// real screen replaces this file.
-#include <cstdint>
-#include "game/screens/CPlaceholderDlg.h"
+// The goals screen, a dialog over the dimmed scene: the goals the player has now with the
+// questions they may ask (CGoalLayer, "Data\GoalLayer.xml"), closed with BTN_CLOSE. Opening it
+// marks the goals as seen (ID_GOALS_HINT), which is all it changes in the game state.
+#include "engine/layers/CQGScreen.h"
 
-class CGoalScreen : public CPlaceholderDlg {
+class CGoalLayer;
+
+class CGoalScreen : public CQGScreen {
 public:
     CGoalScreen() = default;
+
+    void Create() override;
+    bool OnCommand(int commandId) override;
+
+    CGoalLayer* m_goalLayer = nullptr; // owned by the layer list
+
+private:
+    bool m_closing = false;
 };

@@ -1,6 +1,7 @@
 #include "game/screens/LayerGroupItem.h"
 
 #include "engine/base/QGFrameFlags.h"
+#include "engine/layers/CQGLayer.h"
 #include "engine/layers/CQGLayerContent.h"
 #include "engine/layers/CQGLayerItem.h"
 
@@ -29,4 +30,15 @@ bool IsGroupItemShown(const CQGLayerContent* content, int32_t id)
 {
     const CQGLayerItemGroup* group = FindGroupItem(content, id);
     return group && group->visible;
+}
+
+void DrawGroupMembers(CQGLayer& layer, int32_t id)
+{
+    CQGLayerContent* content = layer.m_content;
+    const CQGLayerItemGroup* group = FindGroupItem(content, id);
+    if (!group)
+        return;
+    for (CQGLayerItemStock* item = content->GetStaticItems(); item; item = static_cast<CQGLayerItemStock*>(item->next))
+        if (item->group == group)
+            content->DrawItem(&layer, item);
 }

@@ -5,6 +5,7 @@
 // until the next layer of the file resets it.
 #include <cstdint>
 
+class CQGLayer;
 class CQGLayerContent;
 class CQGLayerItemGroup;
 
@@ -16,3 +17,7 @@ bool ShowGroupItem(const CQGLayerContent* content, int32_t id, bool visible);
 
 // Whether the group shows; false without such an item.
 bool IsGroupItemShown(const CQGLayerContent* content, int32_t id);
+
+// Draws the items of the layer's content that belong to the group, whether it shows or not (a
+// layer that draws a group itself keeps it hidden in its file); nothing without such a group.
+void DrawGroupMembers(CQGLayer& layer, int32_t id);

@@ -42,6 +42,21 @@ TEST_F(AdventureMapWriterTest, HubsTakeTheirPlacesConditionsAndSections)
     EXPECT_EQ(std::make_pair(picture->width, picture->height), std::make_pair(180, 140));
 }
 
+TEST_F(AdventureMapWriterTest, HubNamesAndSceneTitlesGoToTheGlobalNames)
+{
+    StoryCompiler compiler;
+    ASSERT_TRUE(CompileStory(compiler, {{"story/BMB.story", "scene BMB \"Entrance Hall\"\nobject BMB_BACK 0 0\n"}},
+                             std::string(kConditions) + "hub BM \"St. John's Manor\" 30 40 unlock=COND_HUB_BM\n"
+                                                        "section BM 360 300 BMB\n"))
+        << Problems(compiler);
+    ASSERT_TRUE(compiler.WriteFiles(folder.Host("").string())) << Problems(compiler);
+    // Read as every screen reads them: a layer file's string maps.
+    CQGLayer layer(AdventureMapWriter::kNamesPath);
+    EXPECT_STREQ(layer.LookupStringMap(Id("STRING_ADVENTURE_MAP_LOCATIONS"), "BM"), "St. John's Manor");
+    EXPECT_STREQ(layer.LookupStringMap(Id("STRING_MAP_ADVENTURE_NAMES"), "BMB"), "Entrance Hall");
+    EXPECT_EQ(layer.LookupStringMap(Id("STRING_MAP_ADVENTURE_NAMES"), "OSA"), nullptr);
+}
+
 TEST_F(AdventureMapWriterTest, MistakesInHubsAndSectionsAreReported)
 {
     struct Case {

@@ -106,4 +106,23 @@ void AdventureMapWriter::Write(const StoryModel& model, StoryOutput& output, std
             error(*section, "a section of no hub");
     }
     output.Add(kPath, xml.Text());
+    WriteNames(model, hubs, output);
+}
+
+void AdventureMapWriter::WriteNames(const StoryModel& model, const std::vector<const StoryDirective*>& hubs,
+                                    StoryOutput& output)
+{
+    XmlWriter xml(kGeneratedNote);
+    xml.Open("Layer");
+    xml.Open("StringMap", {{"ID", "STRING_ADVENTURE_MAP_LOCATIONS"}});
+    for (const StoryDirective* hub : hubs)
+        if (hub->words.size() >= 2)
+            xml.Leaf("StringMapItem", {{"ID", hub->words[0]}, {"Display", hub->words[1]}});
+    xml.Close();
+    xml.Open("StringMap", {{"ID", "STRING_MAP_ADVENTURE_NAMES"}});
+    for (const StoryScene& scene : model.scenes)
+        if (!scene.IsStoryWide() && !scene.title.empty())
+            xml.Leaf("StringMapItem", {{"ID", scene.code}, {"Display", scene.title}});
+    xml.Close();
+    output.Add(kNamesPath, xml.Text());
 }

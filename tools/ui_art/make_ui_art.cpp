@@ -102,6 +102,21 @@ Shape ArrowIcon(int w, int h, bool right)
                  : Polygon({{cx + s * 0.7f, cy - s}, {cx - s, cy}, {cx + s * 0.7f, cy + s}});
 }
 
+Shape UpDownArrowIcon(int w, int h, bool down)
+{
+    const float cx = w / 2.0f, cy = h / 2.0f, s = std::min(w, h) * 0.22f;
+    return down ? Polygon({{cx - s, cy - s * 0.7f}, {cx + s, cy - s * 0.7f}, {cx, cy + s}})
+                : Polygon({{cx - s, cy + s * 0.7f}, {cx + s, cy + s * 0.7f}, {cx, cy - s}});
+}
+
+// A plus (or, closed, a minus) for a list row that opens and closes.
+Shape PlusMinusIcon(int w, int h, bool plus)
+{
+    const float cx = w / 2.0f, cy = h / 2.0f, s = std::min(w, h) * 0.26f, t = std::min(w, h) * 0.14f;
+    const Shape bar = Segment({cx - s, cy}, {cx + s, cy}, t);
+    return plus ? Union(bar, Segment({cx, cy - s}, {cx, cy + s}, t)) : bar;
+}
+
 Shape CrossIcon(int w, int h)
 {
     const float s = std::min(w, h) * 0.22f, cx = w / 2.0f, cy = h / 2.0f, t = std::min(w, h) * 0.12f;
@@ -498,6 +513,20 @@ FrameDraw MapPage()
     };
 }
 
+// A hub's plan on the map: blue paper with a grid; the layer file's texts and markers go on it.
+FrameDraw Blueprint()
+{
+    return [](Canvas& c, int left, int, int w, int h) {
+        const Colour paper{34, 70, 124, 235};
+        const Colour line{120, 160, 210, 120};
+        c.Fill(left, 0, w, h, RoundRect(0, 0, float(w), float(h), 10), Flat(paper));
+        for (int x = 20; x < w; x += 40)
+            c.Fill(left, 0, w, h, RoundRect(float(x), 6, x + 1.0f, h - 6.0f, 0), Flat(line));
+        for (int y = 20; y < h; y += 40)
+            c.Fill(left, 0, w, h, RoundRect(6, float(y), w - 6.0f, y + 1.0f, 0), Flat(line));
+    };
+}
+
 FrameDraw Title(const char* text, Colour colour)
 {
     return [=](Canvas& c, int left, int, int w, int h) {
@@ -616,8 +645,15 @@ const std::vector<UiPicture>& Table()
         {"", "Journal/Stamp2.png", 60, 70, 1, Layout::Single, Stamp({46, 90, 150, 255}, 1)},
         {"", "Journal/Stamp3.png", 60, 70, 1, Layout::Single, Stamp({50, 120, 70, 255}, 2)},
         {"", "Journal/Tape.png", 70, 22, 1, Layout::Single, Tape()},
-        // The travel map's page.
+        // The travel map's page and the plan of a selected hub.
         {"", "Map/MapBackground.jpg", 1024, 768, 1, Layout::Single, MapPage(), PictureType::Jpeg},
+        {"", "Map/Blueprint.png", 640, 360, 1, Layout::Single, Blueprint()},
+        // The goals screen: its panel, the scroll bar's arrows and a question's open and close marks.
+        {"", "UI/GoalsPanel.png", 720, 640, 1, Layout::Single, Panel(kDialogPaper)},
+        {"", "UI/ScrollUp.png", 24, 24, 4, Layout::Strip, RoundButton(kBrass, [](int w, int h) { return UpDownArrowIcon(w, h, false); })},
+        {"", "UI/ScrollDown.png", 24, 24, 4, Layout::Strip, RoundButton(kBrass, [](int w, int h) { return UpDownArrowIcon(w, h, true); })},
+        {"IMG_EXPAND_ICON", "UI/ExpandIcon.png", 20, 20, 1, Layout::Single, MarkerIcon(kBrass, [](int w, int h) { return PlusMinusIcon(w, h, true); }, false)},
+        {"IMG_COLLAPSE_ICON", "UI/CollapseIcon.png", 20, 20, 1, Layout::Single, MarkerIcon(kBrass, [](int w, int h) { return PlusMinusIcon(w, h, false); }, false)},
         // Main menu: the title, the clock whose pendulum the animation file swings.
         {"", "Menu/Title.png", 520, 110, 1, Layout::Single, Title("Mossbrook Manor", {236, 206, 130, 255})},
         {"", "Menu/ClockCase.png", 180, 330, 1, Layout::Single, ClockCase()},

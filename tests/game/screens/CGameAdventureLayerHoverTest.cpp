@@ -30,9 +30,7 @@ protected:
              "<Object ID=\"TST_POCKET\" x=\"362\" y=\"134\" ImageID=\"IMG_TST_POCKET\"/>"
              "<Object ID=\"TST_KEY\" x=\"480\" y=\"250\" ImageID=\"IMG_TST_KEY\"/></Popup>"
              "<Navigate Direction=\"RIGHT\" Destination=\"OSA\" Type=\"ADVENTURE\" Left=\"900\" Top=\"0\" Right=\"1024\""
-             " Bottom=\"640\"/>",
-             "<StringMap ID=\"STRING_MAP_ADVENTURE_NAMES\"><StringMapItem ID=\"OSA\" Display=\"The Orangery Steps\"/>"
-             "</StringMap>");
+             " Bottom=\"640\"/>");
         layer->answer = [this](int32_t type, int32_t target) {
             if (type == EVENT_CLICK && target == Id("TST_COAT")) {
                 Set("TST_POCKETVIEW", VISIBLE);
@@ -70,7 +68,8 @@ TEST_F(AdventureHover, TheCursorFollowsTheObjectAndTheExitUnderThePointer)
     Move(950, 300);
     EXPECT_EQ(layer->m_cursorKind, CURSOR_RIGHT);
     EXPECT_EQ(layer->m_hoveredObject, nullptr);
-    EXPECT_STREQ(layer->m_descBubble->m_text.c_str(), "The Orangery Steps");
+    // The destination's name from the story's names (Global\Maps.xml).
+    EXPECT_STREQ(layer->m_descBubble->m_text.c_str(), "Conservatory");
     EXPECT_EQ(RaisedOf(EVENT_ROLLOVER).back().target, -1);
     // The bottom corners are the inventory bar's: no exit there.
     Move(950, 700);
