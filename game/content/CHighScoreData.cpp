@@ -90,10 +90,7 @@ void CHighScoreData::AddStoryResult(const CUserData& profile, int32_t journalPer
 {
     if (profile.GetState(ID_STORY_COMPLETED) != STATE_TRUE)
         return;
-    uint32_t seconds = static_cast<uint32_t>(profile.GetPlaySeconds());
-    if (profile.GetSessionStart() != 0)
-        seconds += (now - profile.GetSessionStart()) / 1000u;
-    const int32_t minutes = static_cast<int32_t>(seconds / 60u);
+    const int32_t minutes = static_cast<int32_t>(profile.GetTotalPlaySeconds(now) / 60u);
     const int32_t number = profile.GetProfileNumber();
     // Rows of no profile (-2) and of deleted players (-1) never match a profile.
     if (number >= 0) {

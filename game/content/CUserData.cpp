@@ -273,6 +273,14 @@ CQGString CUserData::GetSaveFilePath(int sceneIndex) const
     return path;
 }
 
+uint32_t CUserData::GetTotalPlaySeconds(uint32_t now) const
+{
+    uint32_t seconds = static_cast<uint32_t>(m_playSeconds);
+    if (m_sessionStart != 0)
+        seconds += (now - m_sessionStart) / 1000u;
+    return seconds;
+}
+
 void CUserData::FoldPlayTime(uint32_t now)
 {
     if (m_sessionStart == 0)

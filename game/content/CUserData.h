@@ -135,6 +135,8 @@ public:
     // began, 0 when none runs. Folding adds the whole seconds since then and restarts the
     // session at now.
     void FoldPlayTime(uint32_t now);
+    // The whole time played at now: the stored seconds and the whole seconds of a running session.
+    uint32_t GetTotalPlaySeconds(uint32_t now) const;
     uint32_t GetSessionStart() const { return m_sessionStart; }
     void SetSessionStart(uint32_t now) { m_sessionStart = now; }
     int32_t GetPlaySeconds() const { return m_playSeconds; }

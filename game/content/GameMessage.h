@@ -9,6 +9,11 @@ enum GameMessage : int {
     MSG_CUTSCENE_SKIP = 369,
     // An event-table action for a scene layer: (525, 0, action type, const EventAction*, 0).
     MSG_RUN_EVENT_ACTION = 525,
+    // From the journal element layer to its screen, as sender: the element is gone
+    // (529, 0, 0, the entry's id, 0); it leaves for the journal, light up the journal button for
+    // that many milliseconds (532, 0, 0, 750, 0).
+    MSG_JOURNAL_ITEM_CLOSED = 529,
+    MSG_JOURNAL_HIGHLIGHT = 532,
     // A dialog's answer to the screen below it: (631, 0, the button, the caller's tag, 0).
     MSG_DIALOG_RESULT = 631,
     // A tip closed by a click on the spot it points at: (tag, 0, 632, 0 or the packed point, 0).

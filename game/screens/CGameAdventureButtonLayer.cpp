@@ -10,6 +10,7 @@
 #include "game/content/CUserData.h"
 #include "game/content/ResourceIds.h"
 #include "game/screens/CCoinButton.h"
+#include "game/screens/CJournalButton.h"
 #include "game/screens/CSkipRechargeButton.h"
 
 namespace {
@@ -48,10 +49,13 @@ std::unique_ptr<CQGButtonLayer> CGameAdventureButtonLayer::CreateButton(int widg
         m_skipButton = skip.get();
         return skip;
     }
-    std::unique_ptr<CQGButtonLayer> button = CQGLayer::CreateButton(widgetId, imageId, frameCount, stripDirection);
-    if (widgetId == BTN_JOURNAL)
-        m_journalButton = button.get();
-    return button;
+    if (widgetId == BTN_JOURNAL) {
+        auto journal = std::make_unique<CJournalButton>(imageId, frameCount, stripDirection);
+        journal->m_id = widgetId;
+        m_journalButton = journal.get();
+        return journal;
+    }
+    return CQGLayer::CreateButton(widgetId, imageId, frameCount, stripDirection);
 }
 
 void CGameAdventureButtonLayer::OnCreate()
@@ -182,6 +186,12 @@ void CGameAdventureButtonLayer::SetHintCount(int32_t coins)
 {
     if (m_coinButton)
         m_coinButton->SetCount(coins, true);
+}
+
+void CGameAdventureButtonLayer::SetJournalHighlight(intptr_t countdown)
+{
+    if (m_journalButton)
+        m_journalButton->Highlight(static_cast<int>(countdown));
 }
 
 void CGameAdventureButtonLayer::StartSkipButton(const char* sceneName)

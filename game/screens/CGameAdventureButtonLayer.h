@@ -11,6 +11,7 @@
 #include "engine/layers/CQGLayer.h"
 
 class CCoinButton;
+class CJournalButton;
 class CQGAnimationEffect;
 class CQGParticleEngine;
 class CSkipRechargeButton;
@@ -44,16 +45,16 @@ public:
     bool IsSkipInstructionsShown() const;
     // The hint coins shown after spending or finding coins.
     void SetHintCount(int32_t coins);
-    void SetJournalHighlight(intptr_t countdown) { m_journalHighlight = countdown; }
+    // The journal button looks hovered for that many milliseconds.
+    void SetJournalHighlight(intptr_t countdown);
 
     CCoinButton* m_coinButton = nullptr;          // a child
     CSkipRechargeButton* m_skipButton = nullptr;  // a child
-    CQGButtonLayer* m_journalButton = nullptr;    // a child
+    CJournalButton* m_journalButton = nullptr;    // a child
     CQGParticleEngine* m_hintTrail = nullptr;     // this layer's processors
     CQGAnimationEffect* m_hintFlight = nullptr;
     CQGParticleEngine* m_hintEnd = nullptr;
     int m_layerTop = 0;
-    intptr_t m_journalHighlight = 0;
 
 private:
     void StartFlight(int32_t target, int x, int y, int count);

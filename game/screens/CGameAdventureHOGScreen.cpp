@@ -158,7 +158,7 @@ bool CGameAdventureHOGScreen::OnCommand(int commandId)
         return true;
     case BTN_JOURNAL:
         if (m_engine)
-            m_engine->PushScreen(std::make_unique<CJournalScreen>(m_sceneName.c_str()), false, false, true);
+            m_engine->PushScreen(std::make_unique<CJournalScreen>(m_sceneName.c_str(), true), false, false, true);
         return true;
     case BTN_GUIDE:
         if (m_engine)

@@ -126,7 +126,7 @@ bool CGameAdventureScreen::OnCommand(int commandId)
         return true;
     case BTN_JOURNAL:
         if (m_engine)
-            m_engine->PushScreen(std::make_unique<CJournalScreen>(m_sceneName.c_str()), false, false, true);
+            m_engine->PushScreen(std::make_unique<CJournalScreen>(m_sceneName.c_str(), false), false, false, true);
         return true;
     case BTN_GUIDE:
         PushDialog(std::make_unique<CGoalScreen>());

@@ -20,10 +20,6 @@ class CGameTopLayer;
 class CHintZoomLayer;
 class CJournalElementLayer;
 
-// Notifications the screen answers besides the dialogs' results.
-inline constexpr int MSG_JOURNAL_ITEM_CLOSED = 529;
-inline constexpr int MSG_JOURNAL_HIGHLIGHT = 532;
-
 class CGameAdventureScreen : public CQGScreen {
 public:
     explicit CGameAdventureScreen(const char* sceneCode);

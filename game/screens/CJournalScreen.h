@@ -1,14 +1,27 @@
 #pragma once
-// STAND-IN for the journal, until the journal issue builds it: it closes
-// itself at its first frame (CPlaceholderDlg), so the scene that opened it simply goes on. The
-// real screen replaces this file.
-#include <cstdint>
+// The journal, pushed opaque over the scene it was opened from: the journal layer with its pages
+// above a hidden journal element layer, which draws the postcards and brochures onto them.
+// BTN_CLOSE goes back to the scene.
 #include "engine/base/CQGString.h"
-#include "game/screens/CPlaceholderDlg.h"
+#include "engine/layers/CQGScreen.h"
 
-class CJournalScreen : public CPlaceholderDlg {
+class CJournalElementLayer;
+class CJournalLayer;
+
+class CJournalScreen : public CQGScreen {
 public:
-    explicit CJournalScreen(const char* sceneName) : m_sceneName(sceneName) {}
+    // The scene it was opened from, and whether that is a hidden-object scene.
+    CJournalScreen(const char* sceneName, bool fromHiddenObjectScene);
+    ~CJournalScreen() override;
 
+    void Create() override;
+    bool OnCommand(int commandId) override;
+
+    CJournalLayer* m_journalLayer = nullptr;         // the layer list's
+    CJournalElementLayer* m_elementLayer = nullptr;  // the layer list's
     CQGString m_sceneName;
+    bool m_fromHiddenObjectScene = false;
+
+private:
+    bool m_closed = false;
 };

@@ -220,6 +220,20 @@ TEST_F(UserDataTest, PlayTimeFoldsWholeSecondsOfARunningSession)
     EXPECT_EQ(profile.GetPlaySeconds(), 1861);
 }
 
+TEST_F(UserDataTest, TotalPlayTimeCountsARunningSessionWithoutFoldingIt)
+{
+    profile.AddPlaySeconds(100);
+    EXPECT_EQ(profile.GetTotalPlaySeconds(500000), 100u) << "no session runs";
+    profile.SetSessionStart(1000);
+    EXPECT_EQ(profile.GetTotalPlaySeconds(1999), 100u);
+    EXPECT_EQ(profile.GetTotalPlaySeconds(62999), 161u);
+    // The clock wraps after 49 days; the session still counts what passed.
+    profile.SetSessionStart(0xFFFFF000u);
+    EXPECT_EQ(profile.GetTotalPlaySeconds(0x00001000u + 0u), 108u);
+    EXPECT_EQ(profile.GetPlaySeconds(), 100);
+    EXPECT_EQ(profile.GetSessionStart(), 0xFFFFF000u);
+}
+
 TEST(UserDataInstance, TheProcessWideProfileLivesBetweenCreateAndDestroy)
 {
     EXPECT_EQ(GetUserData(), nullptr);

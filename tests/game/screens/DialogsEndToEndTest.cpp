@@ -49,24 +49,6 @@ protected:
         Type(name);
         Press(names->m_layer, BTN_OK);
     }
-    // The scene once it shows, the automatic-hint question (asked once) answered No.
-    CGameAdventureScreen* Scene()
-    {
-        auto* scene = WaitFor<CGameAdventureScreen>(4000);
-        Pump(1500);
-        if (auto* question = Top<CConfirmDlg>()) {
-            Press(question->m_layer, BTN_NO);
-            Pump(500);
-        }
-        // The hall may open zoomed on its letter; a click ends the zoom.
-        if (scene && scene->m_hintZoomLayer->IsZooming()) {
-            Click(100, 100);
-            Pump(1000);
-        }
-        EXPECT_NE(scene, nullptr);
-        EXPECT_EQ(Top<CGameAdventureScreen>(), scene);
-        return scene;
-    }
     static std::vector<std::string> Names()
     {
         std::vector<std::string> names;

@@ -28,7 +28,10 @@
 #include "game/content/CUserListData.h"
 #include "game/content/ObjectState.h"
 #include "game/screens/CBaseApp.h"
+#include "game/content/ResourceIds.h"
+#include "game/screens/CConfirmDlg.h"
 #include "game/screens/CGameAdventureScreen.h"
+#include "game/screens/CHintZoomLayer.h"
 #include "platform/Headless.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
@@ -232,6 +235,25 @@ protected:
         const QGRect r = widget->GetDrawnRect();
         ClickShown((r.left + r.right) / 2, (r.top + r.bottom) / 2);
         Pump(500);
+    }
+    // The scene screen once it shows, the automatic-hint question (asked once) answered No and
+    // the hall's opening zoom ended.
+    CGameAdventureScreen* Scene()
+    {
+        auto* scene = WaitFor<CGameAdventureScreen>(4000);
+        Pump(1500);
+        if (auto* question = Top<CConfirmDlg>()) {
+            Press(question->m_layer, BTN_NO);
+            Pump(500);
+        }
+        // The hall may open zoomed on its letter; a click ends the zoom.
+        if (scene && scene->m_hintZoomLayer->IsZooming()) {
+            Click(100, 100);
+            Pump(1000);
+        }
+        EXPECT_NE(scene, nullptr);
+        EXPECT_EQ(Top<CGameAdventureScreen>(), scene);
+        return scene;
     }
     void Type(const char* text)
     {
