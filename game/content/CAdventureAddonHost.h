@@ -79,6 +79,8 @@ public:
     virtual const char* GetConstantText(int32_t id) const = 0;
     // A point constant of the layer's content (global content first); (0, 0) when absent.
     virtual QGPoint GetConstantPoint(int32_t id) const = 0;
+    // A rectangle constant of the layer's content (global content first); all zero when absent.
+    virtual QGRect GetConstantRect(int32_t id) const = 0;
     // The size of a registered image (or packed cell) of the id; false when unknown.
     virtual bool GetImageSize(int32_t imageId, int& width, int& height) = 0;
     // The registered font of the id, or null.

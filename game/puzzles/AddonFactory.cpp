@@ -8,6 +8,9 @@
 #include "game/puzzles/CAddonDividePuzzle.h"
 #include "game/puzzles/CAddonHieroglyph.h"
 #include "game/puzzles/CAddonLogin.h"
+#include "game/puzzles/CAddonNQueens.h"
+#include "game/puzzles/CAddonPhit.h"
+#include "game/puzzles/CAddonRotatingDiscs.h"
 #include "game/puzzles/CAddonSmallLogic.h"
 #include "game/puzzles/CAddonTileFlip.h"
 #include "game/puzzles/CAddonWirePuzzle.h"
@@ -33,9 +36,9 @@ constexpr AddonType kAddonTypes[] = {
     {"Hieroglyph", Make<CAddonHieroglyph>},
     {"CoinFlip", Make<CAddonCoinFlip>},
     {"Safecracker", nullptr},
-    {"RotatingDiscs", nullptr},
-    {"Phit", nullptr},
-    {"NQueens", nullptr},
+    {"RotatingDiscs", Make<CAddonRotatingDiscs>},
+    {"Phit", Make<CAddonPhit>},
+    {"NQueens", Make<CAddonNQueens>},
     {"ColoringPuzzle", Make<CAddonColoringPuzzle>},
     {"SmallLogic", Make<CAddonSmallLogic>},
     {"ClockDrawers", Make<CAddonClockDrawers>},

@@ -42,6 +42,14 @@ void SetObjectState(CGameAdventureAddon& addon, CAdventureObject* object, int32_
         addon.m_host->SetState(id, state);
 }
 
+void SetObjectPosition(CGameAdventureAddon& addon, CAdventureObject* object, int32_t id, int32_t x, int32_t y)
+{
+    if (object)
+        object->m_position = CQGConditionPosition{x, y};
+    if (addon.m_host && id != -1)
+        addon.m_host->SetPosition(id, CQGConditionPosition{x, y});
+}
+
 bool RaiseCustomEvent(CGameAdventureAddon& addon, int32_t id, bool refreshAlways)
 {
     if (!addon.m_host)

@@ -39,6 +39,9 @@ int32_t GetHeldItem(const CGameAdventureAddon& addon);
 // The object's current state (when the scene has the object) and the state table's entry of
 // the id.
 void SetObjectState(CGameAdventureAddon& addon, CAdventureObject* object, int32_t id, int32_t state);
+// The object's position offset (when the scene has the object) and the profile's stored position
+// of the id.
+void SetObjectPosition(CGameAdventureAddon& addon, CAdventureObject* object, int32_t id, int32_t x, int32_t y);
 // Raises CUSTOM on the id with the item in hand; when it reports a change, or always with
 // refreshAlways, re-applies the state to the scene; a change also marks the frame for redraw.
 // Returns what the event reported.

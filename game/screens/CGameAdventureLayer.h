@@ -140,6 +140,7 @@ public:
     CQGLayer* GetLayer() override { return this; }
     const char* GetConstantText(int32_t id) const override { return GetConstantString(id); }
     QGPoint GetConstantPoint(int32_t id) const override { return CQGLayer::GetConstantPoint(id); }
+    QGRect GetConstantRect(int32_t id) const override { return CQGLayer::GetConstantRect(id); }
     bool GetImageSize(int32_t imageId, int& width, int& height) override;
     CQGImageText* GetFont(int32_t fontId) override;
 

@@ -26,6 +26,9 @@ popup BMB_POCKET circle at=362,234:
     object BMB_POCKETBACK 362 234 size=300x300 look=pocket state=VISIBLE
     object BMB_COIN 400 300 size=20x20 pivot=10,10 look=coin state=ACTIVE_ROTATE rot=30
 object BMB_BADGE 5 5 state=ACTIVE
+object BMB_RIM 0 0 size=64x64 look=border colour=green puzzle
+object BMB_SHADE 0 0 size=56x56 look=shade puzzle
+object BMB_BLOCK 20 20 size=114x150 look=block cells=.X/XX/XX state=ACTIVE_POSITION
 fx BMB_ANI_LAMPS sprite
 ambient BMB_ANI_LAMPS notify if COND_OPEN
 exit LEFT PAB
@@ -39,7 +42,7 @@ addon WirePuzzle
     ASSERT_NE(text, nullptr);
     CXMLAdventure scene;
     scene.Load(Root(*text));
-    ASSERT_EQ(scene.GetObjects().size(), 7u);
+    ASSERT_EQ(scene.GetObjects().size(), 10u);
     const CAdventureObject* knob = scene.FindObject(Id("BMB_KNOB"));
     ASSERT_NE(knob, nullptr);
     EXPECT_EQ(knob->m_parentObject, scene.FindObject(Id("BMB_DOOR")));
@@ -78,6 +81,9 @@ addon WirePuzzle
         {"BMB_AREA", 300, 100, "mask", nullptr},
         {"BMB_POCKETBACK", 300, 300, "zoom", nullptr},
         {"BMB_BADGE", 64, 64, "object", nullptr},
+        {"BMB_RIM", 64, 64, "outline:#3a9040", nullptr},
+        {"BMB_SHADE", 56, 56, "flat:#00000030", nullptr}, // a light shadow by default
+        {"BMB_BLOCK", 114, 150, "cells", nullptr},
     };
     for (const Case& c : cases) {
         const StoryPicture* picture = compiler.Output().FindPicture(c.id);
@@ -89,6 +95,10 @@ addon WirePuzzle
             EXPECT_EQ(picture->path, c.path);
         }
     }
+    // A border and a shade carry no words; a piece of cells carries its shape.
+    EXPECT_EQ(compiler.Output().FindPicture("BMB_RIM")->label, "");
+    EXPECT_EQ(compiler.Output().FindPicture("BMB_SHADE")->label, "");
+    EXPECT_EQ(compiler.Output().FindPicture("BMB_BLOCK")->label, ".X/XX/XX");
     EXPECT_NE(compiler.Output().ArtManifest().find(
                   "BMB_BACK Resources/Data/Adventures/Art/BMB/BMB_BACK.jpg 1024x768 room \"Hall\" jpeg\n"),
               std::string::npos);

@@ -56,6 +56,15 @@ TEST_F(DemoLooksTest, BackdropsAreOpaqueAndObjectsTransparentAroundTheirShape)
         EXPECT_EQ(c.At(32, 32).a, std::string(look) == "ring" ? 0 : 255);
         EXPECT_EQ(c.At(32, 4).a, 255);
     }
+    // An outline is open inside; a piece of cells is empty where its shape has no cell.
+    const Canvas outline = DrawArtEntry(Entry("outline", 64, 64));
+    EXPECT_EQ(outline.At(1, 32).a, 255);
+    EXPECT_EQ(outline.At(32, 32).a, 0);
+    const Canvas piece = DrawArtEntry(Entry("cells", 114, 150, ".X/XX/XX"));
+    EXPECT_EQ(piece.At(32, 25).a, 0);   // the empty place
+    EXPECT_EQ(piece.At(82, 25).a, 255); // the top cell
+    EXPECT_EQ(piece.At(32, 125).a, 255);
+    EXPECT_EQ(piece.At(3, 125).a, 0); // the margin
     const Canvas mask = DrawArtEntry(Entry("mask", 10, 10));
     EXPECT_EQ(mask.At(5, 5), (Colour{255, 255, 255, 255}));
 }

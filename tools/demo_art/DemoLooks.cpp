@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "tools/art/CanvasText.h"
 
@@ -141,6 +143,45 @@ void RingLook(Context& x)
     }
 }
 
+// A border of a few pixels, open inside: a highlight laid over what lies under it.
+void OutlineLook(Context& x)
+{
+    const Colour colour = x.Param(0, x.Chosen());
+    const float b = std::max(2.0f, std::min(x.w, x.h) * 0.06f);
+    x.c.Fill(0, 0, x.c.Width(), x.c.Height(), Minus(RoundRect(0, 0, x.w, x.h, b), RoundRect(b, b, x.w - b, x.h - b, b / 2)),
+             Flat(colour));
+}
+
+// A piece of square cells, its shape given by the label: rows from the top separated by "/",
+// X a cell and anything else an empty place. The cells fill the height; 7 pixels stay free left
+// and right of them. Transparent around the cells, so that only the cells are hit.
+void CellsLook(Context& x)
+{
+    std::vector<std::string> rows;
+    for (size_t start = 0;;) {
+        const size_t slash = x.e.label.find('/', start);
+        rows.push_back(x.e.label.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    size_t columns = 1;
+    for (const std::string& row : rows)
+        columns = std::max(columns, row.size());
+    const float margin = 7, cw = (x.w - 2 * margin) / static_cast<float>(columns), ch = x.h / static_cast<float>(rows.size());
+    const Colour body = x.Param(0, x.Chosen());
+    for (size_t m = 0; m < rows.size(); ++m) {
+        for (size_t k = 0; k < rows[m].size(); ++k) {
+            if (rows[m][k] != 'X')
+                continue;
+            const float left = margin + cw * static_cast<float>(k), top = ch * static_cast<float>(m);
+            x.c.Fill(0, 0, x.c.Width(), x.c.Height(), RoundRect(left, top, left + cw, top + ch, 3), Flat(Darker(body, 0.5f)));
+            x.c.Fill(0, 0, x.c.Width(), x.c.Height(), RoundRect(left + 2, top + 2, left + cw - 2, top + ch - 2, 2),
+                     Vertical(Lighter(body, 0.3f), Darker(body, 0.2f), ch));
+        }
+    }
+}
+
 void Card(Context& x)
 {
     const Colour paper = x.Param(0, {238, 224, 190, 255}), ink = x.Param(1, kInk);
@@ -197,6 +238,10 @@ Canvas DrawArtEntry(const ArtEntry& e)
         Object(x, look == "round");
     else if (look == "ring")
         RingLook(x);
+    else if (look == "outline")
+        OutlineLook(x);
+    else if (look == "cells")
+        CellsLook(x);
     else if (look == "card")
         Card(x);
     else if (look == "frame")

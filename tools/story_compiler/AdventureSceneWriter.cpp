@@ -174,11 +174,21 @@ private:
                 picture.look = "ring";
             else if (kRoundLooks.count(look))
                 picture.look = "round";
+            else if (look == "border")
+                picture.look = "outline";
+            else if (look == "shade")
+                picture.look = colour.empty() ? "flat:#00000030" : "flat"; // a light shadow by default
+            else if (!Option(object.options, "cells").empty())
+                picture.look = "cells";
             else
                 picture.look = "object";
             if (!colour.empty())
                 picture.look += ":" + colour;
-            picture.label = Label(object, look);
+            // A border or shade carries no words; a piece of cells carries its shape.
+            if (picture.look.rfind("cells", 0) == 0)
+                picture.label = Option(object.options, "cells");
+            else if (look != "border" && look != "shade")
+                picture.label = Label(object, look);
         }
         m_output.AddPicture(picture);
     }

@@ -130,7 +130,7 @@ private:
         }
     }
 
-    // The pictures, texts and points a puzzle of the scene asks its layer for by id.
+    // The pictures, texts, points and rectangles a puzzle of the scene asks its layer for by id.
     void WriteConstant(const StoryDirective& directive)
     {
         const auto& words = directive.words;
@@ -146,6 +146,15 @@ private:
             if (words.size() != 3)
                 return Error(directive.where, "expected: point NAME X Y");
             m_xml.Leaf("Constant", {{"ID", words[0]}, {"Type", "POINT"}, {"x", words[1]}, {"y", words[2]}});
+        } else if (directive.keyword == "rect") {
+            if (words.size() != 5)
+                return Error(directive.where, "expected: rect NAME LEFT TOP RIGHT BOTTOM");
+            m_xml.Leaf("Constant", {{"ID", words[0]},
+                                    {"Type", "RECT"},
+                                    {"Left", words[1]},
+                                    {"Top", words[2]},
+                                    {"Right", words[3]},
+                                    {"Bottom", words[4]}});
         } else if (directive.keyword == "picture") {
             StoryPicture picture;
             if (words.size() != 2 || std::sscanf(words[1].c_str(), "%dx%d", &picture.width, &picture.height) != 2 ||

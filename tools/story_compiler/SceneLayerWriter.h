@@ -13,6 +13,6 @@ public:
     static std::string Path(const std::string& code) { return "Data\\Adventures\\" + code + "_Layer.xml"; }
 
     const char* Name() const override { return "scene layers"; }
-    std::vector<std::string> Keywords() const override { return {"string", "point", "picture"}; }
+    std::vector<std::string> Keywords() const override { return {"string", "point", "rect", "picture"}; }
     void Write(const StoryModel& model, StoryOutput& output, std::vector<std::string>& errors) override;
 };

@@ -10,6 +10,9 @@
 #include "game/puzzles/CAddonDividePuzzle.h"
 #include "game/puzzles/CAddonHieroglyph.h"
 #include "game/puzzles/CAddonLogin.h"
+#include "game/puzzles/CAddonNQueens.h"
+#include "game/puzzles/CAddonPhit.h"
+#include "game/puzzles/CAddonRotatingDiscs.h"
 #include "game/puzzles/CAddonSmallLogic.h"
 #include "game/puzzles/CAddonTileFlip.h"
 #include "game/puzzles/CAddonWirePuzzle.h"
@@ -49,6 +52,9 @@ TEST(AddonFactory, EachTypeMakesItsOwnPuzzle)
         {"CombinationLockOSB", typeid(CAddonCombinationLockOSB)},
         {"CombinationLockSJA", typeid(CAddonCombinationLockSJA)},
         {"Login", typeid(CAddonLogin)},
+        {"RotatingDiscs", typeid(CAddonRotatingDiscs)},
+        {"Phit", typeid(CAddonPhit)},
+        {"NQueens", typeid(CAddonNQueens)},
     };
     for (const auto& c : cases) {
         std::unique_ptr<CGameAdventureAddon> addon = CreatePuzzleAddon(c.type);

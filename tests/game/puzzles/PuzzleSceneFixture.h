@@ -3,6 +3,7 @@
 // scene code over the demo's own scene, layer and event files, with the puzzles installed and a
 // profile holding the initial states. Input goes in through the engine's mouse handlers, frames
 // move the clock; the puzzle itself is read only to learn its random layout.
+#include <cmath>
 #include <memory>
 
 #include "game/content/CUserData.h"
@@ -71,6 +72,29 @@ protected:
         }
         engine->OnLButtonUp(0, x1, y1);
         Frame(20);
+    }
+    // Press on a circle about (cx, cy) at the angle from (degrees clockwise from twelve o'clock),
+    // move along it to the angle to in steps, release: a turn as a player drags it.
+    void TurnAlong(int cx, int cy, float radius, float from, float to)
+    {
+        const auto at = [&](float degrees) {
+            const float radians = degrees * 3.14159265f / 180.0f;
+            return QGPoint{cx + static_cast<int>(std::lround(radius * std::sin(radians))),
+                           cy - static_cast<int>(std::lround(radius * std::cos(radians)))};
+        };
+        const QGPoint start = at(from);
+        engine->OnMouseMove(0, start.x, start.y);
+        Frame(20);
+        engine->OnLButtonDown(1, start.x, start.y);
+        Frame(20);
+        for (int i = 1; i <= 6; ++i) {
+            const QGPoint p = at(from + (to - from) * static_cast<float>(i) / 6.0f);
+            engine->OnMouseMove(1, p.x, p.y);
+            Frame(60);
+        }
+        const QGPoint end = at(to);
+        engine->OnLButtonUp(0, end.x, end.y);
+        Frames(100);
     }
     // The confirmed skip, as the skip dialog's YES gives it.
     void Skip()

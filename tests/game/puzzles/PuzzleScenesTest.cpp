@@ -7,6 +7,9 @@
 #include "game/puzzles/CAddonDividePuzzle.h"
 #include "game/puzzles/CAddonHieroglyph.h"
 #include "game/puzzles/CAddonLogin.h"
+#include "game/puzzles/CAddonNQueens.h"
+#include "game/puzzles/CAddonPhit.h"
+#include "game/puzzles/CAddonRotatingDiscs.h"
 #include "game/puzzles/CAddonSmallLogic.h"
 #include "game/puzzles/CAddonTileFlip.h"
 #include "game/puzzles/CAddonWirePuzzle.h"
@@ -421,14 +424,6 @@ TEST_F(PuzzleScenes, TheWindowIsSkipped)
 
 // --- The marble planter.
 
-// A point of the ring the knobs ride, at an angle clockwise from twelve o'clock.
-QGPoint OnRing(float degrees)
-{
-    const float radians = degrees * 3.14159265f / 180.0f;
-    return QGPoint{526 + static_cast<int>(std::lround(209 * std::sin(radians))),
-                   361 - static_cast<int>(std::lround(209 * std::cos(radians)))};
-}
-
 TEST_F(PuzzleScenes, ThePlanterIsDividedByTurningItsHandles)
 {
     Enter("TSB");
@@ -441,19 +436,8 @@ TEST_F(PuzzleScenes, ThePlanterIsDividedByTurningItsHandles)
                  {"TSB_HANDLE4a", 200, 172.1f}, {"TSB_HANDLE1b", 135, 192.2f}, {"TSB_HANDLE2b", 225, 249.1f},
                  {"TSB_HANDLE3b", 270, 297.3f}, {"TSB_HANDLE4b", 340, 318.8f}};
     for (const auto& turn : turns) {
-        const QGPoint from = OnRing(turn.from);
-        engine->OnMouseMove(0, from.x, from.y);
-        Frame(20);
-        engine->OnLButtonDown(1, from.x, from.y);
-        Frame(20);
-        for (int i = 1; i <= 6; ++i) {
-            const QGPoint p = OnRing(turn.from + (turn.to - turn.from) * static_cast<float>(i) / 6.0f);
-            engine->OnMouseMove(1, p.x, p.y);
-            Frame(60);
-        }
-        const QGPoint to = OnRing(turn.to);
-        engine->OnLButtonUp(0, to.x, to.y);
-        Frames(100);
+        // Along the ring the knobs ride, about the plate's centre.
+        TurnAlong(526, 361, 209, turn.from, turn.to);
         CAdventureObject* part = screen->m_sceneLayer->FindObject(Id(turn.part));
         ASSERT_NE(part, nullptr) << turn.part;
         EXPECT_NEAR(part->GetAngle(), turn.to, 0.01f) << turn.part;
@@ -469,6 +453,133 @@ TEST_F(PuzzleScenes, ThePlanterIsSkipped)
     Frames(100);
     EXPECT_EQ(State("TSB_DIVIDEPUZZLE_COMPLETED"), STATE_TRUE);
     EXPECT_EQ(State("TSB_PAINT"), ACTIVE);
+}
+
+// --- The seal board.
+
+TEST_F(PuzzleScenes, TheSealsArePlacedOutOfEachOthersLines)
+{
+    Enter("SPD");
+    auto* board = Puzzle<CAddonNQueens>();
+    ASSERT_NE(board, nullptr);
+    for (int k = 0; k < CAddonNQueens::kStamps; ++k) {
+        const std::string stamp = Numbered("SPD_STAMP0%d", k + 1);
+        const QGPoint from = CentreOf(stamp.c_str());
+        const int column = CAddonNQueens::kSolved[k][0], row = CAddonNQueens::kSolved[k][1];
+        // Dropped off the middle of its cell: it snaps in.
+        Drag(from.x, from.y, 352 + 64 * column + 20, 184 + 64 * row + 45);
+        EXPECT_EQ(board->GetCell(column, row), k) << stamp;
+        CAdventureObject* object = screen->m_sceneLayer->FindObject(Id(stamp.c_str()));
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->m_rect.left + profile->GetPosition(Id(stamp.c_str())).first, 352 + 64 * column + 4) << stamp;
+        EXPECT_EQ(object->m_rect.top + profile->GetPosition(Id(stamp.c_str())).second, 184 + 64 * row + 4) << stamp;
+    }
+    EXPECT_EQ(State("SPD_NQUEENSPUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_EQ(State("SPD_STAMP01"), VISIBLE_POSITION);
+    EXPECT_EQ(State("SPD_KEY"), ACTIVE);
+}
+
+TEST_F(PuzzleScenes, ASealInLineIsRedAndTheBoardIsSkipped)
+{
+    Enter("SPD");
+    auto* board = Puzzle<CAddonNQueens>();
+    ASSERT_NE(board, nullptr);
+    const QGPoint first = CentreOf("SPD_STAMP01");
+    Drag(first.x, first.y, 352 + 32, 184 + 32);
+    const QGPoint second = CentreOf("SPD_STAMP02");
+    Drag(second.x, second.y, 352 + 64 * 3 + 32, 184 + 64 * 3 + 32);
+    EXPECT_TRUE(board->HasConflict(0));
+    EXPECT_TRUE(board->HasConflict(1));
+    Skip();
+    EXPECT_EQ(State("SPD_NQUEENSPUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_EQ(State("SPD_KEY"), ACTIVE);
+    EXPECT_FALSE(board->HasConflict(0));
+}
+
+// --- The block tray.
+
+TEST_F(PuzzleScenes, TheTrayIsFilledWithItsThirteenBlocks)
+{
+    Enter("PCC");
+    auto* tray = Puzzle<CAddonPhit>();
+    ASSERT_NE(tray, nullptr);
+    for (int p = 0; p < CAddonPhit::kPieces; ++p) {
+        const std::string box = Numbered("PCC_BOX%d", p + 1);
+        CAdventureObject* piece = screen->m_sceneLayer->FindObject(Id(box.c_str()));
+        ASSERT_NE(piece, nullptr) << box;
+        // Taken by the middle of its first cell, so that the block itself is under the pointer.
+        int k = 0;
+        while (CAddonPhit::kShapes[p][0][k] != 'X')
+            ++k;
+        const int x0 = piece->m_rect.left + 7 + 50 * k + 25, y0 = piece->m_rect.top + 25;
+        // Let go with its top left cell a little below and right of the cell's corner.
+        const int dx = 295 + 50 * CAddonPhit::kSolved[p][0] - piece->m_rect.left - 2 + 4;
+        const int dy = 250 + 50 * CAddonPhit::kSolved[p][1] - piece->m_rect.top + 6;
+        Drag(x0, y0, x0 + dx, y0 + dy);
+        EXPECT_EQ(profile->GetState(Id(Numbered("PCC_PIECE%d_LOCKED", p + 1).c_str())), STATE_TRUE) << box;
+    }
+    for (int i = 0; i < CAddonPhit::kColumns; ++i)
+        for (int j = 0; j < CAddonPhit::kRows; ++j)
+            EXPECT_TRUE(tray->IsOccupied(i, j)) << i << "," << j;
+    EXPECT_EQ(State("PCC_PHITPUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_EQ(State("PCC_WATCH"), ACTIVE);
+    // A block of the filled tray is no longer picked up.
+    Drag(295 + 25, 250 + 25, 100, 600);
+    EXPECT_EQ(State("PCC_PIECE12_LOCKED"), STATE_TRUE);
+    EXPECT_TRUE(tray->IsOccupied(0, 0));
+}
+
+TEST_F(PuzzleScenes, TheTrayIsSkipped)
+{
+    Enter("PCC");
+    Skip();
+    EXPECT_EQ(State("PCC_PHITPUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_EQ(State("PCC_WATCH"), ACTIVE);
+    for (int p = 1; p <= CAddonPhit::kPieces; ++p)
+        EXPECT_EQ(State(Numbered("PCC_PIECE%d_LOCKED", p).c_str()), STATE_TRUE) << p;
+}
+
+// --- The prow's rings.
+
+TEST_F(PuzzleScenes, TheRingsAreTurnedInLineAndSettle)
+{
+    Enter("SJC");
+    ASSERT_NE(Puzzle<CAddonRotatingDiscs>(), nullptr);
+    screen->m_inventoryBar->AddHoldItem(Id("INV_OILCAN"));
+    Frames(400); // past the click-versus-drag time
+    TapObject("SJC_HINGE");
+    Frames(200);
+    ASSERT_EQ(State("SJC_WOODPUZZLEPIECE1"), ACTIVE_ROTATE);
+    const struct {
+        const char* ring;
+        float radius, angle;
+    } rings[] = {{"SJC_WOODPUZZLEPIECE1", 170, 40},
+                 {"SJC_WOODPUZZLEPIECE2", 128, 130},
+                 {"SJC_WOODPUZZLEPIECE3", 85, 250},
+                 {"SJC_WOODPUZZLEPIECE4", 42, 310}};
+    for (const auto& ring : rings) {
+        EXPECT_NE(State("SJC_DISCPUZZLE_COMPLETE"), STATE_TRUE) << ring.ring;
+        // Turned back the shorter way to 0, the pointer moving along the ring's band.
+        const float turn = ring.angle > 180 ? 360 - ring.angle : -ring.angle;
+        TurnAlong(512, 384, ring.radius, 90, 90 + turn);
+        CAdventureObject* object = screen->m_sceneLayer->FindObject(Id(ring.ring));
+        ASSERT_NE(object, nullptr);
+        EXPECT_LT(CAddonRotatingDiscs::DistanceToZero(object->GetAngle()), 2.0f) << ring.ring;
+    }
+    EXPECT_EQ(State("SJC_DISCPUZZLE_COMPLETE"), STATE_TRUE);
+    EXPECT_EQ(State("SJC_WOODPUZZLEPIECE1"), VISIBLE_ROTATE);
+    // The rings settle in the puzzle's effects, which go when they end.
+    EXPECT_NE(screen->m_sceneLayer->FindFrameProcessor(Id("SJC_ANI_FINAL_ROTATE")), nullptr);
+    Frames(2000);
+    EXPECT_EQ(screen->m_sceneLayer->FindFrameProcessor(Id("SJC_ANI_FINAL_ROTATE")), nullptr);
+}
+
+TEST_F(PuzzleScenes, TheRingsAreSkipped)
+{
+    Enter("SJC");
+    Skip();
+    EXPECT_EQ(State("SJC_DISCPUZZLE_COMPLETE"), STATE_TRUE);
+    EXPECT_EQ(State("SJC_WOODPUZZLEPIECE1"), VISIBLE_ROTATE);
 }
 
 } // namespace

@@ -108,6 +108,11 @@ public:
         auto it = m_points.find(id);
         return it == m_points.end() ? QGPoint{0, 0} : it->second;
     }
+    QGRect GetConstantRect(int32_t id) const override
+    {
+        auto it = m_rects.find(id);
+        return it == m_rects.end() ? QGRect{} : it->second;
+    }
     bool GetImageSize(int32_t imageId, int& width, int& height) override
     {
         auto it = m_imageSizes.find(imageId);
@@ -130,6 +135,7 @@ public:
     std::vector<int32_t> m_sounds;
     std::map<int32_t, std::string> m_texts;
     std::map<int32_t, QGPoint> m_points;
+    std::map<int32_t, QGRect> m_rects;
     std::map<int32_t, CQGConditionPosition> m_positions;
     std::string m_profileName;
     bool m_keptInHand = false;
