@@ -8,8 +8,12 @@
 #include "game/puzzles/CAddonDividePuzzle.h"
 #include "game/puzzles/CAddonHieroglyph.h"
 #include "game/puzzles/CAddonLogin.h"
+#include "game/puzzles/CAddonSafecracker.h"
+#include "game/puzzles/CAddonScarabPuzzle.h"
 #include "game/puzzles/CAddonSmallLogic.h"
+#include "game/puzzles/CAddonStarPathPuzzle.h"
 #include "game/puzzles/CAddonTileFlip.h"
+#include "game/puzzles/CAddonUniquePuzzle.h"
 #include "game/puzzles/CAddonWirePuzzle.h"
 
 #include <strings.h>
@@ -26,13 +30,13 @@ struct AddonType {
 // The order decides nothing between distinct names but is kept as the scene files know it.
 constexpr AddonType kAddonTypes[] = {
     {"DividePuzzle", Make<CAddonDividePuzzle>},
-    {"ScarabPuzzle", nullptr},
-    {"StarPathPuzzle", nullptr},
-    {"UniquePuzzle", nullptr},
+    {"ScarabPuzzle", Make<CAddonScarabPuzzle>},
+    {"StarPathPuzzle", Make<CAddonStarPathPuzzle>},
+    {"UniquePuzzle", Make<CAddonUniquePuzzle>},
     {"WirePuzzle", Make<CAddonWirePuzzle>},
     {"Hieroglyph", Make<CAddonHieroglyph>},
     {"CoinFlip", Make<CAddonCoinFlip>},
-    {"Safecracker", nullptr},
+    {"Safecracker", Make<CAddonSafecracker>},
     {"RotatingDiscs", nullptr},
     {"Phit", nullptr},
     {"NQueens", nullptr},

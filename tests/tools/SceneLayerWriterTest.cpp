@@ -65,6 +65,7 @@ object SYD_BACK 0 0
 string STR_PUZZLE_HELP "Mark each cell."
 string SYD_STRING_TWO_LINES "One\\nTwo"
 point SYD_POINT_GRID 422 254
+strings SYD_SYMBOLS A "B c"
 picture SYD_REDX 18x18 look="flat:#c03020"
 picture SYD_GREENCHECK 18x18
 )"}}))
@@ -75,6 +76,9 @@ picture SYD_GREENCHECK 18x18
              R"(<String ID="STR_PUZZLE_HELP" Display="Mark each cell."/>)",
              R"(<String ID="SYD_STRING_TWO_LINES" Display="One&#10;Two"/>)",
              R"(<Constant ID="SYD_POINT_GRID" Type="POINT" x="422" y="254"/>)",
+             R"(<StringArray ID="SYD_SYMBOLS">)",
+             R"(<StringItem Display="A"/>)",
+             R"(<StringItem Display="B c"/>)",
              R"(<Image ID="SYD_REDX" Src="SYD_REDX.png"/>)",
              R"(<Image ID="SYD_GREENCHECK" Src="SYD_GREENCHECK.png"/>)",
          })
@@ -96,10 +100,12 @@ TEST(SceneLayerWriter, ReportsMalformedConstants)
 object SYD_BACK 0 0
 string SYD_ONLY_NAME
 point SYD_POINT 1
+strings SYD_NO_TEXTS
 picture SYD_PIC 0x18
 )"}}));
     EXPECT_TRUE(HasProblem(compiler, "expected: string NAME"));
     EXPECT_TRUE(HasProblem(compiler, "expected: point NAME X Y"));
+    EXPECT_TRUE(HasProblem(compiler, "expected: strings NAME"));
     EXPECT_TRUE(HasProblem(compiler, "expected: picture NAME WIDTHxHEIGHT"));
 }
 
