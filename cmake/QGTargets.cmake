@@ -32,16 +32,23 @@ function(qg_library)
   set_property(GLOBAL APPEND PROPERTY QG_LIBRARIES ${A_NAME})
 endfunction()
 
-# qg_test(NAME name LINKS deps...)
-# One GoogleTest executable from every .cpp in the calling folder, registered with ctest.
+# qg_test(NAME name [PLAIN_MAIN] LINKS deps...)
+# One GoogleTest executable from every .cpp in the calling folder, registered with ctest. Its
+# main installs the layer content first (tests/ModulesTestMain.cpp); PLAIN_MAIN takes GoogleTest's
+# own main, for tests below the layers.
 function(qg_test)
-  cmake_parse_arguments(A "" "NAME" "LINKS" ${ARGN})
+  cmake_parse_arguments(A "PLAIN_MAIN" "NAME" "LINKS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
   endif()
   add_executable(${A_NAME} ${srcs})
-  target_link_libraries(${A_NAME} PRIVATE ${A_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(A_PLAIN_MAIN)
+    set(main GTest::gtest_main)
+  else()
+    set(main qg_test_main)
+  endif()
+  target_link_libraries(${A_NAME} PRIVATE ${A_LINKS} GTest::gtest GTest::gmock ${main})
   target_compile_definitions(${A_NAME} PRIVATE
     QG_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     QG_PROGRAM_DIR="${QG_PROGRAM_DIR}"

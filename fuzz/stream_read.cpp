@@ -7,11 +7,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
+#include <span>
 #include <string>
 
 #include "engine/base/CQGStream.h"
 #include "engine/base/CQGVector2.h"
+#include "platform/File.h"
 
 namespace {
 
@@ -69,32 +72,24 @@ void CheckRoundTrip(const Record& read)
         std::abort();
 }
 
+// One file of this process, removed again after every read so that no run leaves it behind.
 const std::string& ScratchPath()
 {
-    static const std::string path = [] {
-        std::string p = "/tmp/fuzz_stream_readXXXXXX";
-        int fd = mkstemp(p.data());
-        if (fd < 0)
-            std::abort();
-        close(fd);
-        std::atexit([] { unlink(ScratchPath().c_str()); });
-        return p;
-    }();
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / ("fuzz_stream_read_" + std::to_string(::getpid()))).string();
     return path;
 }
 
 void ReadFile(const uint8_t* data, size_t size, bool cipher)
 {
-    FILE* f = std::fopen(ScratchPath().c_str(), "wb");
-    if (!f)
+    if (!qg::platform::WriteNativeFileAtomic(ScratchPath(), std::span<const uint8_t>(data, size)))
         return;
-    if (size > 0)
-        std::fwrite(data, 1, size, f);
-    std::fclose(f);
     CQGStream s;
     if (cipher)
         s.SetCipher(QGBuiltInFileCipherKey());
-    if (!s.OpenRead(ScratchPath().c_str()))
+    const bool opened = s.OpenRead(ScratchPath().c_str());
+    std::remove(ScratchPath().c_str());
+    if (!opened)
         return;
     Record r;
     r.Serialize(s);

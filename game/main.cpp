@@ -2,14 +2,25 @@
 #include <cstdio>
 
 #include "engine/base/CQGCrashReporter.h"
-#include "engine/condition/CQGConditionCompiler.h"
 #include "engine/runtime/CQGApp.h"
 #include "engine/runtime/CQGProcessObjects.h"
+#include "engine/runtime/QGModules.h"
 #include "game/screens/CBaseApp.h"
 #include "game/puzzles/AddonFactory.h"
 #include "platform/Platform.h"
 #include "platform/Resources.h"
 #include "platform/Window.h"
+
+namespace {
+
+// The game's loaders and puzzles, installed by the start-up step right after the engine's modules.
+void InstallGameLoaders()
+{
+    InstallGameServices();
+    InstallPuzzleAddons();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -24,10 +35,8 @@ int main(int argc, char** argv)
         SetCrashDialogProgram(qg::platform::CrashHandlerProgramPath());
 
     qg::platform::InstallEmbeddedResources();
-    InstallGameServices();
-    InstallPuzzleAddons();
-    // Conditions in content compile with the grammar tables of "Data\condition.cgt".
-    CQGConditionCompiler::Install();
+    if (!InstallModules(InstallGameLoaders))
+        return 1;
     if (!qg::platform::Init(qg::platform::Backend::Sdl)) {
         std::fprintf(stderr, "mossbrook: no display could be opened\n");
         return 1;

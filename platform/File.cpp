@@ -89,6 +89,57 @@ bool FileExists(std::string_view enginePath)
 
 bool DeleteFile(std::string_view enginePath) { return unlink(ResolvePath(enginePath).c_str()) == 0; }
 
+int OpenPositionalFile(std::string_view enginePath)
+{
+    if (enginePath.empty())
+        return -1;
+    const std::string path = ResolvePath(enginePath);
+    int fd;
+    do {
+        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int64_t PositionalFileSize(int file)
+{
+    struct stat st {};
+    if (file < 0 || fstat(file, &st) != 0)
+        return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+bool ReadPositionalFileAt(int file, uint64_t offset, void* buffer, size_t size)
+{
+    if (file < 0)
+        return false;
+    auto* out = static_cast<char*>(buffer);
+    while (size > 0) {
+        ssize_t n = pread(file, out, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        out += n;
+        size -= static_cast<size_t>(n);
+        offset += static_cast<uint64_t>(n);
+    }
+    return true;
+}
+
+void ClosePositionalFile(int file)
+{
+    if (file >= 0)
+        close(file);
+}
+
 bool MatchesWildcard(std::string_view name, std::string_view pattern)
 {
     // Greedy with one backtrack point: the last '*' seen and where in name it started.

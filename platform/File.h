@@ -31,6 +31,16 @@ bool MatchesWildcard(std::string_view name, std::string_view pattern);
 bool ReadWholeNativeFile(const std::string& nativePath, std::vector<uint8_t>& data);
 bool WriteNativeFileAtomic(const std::string& nativePath, std::span<const uint8_t> data);
 
+// A file open for reading by descriptor, read at named offsets (pread), so several readers can
+// share one open archive without a shared file position. -1 when it cannot be opened or is not
+// a regular file.
+int OpenPositionalFile(std::string_view enginePath);
+// The file's size in bytes, or -1.
+int64_t PositionalFileSize(int file);
+// Reads exactly size bytes at offset; false on an error or a short read.
+bool ReadPositionalFileAt(int file, uint64_t offset, void* buffer, size_t size);
+void ClosePositionalFile(int file);
+
 // A file open for reading with seeking, for archives kept open.
 class InputFile {
 public:

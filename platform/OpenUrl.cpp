@@ -1,19 +1,11 @@
 #include "platform/OpenUrl.h"
 
-#include <SDL.h>
-
 #include "platform/Codepage1252.h"
-#include "platform/Platform.h"
+#include "platform/backend/Backend.h"
 
 namespace qg::platform {
 
 namespace {
-
-std::vector<std::string>& Opened()
-{
-    static std::vector<std::string> opened;
-    return opened;
-}
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
 {
@@ -54,19 +46,8 @@ bool OpenUrl(std::string_view address)
 {
     if (!IsWebAddress(address))
         return false;
-    if (CurrentBackend() == Backend::Headless) {
-        Opened().emplace_back(address);
-        return true;
-    }
-    return SDL_OpenURL(Cp1252ToUtf8(address).c_str()) == 0;
+    backend::Backend* current = backend::Current();
+    return current != nullptr && current->OpenUrl(Cp1252ToUtf8(address));
 }
-
-namespace headless {
-
-const std::vector<std::string>& OpenedUrls() { return Opened(); }
-
-void ClearOpenedUrls() { Opened().clear(); }
-
-} // namespace headless
 
 } // namespace qg::platform

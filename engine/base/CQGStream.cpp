@@ -1,14 +1,11 @@
 #include "engine/base/CQGStream.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include "platform/File.h"
 #include "platform/Random.h"
 #include "platform/Twofish.h"
 
@@ -36,16 +33,6 @@ constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
 uint32_t CrcTake(uint32_t crc, uint8_t byte)
 {
     return (crc >> 8) ^ kCrcTable[(crc ^ byte) & 0xFF];
-}
-
-// The engine keeps paths with backslashes; the file system here wants slashes.
-std::string NativePath(const char* path)
-{
-    std::string p = path ? path : "";
-    for (char& c : p)
-        if (c == '\\')
-            c = '/';
-    return p;
 }
 
 } // namespace
@@ -82,21 +69,12 @@ bool CQGStream::OpenWrite(const char* path)
     Close();
     m_mode = kModeWrite;
     m_crc = 0xFFFFFFFFu;
-    m_writeFailed = false;
-    m_targetPath = NativePath(path);
-    if (m_targetPath.empty())
+    if (path == nullptr || *path == '\0')
         return false;
-    std::string temp = m_targetPath + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0)
+    auto writer = std::make_unique<qg::platform::AtomicFileWriter>();
+    if (!writer->Open(path))
         return false;
-    m_file = fdopen(fd, "wb");
-    if (!m_file) {
-        close(fd);
-        unlink(temp.c_str());
-        return false;
-    }
-    m_tempPath = temp;
+    m_writer = std::move(writer);
     return true;
 }
 
@@ -112,28 +90,16 @@ bool CQGStream::OpenRead(const char* path)
     Close();
     m_mode = kModeRead;
     m_crc = 0xFFFFFFFFu;
-    std::string native = NativePath(path);
-    if (native.empty())
+    if (path == nullptr || *path == '\0')
         return false;
-    m_file = std::fopen(native.c_str(), "rb");
-    if (!m_file)
+    qg::platform::InputFile file;
+    if (!file.Open(path))
         return false;
-    if (!m_cipher)
-        return true;
-
-    struct stat info;
-    bool ok = fstat(fileno(m_file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
-              static_cast<uint64_t>(info.st_size) <= kMaxCipherBytes &&
-              info.st_size % kBlock == 0;
-    if (ok) {
-        m_readData.resize(static_cast<size_t>(info.st_size));
-        ok = m_readData.empty() ||
-             std::fread(m_readData.data(), 1, m_readData.size(), m_file) == m_readData.size();
-    }
-    ok = ok && Decipher();
-    if (!ok) {
-        std::fclose(m_file);
-        m_file = nullptr;
+    // An enciphered file is whole blocks that the cipher driver can count in bits.
+    if (m_cipher && (file.Size() > kMaxCipherBytes || file.Size() % kBlock != 0))
+        return false;
+    m_readData.resize(static_cast<size_t>(file.Size()));
+    if (file.Read(m_readData.data(), m_readData.size()) != m_readData.size() || (m_cipher && !Decipher())) {
         std::vector<uint8_t>().swap(m_readData);
         return false;
     }
@@ -153,40 +119,27 @@ void CQGStream::OpenReadMemory(const void* data, size_t size)
 int CQGStream::Close()
 {
     int result = 0;
-    if (m_file) {
-        if (m_mode == kModeWrite && !m_tempPath.empty()) {
-            result = CommitFile() ? 0 : EOF;
-        } else {
-            result = std::fclose(m_file);
-            m_file = nullptr;
-        }
+    if (m_writer) {
+        result = CommitFile() ? 0 : EOF;
+        m_writer.reset();
     }
     std::vector<uint8_t>().swap(m_writeBuffer);
     std::vector<uint8_t>().swap(m_readData);
     m_readPosition = 0;
     m_checksumValid = false;
     m_readPastEnd = false;
-    m_writeFailed = false;
-    m_tempPath.clear();
-    m_targetPath.clear();
     return result;
 }
 
-// Everything of the new file reaches the disk before it takes the old file's name, so a crash
-// at any point leaves either the old file or the new one, never a part of either.
+// The writer puts the new file in place only once all of it reached the disk, so a crash at
+// any point leaves either the old file or the new one, never a part of either.
 bool CQGStream::CommitFile()
 {
-    bool ok = !m_writeFailed;
-    if (ok && m_cipher)
-        ok = Encipher();
-    ok = ok && std::fflush(m_file) == 0 && !std::ferror(m_file);
-    ok = ok && fsync(fileno(m_file)) == 0;
-    ok = (std::fclose(m_file) == 0) && ok;
-    m_file = nullptr;
-    ok = ok && std::rename(m_tempPath.c_str(), m_targetPath.c_str()) == 0;
-    if (!ok)
-        unlink(m_tempPath.c_str());
-    return ok;
+    if (m_cipher && !Encipher()) {
+        m_writer->Abandon();
+        return false;
+    }
+    return m_writer->Commit();
 }
 
 void CQGStream::WriteByte(uint8_t byte)
@@ -194,9 +147,8 @@ void CQGStream::WriteByte(uint8_t byte)
     if (m_mode != kModeWrite)
         return;
     m_crc = CrcTake(m_crc, byte);
-    if (m_file && !m_cipher) {
-        if (std::fputc(byte, m_file) == EOF)
-            m_writeFailed = true;
+    if (m_writer && !m_cipher) {
+        m_writer->Write(&byte, 1);
         return;
     }
     if (m_writeBuffer.size() == m_writeBuffer.capacity())
@@ -208,15 +160,6 @@ uint8_t CQGStream::ReadByte()
 {
     if (m_mode != kModeRead)
         return 0;
-    if (m_file && !m_cipher) {
-        int c = std::getc(m_file);
-        if (c == EOF) {
-            m_readPastEnd = true;
-            return 0;
-        }
-        m_crc = CrcTake(m_crc, static_cast<uint8_t>(c));
-        return static_cast<uint8_t>(c);
-    }
     if (m_readPosition >= m_readData.size()) {
         m_readPastEnd = true;
         return 0;
@@ -354,7 +297,7 @@ bool CQGStream::Encipher()
     const int bits = static_cast<int>(m_writeBuffer.size() * 8);
     if (qg::platform::TwofishEncryptBlocks(state, *key, m_writeBuffer.data(), bits, out.data()) != bits)
         return false;
-    return out.empty() || std::fwrite(out.data(), 1, out.size(), m_file) == out.size();
+    return m_writer->Write(out.data(), out.size());
 }
 
 bool CQGStream::Decipher()

@@ -14,10 +14,11 @@
 // The whole file is built in memory and written at Close, or read and deciphered at OpenRead.
 //
 // Writing a file never touches the old one until the new one is complete: the bytes go to a
-// temporary file beside it, which Close flushes and renames over the old file.
+// temporary file beside it, which Close flushes and renames over the old file. A file read is
+// read whole at OpenRead.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "engine/base/CQGString.h"
 #include "engine/base/QGFileCipherKey.h"
 #include "engine/base/QGGeometry.h"
+#include "platform/File.h"
 
 namespace qg::platform {
 struct TwofishKeySchedule;
@@ -113,7 +115,8 @@ private:
 
     bool m_cipher = false;
     QGFileCipherKey m_key;
-    FILE* m_file = nullptr;
+    // A write to a file goes through the platform's atomic writer, committed at Close.
+    std::unique_ptr<qg::platform::AtomicFileWriter> m_writer;
     uint32_t m_crc = 0xFFFFFFFFu;
     std::vector<uint8_t> m_writeBuffer;
     int32_t m_mode = kModeNone;
@@ -121,8 +124,4 @@ private:
     size_t m_readPosition = 0;
     bool m_checksumValid = false;
     bool m_readPastEnd = false;
-    // A write to a file goes to m_tempPath and is renamed to m_targetPath at Close.
-    bool m_writeFailed = false;
-    std::string m_tempPath;
-    std::string m_targetPath;
 };

@@ -24,6 +24,10 @@ void SetGameXmlContentFactory(CQGGameXmlContentFactory factory)
     g_gameFactory = factory;
 }
 
+CQGLayerContentFactory GetLayerContentFactory() { return g_layerFactory; }
+
+CQGGameXmlContentFactory GetGameXmlContentFactory() { return g_gameFactory; }
+
 CQGXMLBase::CQGXMLBase(const char* name) : m_basePath(GetProgramFolder()), m_name(name) {}
 
 CQGXMLBase::~CQGXMLBase() = default;

@@ -77,3 +77,6 @@ using CQGLayerContentFactory = CQGXMLBase* (*)();
 using CQGGameXmlContentFactory = CQGXMLBase* (*)(const char* rootName);
 void SetLayerContentFactory(CQGLayerContentFactory factory);
 void SetGameXmlContentFactory(CQGGameXmlContentFactory factory);
+// The installed factories, null when none; the start-up check reads them.
+CQGLayerContentFactory GetLayerContentFactory();
+CQGGameXmlContentFactory GetGameXmlContentFactory();

@@ -19,6 +19,8 @@ void SetConditionCompilerFactory(CQGConditionCompilerFactory factory)
     g_factory = factory;
 }
 
+CQGConditionCompilerFactory GetConditionCompilerFactory() { return g_factory; }
+
 CQGCondition* ReadConditionAttribute(const CQGXMLElement& element)
 {
     CQGConditionCompilerService* compiler = Compiler();

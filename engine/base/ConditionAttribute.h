@@ -23,6 +23,8 @@ public:
 
 using CQGConditionCompilerFactory = CQGConditionCompilerService* (*)();
 void SetConditionCompilerFactory(CQGConditionCompilerFactory factory);
+// The installed factory, null when none.
+CQGConditionCompilerFactory GetConditionCompilerFactory();
 
 // The element's "Condition" compiled; null when absent, empty, or it does not compile.
 CQGCondition* ReadConditionAttribute(const CQGXMLElement& element);

@@ -475,10 +475,10 @@ QGRect CQGDisplay::CursorScreenRect() const
 void CQGDisplay::SaveCursorSlot(int slot)
 {
     m_savedRects[slot] = QGRect{};
-    if (m_cursorRect.right <= m_cursorRect.left || m_cursorRect.bottom <= m_cursorRect.top)
+    if (IsEmptyRect(m_cursorRect))
         return;
     const QGRect r = CursorScreenRect();
-    if (r.right <= r.left || r.bottom <= r.top)
+    if (IsEmptyRect(r))
         return;
     if (r.right - r.left > m_saveSlotWidth || r.bottom - r.top > m_saveSlotHeight)
         return;
@@ -500,7 +500,7 @@ void CQGDisplay::DrawCursor()
 void CQGDisplay::RestoreCursorSlot(int slot)
 {
     const QGRect& r = m_savedRects[slot];
-    if (m_saveSlotWidth == 0 || m_saveSlotHeight == 0 || r.right <= r.left || r.bottom <= r.top)
+    if (m_saveSlotWidth == 0 || m_saveSlotHeight == 0 || IsEmptyRect(r))
         return;
     if (HasDevice())
         m_video->RestoreRect(slot * m_saveSlotWidth, ToVideo(r));
@@ -512,7 +512,7 @@ void CQGDisplay::EraseCursor()
         return;
     // One persistent render surface: restoring slot 0 and showing it puts the screen back.
     const QGRect& r = m_savedRects[0];
-    if (m_saveSlotWidth == 0 || r.right <= r.left || r.bottom <= r.top)
+    if (m_saveSlotWidth == 0 || IsEmptyRect(r))
         return;
     m_video->RestoreRect(0, ToVideo(r));
     m_video->Present(nullptr, ToVideo(m_screenRect));

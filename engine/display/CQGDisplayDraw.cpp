@@ -50,17 +50,6 @@ VideoTexelFormat ToVideoFormat(CQGTexelFormat format)
     return VideoTexelFormat::Argb8888;
 }
 
-QGRect Intersect(const QGRect& a, const QGRect& b)
-{
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
-}
-
-bool IsEmpty(const QGRect& r)
-{
-    return r.right <= r.left || r.bottom <= r.top;
-}
-
 // The D3D colour 0xAARRGGBB of red | green << 8 | blue << 16.
 uint32_t ToDeviceColour(uint32_t colour)
 {
@@ -205,8 +194,8 @@ bool CQGDisplay::DrawImageToScreen(const CQGMatrix& matrix, CQGImage* image, con
     const uint32_t colour = uint32_t(std::clamp(alpha, 0, 255)) << 24 | 0xFFFFFF;
     bool ok = true;
     for (CQGImageTextures* tile = image->tiles; tile && ok; tile = tile->next) {
-        const QGRect part = Intersect(sourceRect, tile->rect);
-        if (IsEmpty(part))
+        const QGRect part = IntersectRect(sourceRect, tile->rect);
+        if (IsEmptyRect(part))
             continue;
         const QGRect local{part.left - sourceRect.left, part.top - sourceRect.top,
                            part.right - sourceRect.left, part.bottom - sourceRect.top};
@@ -225,8 +214,8 @@ bool CQGDisplay::DrawImageToScreen(const CQGMatrix& matrix, CQGImage* image, con
             QGRect bounds;
             float minX = 0, minY = 0;
             matrix.TransformRect(local, bounds, minX, minY);
-            const QGRect visible = Intersect(bounds, *clip);
-            if (IsEmpty(visible))
+            const QGRect visible = IntersectRect(bounds, *clip);
+            if (IsEmptyRect(visible))
                 continue;
             partly = !(visible == bounds);
         }
@@ -281,8 +270,8 @@ void CQGDisplay::ClearScreen(uint32_t colour, const QGRect* rect)
     }
     if (!m_drawTarget)
         return;
-    const QGRect r = Intersect(rect ? *rect : kLogicalScreenRect, kLogicalScreenRect);
-    if (IsEmpty(r))
+    const QGRect r = IntersectRect(rect ? *rect : kLogicalScreenRect, kLogicalScreenRect);
+    if (IsEmptyRect(r))
         return;
     const uint8_t b = uint8_t(colour >> 16), g = uint8_t(colour >> 8), red = uint8_t(colour);
     for (int y = r.top; y < r.bottom; ++y) {
@@ -311,8 +300,8 @@ void CQGDisplay::FillRectAlpha(int alpha, const QGRect& rect, uint32_t colour)
     }
     if (!m_drawTarget)
         return;
-    const QGRect r = Intersect(rect, kLogicalScreenRect);
-    if (IsEmpty(r))
+    const QGRect r = IntersectRect(rect, kLogicalScreenRect);
+    if (IsEmptyRect(r))
         return;
     const uint32_t keep = 255 - uint32_t(alpha);
     uint32_t add[3] = {0, 0, 0}; // blue, green, red as laid out in memory

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kBuiltinFontId = CQGImageText::kBuiltinSheetId;
 
-bool IsEmptyRect(const QGRect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 // Frees a registered image without it reaching back into the display.
 void DeleteDetached(std::unique_ptr<CQGImage>& image)

@@ -394,7 +394,7 @@ bool ApplyAlphaMask(const QGRect& region, const CQGImage* mask, CQGImage* target
     r.top = std::max(r.top, 0);
     r.right = std::min(r.right, mask->width);
     r.bottom = std::min(r.bottom, mask->height);
-    if (r.right <= r.left || r.bottom <= r.top)
+    if (IsEmptyRect(r))
         return false;
     QGRect bounds;
     float minX, minY;

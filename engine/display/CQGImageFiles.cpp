@@ -4,6 +4,7 @@
 #include "engine/display/ImagePrimitives.h"
 #include "engine/display/PixelConversion.h"
 #include "engine/display/PngDecoder.h"
+#include "platform/File.h"
 #include "platform/Resources.h"
 
 #include <csetjmp>
@@ -238,44 +239,6 @@ void PutLe32(uint8_t* p, uint32_t v)
     PutLe16(p, v);
     PutLe16(p + 2, v >> 16);
 }
-
-// Writes beside the target and renames over it only once every byte is out, so a failed or
-// interrupted save leaves any earlier file whole.
-class SafeFile {
-public:
-    explicit SafeFile(const char* name) : name_(name ? name : ""), temp_(name_ + ".tmp")
-    {
-        if (!name_.empty())
-            file_ = std::fopen(temp_.c_str(), "wb");
-    }
-    ~SafeFile()
-    {
-        if (file_) {
-            std::fclose(file_);
-            std::remove(temp_.c_str());
-        }
-    }
-    bool IsOpen() const { return file_ != nullptr; }
-    bool Write(const void* data, size_t size)
-    {
-        return file_ && (size == 0 || std::fwrite(data, 1, size, file_) == size);
-    }
-    bool Commit()
-    {
-        const bool closed = std::fclose(file_) == 0;
-        file_ = nullptr;
-        if (!closed || std::rename(temp_.c_str(), name_.c_str()) != 0) {
-            std::remove(temp_.c_str());
-            return false;
-        }
-        return true;
-    }
-
-private:
-    std::string name_;
-    std::string temp_;
-    std::FILE* file_ = nullptr;
-};
 
 } // namespace
 
@@ -539,8 +502,9 @@ bool CQGImage::SaveBmp(const char* fileName)
     const uint64_t imageSize = rowSize * uint64_t(height);
     if (54 + imageSize > UINT32_MAX)
         return false;
-    SafeFile file(fileName);
-    if (!file.IsOpen())
+    // A failed or interrupted save leaves any earlier file whole.
+    qg::platform::AtomicFileWriter file;
+    if (fileName == nullptr || *fileName == '\0' || !file.Open(fileName))
         return false;
     // Padding bytes are written as 0. The file's rows run bottom-up: image row 0 is the last.
     std::vector<uint8_t> rows(static_cast<size_t>(imageSize), 0);
@@ -569,8 +533,9 @@ bool CQGImage::SaveTga(const char* fileName)
     if ((bitsPerPixel != 8 && bitsPerPixel != 32) || !pixels || width <= 0 || height <= 0 || width > 0xFFFF ||
         height > 0xFFFF)
         return false;
-    SafeFile file(fileName);
-    if (!file.IsOpen())
+    // A failed or interrupted save leaves any earlier file whole.
+    qg::platform::AtomicFileWriter file;
+    if (fileName == nullptr || *fileName == '\0' || !file.Open(fileName))
         return false;
     uint8_t header[18] = {0, 0, 2};
     PutLe16(header + 12, static_cast<uint32_t>(width));

@@ -17,7 +17,7 @@ CQGBitMask* CQGImage::BuildHitMask(const QGRect* rect, int threshold)
     r.top = std::max(r.top, 0);
     r.right = std::min(r.right, width);
     r.bottom = std::min(r.bottom, height);
-    if (r.right <= r.left || r.bottom <= r.top)
+    if (IsEmptyRect(r))
         return mask;
     CQGBitMask::Build(r.right - r.left, r.bottom - r.top, mask, Row(r.top) + ptrdiff_t(r.left) * 4,
                       stride, threshold);
@@ -37,7 +37,7 @@ CQGBitMask* CQGImage::BuildHitMaskTransformed(const QGRect* rect, const CQGMatri
     r.top = std::max(r.top, 0);
     r.right = std::min(r.right, width);
     r.bottom = std::min(r.bottom, height);
-    if (r.right <= r.left || r.bottom <= r.top)
+    if (IsEmptyRect(r))
         return mask;
     const int regionWidth = r.right - r.left, regionHeight = r.bottom - r.top;
     QGRect bounds;

@@ -14,12 +14,6 @@ imgprim::AffineCoefficients AffineOf(const CQGMatrix& m)
             double(m.m[1][0]), double(m.m[1][1]), double(m.m[1][2])};
 }
 
-QGRect Intersect(const QGRect& a, const QGRect& b)
-{
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
-}
-
 } // namespace
 
 CQGScratchBuffer::~CQGScratchBuffer()
@@ -109,8 +103,8 @@ bool BlitImage(CQGImage* image, const QGRect& requestedRect, const CQGMatrix* ma
         matrix = *matrixOrNull;
     // A source rect reaching outside the image is cut to it; the matrix keeps the picture
     // where it was.
-    const QGRect rect = Intersect(requestedRect, {0, 0, image->width, image->height});
-    if (rect.right <= rect.left || rect.bottom <= rect.top)
+    const QGRect rect = IntersectRect(requestedRect, {0, 0, image->width, image->height});
+    if (IsEmptyRect(rect))
         return false;
     if (rect.left != requestedRect.left || rect.top != requestedRect.top) {
         const float dx = float(rect.left - requestedRect.left);
@@ -126,8 +120,8 @@ bool BlitImage(CQGImage* image, const QGRect& requestedRect, const CQGMatrix* ma
     QGRect bounds;
     float minX, minY;
     matrix.TransformRect({0, 0, rectWidth, rectHeight}, bounds, minX, minY);
-    const QGRect area = Intersect(bounds, clip ? *clip : QGRect{0, 0, kScreenWidth, kScreenHeight});
-    if (area.right <= area.left || area.bottom <= area.top)
+    const QGRect area = IntersectRect(bounds, clip ? *clip : QGRect{0, 0, kScreenWidth, kScreenHeight});
+    if (IsEmptyRect(area))
         return false;
     const int x = area.left, y = area.top;
     const int w = area.right - area.left, h = area.bottom - area.top;

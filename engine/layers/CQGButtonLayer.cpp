@@ -22,7 +22,6 @@ constexpr uint32_t kGlowFullStart = 1100;
 constexpr uint32_t kGlowFallStart = 2500;
 constexpr uint32_t kGlowEnd = 2800;
 
-bool IsEmptyRect(const QGRect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 } // namespace
 

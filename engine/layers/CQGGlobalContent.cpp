@@ -37,7 +37,6 @@ CQGLayerContent* GetGlobalContent() { return g_globalContent; }
 
 bool LoadGlobalLayerContent(const char* path)
 {
-    InstallLayerContentFactory();
     CQGXMLBase* loader = ReadLoader(path);
     if (loader == nullptr)
         return false;

@@ -17,26 +17,6 @@
 #include "engine/sound/CQGSoundController.h"
 #include "platform/MulDiv.h"
 
-namespace {
-
-bool IsEmptyRect(const QGRect& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-void UnionInto(QGRect& acc, const QGRect& r)
-{
-    if (IsEmptyRect(r))
-        return;
-    if (IsEmptyRect(acc)) {
-        acc = r;
-        return;
-    }
-    acc.left = std::min(acc.left, r.left);
-    acc.top = std::min(acc.top, r.top);
-    acc.right = std::max(acc.right, r.right);
-    acc.bottom = std::max(acc.bottom, r.bottom);
-}
-
-} // namespace
-
 CQGLayer::CQGLayer() { InitDefaults(); }
 
 CQGLayer::CQGLayer(const char* layerFile)
@@ -45,7 +25,6 @@ CQGLayer::CQGLayer(const char* layerFile)
     CQGResourceManager* manager = CQGResourceManager::GetEngineManager();
     if (manager == nullptr || layerFile == nullptr)
         return;
-    InstallLayerContentFactory();
     CQGXMLBase* loader = manager->GetLayerContent(layerFile);
     if (loader == nullptr || loader->GetName() != "Layer")
         return;
@@ -295,7 +274,7 @@ QGRect CQGLayer::GetDrawnRect() const
     if (IsEmptyRect(r))
         r = QGRect{};
     for (const std::unique_ptr<CQGLayer>& child : m_children)
-        UnionInto(r, child->GetDrawnRect());
+        r = UnionRect(r, child->GetDrawnRect());
     return r;
 }
 

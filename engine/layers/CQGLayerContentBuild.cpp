@@ -56,11 +56,6 @@ bool WantsFlicker(const CQGLayerItemAnimationEffect* r)
     return r->alphaUpperEnd != r->alphaLowerStart || r->rotateUpperEnd - r->rotateLowerStart != 0 || r->toggleVisible;
 }
 
-bool Intersect(const QGRect& a, const QGRect& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 QGRect ButtonRect(const CQGLayerItemButton* b) { return QGRect{b->x, b->y, b->x + b->width, b->y + b->height}; }
 
 } // namespace
@@ -365,7 +360,7 @@ bool CQGLayerContent::OverlapsOtherButton(const CQGLayerItemButton* record, cons
     const QGRect rect = ButtonRect(record);
     for (const CQGLayerItemPos* item = content->GetItems(); item; item = item->next)
         if (item != record && item->type == LAYER_ITEM_BUTTON &&
-            Intersect(rect, ButtonRect(static_cast<const CQGLayerItemButton*>(item))))
+            RectsOverlap(rect, ButtonRect(static_cast<const CQGLayerItemButton*>(item))))
             return true;
     return false;
 }

@@ -14,16 +14,6 @@
 
 namespace {
 
-bool IsEmptyRect(const QGRect& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-QGRect Intersect(const QGRect& a, const QGRect& b)
-{
-    return QGRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                  std::min(a.bottom, b.bottom)};
-}
-
-QGRect Offset(const QGRect& r, const QGPoint& p) { return QGRect{r.left + p.x, r.top + p.y, r.right + p.x, r.bottom + p.y}; }
-
 CQGMatrix Translation(int x, int y)
 {
     CQGMatrix m;
@@ -74,23 +64,15 @@ bool CQGLayer::ClipRule(const QGRect* callerClip, QGRect& out) const
 {
     if (!m_clipRect && !callerClip)
         return false;
-    QGRect local = m_clipRect && callerClip ? Intersect(*m_clipRect, *callerClip) : (m_clipRect ? *m_clipRect : *callerClip);
-    out = Offset(local, GetScreenPosition());
+    QGRect local = m_clipRect && callerClip ? IntersectRect(*m_clipRect, *callerClip) : (m_clipRect ? *m_clipRect : *callerClip);
+    out = OffsetRect(local, GetScreenPosition());
     return true;
 }
 
 void CQGLayer::AddDrawn(const QGRect& rect)
 {
-    if (!m_trackDrawnRect || IsEmptyRect(rect))
-        return;
-    if (IsEmptyRect(m_drawnRect)) {
-        m_drawnRect = rect;
-        return;
-    }
-    m_drawnRect.left = std::min(m_drawnRect.left, rect.left);
-    m_drawnRect.top = std::min(m_drawnRect.top, rect.top);
-    m_drawnRect.right = std::max(m_drawnRect.right, rect.right);
-    m_drawnRect.bottom = std::max(m_drawnRect.bottom, rect.bottom);
+    if (m_trackDrawnRect)
+        m_drawnRect = UnionRect(m_drawnRect, rect);
 }
 
 bool CQGLayer::FindPackedCell(int id, int& sheetId, QGRect& cell) const
@@ -133,17 +115,17 @@ bool CQGLayer::DrawPackedImage(int id, int x, int y, const QGRect* sourceRect, c
     QGRect cell;
     if (!FindPackedCell(id, sheetId, cell))
         return false;
-    QGRect source = sourceRect ? Intersect(Offset(*sourceRect, QGPoint{cell.left, cell.top}), cell) : cell;
+    QGRect source = sourceRect ? IntersectRect(OffsetRect(*sourceRect, QGPoint{cell.left, cell.top}), cell) : cell;
     DrawImage(GetLayerDisplayCalls().getImage(sheetId), x, y, alpha, &source, matrix, clip);
     return true;
 }
 
 void CQGLayer::FillRect(const QGRect& rect, uint32_t colour)
 {
-    QGRect r = m_clipRect ? Intersect(rect, *m_clipRect) : rect;
+    QGRect r = m_clipRect ? IntersectRect(rect, *m_clipRect) : rect;
     if (IsEmptyRect(r))
         return;
-    r = Offset(r, GetScreenPosition());
+    r = OffsetRect(r, GetScreenPosition());
     int screen = ScreenAlpha();
     if (screen == 255)
         GetLayerDisplayCalls().clearScreen(colour, r);
@@ -154,10 +136,10 @@ void CQGLayer::FillRect(const QGRect& rect, uint32_t colour)
 
 void CQGLayer::FillRectAlpha(const QGRect& rect, int alpha, uint32_t colour)
 {
-    QGRect r = m_clipRect ? Intersect(rect, *m_clipRect) : rect;
+    QGRect r = m_clipRect ? IntersectRect(rect, *m_clipRect) : rect;
     if (IsEmptyRect(r))
         return;
-    r = Offset(r, GetScreenPosition());
+    r = OffsetRect(r, GetScreenPosition());
     GetLayerDisplayCalls().fillRectAlpha(alpha, r, colour);
     AddDrawn(r);
 }
@@ -233,7 +215,7 @@ bool CQGLayer::DrawPackedImageIntoImage(int id, CQGImage* target, const QGRect* 
     QGRect cell;
     if (!FindPackedCell(id, sheetId, cell))
         return false;
-    QGRect source = sourceRect ? Intersect(Offset(*sourceRect, QGPoint{cell.left, cell.top}), cell) : cell;
+    QGRect source = sourceRect ? IntersectRect(OffsetRect(*sourceRect, QGPoint{cell.left, cell.top}), cell) : cell;
     CopyImageIntoImage(&source, GetLayerDisplayCalls().getImage(sheetId), target, matrix, alpha);
     return true;
 }

@@ -56,7 +56,7 @@ void CQGScreen::Render()
     if (m_active || !m_dimWhenInactive)
         return;
     QGRect r = GetDrawnRect();
-    if (r.right <= r.left || r.bottom <= r.top)
+    if (IsEmptyRect(r))
         return;
     LayerDisplayCalls& d = GetLayerDisplayCalls();
     if (m_dimImage)
@@ -68,19 +68,8 @@ void CQGScreen::Render()
 QGRect CQGScreen::GetDrawnRect() const
 {
     QGRect acc{};
-    for (const std::unique_ptr<CQGLayer>& layer : m_layers) {
-        QGRect r = layer->GetDrawnRect();
-        if (r.right <= r.left || r.bottom <= r.top)
-            continue;
-        if (acc.right <= acc.left || acc.bottom <= acc.top) {
-            acc = r;
-            continue;
-        }
-        acc.left = std::min(acc.left, r.left);
-        acc.top = std::min(acc.top, r.top);
-        acc.right = std::max(acc.right, r.right);
-        acc.bottom = std::max(acc.bottom, r.bottom);
-    }
+    for (const std::unique_ptr<CQGLayer>& layer : m_layers)
+        acc = UnionRect(acc, layer->GetDrawnRect());
     return acc;
 }
 

@@ -1,11 +1,10 @@
 #include "engine/sound/CQGSoundController.h"
 
 #include "engine/sound/ClickSound.h"
+#include "platform/File.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <sys/stat.h>
 
 using namespace qg::platform;
 
@@ -13,26 +12,6 @@ namespace {
 
 constexpr int32_t kClickSoundId = 200;
 constexpr int kMaxFirstTracks = 4;
-
-bool ReadPlainFile(const char* path, std::vector<uint8_t>& bytes)
-{
-    FILE* file = std::fopen(path, "rb");
-    if (!file)
-        return false;
-    bytes.clear();
-    uint8_t buffer[16384];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    std::fclose(file);
-    return true;
-}
-
-bool FileExists(const char* path)
-{
-    struct stat info;
-    return path && stat(path, &info) == 0;
-}
 
 } // namespace
 
@@ -81,7 +60,7 @@ bool CQGSoundController::LoadSample(int32_t id, const char* resourceName, bool l
     if (m_sounds.count(id))
         return true;
     std::vector<uint8_t> bytes;
-    bool read = resourceName && (m_reader ? m_reader(resourceName, bytes) : ReadPlainFile(resourceName, bytes));
+    bool read = resourceName && (m_reader ? m_reader(resourceName, bytes) : qg::platform::ReadWholeFile(resourceName, bytes));
     if (!read || bytes.empty())
         return false;
     CQGAudioHandle sample = m_audio.SampleLoad(bytes.data(), bytes.size(), looping ? 1 : 10, looping ? kAudioLoop : 0);
@@ -119,7 +98,7 @@ bool CQGSoundController::LoadStream(int32_t id, const char* fileName, uint32_t o
     CQGAudioHandle stream =
         m_audio.StreamCreateFile(fileName, offset, length, kAudioPrescan | (looping ? kAudioLoop : 0));
     if (!stream) {
-        if (!FileExists(fileName))
+        if (fileName == nullptr || !qg::platform::FileExists(fileName))
             g_musicLoadFailed = true;
         return false;
     }

@@ -3,7 +3,6 @@
 #include "engine/base/CQGStream.h"
 #include "game/content/CUserData.h"
 #include "game/content/CXMLJournalData.h"
-#include "game/content/GameContent.h"
 #include "game/content/PlayClock.h"
 #include "game/content/GameFiles.h"
 #include "game/content/ObjectState.h"
@@ -84,9 +83,7 @@ void CHighScoreData::AddStoryResult()
     // Checked first so that an unfinished story does not load the journal file at every exit.
     if (profile == nullptr || profile->GetState(ID_STORY_COMPLETED) != STATE_TRUE)
         return;
-    const CXMLJournalData* journal = GetGameContent<CXMLJournalData>(kJournalDataPath);
-    const int32_t percent = journal ? journal->GetCompletionPercent(profile->GetConditionContext()) : 0;
-    AddStoryResult(*profile, percent, GetPlayClock());
+    AddStoryResult(*profile, GetJournalPercent(*profile), GetPlayClock());
 }
 
 void CHighScoreData::AddStoryResult(const CUserData& profile, int32_t journalPercent, uint32_t now)
@@ -152,6 +149,18 @@ void CHighScoreData::DetachPlayer(int32_t number, const CQGString& name, int32_t
         if (row.owner == number) {
             row.owner = kDetachedOwner;
             row.name = name;
+        }
+    }
+}
+
+void CHighScoreData::DetachStoryRow(int32_t number)
+{
+    if (number < 0)
+        return;
+    for (CStoryScoreRow& row : m_storyRows) {
+        if (row.owner == number) {
+            row.owner = kDetachedOwner;
+            return;
         }
     }
 }

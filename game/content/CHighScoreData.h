@@ -73,6 +73,9 @@ public:
     // A deleted player's rows stay but belong to no profile any more: the first timed row and
     // the story row of the number get owner -1 with that name (and list value).
     void DetachPlayer(int32_t number, const CQGString& name, int32_t listValue);
+    // The first story row owned by the number belongs to no profile any more (its name and
+    // result stay); nothing for a number below 0.
+    void DetachStoryRow(int32_t number);
     // An empty story table is filled with invented rows: 300 minutes and 90 % for the first
     // name, 30 minutes more and 5 % less for each further one, up to ten names.
     void FillDefaultStoryScores(const std::vector<CQGString>& names);

@@ -3,7 +3,9 @@
 #include "engine/base/ResourceNameRegistry.h"
 #include "engine/base/XMLAttributes.h"
 #include "engine/layers/CQGGlobalContent.h"
+#include "game/content/CUserData.h"
 #include "game/content/ContentInclude.h"
+#include "game/content/GameContent.h"
 
 namespace {
 
@@ -97,4 +99,10 @@ int32_t CXMLJournalData::GetCompletionPercent(const CQGConditionContext& context
     if (total == 0)
         return 0;
     return static_cast<int32_t>(static_cast<double>(done) / static_cast<double>(total) * 100.0 + 0.5);
+}
+
+int32_t GetJournalPercent(const CUserData& profile)
+{
+    const CXMLJournalData* journal = GetGameContent<CXMLJournalData>(kJournalDataPath);
+    return journal ? journal->GetCompletionPercent(profile.GetConditionContext()) : 0;
 }

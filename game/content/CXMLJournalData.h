@@ -64,3 +64,9 @@ private:
     std::map<int32_t, std::unique_ptr<CBrochureData>> m_brochures;
     std::map<int32_t, CContentCondition> m_conditions;
 };
+
+class CUserData;
+
+// How much of the journal the profile has filled, 0..100, by the cached "Data\JournalData.xml";
+// 0 when the file cannot be read.
+int32_t GetJournalPercent(const CUserData& profile);

@@ -12,6 +12,7 @@
 #include "engine/layers/CQGLayerContent.h"
 #include "engine/sound/CQGSoundController.h"
 #include "game/content/ResourceIds.h"
+#include "game/screens/CaptionFade.h"
 #include "game/screens/VoicePauseHold.h"
 
 namespace {
@@ -20,27 +21,6 @@ constexpr int kFadeMs = 200;
 constexpr int kPageGapMs = 600;
 // A layer timer that ends a subtitle with nothing to show at its next frame.
 constexpr int kEndTimerId = 1;
-
-CQGKeyframe Pose(int alpha, bool visible, int duration)
-{
-    CQGKeyframe k;
-    k.alpha = alpha;
-    k.visible = visible;
-    k.duration = duration;
-    return k;
-}
-
-const CQGKeyframe kFadeIn[] = {Pose(0, false, 0), Pose(255, true, kFadeMs), Pose(255, true, 0)};
-const CQGKeyframe kFadeOut[] = {Pose(255, true, 0), Pose(0, true, kFadeMs), Pose(0, false, 0)};
-
-void UseTable(CQGAnimationEffect& effect, const CQGKeyframe* table, int count)
-{
-    if (effect.m_ownsKeyframes)
-        delete[] effect.m_keyframes;
-    effect.m_ownsKeyframes = false;
-    effect.m_keyframes = const_cast<CQGKeyframe*>(table);
-    effect.m_keyframeCount = count;
-}
 
 int32_t ClampDuration(int64_t ms)
 {
@@ -151,10 +131,10 @@ void CCharacterTextLayer::OnNotify(int senderId, int event, intptr_t arg1, intpt
     if (senderId == SUBTITLE_PAGE_TIMER && m_textEffect) {
         const int k = static_cast<int>(arg1);
         if (k % 2 == 0) {
-            UseTable(*m_textEffect, kFadeIn, 3);
+            UseCaptionFade(*m_textEffect, true);
             m_textEffect->SetText(m_pages->values[static_cast<size_t>(k / 2)].c_str());
         } else {
-            UseTable(*m_textEffect, kFadeOut, 3);
+            UseCaptionFade(*m_textEffect, false);
         }
         if (arg2 == 1) {
             m_textEffect->m_notifyLayer = true;

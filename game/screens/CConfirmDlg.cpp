@@ -1,11 +1,9 @@
 #include "game/screens/CConfirmDlg.h"
 
-#include <cstdio>
 
 #include "engine/layers/CQGLayer.h"
 #include "game/content/GameMessage.h"
 #include "game/content/ResourceIds.h"
-#include "game/screens/CFirstFrameLayer.h"
 #include "game/screens/CloseDialog.h"
 #include "game/screens/LayerTextItem.h"
 
@@ -25,13 +23,10 @@ CQGString CConfirmDlg::GetLayerFile() const
 void CConfirmDlg::Create()
 {
     const CQGString file = GetLayerFile();
-    auto layer = std::make_unique<CQGLayer>(file.c_str());
-    if (!layer->m_content) {
-        std::fprintf(stderr, "mossbrook: \"%s\" could not be read; the question is answered No\n", file.c_str());
-        m_layer = AddLayer(std::make_unique<CFirstFrameLayer>([this] { Answer(BTN_NO); }));
+    m_layer = AddDialogLayer(*this, std::make_unique<CQGLayer>(file.c_str()), file.c_str(), "the question is answered No",
+                             [this] { Answer(BTN_NO); });
+    if (!m_layer)
         return;
-    }
-    m_layer = AddLayer(std::move(layer));
     // An empty text keeps the file's own, even after another dialog of the file changed it.
     SetLayerText(m_layer->m_content, TEXT_TITLE, m_title.c_str());
     SetLayerText(m_layer->m_content, TEXT_MESSAGE, m_message.c_str());

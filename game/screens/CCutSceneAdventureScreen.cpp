@@ -1,17 +1,25 @@
 #include "game/screens/CCutSceneAdventureScreen.h"
 
-#include <memory>
-
 #include "engine/layers/CQGHost.h"
+#include "engine/sound/CQGSoundController.h"
 #include "game/content/CUserData.h"
-#include "game/screens/CFirstFrameLayer.h"
+#include "game/content/ResourceIds.h"
+#include "game/screens/CCutSceneTextLayer.h"
 #include "game/screens/CGameAdventureScreen.h"
 
-void CCutSceneAdventureScreen::Create()
+void CCutSceneAdventureScreen::PlayMusic()
 {
-    AddLayer(std::make_unique<CFirstFrameLayer>([this] {
-        CUserData* user = GetUserData();
-        if (m_engine && user)
-            m_engine->SwitchScreen(std::make_unique<CGameAdventureScreen>(user->GetCurrentScene().c_str()));
-    }));
+    if (CQGSoundController* sound = m_engine ? m_engine->GetSound() : nullptr)
+        sound->PlayMusicTracks(MUSIC_TRAVEL_2, MUSIC_TRAVEL_PAD, 0, 2200, 1.0, 21.5);
+}
+
+std::unique_ptr<CCutSceneTextLayer> CCutSceneAdventureScreen::CreateTextLayer()
+{
+    return std::make_unique<CCutSceneTextLayer>("Data\\AdventureCutScene.xml");
+}
+
+std::unique_ptr<CQGScreen> CCutSceneAdventureScreen::CreateNextScreen()
+{
+    const CUserData* user = GetUserData();
+    return std::make_unique<CGameAdventureScreen>(user ? user->GetCurrentScene().c_str() : "BMB");
 }

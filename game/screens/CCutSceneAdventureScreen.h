@@ -1,10 +1,12 @@
 #pragma once
-// PLACEHOLDER until the cut scenes are built: the story's opening, which ends in the adventure
-// screen of the profile's current scene. This stand-in goes there at its first frame. The real
-// screen replaces this file.
-#include "engine/layers/CQGScreen.h"
+// The story's opening cut scene ("Data\AdventureCutScene.xml"), which ends in the adventure
+// screen of the profile's current scene.
+#include "game/screens/CCutSceneScreen.h"
 
-class CCutSceneAdventureScreen : public CQGScreen {
+class CCutSceneAdventureScreen : public CCutSceneScreen {
 public:
-    void Create() override;
+    void PlayMusic() override;
+    std::unique_ptr<CCutSceneTextLayer> CreateTextLayer() override;
+    std::unique_ptr<CQGScreen> CreateNextScreen() override;
+    bool MarksIntroSeen() const override { return false; }
 };

@@ -1,38 +1,63 @@
 #pragma once
-// STAND-IN for the button bar of an adventure scene (hint coin, skip with its recharge, puzzle
-// help, journal, menu, map, goals), until the button-bar issue builds it: the layer comes from
-// its layer file when there is one (its buttons then send their commands to the screen), and
-// the skip, help, hint-count and journal-highlight operations only keep their values and show
-// or hide the buttons of those ids. The real bar replaces this file pair.
+// The adventure screen's bar of buttons ("Data\GameButtons.xml"): the hint coin, the skip button
+// of a scene puzzle with its help button, the journal and the menu buttons. It plays the hint
+// flight: particles from the hint button, in an arc (over the slot of an item to use), to what
+// the hint points at. A coin that recharges adds one hint coin to the profile.
 #include <cstdint>
+#include <memory>
 
+#include "engine/animation/CQGKeyframe.h"
 #include "engine/base/CQGString.h"
 #include "engine/layers/CQGLayer.h"
+
+class CCoinButton;
+class CQGAnimationEffect;
+class CQGParticleEngine;
+class CSkipRechargeButton;
 
 class CGameAdventureButtonLayer : public CQGLayer {
 public:
     explicit CGameAdventureButtonLayer(const char* layerFile);
 
+    void OnNotify(int senderId, int event, intptr_t arg1, intptr_t arg2, intptr_t parameter) override;
     void OnCreate() override;
+    bool OnTimer(int timerId, int firingIndex, int parameter) override;
+    std::unique_ptr<CQGButtonLayer> CreateButton(int widgetId, int imageId, int frameCount,
+                                                 int stripDirection) override;
 
-    // BTN_SKIP starts recharging for the scene and BTN_SKIP_INSTRUCTIONS shows.
+    // The hint flight from the hint button to the target (screen point); target is the
+    // notification parameter of the flight.
+    void FlyHintFromButton(int32_t target, int x, int y);
+    // The same, first over the slot (screen point) of the item to use.
+    void FlyHintFromSlot(int32_t target, int x, int y, int slotX, int slotY);
+    // The arc of a hint flight from start to end into three keyframes: a high target (below
+    // y 100) is reached over a point 100 pixels above it, a low one straight, then a 1 ms hold.
+    static void BuildHintArc(bool high, int x0, int y0, int x1, int y1, CQGKeyframe arc[3]);
+
+    // The skip button starts (or resumes) charging for the scene; its help button shows.
     void StartSkipButton(const char* sceneName);
-    // BTN_SKIP_INSTRUCTIONS shown or hidden alone.
+    // The skip help button alone.
     void ShowSkipInstructions(bool shown);
-    // Both hidden; the skip charge of the scene becomes 0.
+    // Both hidden; the scene's skip charge becomes 0.
     void HideAndResetSkip();
-    bool IsSkipShown() const { return m_skipShown; }
-    bool IsSkipInstructionsShown() const { return m_instructionsShown; }
-    const CQGString& GetSkipSceneName() const { return m_skipScene; }
-    void SetHintCount(int32_t coins) { m_hintCount = coins; }
+    bool IsSkipShown() const;
+    bool IsSkipInstructionsShown() const;
+    // The hint coins shown after spending or finding coins.
+    void SetHintCount(int32_t coins);
     void SetJournalHighlight(intptr_t countdown) { m_journalHighlight = countdown; }
 
-    bool m_skipShown = false;
-    bool m_instructionsShown = false;
-    CQGString m_skipScene;
-    int32_t m_hintCount = 0;
+    CCoinButton* m_coinButton = nullptr;          // a child
+    CSkipRechargeButton* m_skipButton = nullptr;  // a child
+    CQGButtonLayer* m_journalButton = nullptr;    // a child
+    CQGParticleEngine* m_hintTrail = nullptr;     // this layer's processors
+    CQGAnimationEffect* m_hintFlight = nullptr;
+    CQGParticleEngine* m_hintEnd = nullptr;
+    int m_layerTop = 0;
     intptr_t m_journalHighlight = 0;
 
 private:
+    void StartFlight(int32_t target, int x, int y, int count);
     void ShowChild(int id, bool shown);
+
+    CQGKeyframe m_flight[6];
 };

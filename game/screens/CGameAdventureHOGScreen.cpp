@@ -159,7 +159,7 @@ bool CGameAdventureHOGScreen::OnCommand(int commandId)
     switch (commandId) {
     case BTN_MENU_PAUSE:
         if (!m_leaving)
-            m_pausedLayer->FadeTo(kPausedAlpha, kPausedFadeMs);
+            m_pausedLayer->StartDim(kPausedAlpha, kPausedFadeMs);
         m_menuOpen = true;
         if (m_engine)
             m_engine->PushScreen(std::make_unique<CGameMenuScreen>(kHogMenuType, this), true, true, true);
@@ -225,7 +225,7 @@ void CGameAdventureHOGScreen::ShowPause()
     if (!m_engine || !m_active || m_engine->GetTopScreen() != this)
         return;
     if (!m_leaving)
-        m_pausedLayer->FadeTo(kPausedAlpha, kPausedFadeMs);
+        m_pausedLayer->StartDim(kPausedAlpha, kPausedFadeMs);
     m_menuOpen = true;
     m_engine->PushScreen(std::make_unique<CGamePauseScreen>(), true, true, false);
 }

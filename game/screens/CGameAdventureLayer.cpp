@@ -66,11 +66,11 @@ float NormalizeAngle(float degrees)
     return degrees >= 360.0f ? 0.0f : degrees;
 }
 
-QGPoint Centre(const QGRect& r) { return QGPoint{r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2}; }
-
 } // namespace
 
 bool IsInBottomCorner(int x, int y) { return y >= 648 && (x <= 131 || x >= 893); }
+
+QGPoint RectCentre(const QGRect& r) { return QGPoint{r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2}; }
 
 CGameAdventureLayer::CGameAdventureLayer(const char* sceneCode, CGameTopLayer* topLayer,
                                          CGameAdventureButtonLayer* buttonLayer, CHintZoomLayer* hintZoomLayer)
@@ -259,7 +259,7 @@ void CGameAdventureLayer::UpdateExitMarker(CQGParticleEngine*& marker, int marke
     if (!marker)
         return;
     if (navigation) {
-        const QGPoint centre = Centre(navigation->m_rect);
+        const QGPoint centre = RectCentre(navigation->m_rect);
         marker->m_position = CQGVector2(static_cast<float>(centre.x), static_cast<float>(centre.y));
         if (!(marker->IsRunning() && marker->m_emitting)) {
             marker->SetRunning(true, false);
@@ -430,17 +430,17 @@ bool CGameAdventureLayer::ClickClosesZoom(int x, int y) const
 
 void CGameAdventureLayer::TakeExit(const CAdventureNavigation& exit)
 {
-    const QGPoint centre = Centre(exit.m_rect);
+    const QGPoint centre = RectCentre(exit.m_rect);
     std::unique_ptr<CQGScreen> next;
     if (!exit.m_isAdventure) {
         if (CUserData* user = GetUserData())
             user->SetRewardStart(centre.x, centre.y);
         if (m_hintZoomLayer)
-            m_hintZoomLayer->ShowZoom(false, "", -1, 1.6f, 1.6f, false, centre.x, centre.y);
+            m_hintZoomLayer->ShowZoom(false, "", -1, 1.6f, 1.6f, true, centre.x, centre.y);
         next = std::make_unique<CGameAdventureHOGScreen>(exit.m_destination.c_str());
     } else {
         if (m_hintZoomLayer && (exit.m_direction == NAVIGATE_ZOOM || exit.m_direction == NAVIGATE_PUZZLE))
-            m_hintZoomLayer->ShowZoom(false, "", -1, 1.6f, 1.6f, false, centre.x, centre.y);
+            m_hintZoomLayer->ShowZoom(false, "", -1, 1.6f, 1.6f, true, centre.x, centre.y);
         next = std::make_unique<CGameAdventureScreen>(exit.m_destination.c_str());
     }
     if (m_engine)
@@ -591,16 +591,6 @@ void CGameAdventureLayer::SaveAfterStory()
     SaveProgress();
     MarkGameCompleted();
 }
-
-// --- Hints: the request and the help box come with the hint issue.
-
-bool CGameAdventureLayer::RequestHint(bool) { return false; }
-
-void CGameAdventureLayer::ShowPuzzleHelp(int32_t, bool) {}
-
-void CGameAdventureLayer::DismissPuzzleHelp() {}
-
-void CGameAdventureLayer::PlayHintVoice(HintKind) {}
 
 // --- The puzzle's host.
 

@@ -8,9 +8,10 @@
 // turns the ends of what it started into end events; ends still owed are raised when the
 // scene is left. The layer covers the whole screen; its coordinates are screen coordinates.
 //
-// The code is cut in three: CGameAdventureLayer.cpp (life, refresh, drawing, press, drag,
-// drop, skip), CGameAdventureLayerHover.cpp (hover, captions, zoom views) and
-// CGameAdventureLayerActions.cpp (the event actions and end reports).
+// The code is cut in four: CGameAdventureLayer.cpp (life, refresh, drawing, press, drag,
+// drop, skip), CGameAdventureLayerHover.cpp (hover, captions, zoom views),
+// CGameAdventureLayerActions.cpp (the event actions and end reports) and
+// CGameAdventureLayerHints.cpp (the hint request, the hint voices, the puzzle help).
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -96,8 +97,13 @@ public:
     // The open zoom view rendered (the puzzle drawing into it); null when it cannot be made.
     std::unique_ptr<CQGImage> RenderZoomImage();
 
-    // --- Hints (the request itself is built with the hint issue).
+    // --- Hints (CGameAdventureLayerHints.cpp).
+    // Points at what to do next: the puzzle help while the skip button is up, the puzzle's own
+    // hint, the hidden-object exit and the puzzle exit once per visit, then the scene's hint
+    // search. True when the hint costs a coin.
     bool RequestHint(bool skipShown);
+    // Points at an exit (forced: also one that was pointed at before); true when it did.
+    bool HintExits(bool force);
     void ShowPuzzleHelp(int32_t textId, bool late) override;
     void DismissPuzzleHelp();
     void PlayHintVoice(HintKind kind);
@@ -234,3 +240,5 @@ private:
 
 // Points of the bottom corners belong to the inventory bar's arrows, not to the scene.
 bool IsInBottomCorner(int x, int y);
+// The centre of a rectangle, halves rounded toward the top-left.
+QGPoint RectCentre(const QGRect& r);

@@ -164,13 +164,13 @@ void CGameAdventureLayer::RunAction(const EventAction& action)
         if (!m_inventoryBar)
             break;
         if (m_closing)
-            m_inventoryBar->AddItem(action.id, 1);
+            m_inventoryBar->AddItem(action.id, false, false, 1);
         else
-            m_inventoryBar->AddItemWithFlight(action.id, action.x, action.y, action.rotation, action.scale);
+            m_inventoryBar->AddItemWithFlight(action.id, action.rotation, action.scale, action.x, action.y);
         break;
     case ACTION_REMOVE_INVENTORY:
         if (m_inventoryBar)
-            m_inventoryBar->RemoveItemWithFlight(action.id, action.x, action.y, action.rotation, action.scale);
+            m_inventoryBar->RemoveItemWithFlight(action.id, action.rotation, action.scale, action.x, action.y);
         break;
     case ACTION_ADDHOLD_INVENTORY:
         GiveItemToHand(action.id);
@@ -229,7 +229,7 @@ void CGameAdventureLayer::RunAction(const EventAction& action)
         break;
     case ACTION_SHOW_HINT_ZOOM:
         if (m_hintZoomLayer)
-            m_hintZoomLayer->ShowZoom(action.captureClicks, action.value.c_str(), action.id, 1.4f, 1.4f, true,
+            m_hintZoomLayer->ShowZoom(action.captureClicks, action.value.c_str(), action.id, 1.4f, 1.4f, false,
                                       action.x, action.y);
         if (action.lockInventory && m_inventoryBar) {
             m_inventoryBar->m_pinned = true;

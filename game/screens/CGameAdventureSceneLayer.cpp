@@ -86,13 +86,13 @@ bool CGameAdventureSceneLayer::OnTimer(int timerId, int firingIndex, int paramet
     CHintZoomLayer* zoom = screen ? screen->m_hintZoomLayer : nullptr;
     if (timerId == kHogHintTimer && zoom) {
         const QGPoint focus = GetConstantPoint(PT_HOG_HINT);
-        zoom->ShowZoom(true, GetConstantString(STR_HOG_HINT), kHogHintTimer, kHintZoomScale, kHintZoomScale, true,
+        zoom->ShowZoom(true, GetConstantString(STR_HOG_HINT), kHogHintTimer, kHintZoomScale, kHintZoomScale, false,
                        focus.x, focus.y);
         return true;
     }
     if (timerId == kHogCoinHintTimer && zoom && m_scene && m_scene->HasCoin()) {
         const QGPoint focus = GetConstantPoint(PT_HOG_COIN_HINT);
-        zoom->ShowZoom(true, GetConstantString(STR_HOG_COIN_HINT), -1, kHintZoomScale, kHintZoomScale, true,
+        zoom->ShowZoom(true, GetConstantString(STR_HOG_COIN_HINT), -1, kHintZoomScale, kHintZoomScale, false,
                        focus.x, focus.y);
         return true;
     }

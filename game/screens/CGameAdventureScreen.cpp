@@ -117,7 +117,7 @@ bool CGameAdventureScreen::OnCommand(int commandId)
 
     switch (commandId) {
     case BTN_MENU_PAUSE:
-        m_pausedLayer->FadeTo(kPausedAlpha, kPausedFadeMs);
+        m_pausedLayer->StartDim(kPausedAlpha, kPausedFadeMs);
         m_pauseShown = true;
         PushDialog(std::make_unique<CGameMenuScreen>(kAdventureMenuType, this));
         return true;
@@ -229,8 +229,8 @@ void CGameAdventureScreen::OnFadeInDone()
     if (count >= 1 && !rewardName.IsEmpty()) {
         const int32_t item = GetResourceId(rewardName.c_str());
         if (count > 1)
-            m_inventoryBar->AddItem(item, count - 1);
-        m_inventoryBar->AddItemWithFlight(item, rewardX, rewardY, 0, 1.0f);
+            m_inventoryBar->AddItem(item, false, false, count - 1);
+        m_inventoryBar->AddItemWithFlight(item, 0, 1.0f, rewardX, rewardY);
         m_sceneLayer->PlayHintVoice(HINT_INVENTORY);
     }
 
@@ -254,7 +254,7 @@ void CGameAdventureScreen::ShowPauseScreen()
 {
     if (!m_engine || !m_active || m_engine->GetTopScreen() != this)
         return;
-    m_pausedLayer->FadeTo(kPausedAlpha, kPausedFadeMs);
+    m_pausedLayer->StartDim(kPausedAlpha, kPausedFadeMs);
     m_pauseShown = true;
     PushDialog(std::make_unique<CGamePauseScreen>(), false);
 }

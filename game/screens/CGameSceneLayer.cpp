@@ -18,6 +18,7 @@
 #include "game/content/CUserData.h"
 #include "game/content/ResourceIds.h"
 #include "game/screens/CGameSceneAnimationsLayer.h"
+#include "game/screens/CObjectInfoDlg.h"
 #include "game/screens/CPopupSceneLayer.h"
 
 namespace {
@@ -518,4 +519,8 @@ void CGameSceneLayer::ReplayTipClick(intptr_t packedPoint)
     OnLButtonDown(0, x, y);
 }
 
-void CGameSceneLayer::ShowObjectInfo(const CSceneObject&) {}
+void CGameSceneLayer::ShowObjectInfo(const CSceneObject& object)
+{
+    if (m_engine)
+        m_engine->PushScreen(std::make_unique<CObjectInfoDlg>(&object), true, true, true);
+}

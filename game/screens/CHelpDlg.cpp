@@ -1,11 +1,9 @@
 #include "game/screens/CHelpDlg.h"
 
-#include <cstdio>
 
 #include "engine/layers/CQGButtonLayer.h"
 #include "engine/layers/CQGLayer.h"
 #include "game/content/ResourceIds.h"
-#include "game/screens/CFirstFrameLayer.h"
 #include "game/screens/CloseDialog.h"
 
 CHelpDlg::CHelpDlg() = default;
@@ -24,19 +22,17 @@ bool CHelpDlg::AddPage(const char* layerFile)
 void CHelpDlg::Create()
 {
     const char* file = "Data\\HelpBG.xml";
-    auto background = std::make_unique<CQGLayer>(file);
-    if (!background->m_content) {
-        std::fprintf(stderr, "mossbrook: \"%s\" could not be read; the help closes\n", file);
-        background = std::make_unique<CFirstFrameLayer>([this] { CloseDialog(m_engine); });
+    m_background = AddDialogLayer(*this, std::make_unique<CQGLayer>(file), file, "the help closes",
+                                  [this] { CloseDialog(m_engine); });
+    if (m_background) {
+        m_previous = dynamic_cast<CQGButtonLayer*>(m_background->FindChild(BTN_LEFTARROW));
+        m_next = dynamic_cast<CQGButtonLayer*>(m_background->FindChild(BTN_RIGHTARROW));
     }
-    m_background = AddLayer(std::move(background));
-    m_previous = dynamic_cast<CQGButtonLayer*>(m_background->FindChild(BTN_LEFTARROW));
-    m_next = dynamic_cast<CQGButtonLayer*>(m_background->FindChild(BTN_RIGHTARROW));
     m_pagesAttached = true;
     for (size_t i = 0; i < m_pages.size(); ++i) {
         CQGLayer* page = AddLayer(std::move(m_unattachedPages[i]));
-        page->m_x = m_background->m_x;
-        page->m_y = m_background->m_y;
+        page->m_x = m_background ? m_background->m_x : 0;
+        page->m_y = m_background ? m_background->m_y : 0;
         if (i > 0)
             page->SetVisible(false);
     }

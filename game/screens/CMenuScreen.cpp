@@ -10,6 +10,7 @@
 #include "engine/sound/CQGSoundController.h"
 #include "game/content/CUserData.h"
 #include "game/content/CUserListData.h"
+#include "game/content/GameMessage.h"
 #include "game/content/ObjectState.h"
 #include "game/content/PlayClock.h"
 #include "game/content/ResourceIds.h"
@@ -29,7 +30,6 @@
 namespace {
 
 constexpr int kMusicFadeMs = 1100;
-constexpr int kPlayerListSender = 343;
 constexpr const char* kFirstScene = "BMB";
 
 void StartMenuMusic(CQGHost* engine)
@@ -51,6 +51,14 @@ void EndPlaySession()
         return;
     user->FoldPlayTime(GetPlayClock());
     user->SetSessionStart(0);
+}
+
+void StartPlaySession()
+{
+    CUserData* user = GetUserData();
+    // 0 means no session, so a session started at the clock's very base starts at 1 ms.
+    if (user && user->GetSessionStart() == 0)
+        user->SetSessionStart(std::max<uint32_t>(GetPlayClock(), 1));
 }
 
 void CMenuScreen::Create()
@@ -141,9 +149,7 @@ void CMenuScreen::Play()
         m_engine->PushScreen(std::make_unique<CPostStoryDlg>(), true, true, false);
         return;
     }
-    // 0 means no session, so a session started at the clock's very base starts at 1 ms.
-    if (user->GetSessionStart() == 0)
-        user->SetSessionStart(std::max<uint32_t>(GetPlayClock(), 1));
+    StartPlaySession();
     if (CQGSoundController* sound = m_engine->GetSound())
         sound->StopMusic(kMusicFadeMs);
     if (user->GetState(GetSceneVisitedId(kFirstScene)) == STATE_TRUE)
@@ -154,7 +160,7 @@ void CMenuScreen::Play()
 
 void CMenuScreen::OnNotify(int senderId, int event, intptr_t arg1, intptr_t, intptr_t)
 {
-    if (senderId == kPlayerListSender && static_cast<uint16_t>(arg1) == BTN_OK)
+    if (senderId == MSG_PLAYER_CHOSEN && static_cast<uint16_t>(arg1) == BTN_OK)
         Greet();
     else if (senderId == NEW_PLAYER_NAME && event == 0 && m_playPending)
         OnCommand(BTN_MAIN_STORY);

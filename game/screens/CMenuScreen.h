@@ -31,3 +31,5 @@ private:
 // The seconds of a running play session are added to the profile's play time and the session
 // ends; nothing while none runs.
 void EndPlaySession();
+// Starts a play session at the play clock when none runs.
+void StartPlaySession();

@@ -1,13 +1,25 @@
 #pragma once
-// PLACEHOLDER until the more-games screen is built: the main menu hides its more-games button
-// while HasMoreGamesLinks answers false, which it always does here, so the screen is never
-// reached. The real screen replaces this file.
+// A page of four other games, each behind a button (BTN_MORE_GAME_1 to _4) that opens its web page; the
+// addresses are the first four lines of "Data\moreGamesURLs.txt". Only http and https addresses
+// are ever opened. BTN_CLOSE returns to a new main menu.
+#include <array>
+#include <cstdint>
+
+#include "engine/base/CQGString.h"
 #include "engine/layers/CQGScreen.h"
 
-// True exactly when the four more-games links of "Data\moreGamesURLs.txt" exist.
+// True exactly when "Data\moreGamesURLs.txt" can be read and its first four lines are not empty
+// (a run of line breaks is one separator, so blank lines between addresses do not count).
 bool HasMoreGamesLinks();
 
 class CMoreGamesScreen : public CQGScreen {
 public:
-    void Create() override {}
+    void Create() override;
+    // Acts on BTN_CLOSE and the link buttons, and reports every command as not handled.
+    bool OnCommand(int commandId) override;
+
+    // The first four lines of the links file, empty where there is none.
+    static std::array<CQGString, 4> ReadLinks();
+
+    std::array<CQGString, 4> m_links;
 };

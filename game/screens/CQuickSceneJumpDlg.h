@@ -1,14 +1,23 @@
 #pragma once
-// STAND-IN for the quick-jump dialog, until the issue of the end-of-story screens builds it: it closes
-// itself at its first frame (CPlaceholderDlg), so the scene that opened it simply goes on. The
-// real screen replaces this file.
-#include <cstdint>
+// A yes-or-no question that takes the player straight to a scene: the layer file names its
+// destination in STRING_QUICK_JUMP_DESTINATION. Yes switches to that scene; No removes the
+// question at once, without a fade. A layer file without a destination can only be declined.
 #include "engine/base/CQGString.h"
-#include "game/screens/CPlaceholderDlg.h"
+#include "engine/layers/CQGScreen.h"
 
-class CQuickSceneJumpDlg : public CPlaceholderDlg {
+class CQuickSceneJumpDlg : public CQGScreen {
 public:
-    explicit CQuickSceneJumpDlg(const char* sceneCode) : m_sceneCode(sceneCode) {}
+    explicit CQuickSceneJumpDlg(const char* layerFile) : m_layerFile(layerFile) {}
 
-    CQGString m_sceneCode;
+    void Create() override;
+    bool OnCommand(int commandId) override;
+
+    CQGString m_layerFile;
+    CQGString m_destination;
+    CQGLayer* m_layer = nullptr;
+
+private:
+    void Decline();
+
+    bool m_done = false;
 };

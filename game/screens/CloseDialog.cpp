@@ -1,8 +1,12 @@
 #include "game/screens/CloseDialog.h"
 
+#include <cstdio>
+
 #include "engine/base/QGFrameFlags.h"
 #include "engine/layers/CQGHost.h"
+#include "engine/layers/CQGLayer.h"
 #include "engine/layers/CQGScreen.h"
+#include "game/screens/CFirstFrameLayer.h"
 
 CQGScreen* CloseDialog(CQGHost* engine)
 {
@@ -15,4 +19,14 @@ CQGScreen* CloseDialog(CQGHost* engine)
         below->SetActive(false, true);
     g_needsRedraw = true;
     return below;
+}
+
+CQGLayer* AddDialogLayer(CQGScreen& screen, std::unique_ptr<CQGLayer> layer, const char* file, const char* outcome,
+                         std::function<void()> fallback)
+{
+    if (layer->m_content)
+        return screen.AddLayer(std::move(layer));
+    std::fprintf(stderr, "mossbrook: \"%s\" could not be read; %s\n", file, outcome);
+    screen.AddLayer(std::make_unique<CFirstFrameLayer>(std::move(fallback)));
+    return nullptr;
 }

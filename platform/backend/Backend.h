@@ -70,6 +70,9 @@ public:
 
     virtual bool GetClipboard(std::string& utf8) = 0;
     virtual bool SetClipboard(const std::string& utf8) = 0;
+
+    // Hands a checked web address (UTF-8) to the user's browser.
+    virtual bool OpenUrl(const std::string& utf8) = 0;
 };
 
 // The installed backend, null before Init.

@@ -1,6 +1,7 @@
 // The headless backend: nothing shown, a clock the test drives, input the test injects.
 #include "platform/Headless.h"
 #include "platform/MessageBox.h"
+#include "platform/OpenUrl.h"
 #include "platform/Platform.h"
 #include "platform/backend/Core.h"
 
@@ -27,6 +28,7 @@ public:
     int answer = 0;
     std::string clipboard;
     bool hasClipboard = false;
+    std::vector<std::string> openedUrls;
     int nextNative = 1;
 
     void Advance(uint32_t ms)
@@ -115,6 +117,13 @@ public:
     {
         clipboard = utf8;
         hasClipboard = true;
+        return true;
+    }
+
+    // Nothing is opened; the address is kept for the test.
+    bool OpenUrl(const std::string& utf8) override
+    {
+        openedUrls.push_back(utf8);
         return true;
     }
 };
@@ -260,5 +269,17 @@ void SetMessageBoxAnswer(int answer)
 }
 
 std::string ClipboardText() { return g_headless == nullptr ? std::string() : g_headless->clipboard; }
+
+const std::vector<std::string>& OpenedUrls()
+{
+    static const std::vector<std::string> none;
+    return g_headless == nullptr ? none : g_headless->openedUrls;
+}
+
+void ClearOpenedUrls()
+{
+    if (g_headless != nullptr)
+        g_headless->openedUrls.clear();
+}
 
 } // namespace qg::platform::headless

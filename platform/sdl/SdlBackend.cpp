@@ -418,6 +418,8 @@ public:
 
     bool SetClipboard(const std::string& utf8) override { return SDL_SetClipboardText(utf8.c_str()) == 0; }
 
+    bool OpenUrl(const std::string& utf8) override { return SDL_OpenURL(utf8.c_str()) == 0; }
+
 private:
     WindowId IdOf(Uint32 sdlWindowId)
     {

@@ -24,6 +24,8 @@ void InventoryWriter::Write(const StoryModel& model, StoryOutput& output, std::v
 {
     XmlWriter xml(kGeneratedNote);
     xml.Open("Inventory");
+    XmlWriter images(kGeneratedNote);
+    images.Open("Layer");
     for (const StoryScene& scene : model.scenes)
         for (const StoryName& name : scene.names) {
             if (name.kind != "item")
@@ -34,6 +36,11 @@ void InventoryWriter::Write(const StoryModel& model, StoryOutput& output, std::v
                                "icon" + colour, name.text, "png"});
             output.AddPicture({HandImage(name.name), "Resources/Data/Adventures/Art/Hand/" + name.name + ".jpg", 96, 96,
                                "object" + colour, name.text, "jpeg+alpha"});
+            images.Leaf("Image", {{"ID", name.name}, {"Src", "\\Data\\Adventures\\Art\\Items\\" + name.name + ".png"}});
+            images.Leaf("Image", {{"ID", HandImage(name.name)},
+                                  {"Src", "\\Data\\Adventures\\Art\\Hand\\" + name.name + ".jpg"},
+                                  {"LoadAlpha", "true"}});
         }
     output.Add(kPath, xml.Text());
+    output.Add(kImagesPath, images.Text());
 }

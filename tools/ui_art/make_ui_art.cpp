@@ -25,6 +25,8 @@ const Colour kBrass{198, 156, 74, 255};
 const Colour kWood{92, 58, 34, 255};
 const Colour kDarkWood{50, 31, 19, 255};
 const Colour kParchment{238, 224, 190, 255};
+// Dialog panels are dark, so that their beige texts read.
+const Colour kDialogPaper{70, 46, 30, 255};
 const Colour kInk{62, 42, 28, 255};
 const Colour kNavy{28, 38, 68, 255};
 const Colour kGreen{52, 92, 66, 255};
@@ -188,6 +190,39 @@ FrameDraw LockCheckBox()
                Flat(Darker(metal, 0.3f)));
         c.Fill(left, 0, w, h, RoundRect(cx - 10, h * 0.45f, cx + 10, h - 2.0f, 3), Vertical(Lighter(metal, 0.3f), Darker(metal, 0.2f), float(h)));
         c.Fill(left, 0, w, h, Circle(cx, h * 0.68f, 2.2f), Flat(kDarkWood));
+    };
+}
+
+// A square box with a tick: unchecked, unchecked hover, checked, checked hover.
+FrameDraw TickCheckBox()
+{
+    return [](Canvas& c, int left, int frame, int w, int h) {
+        const Colour rim = frame % 2 ? Lighter(kBrass, 0.3f) : kBrass;
+        c.Fill(left, 0, w, h, RoundRect(3, 3, w - 3.0f, h - 3.0f, 4), Flat(Darker(rim, 0.35f)));
+        c.Fill(left, 0, w, h, RoundRect(5, 5, w - 5.0f, h - 5.0f, 3), Flat(kCream));
+        if (frame >= 2)
+            c.Fill(left, 0, w, h, Union(Segment({w * 0.28f, h * 0.52f}, {w * 0.44f, h * 0.7f}, 2.6f),
+                                        Segment({w * 0.44f, h * 0.7f}, {w * 0.74f, h * 0.3f}, 2.6f)),
+                   Flat(kGreen));
+    };
+}
+
+// A slider's knob: normal and pressed.
+FrameDraw SliderKnob()
+{
+    return [](Canvas& c, int left, int frame, int w, int h) {
+        const Colour face = frame ? Darker(kBrass, 0.15f) : kBrass;
+        c.Fill(left, 0, w, h, RoundRect(1, 1, w - 1.0f, h - 1.0f, 5), Flat(Darker(face, 0.45f)));
+        c.Fill(left, 0, w, h, RoundRect(3, 3, w - 3.0f, h - 3.0f, 4), Vertical(Lighter(face, 0.35f), Darker(face, 0.2f), float(h)));
+    };
+}
+
+// The groove a slider's knob runs along.
+FrameDraw SliderTrack()
+{
+    return [](Canvas& c, int left, int, int w, int h) {
+        c.Fill(left, 0, w, h, RoundRect(0, 0, float(w), float(h), h / 2.0f), Flat(kDarkWood));
+        c.Fill(left, 0, w, h, RoundRect(2, 2, w - 2.0f, h - 2.0f, h / 2.0f - 2), Flat(Darker(kWood, 0.2f)));
     };
 }
 
@@ -511,6 +546,10 @@ const std::vector<UiPicture>& Table()
         {"", "UI/ArrowLeft.png", 56, 56, 4, Layout::Strip, RoundButton(kBrass, [](int w, int h) { return ArrowIcon(w, h, false); })},
         {"", "UI/ArrowRight.png", 56, 56, 4, Layout::Strip, RoundButton(kBrass, [](int w, int h) { return ArrowIcon(w, h, true); })},
         {"", "UI/LockCheckBox.png", 32, 32, 4, Layout::Strip, LockCheckBox()},
+        // The options' check boxes and volume sliders (the knob runs along the track).
+        {"", "UI/CheckBox.png", 32, 32, 4, Layout::Strip, TickCheckBox()},
+        {"", "UI/SliderKnob.png", 24, 32, 2, Layout::Strip, SliderKnob()},
+        {"", "UI/SliderTrack.png", 284, 12, 1, Layout::Single, SliderTrack()},
         // Top buttons: hint coin (the count is its label), skip and its rings, the four menus.
         {"", "UI/HintCoin.png", 90, 90, 4, Layout::Strip, CoinButton()},
         {"", "UI/SkipButton.png", 100, 100, 4, Layout::Strip, SkipButton()},
@@ -549,9 +588,9 @@ const std::vector<UiPicture>& Table()
         {"", "UI/HogPanel.png", 1024, 88, 1, Layout::Single, EdgeStrip(kWood, true)},
         {"IMG_FOUND_LINE", "UI/FoundLine.png", 240, 8, 1, Layout::Single, FoundLine()},
         // Dialogs: panels and the dimming pictures drawn over the screen below.
-        {"", "UI/DialogSmall.png", 480, 280, 1, Layout::Single, Panel(kParchment)},
-        {"", "UI/DialogMedium.png", 560, 420, 1, Layout::Single, Panel(kParchment)},
-        {"", "UI/DialogLarge.png", 720, 560, 1, Layout::Single, Panel(kParchment)},
+        {"", "UI/DialogSmall.png", 480, 280, 1, Layout::Single, Panel(kDialogPaper)},
+        {"", "UI/DialogMedium.png", 560, 420, 1, Layout::Single, Panel(kDialogPaper)},
+        {"", "UI/DialogLarge.png", 720, 560, 1, Layout::Single, Panel(kDialogPaper)},
         {"IMG_SP_SCREEN_FADE", "UI/ScreenFadeSelectPlayer.png", 1024, 768, 1, Layout::Single, FlatFill({14, 12, 24, 255})},
         {"IMG_NP_SCREEN_FADE", "UI/ScreenFadeNewPlayer.png", 1024, 768, 1, Layout::Single, FlatFill({14, 12, 24, 255})},
         {"IMG_HS_SCREEN_FADE", "UI/ScreenFadeHighScores.png", 1024, 768, 1, Layout::Single, FlatFill({14, 12, 24, 255})},

@@ -54,8 +54,11 @@ TEST(CQGXMLBase, CreateFromXmlDispatchesOnTheRootAfterTheDeclaration)
     EXPECT_EQ(game->GetName(), "EventTable");
     EXPECT_EQ(CQGXMLBase::CreateFromXml("<?xml?><EventTable fail=\"1\"/>"), nullptr);
 
-    // No layer factory installed; parse errors; no root.
+    // No layer factory installed (the test program's main installs one); parse errors; no root.
+    const CQGLayerContentFactory layers = GetLayerContentFactory();
+    SetLayerContentFactory(nullptr);
     EXPECT_EQ(CQGXMLBase::CreateFromXml("<?xml?><Layer/>"), nullptr);
+    SetLayerContentFactory(layers);
     EXPECT_EQ(CQGXMLBase::CreateFromXml("<?xml?><Strings><b></Strings>"), nullptr);
     EXPECT_EQ(CQGXMLBase::CreateFromXml("<?xml?>"), nullptr);
     EXPECT_EQ(CQGXMLBase::CreateFromXml(nullptr), nullptr);

@@ -319,7 +319,10 @@ TEST(ImageFiles, SaveFailuresAreReported)
     EXPECT_FALSE(tgaMask);
     EXPECT_FALSE(bmp);
     EXPECT_FALSE(std::filesystem::exists(bigPath));
-    EXPECT_FALSE(std::filesystem::exists(bigPath.string() + ".tmp"));
+    // Nor is a temporary file left beside it.
+    const std::string prefix = bigPath.filename().string();
+    for (const auto& entry : std::filesystem::directory_iterator(bigPath.parent_path()))
+        EXPECT_NE(entry.path().filename().string().rfind(prefix, 0), 0u) << entry.path();
 }
 
 TEST(ImageFiles, MergeAlphaImage)

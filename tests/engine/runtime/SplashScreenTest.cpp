@@ -15,6 +15,7 @@
 #include "engine/runtime/CSplashScreen.h"
 #include "engine/layers/LayerDisplayCalls.h"
 #include "platform/OpenUrl.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -211,6 +212,8 @@ protected:
     void SetUp() override
     {
         LayerFixture::SetUp();
+        // The browser is opened through the backend, which records the addresses.
+        ASSERT_TRUE(qg::platform::Init(qg::platform::Backend::Headless));
         qg::platform::headless::ClearOpenedUrls();
         GetLayerDisplayCalls().getImage = [this](int id) {
             return id == kLogoButtonImageId ? picture.get() : nullptr;
@@ -223,6 +226,7 @@ protected:
     void TearDown() override
     {
         qg::platform::headless::ClearOpenedUrls();
+        qg::platform::Shutdown();
         LayerFixture::TearDown();
     }
     // Attached at (10, 700), drawn once, then hovered and clicked in its middle when it can be hit.

@@ -102,7 +102,7 @@ protected:
 
         auto topLayer = std::make_unique<CGameTopLayer>();
         auto zoomLayer = std::make_unique<CHintZoomLayer>();
-        auto buttonLayer = std::make_unique<CGameAdventureButtonLayer>("Data\\TestNoButtons.xml");
+        auto buttonLayer = std::make_unique<CGameAdventureButtonLayer>(buttonsFile.c_str());
         auto sceneLayer = std::make_unique<RecordingSceneLayer>(topLayer.get(), buttonLayer.get(), zoomLayer.get());
         GiveContent(*sceneLayer, "<Layer><Include Src=\"\\Data\\Adventures\\Common.xml\"/>" + layerBody + "</Layer>");
         sceneLayer->m_scene = scene.get();
@@ -155,6 +155,8 @@ protected:
 
     CUserData* profile = nullptr;
     bool ownsProfile = false;
+    // The button bar's layer file; a test that needs the hint flight takes the game's own.
+    std::string buttonsFile = "Data\\TestNoButtons.xml";
     std::unique_ptr<CXMLAdventure> scene;
     RecordingSceneLayer* layer = nullptr;
     CGameTopLayer* top = nullptr;

@@ -130,15 +130,21 @@ TEST_F(HogScreen, TheFirstHiddenObjectVisitShowsTheListHintThenTheCoinHint)
     CGameAdventureHOGScreen* screen = Enter("BMF", true);
     ASSERT_NE(screen->m_hintZoomLayer, nullptr);
     EXPECT_EQ(profile->GetState(ID_HOG_HINT), STATE_TRUE);
-    // The list hint at 2 s (its zoom ends at once on the fake machine), the coin hint 10 s after.
-    EXPECT_EQ(screen->m_hintZoomLayer->m_code, kHogHintTimer);
-    screen->m_hintZoomLayer->m_code = 0;
+    // The list hint at 2 s, held until a click ends it; the coin hint 10 s after it ended.
+    CHintZoomLayer* zoom = screen->m_hintZoomLayer;
+    EXPECT_EQ(zoom->m_endCode, kHogHintTimer);
+    Frames(600);
+    ASSERT_TRUE(zoom->IsZooming());
+    Click(40, 40);
+    Frames(600);
+    EXPECT_FALSE(zoom->IsZooming());
+    zoom->m_endCode = 0;
     Frames(9000);
-    EXPECT_EQ(screen->m_hintZoomLayer->m_code, 0);
+    EXPECT_EQ(zoom->m_endCode, 0);
     Frames(1500);
     ASSERT_TRUE(Scene()->HasCoin());
-    EXPECT_EQ(screen->m_hintZoomLayer->m_code, -1);
-    EXPECT_EQ(screen->m_hintZoomLayer->m_text, screen->m_sceneLayer->GetConstantString(STR_HOG_COIN_HINT));
+    EXPECT_EQ(zoom->m_endCode, -1);
+    EXPECT_EQ(zoom->m_caption, screen->m_sceneLayer->GetConstantString(STR_HOG_COIN_HINT));
 
     // Later visits show neither.
     engine->SwitchScreen(std::make_unique<CGameAdventureScreen>("BMB"));
@@ -234,8 +240,8 @@ TEST_F(HogScreen, FromAnAdventureSceneIntoAHiddenObjectSceneAndBackWithTheReward
     ASSERT_NE(hall, nullptr);
     EXPECT_EQ(hall->GetSceneCode(), "BMB");
     int32_t fuses = 0;
-    for (const CInventoryEntry& slot : hall->m_inventoryBar->m_slots)
-        if (slot.item == Id("INV_FUSE"))
+    for (const InventorySlot& slot : hall->m_inventoryBar->m_slots)
+        if (slot.IsOccupied() && slot.itemId == Id("INV_FUSE"))
             fuses += slot.count;
     EXPECT_EQ(fuses, 3);
     EXPECT_FALSE(SaveExists("BMF"));

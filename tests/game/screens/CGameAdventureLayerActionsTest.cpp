@@ -161,7 +161,7 @@ TEST_F(AdventureActions, InventoryActionsReachTheBar)
     Run(ACTION_ADDHOLD_INVENTORY, "INV_BRASSKEY");
     EXPECT_EQ(bar->ListItemIds(), (std::vector<int32_t>{Id("INV_FUSE"), Id("INV_BRASSKEY")}));
     EXPECT_EQ(bar->GetHeldItem(), Id("INV_BRASSKEY"));
-    EXPECT_EQ(bar->m_flights, 1);
+    EXPECT_TRUE(bar->m_slots[0].arriving);
     Run(ACTION_REMOVE_INVENTORY, "INV_FUSE");
     EXPECT_EQ(bar->ListItemIds(), (std::vector<int32_t>{Id("INV_BRASSKEY")}));
 }

@@ -55,11 +55,12 @@ TEST_F(AdventureScreen, StacksItsLayersInDrawingOrderAndEntersTheScene)
 TEST_F(AdventureScreen, AnyCommandFirstStopsARunningHintZoom)
 {
     CGameAdventureScreen* screen = Enter();
-    screen->m_hintZoomLayer->ShowZoom(true, "look", 7, 1.4f, 1.4f, true, 100, 100);
+    screen->m_hintZoomLayer->ShowZoom(true, "look", 7, 1.4f, 1.4f, false, 100, 100);
+    Frames(100);
+    ASSERT_TRUE(screen->m_hintZoomLayer->IsZooming());
     screen->m_inventoryBar->m_pinned = true;
     EXPECT_FALSE(screen->OnCommand(12345));
     EXPECT_FALSE(screen->m_hintZoomLayer->IsZooming());
-    EXPECT_EQ(screen->m_hintZoomLayer->m_stops, 1);
     EXPECT_FALSE(screen->m_inventoryBar->m_pinned);
 }
 
@@ -68,9 +69,13 @@ TEST_F(AdventureScreen, ARewardOfThreeAddsTwoAtOnceAndFliesTheThird)
     profile->CompleteHog("BMF", GetResourceId("INV_FUSE"), 3);
     profile->SetRewardStart(240, 570);
     CGameAdventureScreen* screen = Enter();
-    ASSERT_EQ(screen->m_inventoryBar->m_slots.size(), 1u);
-    EXPECT_EQ(screen->m_inventoryBar->m_slots[0], (CInventoryEntry{GetResourceId("INV_FUSE"), 3}));
-    EXPECT_EQ(screen->m_inventoryBar->m_flights, 1);
+    CGameAdventureUILayer* bar = screen->m_inventoryBar;
+    Frames(1500);
+    ASSERT_EQ(bar->ListItemIds(), std::vector<int32_t>{GetResourceId("INV_FUSE")});
+    EXPECT_EQ(bar->m_slots[0].count, 3);
+    // The third copy flew in and landed in its cell.
+    EXPECT_FALSE(bar->m_slots[0].arriving);
+    EXPECT_EQ(bar->m_landingEffect->m_imageId, GetResourceId("INV_FUSE"));
     EXPECT_EQ(profile->GetRewardCount(), 0);
     EXPECT_TRUE(profile->GetRewardItem().IsEmpty());
 }

@@ -56,7 +56,7 @@ TEST_F(MenuLayer, TheGreetingButtonFormatsTheNameAndShowsItsPlateOnlyWhenHovered
     EXPECT_EQ(hovered.top, 200 - 35);
 }
 
-TEST_F(MenuLayer, TheCornerLogoIsDrawnOverEverythingAndMoreGamesHidesWithoutLinks)
+TEST_F(MenuLayer, TheCornerLogoIsDrawnOverEverythingAndMoreGamesShowsWithTheFourLinks)
 {
     std::vector<QGPoint> logoDraws;
     LayerDisplayCalls& calls = GetLayerDisplayCalls();
@@ -76,7 +76,7 @@ TEST_F(MenuLayer, TheCornerLogoIsDrawnOverEverythingAndMoreGamesHidesWithoutLink
 
     CQGLayer* moreGames = layer->FindChild(BTN_MORE_GAMES);
     ASSERT_NE(moreGames, nullptr);
-    EXPECT_FALSE(moreGames->m_visible);
+    EXPECT_TRUE(moreGames->m_visible) << "the demo has its four links";
     for (int id : {BTN_MAIN_STORY, BTN_OPTIONS, BTN_QUIT})
         EXPECT_TRUE(layer->FindChild(id) && layer->FindChild(id)->m_visible) << id;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "GameScreenFixture.h"
+#include "GameDataFixture.h"
 #include "engine/layers/CLogoButton.h"
 #include "engine/runtime/CQGAppNames.h"
 #include "game/content/CHighScoreData.h"
@@ -26,39 +26,9 @@
 
 namespace {
 
-// The main menu over the game's process-wide objects, with a save folder of its own.
-class MenuScreen : public GameScreenFixture {
+// The main menu over the game's process-wide objects.
+class MenuScreen : public GameDataFixture {
 protected:
-    void SetUp() override
-    {
-        GameScreenFixture::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "qgmenuXXXXXX").string();
-        saves = mkdtemp(pattern.data());
-        savedNames = g_appNames;
-        g_appNames.sharedFolder = (saves.string() + "/").c_str();
-        CreateUserList();
-        CreateHighScores();
-        CreateUserData();
-        GetUserData()->Reset(-1);
-    }
-    void TearDown() override
-    {
-        GameScreenFixture::TearDown();
-        DestroyUserData();
-        DestroyHighScores();
-        DestroyUserList();
-        g_appNames = savedNames;
-        std::filesystem::remove_all(saves);
-    }
-
-    // A current player of that name, number 0, with a fresh profile.
-    void AddPlayer(const char* name)
-    {
-        const int32_t number = GetUserList()->AddUser(name);
-        GetUserList()->SetCurrentUser(number);
-        GetUserData()->Reset(number);
-        GetUserData()->SetName(name);
-    }
     // A menu pushed over the host: created at once, at a known clock, and shown at the next frame.
     CMenuScreen* OpenMenu()
     {
@@ -73,24 +43,10 @@ protected:
         Frame(20);
         return engine->GetTopScreen();
     }
-    // The top screen once it is a T, within three seconds; null if it never is.
-    template <class T>
-    const T* WaitForTop()
-    {
-        for (int t = 0; t < 3000; t += 20) {
-            if (auto* screen = dynamic_cast<const T*>(engine->GetTopScreen()))
-                return screen;
-            Frame(20);
-        }
-        return nullptr;
-    }
     static std::string Greeting(const CMenuScreen* menu)
     {
         return menu->m_frontLayer->m_playerButton->m_text.c_str();
     }
-
-    std::filesystem::path saves;
-    CQGAppNames savedNames;
 };
 
 enum class Leads { NameDialog, Notice, PostStory, CutScene, Scene };
@@ -175,7 +131,10 @@ TEST_F(MenuScreen, AfterTheNoticeOrTheFirstPlayerPlayGoesOn)
     GetUserData()->SetFileRejected(true);
     CMenuScreen* menu = OpenMenu();
     menu->OnCommand(BTN_MAIN_STORY);
-    Frames(1000);
+    auto* notice = WaitForTop<CNotifyDlg>();
+    ASSERT_NE(notice, nullptr);
+    Frames(500);
+    Press(notice->m_layer, BTN_OK);
     EXPECT_EQ(engine->GetTopScreen(), menu);
     menu->OnCommand(BTN_MAIN_STORY);
     EXPECT_NE(WaitForTop<CCutSceneAdventureScreen>(), nullptr);
@@ -186,11 +145,19 @@ TEST_F(MenuScreen, CreatingTheFirstPlayerFromPlayStartsPlay)
     CMenuScreen* menu = OpenMenu();
     EXPECT_EQ(Greeting(menu), "Welcome, !") << "the reset profile's empty name";
     menu->OnCommand(BTN_MAIN_STORY);
-    EXPECT_NE(WaitForTop<CCutSceneAdventureScreen>(), nullptr);
-    EXPECT_NE(GetUserList()->GetCurrentUser(), -1);
+    auto* names = WaitForTop<CUserNameDlg>();
+    ASSERT_NE(names, nullptr);
+    Frames(500);
+    Type("Tess");
+    Press(names->m_layer, BTN_OK);
+    auto* opening = WaitForTop<CCutSceneAdventureScreen>();
+    ASSERT_NE(opening, nullptr);
+    EXPECT_EQ(GetUserList()->GetCurrentUser(), 0);
+    EXPECT_EQ(std::string(GetUserData()->GetName().c_str()), "Tess");
     EXPECT_TRUE(std::filesystem::exists((saves / "list.usr")));
 
     // Without Play pending the same report starts nothing.
+    opening->OnCommand(BTN_SKIP);
     ASSERT_NE(WaitForTop<CGameAdventureScreen>(), nullptr);
     CMenuScreen* again = OpenMenu();
     again->OnNotify(NEW_PLAYER_NAME, 0, 0, 0, 0);

@@ -1,7 +1,8 @@
 // On a real X display of 1024 x 768 (run by ctest under Xvfb): the real program, started over
 // the built program folder with a player who exists already, shows the main menu's picture
-// after its splash, and after a click on Play the first scene's picture. The window's pixels
-// are read back from the X server at a few points and compared with the pictures' own pixels.
+// after its splash, and after a click on Play and on the opening's Skip the first scene's
+// picture. The window's pixels are read back from the X server at a few points and compared
+// with the pictures' own pixels.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -122,11 +123,23 @@ TEST(XvfbPlay, TheRealProgramShowsTheMenuAndAfterPlayTheFirstScene)
     // Away from the title, the buttons, the pendulum and the corner logo.
     EXPECT_TRUE(ShowsPicture(x, *menu, {{40, 40}, {60, 620}, {990, 300}}, 90, last)) << last;
     x.Click(512, 296);
-    // The automatic-hint question dims the scene once it is up: answered No, it goes.
+    // The story's opening is skipped; the automatic-hint question dims the scene once it is
+    // up: answered No, it goes. The hall opens zoomed on the letter (focus (460, 490) at 1.4),
+    // so the question's No button shows where the zoom puts (612, 462); a click on the scene
+    // then ends the zoom. The zoom keeps the inventory bar up along the bottom. A slow machine
+    // may need a second round.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    x.Click(920, 722);
     std::this_thread::sleep_for(std::chrono::seconds(6));
-    x.Click(612, 462);
-    // Away from the scene's objects, its exits' sparkles and the button strip.
-    EXPECT_TRUE(ShowsPicture(x, *hall, {{30, 400}, {560, 300}, {700, 700}}, 60, last)) << last;
+    bool shown = false;
+    for (int round = 0; round < 5 && !shown; ++round) {
+        x.Click(725, 345);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        x.Click(612, 462);
+        // Away from the scene's objects, its exits' sparkles, the button strip and the bar.
+        shown = ShowsPicture(x, *hall, {{30, 400}, {560, 300}, {700, 600}}, 4, last);
+    }
+    EXPECT_TRUE(shown) << last;
 
     kill(child, SIGTERM);
     int status = 0;

@@ -1,0 +1,254 @@
+#pragma once
+// The whole game on the platform's headless backend: the real program folder, the game's
+// process-wide objects and application, run through the program's own loop on the headless
+// clock and driven by injected input, with its save and settings folders below a folder of its
+// own.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/ResourceNameRegistry.h"
+#include "engine/condition/CQGConditionCompiler.h"
+#include "engine/display/CQGDisplay.h"
+#include "engine/runtime/CQGApp.h"
+#include "engine/runtime/CQGAppNames.h"
+#include "engine/runtime/CQGGameWnd.h"
+#include "engine/runtime/CQGProcessObjects.h"
+#include "engine/runtime/CQGSystemServices.h"
+#include "engine/runtime/CQGWnd.h"
+#include "engine/layers/CQGLayer.h"
+#include "game/content/CUserData.h"
+#include "game/content/CUserListData.h"
+#include "game/content/ObjectState.h"
+#include "game/screens/CBaseApp.h"
+#include "game/screens/CGameAdventureScreen.h"
+#include "platform/Headless.h"
+#include "platform/Paths.h"
+#include "platform/Platform.h"
+#include "platform/SingleInstance.h"
+#include "platform/StringTable.h"
+#include "platform/Window.h"
+
+namespace fs = std::filesystem;
+namespace headless = qg::platform::headless;
+
+inline const qg::platform::StringTableEntry kGameAppStrings[] = {
+    {64, "Mossbrook Manor"},
+    {65, "MossbrookManor"},
+    {103, "There was a problem loading the game.\n\nPlease re-install the game and try again."},
+};
+
+class GameAppFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = fs::temp_directory_path() / ("qg_e2e_" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        for (const char* sub : {"data", "config", "runtime"})
+            fs::create_directories(root / sub);
+        fs::permissions(root / "runtime", fs::perms::owner_all);
+        SaveEnv("XDG_DATA_HOME", root / "data");
+        SaveEnv("XDG_CONFIG_HOME", root / "config");
+        SaveEnv("XDG_RUNTIME_DIR", root / "runtime");
+        BootPlatform();
+    }
+    // The platform and the game's services as a fresh start of the program finds them.
+    void BootPlatform()
+    {
+        ASSERT_TRUE(qg::platform::Init(qg::platform::Backend::Headless));
+        ResetSystemServices();
+        SystemServices().executablePath = [] {
+            return CQGString(qg::platform::ToEnginePath(QG_PROGRAM_DIR "/mossbrook").c_str());
+        };
+        qg::platform::SetStringTable(kGameAppStrings, std::size(kGameAppStrings));
+        g_appNames = CQGAppNames{};
+        g_settings = CQGSettingsValues{};
+        g_registryDefaultsForced = false;
+        SetCommandLine(CQGString("mossbrook"));
+        InstallGameServices();
+        CQGConditionCompiler::Install();
+    }
+    void TearDown() override
+    {
+        // A test that failed half-way leaves the program running.
+        if (game && g_app && g_engineRunning)
+            g_app->Shutdown();
+        game.reset();
+        StopPlatform();
+        for (auto& [name, value] : saved) {
+            if (value.empty())
+                unsetenv(name.c_str());
+            else
+                setenv(name.c_str(), value.c_str(), 1);
+        }
+        fs::remove_all(root);
+    }
+    void StopPlatform()
+    {
+        qg::platform::ReleaseInstanceLock();
+        qg::platform::Shutdown();
+        ResetSystemServices();
+        g_appNames = CQGAppNames{};
+    }
+    void SaveEnv(const std::string& name, const fs::path& value)
+    {
+        const char* old = std::getenv(name.c_str());
+        saved.emplace_back(name, old ? old : "");
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+
+    // The program's loop for ms of the headless clock; false once the program has quit.
+    bool Pump(int ms)
+    {
+        for (int t = 0; t < ms; t += 10) {
+            headless::AdvanceTime(10);
+            QGMessageRecord msg;
+            while (SystemServices().peekMessage(msg)) {
+                if (msg.message == WM_QUIT)
+                    return false;
+                CQGWnd::WindowProc(msg.window, msg.message, msg.wParam, msg.lParam);
+            }
+            if (g_engineRunning) {
+                ProcessDeferredMessages();
+                g_app->m_engine.Tick();
+            }
+        }
+        return true;
+    }
+    // The pointer to a point of the game window: the backend's pointer, which the engine reads
+    // back while it drags, and the move message.
+    void MovePointer(int x, int y)
+    {
+        const QGWindowHandle window = g_app->m_gameWnd->m_hwnd;
+        qg::platform::Point screen{x, y};
+        qg::platform::ClientToScreen(window, screen);
+        headless::SetCursorPos(screen.x, screen.y);
+        headless::InjectMouseMove(window, x, y);
+    }
+    // Pressed at one point, moved to another in steps of a frame or two, released there.
+    void Drag(int fromX, int fromY, int toX, int toY)
+    {
+        const QGWindowHandle window = g_app->m_gameWnd->m_hwnd;
+        MovePointer(fromX, fromY);
+        Pump(50);
+        headless::InjectMouseButton(window, 1, true, fromX, fromY);
+        Pump(50);
+        for (int i = 1; i <= 10; ++i) {
+            MovePointer(fromX + (toX - fromX) * i / 10, fromY + (toY - fromY) * i / 10);
+            Pump(20);
+        }
+        headless::InjectMouseButton(window, 1, false, toX, toY);
+        Pump(100);
+    }
+    void Click(int x, int y)
+    {
+        const QGWindowHandle window = g_app->m_gameWnd->m_hwnd;
+        MovePointer(x, y);
+        Pump(50);
+        headless::InjectMouseButton(window, 1, true, x, y);
+        Pump(50);
+        headless::InjectMouseButton(window, 1, false, x, y);
+        Pump(100);
+    }
+    // A click on what shows at a logical point: while a hint zoom holds the view, the whole
+    // picture (dialogs over the scene too) is drawn through it.
+    void ClickShown(int x, int y)
+    {
+        CQGEngine& engine = g_app->m_engine;
+        if (!engine.GetDisplay()->IsViewTransformOn()) {
+            Click(x, y);
+            return;
+        }
+        const CQGVector2 shown = engine.GetViewMatrix().TransformPoint(static_cast<float>(x), static_cast<float>(y));
+        Click(static_cast<int>(shown.x + 0.5f), static_cast<int>(shown.y + 0.5f));
+    }
+    template <class Screen>
+    Screen* Top()
+    {
+        return dynamic_cast<Screen*>(g_app->m_engine.GetTopScreen());
+    }
+    // The program started as its entry point starts it, on to its main menu after the splash.
+    void StartGame()
+    {
+        MakeGame();
+        RunGame();
+    }
+    // The process-wide objects and the folders, before the program starts (a test may put
+    // players in place then).
+    void MakeGame()
+    {
+        CQGProcessHooks hooks;
+        AddGameProcessObjects(hooks);
+        game = std::make_unique<CQGProcessObjects>(std::move(hooks));
+        g_app->BuildNamesAndFolders();
+        ASSERT_TRUE(RegisterWindowClasses());
+    }
+    void RunGame()
+    {
+        ASSERT_TRUE(g_app->Init());
+        ASSERT_TRUE(Pump(12000));
+    }
+    // The close box, the program's exit with its saves, and its process-wide objects gone.
+    void CloseGame()
+    {
+        headless::InjectCloseBox(g_app->m_gameWnd->m_hwnd);
+        EXPECT_FALSE(Pump(5000));
+        g_app->Shutdown();
+        game.reset();
+    }
+    // The same program started again over the same folders.
+    void RestartGame()
+    {
+        CloseGame();
+        StopPlatform();
+        BootPlatform();
+        StartGame();
+    }
+    // The top screen once it is a Screen, within ms of the program's loop; null if it never is.
+    template <class Screen>
+    Screen* WaitFor(int ms = 3000)
+    {
+        for (int t = 0; t < ms; t += 50) {
+            if (auto* screen = Top<Screen>())
+                return screen;
+            Pump(50);
+        }
+        return Top<Screen>();
+    }
+    // A click on the middle of a widget of the layer, as it was drawn last (through a hint
+    // zoom that holds the view).
+    void Press(CQGLayer* layer, int32_t id)
+    {
+        ASSERT_NE(layer, nullptr);
+        CQGLayer* widget = layer->FindChild(id);
+        ASSERT_NE(widget, nullptr) << id;
+        const QGRect r = widget->GetDrawnRect();
+        ClickShown((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        Pump(500);
+    }
+    void Type(const char* text)
+    {
+        headless::InjectText(g_app->m_gameWnd->m_hwnd, text);
+        Pump(100);
+    }
+    void Key(int vk)
+    {
+        const QGWindowHandle window = g_app->m_gameWnd->m_hwnd;
+        headless::InjectKey(window, vk, true);
+        headless::InjectKey(window, vk, false);
+        Pump(100);
+    }
+
+    std::unique_ptr<CQGProcessObjects> game;
+
+    fs::path root;
+    std::vector<std::pair<std::string, std::string>> saved;
+};
+
