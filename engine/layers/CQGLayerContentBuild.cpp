@@ -222,6 +222,7 @@ void CQGLayerContent::BuildEffect(CQGLayer* layer, CQGLayerItemAnimationEffect* 
         }
         break;
     case EFFECT_CONTENT_TEXT:
+        e->m_contentKind = EFFECT_CONTENT_TEXT;
         e->m_font = r->font;
         e->m_lineHeight = r->lineHeight;
         e->m_contentHeight = r->font ? r->font->lineHeight : 0;

@@ -63,6 +63,13 @@ bool SaveProgress()
     return (scores == nullptr || scores->Save()) && saved;
 }
 
+bool SaveAfterPlay()
+{
+    if (CHighScoreData* scores = GetHighScores())
+        scores->AddStoryResult();
+    return SaveProgress();
+}
+
 bool MarkGameCompleted()
 {
     CUserListData* list = GetUserList();

@@ -35,6 +35,9 @@ bool QuitGame();
 // Writes the profile when the player list has a current player, and always the high scores.
 // False when a file could not be written.
 bool SaveProgress();
+// What leaving a scene saves: a finished story's result into the high scores, then
+// SaveProgress.
+bool SaveAfterPlay();
 // Marks the game completed in the player list and writes the list.
 bool MarkGameCompleted();
 // The partner address of the machine settings ("PartnerURL"), empty when there is none.

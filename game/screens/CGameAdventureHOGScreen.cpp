@@ -8,17 +8,15 @@
 #include "engine/runtime/CQGApp.h"
 #include "engine/runtime/CQGEngine.h"
 #include "engine/runtime/CQGSystemServices.h"
-#include "game/content/CHighScoreData.h"
 #include "game/content/CUserData.h"
-#include "game/content/CUserListData.h"
-#include "game/content/CXMLJournalData.h"
-#include "game/content/GameContent.h"
 #include "game/content/GameMessage.h"
 #include "game/content/HogSceneSave.h"
 #include "game/content/ObjectState.h"
 #include "game/content/ResourceIds.h"
 #include "game/content/SceneCodes.h"
 #include "game/screens/CAdventureMapScreen.h"
+#include "game/screens/CBaseApp.h"
+#include "game/screens/CCoinButton.h"
 #include "game/screens/CGameAdventureSceneAnimationsLayer.h"
 #include "game/screens/CGameAdventureSceneLayer.h"
 #include "game/screens/CGameAdventureScreen.h"
@@ -135,18 +133,7 @@ void CGameAdventureHOGScreen::ReturnToAdventure()
 
 void CGameAdventureHOGScreen::OnClose()
 {
-    CUserData* user = GetUserData();
-    if (user)
-        if (CHighScoreData* scores = GetHighScores()) {
-            const auto* journal = GetGameContent<CXMLJournalData>(kJournalDataPath);
-            const int32_t percent = journal ? journal->GetCompletionPercent(user->GetConditionContext()) : 0;
-            scores->AddStoryResult(*user, percent, QGTimeGetTime());
-        }
-    CUserListData* players = GetUserList();
-    if (user && players && players->GetCurrentUser() != -1)
-        user->Save();
-    if (CHighScoreData* scores = GetHighScores())
-        scores->Save();
+    SaveAfterPlay();
     if (!m_finished)
         WriteSceneSave();
 }

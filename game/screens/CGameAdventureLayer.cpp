@@ -577,18 +577,11 @@ void CGameAdventureLayer::Skip()
 
 bool CGameAdventureLayer::OnUpdate() { return m_puzzle && m_puzzle->OnUpdate(); }
 
-void CGameAdventureLayer::SaveAfterScene()
-{
-    if (CHighScoreData* scores = GetHighScores())
-        scores->AddStoryResult();
-    SaveProgress();
-}
+void CGameAdventureLayer::SaveAfterScene() { SaveAfterPlay(); }
 
 void CGameAdventureLayer::SaveAfterStory()
 {
-    if (CHighScoreData* scores = GetHighScores())
-        scores->AddStoryResult();
-    SaveProgress();
+    SaveAfterScene();
     MarkGameCompleted();
 }
 

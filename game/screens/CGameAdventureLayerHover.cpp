@@ -326,6 +326,11 @@ void CGameAdventureLayer::CloseZoomView()
         m_zoomOpenEffect->JumpToEnd();
     if (m_zoomOpenCorner && m_zoomOpenCorner->IsRunning())
         m_zoomOpenCorner->JumpToEnd();
+    // The open effect rests on its last pose (the picture, the dimmed screen) while the view is
+    // open; from here the close effect fades the picture out alone.
+    m_zoomOpenEffect->Stop();
+    if (m_zoomOpenCorner)
+        m_zoomOpenCorner->Stop();
     if (m_closeZoomButton)
         m_closeZoomButton->SetVisible(false);
     if (popup) {

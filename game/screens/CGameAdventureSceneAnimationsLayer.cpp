@@ -2,6 +2,7 @@
 
 #include "engine/layers/CQGButtonLayer.h"
 #include "game/content/CUserData.h"
+#include "game/screens/CCoinButton.h"
 #include "game/screens/CGameAdventureHOGScreen.h"
 #include "game/screens/CGameAdventureUIBottomLayer.h"
 #include "game/screens/CGameSceneLayer.h"

@@ -92,6 +92,8 @@ bool CGameAdventureSceneLayer::OnTimer(int timerId, int firingIndex, int paramet
     }
     if (timerId == kHogCoinHintTimer && zoom && m_scene && m_scene->HasCoin()) {
         const QGPoint focus = GetConstantPoint(PT_HOG_COIN_HINT);
+        // The click that ends this zoom goes on to the scene: the player can take the coin.
+        zoom->m_passClicks = true;
         zoom->ShowZoom(true, GetConstantString(STR_HOG_COIN_HINT), -1, kHintZoomScale, kHintZoomScale, false,
                        focus.x, focus.y);
         return true;

@@ -6,6 +6,7 @@
 #include "engine/layers/CQGButtonLayer.h"
 #include "engine/layers/CQGHost.h"
 #include "engine/runtime/CQGEngine.h"
+#include "game/screens/CCoinButton.h"
 #include "game/content/CUserData.h"
 #include "game/content/ResourceIds.h"
 #include "game/screens/CGameSceneLayer.h"
@@ -83,19 +84,28 @@ void CGameUIBottomLayer::OnActivate()
 std::unique_ptr<CQGButtonLayer> CGameUIBottomLayer::CreateButton(int widgetId, int imageId, int frameCount,
                                                                  int stripDirection)
 {
-    std::unique_ptr<CQGButtonLayer> button = CQGLayer::CreateButton(widgetId, imageId, frameCount, stripDirection);
-    if (widgetId == BTN_HINT)
-        m_coinButton = button.get();
-    return button;
+    if (widgetId != BTN_HINT)
+        return CQGLayer::CreateButton(widgetId, imageId, frameCount, stripDirection);
+    auto coin = std::make_unique<CCoinButton>(imageId, frameCount, stripDirection, true);
+    coin->m_id = widgetId;
+    m_coinButton = coin.get();
+    return coin;
 }
 
 void CGameUIBottomLayer::OnCreate()
 {
+    if (m_coinButton)
+        m_coinButton->InitCounter(-1, -3);
     if (CUserData* user = GetUserData())
         ShowHintCoins(user->GetHintCoins(), false);
 }
 
-void CGameUIBottomLayer::ShowHintCoins(int32_t coins, bool) { m_shownCoins = coins; }
+void CGameUIBottomLayer::ShowHintCoins(int32_t coins, bool animate)
+{
+    m_shownCoins = coins;
+    if (m_coinButton)
+        m_coinButton->SetCount(coins, animate);
+}
 
 void CGameUIBottomLayer::Draw() { m_drawnRect = kPanelRect; }
 

@@ -12,6 +12,7 @@
 
 class CGameSceneLayer;
 class CQGAnimationEffect;
+class CCoinButton;
 class CQGButtonLayer;
 
 // How one find-list entry reads.
@@ -53,7 +54,7 @@ public:
     CQGAnimationEffect* m_textEffects[kHogFindSlotCount] = {};
     CQGAnimationEffect* m_lineEffects[kHogFindSlotCount] = {};
     bool m_firstRedraw = true;
-    CQGButtonLayer* m_coinButton = nullptr; // a child of this layer
+    CCoinButton* m_coinButton = nullptr; // a child of this layer
     int32_t m_shownCoins = 0;
 
 private:

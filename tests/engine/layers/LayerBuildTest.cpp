@@ -228,6 +228,26 @@ TEST_F(LayerBuild, ChainedEffectsWaitForTheirMasterAndEnginesAreFoundByKind)
     EXPECT_EQ(layer->m_processors.GetHead()->item->m_type, FRAME_PROCESSOR_ANIMATION);
 }
 
+TEST_F(LayerBuild, TextAndNumberEffectsDrawTheirText)
+{
+    AddFont("F");
+    auto content = Read("<Layer>"
+                        "<AnimationSequence ID=\"SEQ\"><Frame Index=\"0\"/></AnimationSequence>"
+                        "<AnimationEffect ID=\"T\" AnimationSequence=\"SEQ\" Running=\"true\">"
+                        "<TextEffect FontID=\"F\" Display=\"\"/></AnimationEffect>"
+                        "<AnimationEffect ID=\"N\" AnimationSequence=\"SEQ\" Running=\"true\">"
+                        "<NumberTextEffect FontID=\"F\" Display=\"12\"/></AnimationEffect>"
+                        "</Layer>");
+    CQGLayer* layer = Build(*content);
+    auto effects = Processors<CQGAnimationEffect>(layer, FRAME_PROCESSOR_EFFECT);
+    ASSERT_EQ(effects.size(), 2u);
+    // A text given later by the game shows too: the kind comes from the file, not the text.
+    EXPECT_EQ(effects[0]->m_contentKind, EFFECT_CONTENT_TEXT);
+    effects[0]->SetText("Glove (2)");
+    EXPECT_EQ(effects[0]->m_contentKind, EFFECT_CONTENT_TEXT);
+    EXPECT_EQ(effects[1]->m_contentKind, EFFECT_CONTENT_NUMBER);
+}
+
 TEST_F(LayerBuild, ASecondLayerFromTheSameContentKeepsTheFirstLayersRadioButtons)
 {
     auto content = Read("<Layer><RadioButtonGroup ID=\"G\">"

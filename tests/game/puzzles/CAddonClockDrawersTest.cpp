@@ -162,8 +162,9 @@ TEST_F(ClockDrawers, TheHintIsTheHelpTextOnlyWhileThePuzzleIsInPlay)
         host.SetStateByName("BPG_DRW", c.cabinet);
         bool consumed = true;
         EXPECT_EQ(puzzle.Hint(0, consumed), c.answered);
-        if (c.answered)
+        if (c.answered) {
             EXPECT_FALSE(consumed);
+        }
     }
     ASSERT_EQ(host.m_help.size(), 1u);
     EXPECT_EQ(host.m_help[0].first, GetResourceId("BPG_STRING_PUZZLE_HELP"));

@@ -10,7 +10,6 @@
 namespace {
 
 std::string Wheel(int n) { return "PAB_COMDIGIT" + std::to_string(n) + "_MASK"; }
-std::string Value(int n) { return "PAB_COMDIGIT" + std::to_string(n) + "_VALUE"; }
 
 class Login : public testing::Test {
 protected:

@@ -5,20 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
 
 constexpr int kLeft = 422;
 constexpr int kTop = 254;
-
-std::string Entry(int k)
-{
-    char name[16];
-    std::snprintf(name, sizeof name, "SYD_%02d", k);
-    return name;
-}
 
 class SmallLogic : public testing::Test {
 protected:

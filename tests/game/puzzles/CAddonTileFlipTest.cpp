@@ -32,8 +32,9 @@ protected:
     void LayPattern()
     {
         for (int i = 0; i < CAddonTileFlip::kTiles; ++i)
-            if (CAddonTileFlip::kTargetBlack[i])
+            if (CAddonTileFlip::kTargetBlack[i]) {
                 EXPECT_TRUE(Click(i));
+            }
     }
 
     PuzzleTestHost host;

@@ -330,7 +330,8 @@ TEST_F(PuzzleScenes, TheCabinetTakesEachClockInItsOwnDrawer)
         // The clock is taken from the bar into the hand, then put down twice: on the closed
         // drawer, which opens and leaves it in the hand, and into the open drawer.
         screen->m_inventoryBar->AddHoldItem(Id(kClocks[n - 1]));
-        Frames(100);
+        // A release sooner than 300 ms after an item comes into the hand keeps it there.
+        Frames(400);
         TapObject(Numbered("BPG_DRWDRAWER%d_MASK", n).c_str());
         Frames(200);
         EXPECT_TRUE(cabinet->IsOpen(n - 1)) << n;
@@ -395,7 +396,7 @@ TEST_F(PuzzleScenes, TheWindowIsPaintedWithNoNeighboursAlike)
     EXPECT_EQ(State("WAF_1_MASK"), ACTIVE_PUZZLE); // no paint yet
     for (const char* paint : {"INV_REDPAINT", "INV_YELLOWPAINT", "INV_BLUEPAINT"}) {
         screen->m_inventoryBar->AddHoldItem(Id(paint));
-        Frames(100);
+        Frames(400); // past the click-versus-drag time
         Tap(600, 620);
         Frames(200);
         EXPECT_EQ(State(paint), UTILIZED) << paint;

@@ -1,8 +1,10 @@
 // The scene layer's hover, captions and zoom views.
 #include "AdventureSceneFixture.h"
+
 #include "engine/layers/CQGCursorKind.h"
 #include "game/content/EventAction.h"
 #include "game/content/ResourceIds.h"
+#include "game/screens/CAdventureZoomAniEffect.h"
 #include "game/screens/CHintTextAniEffect.h"
 
 namespace {
@@ -109,6 +111,7 @@ TEST_F(AdventureHover, ARoundFrameClosesOnItsTransparentCornerARectangularOneOnl
     OpenZoomScene(300, 300);
     OpenView();
     EXPECT_FALSE(layer->m_frameWide);
+    EXPECT_TRUE(layer->m_zoomOpenEffect->IsVisibleNow());
     const QGRect f = layer->m_frameRect;
     // Inside the picture: the press is a click on the view.
     Press(f.left + 150, f.top + 150);
@@ -121,6 +124,10 @@ TEST_F(AdventureHover, ARoundFrameClosesOnItsTransparentCornerARectangularOneOnl
     ASSERT_EQ(RaisedOf(EVENT_CLOSE_ZOOM).size(), 1u);
     EXPECT_EQ(RaisedOf(EVENT_CLOSE_ZOOM)[0].target, Id("TST_POCKETVIEW"));
     EXPECT_EQ(profile->GetState(Id("TST_POCKETVIEW")), INVISIBLE);
+    // The picture fades out and nothing of the view stays on the screen.
+    Frames(400);
+    EXPECT_FALSE(layer->m_zoomOpenEffect->IsVisibleNow());
+    EXPECT_FALSE(layer->m_zoomCloseEffect->IsVisibleNow());
 }
 
 TEST_F(AdventureHover, ARectangularFrameClosesOnlyOutside)

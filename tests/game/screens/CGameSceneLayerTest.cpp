@@ -2,6 +2,7 @@
 
 #include "HogScreenFixture.h"
 #include "engine/animation/CQGAnimationEffect.h"
+#include "game/screens/CCoinButton.h"
 
 namespace {
 
