@@ -584,7 +584,7 @@ TEST_F(PuzzleScenes, TheStarFigureIsDrawnInOneStroke)
     Enter("BPJ");
     ASSERT_NE(Puzzle<CAddonStarPathPuzzle>(), nullptr);
     screen->m_inventoryBar->AddHoldItem(Id("INV_STARCHART"));
-    Frames(100);
+    Frames(400); // past the click-versus-drag time
     TapObject("BPJ_FRAME");
     Frames(300);
     EXPECT_EQ(State("BPJ_CHART"), VISIBLE);
