@@ -1,17 +1,23 @@
 scene BPI "Wall Safe"
-# The safecracker's door: nineteen buttons and the open button, each pointing on to the next of a
-# path drawn afresh at every visit; a wrong press springs every button back.
+# The safecracker's door: nineteen buttons and the open button in four columns and five rows, each
+# pointing on to the next of a path drawn afresh at every visit; a wrong press springs every
+# button back.
 
 object BPI_BACK 0 0 look=backdrop
 for n in 1..19:
-    object BPI_BTN{n}_MASK {250 + 100 * ((n - 1) % 5)} {120 + 100 * ((n - 1) / 5)} size=80x80 mask state=ACTIVE_POINT
-    object BPI_BTN{n}UP {250 + 100 * ((n - 1) % 5)} {120 + 100 * ((n - 1) / 5)} size=80x80 look=button state=VISIBLE
-    object BPI_BTN{n}DOWN {250 + 100 * ((n - 1) % 5)} {120 + 100 * ((n - 1) / 5)} size=80x80 look=button pressed state=INVISIBLE
-object BPI_BTNOPEN_MASK 650 420 size=80x80 mask state=ACTIVE_POINT
-object BPI_BTNOPENUP 650 420 size=80x80 look=button state=VISIBLE
-object BPI_BTNOPENDOWN 650 420 size=80x80 look=button pressed state=INVISIBLE
-object BPI_CLOCK 470 560 size=80x80 look=digits state=INVISIBLE
+    object BPI_BTN{n}_MASK {312 + 100 * ((n - 1) % 4)} {90 + 110 * ((n - 1) / 4)} size=80x80 mask state=ACTIVE_POINT
+    object BPI_BTN{n}UP {312 + 100 * ((n - 1) % 4)} {90 + 110 * ((n - 1) / 4)} size=80x80 look=button state=VISIBLE
+    object BPI_BTN{n}DOWN {312 + 100 * ((n - 1) % 4)} {90 + 110 * ((n - 1) / 4)} size=80x80 look=button pressed state=INVISIBLE
+object BPI_BTNOPEN_MASK 612 530 size=80x80 mask state=ACTIVE_POINT
+object BPI_BTNOPENUP 612 530 size=80x80 look=button state=VISIBLE
+object BPI_BTNOPENDOWN 612 530 size=80x80 look=button pressed state=INVISIBLE
+object BPI_CLOCK 800 540 size=80x80 look=digits state=INVISIBLE
 addon Safecracker
+# A label is the distance followed by one of these.
+string BPI_STRING_UP " up"
+string BPI_STRING_DOWN " down"
+string BPI_STRING_LEFT " left"
+string BPI_STRING_RIGHT " right"
 exit DOWN BPG
 
 closeup BPI_SAFECRACKERPUZZLE_COMPLETE

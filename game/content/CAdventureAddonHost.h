@@ -8,6 +8,7 @@
 #include "engine/condition/CQGConditionContext.h"
 
 #include <cstdint>
+#include <vector>
 
 class CAdventureObject;
 class CQGImageText;
@@ -77,6 +78,9 @@ public:
     // The text of a string constant of the layer's content (global content first); null when
     // absent.
     virtual const char* GetConstantText(int32_t id) const = 0;
+    // The texts of a string-array constant of the layer's content (global content first);
+    // empty when absent.
+    virtual std::vector<CQGString> GetConstantTexts(int32_t id) const = 0;
     // A point constant of the layer's content (global content first); (0, 0) when absent.
     virtual QGPoint GetConstantPoint(int32_t id) const = 0;
     // A rectangle constant of the layer's content (global content first); all zero when absent.

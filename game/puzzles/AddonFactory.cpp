@@ -11,8 +11,12 @@
 #include "game/puzzles/CAddonNQueens.h"
 #include "game/puzzles/CAddonPhit.h"
 #include "game/puzzles/CAddonRotatingDiscs.h"
+#include "game/puzzles/CAddonSafecracker.h"
+#include "game/puzzles/CAddonScarabPuzzle.h"
 #include "game/puzzles/CAddonSmallLogic.h"
+#include "game/puzzles/CAddonStarPathPuzzle.h"
 #include "game/puzzles/CAddonTileFlip.h"
+#include "game/puzzles/CAddonUniquePuzzle.h"
 #include "game/puzzles/CAddonWirePuzzle.h"
 
 #include <strings.h>
@@ -23,22 +27,22 @@ template <class T> std::unique_ptr<CGameAdventureAddon> Make() { return std::mak
 
 struct AddonType {
     const char* name;
-    std::unique_ptr<CGameAdventureAddon> (*create)(); // null: not built yet
+    std::unique_ptr<CGameAdventureAddon> (*create)();
 };
 
 // The order decides nothing between distinct names but is kept as the scene files know it.
 constexpr AddonType kAddonTypes[] = {
     {"DividePuzzle", Make<CAddonDividePuzzle>},
-    {"ScarabPuzzle", nullptr},
-    {"StarPathPuzzle", nullptr},
-    {"UniquePuzzle", nullptr},
+    {"ScarabPuzzle", Make<CAddonScarabPuzzle>},
+    {"StarPathPuzzle", Make<CAddonStarPathPuzzle>},
+    {"UniquePuzzle", Make<CAddonUniquePuzzle>},
     {"WirePuzzle", Make<CAddonWirePuzzle>},
     {"Hieroglyph", Make<CAddonHieroglyph>},
     {"CoinFlip", Make<CAddonCoinFlip>},
-    {"Safecracker", nullptr},
     {"RotatingDiscs", Make<CAddonRotatingDiscs>},
     {"Phit", Make<CAddonPhit>},
     {"NQueens", Make<CAddonNQueens>},
+    {"Safecracker", Make<CAddonSafecracker>},
     {"ColoringPuzzle", Make<CAddonColoringPuzzle>},
     {"SmallLogic", Make<CAddonSmallLogic>},
     {"ClockDrawers", Make<CAddonClockDrawers>},
@@ -56,7 +60,7 @@ std::unique_ptr<CGameAdventureAddon> CreatePuzzleAddon(const char* type)
         return nullptr;
     for (const AddonType& entry : kAddonTypes) {
         if (strcasecmp(entry.name, type) == 0)
-            return entry.create ? entry.create() : nullptr;
+            return entry.create();
     }
     return nullptr;
 }

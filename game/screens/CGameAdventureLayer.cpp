@@ -13,6 +13,7 @@
 #include "engine/display/CQGDisplay.h"
 #include "engine/display/CQGImage.h"
 #include "engine/layers/CQGHost.h"
+#include "engine/layers/CQGLayerContent.h"
 #include "engine/layers/CQGScreen.h"
 #include "engine/sound/CQGSoundController.h"
 #include "game/content/CHighScoreData.h"
@@ -663,6 +664,12 @@ bool CGameAdventureLayer::GetImageSize(int32_t imageId, int& width, int& height)
     width = info.width;
     height = info.height;
     return info.width > 0 && info.height > 0;
+}
+
+std::vector<CQGString> CGameAdventureLayer::GetConstantTexts(int32_t id) const
+{
+    const auto* texts = m_content ? m_content->GetConstantCollectionAs<CQGLayerConstantStringArray>(true, id) : nullptr;
+    return texts ? texts->values : std::vector<CQGString>{};
 }
 
 CQGImageText* CGameAdventureLayer::GetFont(int32_t fontId)

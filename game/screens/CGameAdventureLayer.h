@@ -139,6 +139,7 @@ public:
     void EndDrag() override;
     CQGLayer* GetLayer() override { return this; }
     const char* GetConstantText(int32_t id) const override { return GetConstantString(id); }
+    std::vector<CQGString> GetConstantTexts(int32_t id) const override;
     QGPoint GetConstantPoint(int32_t id) const override { return CQGLayer::GetConstantPoint(id); }
     QGRect GetConstantRect(int32_t id) const override { return CQGLayer::GetConstantRect(id); }
     bool GetImageSize(int32_t imageId, int& width, int& height) override;

@@ -66,6 +66,7 @@ string STR_PUZZLE_HELP "Mark each cell."
 string SYD_STRING_TWO_LINES "One\\nTwo"
 point SYD_POINT_GRID 422 254
 rect SYD_RECT_BOARD 352 184 672 504
+strings SYD_SYMBOLS A "B c"
 picture SYD_REDX 18x18 look="flat:#c03020"
 picture SYD_GREENCHECK 18x18
 )"}}))
@@ -77,6 +78,9 @@ picture SYD_GREENCHECK 18x18
              R"(<String ID="SYD_STRING_TWO_LINES" Display="One&#10;Two"/>)",
              R"(<Constant ID="SYD_POINT_GRID" Type="POINT" x="422" y="254"/>)",
              R"(<Constant ID="SYD_RECT_BOARD" Type="RECT" Left="352" Top="184" Right="672" Bottom="504"/>)",
+             R"(<StringArray ID="SYD_SYMBOLS">)",
+             R"(<StringItem Display="A"/>)",
+             R"(<StringItem Display="B c"/>)",
              R"(<Image ID="SYD_REDX" Src="SYD_REDX.png"/>)",
              R"(<Image ID="SYD_GREENCHECK" Src="SYD_GREENCHECK.png"/>)",
          })
@@ -99,11 +103,13 @@ object SYD_BACK 0 0
 string SYD_ONLY_NAME
 point SYD_POINT 1
 rect SYD_RECT 1 2 3
+strings SYD_NO_TEXTS
 picture SYD_PIC 0x18
 )"}}));
     EXPECT_TRUE(HasProblem(compiler, "expected: string NAME"));
     EXPECT_TRUE(HasProblem(compiler, "expected: point NAME X Y"));
     EXPECT_TRUE(HasProblem(compiler, "expected: rect NAME LEFT TOP RIGHT BOTTOM"));
+    EXPECT_TRUE(HasProblem(compiler, "expected: strings NAME"));
     EXPECT_TRUE(HasProblem(compiler, "expected: picture NAME WIDTHxHEIGHT"));
 }
 

@@ -142,6 +142,13 @@ private:
             for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
                 text.replace(at, 2, "\n");
             m_xml.Leaf("String", {{"ID", words[0]}, {"Display", text}});
+        } else if (directive.keyword == "strings") {
+            if (words.size() < 2)
+                return Error(directive.where, "expected: strings NAME \"TEXT\"...");
+            m_xml.Open("StringArray", {{"ID", words[0]}});
+            for (size_t i = 1; i < words.size(); ++i)
+                m_xml.Leaf("StringItem", {{"Display", words[i]}});
+            m_xml.Close();
         } else if (directive.keyword == "point") {
             if (words.size() != 3)
                 return Error(directive.where, "expected: point NAME X Y");

@@ -13,8 +13,12 @@
 #include "game/puzzles/CAddonNQueens.h"
 #include "game/puzzles/CAddonPhit.h"
 #include "game/puzzles/CAddonRotatingDiscs.h"
+#include "game/puzzles/CAddonSafecracker.h"
+#include "game/puzzles/CAddonScarabPuzzle.h"
 #include "game/puzzles/CAddonSmallLogic.h"
+#include "game/puzzles/CAddonStarPathPuzzle.h"
 #include "game/puzzles/CAddonTileFlip.h"
+#include "game/puzzles/CAddonUniquePuzzle.h"
 #include "game/puzzles/CAddonWirePuzzle.h"
 
 #include <gtest/gtest.h>
@@ -42,9 +46,13 @@ TEST(AddonFactory, EachTypeMakesItsOwnPuzzle)
         const std::type_info& made;
     } cases[] = {
         {"DividePuzzle", typeid(CAddonDividePuzzle)},
+        {"ScarabPuzzle", typeid(CAddonScarabPuzzle)},
+        {"StarPathPuzzle", typeid(CAddonStarPathPuzzle)},
+        {"UniquePuzzle", typeid(CAddonUniquePuzzle)},
         {"WirePuzzle", typeid(CAddonWirePuzzle)},
         {"Hieroglyph", typeid(CAddonHieroglyph)},
         {"CoinFlip", typeid(CAddonCoinFlip)},
+        {"Safecracker", typeid(CAddonSafecracker)},
         {"ColoringPuzzle", typeid(CAddonColoringPuzzle)},
         {"SmallLogic", typeid(CAddonSmallLogic)},
         {"ClockDrawers", typeid(CAddonClockDrawers)},

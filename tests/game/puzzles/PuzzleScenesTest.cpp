@@ -10,13 +10,18 @@
 #include "game/puzzles/CAddonNQueens.h"
 #include "game/puzzles/CAddonPhit.h"
 #include "game/puzzles/CAddonRotatingDiscs.h"
+#include "game/puzzles/CAddonSafecracker.h"
+#include "game/puzzles/CAddonScarabPuzzle.h"
 #include "game/puzzles/CAddonSmallLogic.h"
+#include "game/puzzles/CAddonStarPathPuzzle.h"
 #include "game/puzzles/CAddonTileFlip.h"
+#include "game/puzzles/CAddonUniquePuzzle.h"
 #include "game/puzzles/CAddonWirePuzzle.h"
 #include "game/puzzles/CWordGrid.h"
 #include "game/screens/CGameAdventureUILayer.h"
 
 #include <cmath>
+#include <map>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -580,6 +585,195 @@ TEST_F(PuzzleScenes, TheRingsAreSkipped)
     Skip();
     EXPECT_EQ(State("SJC_DISCPUZZLE_COMPLETE"), STATE_TRUE);
     EXPECT_EQ(State("SJC_WOODPUZZLEPIECE1"), VISIBLE_ROTATE);
+// --- The wall safe.
+
+std::string SafeButton(int button, const char* part)
+{
+    return "BPI_BTN" + (button == CAddonSafecracker::kOpenButton ? std::string("OPEN") : std::to_string(button + 1)) +
+           part;
+}
+
+// The order of the buttons as a player reads it off the labels: from the one no label points
+// at, each label to the next.
+std::vector<int> ReadTheDoor(const CAddonSafecracker& safe)
+{
+    const int steps[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+    int target[20];
+    bool pointedAt[20] = {};
+    for (int b = 0; b < 19; ++b) {
+        const int d = safe.GetDirection(b), n = safe.GetDistance(b);
+        target[b] = (b % 4 + steps[d][0] * n) + 4 * (b / 4 + steps[d][1] * n);
+        pointedAt[target[b]] = true;
+    }
+    std::vector<int> order;
+    for (int b = 0; b < 19 && order.empty(); ++b)
+        if (!pointedAt[b])
+            order.push_back(b);
+    while (!order.empty() && order.size() < 20 && order.back() != CAddonSafecracker::kOpenButton)
+        order.push_back(target[order.back()]);
+    return order;
+}
+
+TEST_F(PuzzleScenes, TheSafeOpensToItsPathAndAWrongPressSpringsItBack)
+{
+    Enter("BPI");
+    auto* safe = Puzzle<CAddonSafecracker>();
+    ASSERT_NE(safe, nullptr);
+    EXPECT_TRUE(SkipShown());
+    // The open button first: every button is locked, then comes back up.
+    TapObject(SafeButton(CAddonSafecracker::kOpenButton, "_MASK").c_str());
+    EXPECT_EQ(State("BPI_BTN1_MASK"), INVISIBLE);
+    Frames(1500);
+    EXPECT_EQ(State("BPI_BTN1_MASK"), ACTIVE_POINT);
+    EXPECT_EQ(State("BPI_BTNOPENDOWN"), INVISIBLE);
+    const std::vector<int> order = ReadTheDoor(*safe);
+    ASSERT_EQ(order.size(), 20u);
+    EXPECT_EQ(std::vector<int>(safe->GetPath().begin(), safe->GetPath().end()), order);
+    for (int button : order) {
+        TapObject(SafeButton(button, "_MASK").c_str());
+        EXPECT_EQ(State(SafeButton(button, "DOWN").c_str()), VISIBLE) << button;
+    }
+    EXPECT_EQ(State("BPI_SAFECRACKERPUZZLE_COMPLETE"), STATE_TRUE);
+    EXPECT_FALSE(SkipShown());
+    Frames(1500);
+    EXPECT_EQ(State("BPI_CLOCK"), ACTIVE);
+    TapObject("BPI_CLOCK");
+    Frames(1500);
+    EXPECT_EQ(State("INV_DIGITALCLOCK"), INVENTORY);
+}
+
+TEST_F(PuzzleScenes, TheSafeIsSkipped)
+{
+    Enter("BPI");
+    Skip();
+    EXPECT_EQ(State("BPI_SAFECRACKERPUZZLE_COMPLETE"), STATE_TRUE);
+    EXPECT_EQ(State("BPI_BTNOPENDOWN"), VISIBLE);
+    EXPECT_EQ(State("BPI_CLOCK"), ACTIVE);
+}
+
+// --- The floor mosaic.
+
+TEST_F(PuzzleScenes, TheScarabsAreTurnedUntilEveryMarkerGlows)
+{
+    Enter("BMG");
+    ASSERT_NE(Puzzle<CAddonScarabPuzzle>(), nullptr);
+    EXPECT_TRUE(SkipShown());
+    const int turns[4] = {6, 4, 1, 3};
+    for (int k = 1; k <= 4; ++k)
+        for (int i = 0; i < turns[k - 1]; ++i) {
+            TapObject(Numbered("BMG_SQUARE0%d_MASK", k).c_str());
+            Frames(60);
+        }
+    EXPECT_EQ(State("BMG_SCARABPUZZLE_COMPLETED"), STATE_TRUE);
+    for (const char* glow : {"BMG_GLOW02", "BMG_GLOW03", "BMG_GLOW04", "BMG_GLOW05", "BMG_GLOW06", "BMG_GLOW07",
+                             "BMG_GLOW08", "BMG_GLOW09"})
+        EXPECT_EQ(State(glow), VISIBLE) << glow;
+    EXPECT_EQ(State("BMG_SQUARE01_MASK"), INVISIBLE); // no more turning, no more completions
+    EXPECT_FALSE(SkipShown());
+    Frames(500);
+    EXPECT_EQ(State("BMG_COMPARTMENT"), ACTIVE);
+    TapObject("BMG_COMPARTMENT");
+    Frames(1500);
+    EXPECT_EQ(State("INV_SUNDIAL"), INVENTORY);
+}
+
+TEST_F(PuzzleScenes, TheScarabsAreSkipped)
+{
+    Enter("BMG");
+    Skip();
+    EXPECT_EQ(State("BMG_SCARABPUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_EQ(State("BMG_SCARAB_PUZZLE01"), 8);
+    EXPECT_EQ(State("BMG_COMPARTMENT"), ACTIVE);
+}
+
+// --- The star chart.
+
+TEST_F(PuzzleScenes, TheStarFigureIsDrawnInOneStroke)
+{
+    Enter("BPJ");
+    ASSERT_NE(Puzzle<CAddonStarPathPuzzle>(), nullptr);
+    screen->m_inventoryBar->AddHoldItem(Id("INV_STARCHART"));
+    Frames(400); // past the click-versus-drag time
+    TapObject("BPJ_FRAME");
+    Frames(300);
+    EXPECT_EQ(State("BPJ_CHART"), VISIBLE);
+    EXPECT_EQ(State("BPJ_DOT1_MASK"), ACTIVE_POINT);
+    EXPECT_TRUE(SkipShown());
+    // A stroke that gets stuck at dot 1 starts over.
+    for (int dot : {1, 4, 2, 3, 5})
+        TapObject(Numbered("BPJ_DOT%d_MASK", dot).c_str());
+    EXPECT_EQ(State("BPJ_LINE5"), VISIBLE);
+    TapObject("BPJ_LINE2_MASK"); // back to 1 along its line
+    Frames(300);
+    EXPECT_EQ(State("BPJ_LINE5"), INVISIBLE);
+    EXPECT_EQ(State("BPJ_DOT14_MASK"), ACTIVE_POINT);
+    for (int dot : {14, 5, 1, 4, 2, 3, 5, 7, 9, 11, 13, 10, 12, 9, 14, 6, 8, 14, 15, 16, 19, 22, 15, 20, 17, 21, 18, 15})
+        TapObject(Numbered("BPJ_DOT%d_MASK", dot).c_str());
+    EXPECT_EQ(State("BPJ_STARPATHPUZZLE_COMPLETED"), STATE_TRUE);
+    for (int line = 1; line <= 27; ++line)
+        EXPECT_EQ(State(Numbered("BPJ_LINE%d", line).c_str()), VISIBLE) << line;
+    Frames(1500);
+    EXPECT_EQ(State("INV_HEARTGEAR"), INVENTORY);
+}
+
+TEST_F(PuzzleScenes, TheStarFigureIsSkipped)
+{
+    Set("BPJ_CHART", VISIBLE);
+    Enter("BPJ");
+    Skip();
+    EXPECT_EQ(State("BPJ_STARPATHPUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_EQ(State("BPJ_LINE27"), VISIBLE);
+    Frames(1500);
+    EXPECT_EQ(State("INV_HEARTGEAR"), INVENTORY);
+}
+
+// --- The symbol mosaic.
+
+TEST_F(PuzzleScenes, TheFiveSingleSymbolsAreMarked)
+{
+    Enter("SPE");
+    auto* mosaic = Puzzle<CAddonUniquePuzzle>();
+    ASSERT_NE(mosaic, nullptr);
+    ASSERT_TRUE(mosaic->IsDealt());
+    EXPECT_EQ(mosaic->GetSymbols().size(), 20u);
+    TapObject("SPE_SHEET");
+    EXPECT_EQ(State("SPE_GRID_MASK"), INVISIBLE);
+    // The symbols that occur once, found by counting the board.
+    std::map<int, int> counts;
+    for (int symbol : mosaic->GetBoard())
+        ++counts[symbol];
+    std::vector<int> singles;
+    for (int cell = 0; cell < 100; ++cell)
+        if (counts[mosaic->GetBoard()[cell]] == 1)
+            singles.push_back(cell);
+    ASSERT_EQ(singles.size(), 5u);
+    auto tapCell = [&](int cell) { Tap(CAddonUniquePuzzle::CentreX(cell / 10), CAddonUniquePuzzle::CentreY(cell % 10)); };
+    // A wrong mark, and the handle takes it away.
+    const int wrong = singles[0] == 0 ? 1 : 0;
+    tapCell(wrong);
+    EXPECT_TRUE(mosaic->IsMarked(wrong));
+    TapObject("SPE_HANDLE");
+    EXPECT_FALSE(mosaic->IsMarked(wrong));
+    for (int cell : singles)
+        tapCell(cell);
+    EXPECT_EQ(State("SPE_UNIQUEPUZZLE_COMPLETED"), STATE_TRUE);
+    EXPECT_EQ(State("SPE_GRID_MASK"), VISIBLE);
+    EXPECT_FALSE(SkipShown());
+    Frames(500);
+    TapObject("SPE_NICHE");
+    Frames(1500);
+    EXPECT_EQ(State("INV_WINDINGKEY"), INVENTORY);
+}
+
+TEST_F(PuzzleScenes, TheSymbolMosaicIsSkipped)
+{
+    Enter("SPE");
+    TapObject("SPE_SHEET");
+    Skip();
+    EXPECT_EQ(State("SPE_UNIQUEPUZZLE_COMPLETED"), STATE_TRUE);
+    ASSERT_NE(Puzzle<CAddonUniquePuzzle>(), nullptr);
+    EXPECT_TRUE(Puzzle<CAddonUniquePuzzle>()->IsSolved());
+    EXPECT_EQ(State("SPE_NICHE"), ACTIVE);
 }
 
 } // namespace

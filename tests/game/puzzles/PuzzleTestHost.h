@@ -103,6 +103,11 @@ public:
         auto it = m_texts.find(id);
         return it == m_texts.end() ? nullptr : it->second.c_str();
     }
+    std::vector<CQGString> GetConstantTexts(int32_t id) const override
+    {
+        auto it = m_textArrays.find(id);
+        return it == m_textArrays.end() ? std::vector<CQGString>{} : it->second;
+    }
     QGPoint GetConstantPoint(int32_t id) const override
     {
         auto it = m_points.find(id);
@@ -134,6 +139,7 @@ public:
     std::vector<std::pair<int32_t, bool>> m_help;
     std::vector<int32_t> m_sounds;
     std::map<int32_t, std::string> m_texts;
+    std::map<int32_t, std::vector<CQGString>> m_textArrays;
     std::map<int32_t, QGPoint> m_points;
     std::map<int32_t, QGRect> m_rects;
     std::map<int32_t, CQGConditionPosition> m_positions;
