@@ -585,6 +585,8 @@ TEST_F(PuzzleScenes, TheRingsAreSkipped)
     Skip();
     EXPECT_EQ(State("SJC_DISCPUZZLE_COMPLETE"), STATE_TRUE);
     EXPECT_EQ(State("SJC_WOODPUZZLEPIECE1"), VISIBLE_ROTATE);
+}
+
 // --- The wall safe.
 
 std::string SafeButton(int button, const char* part)
