@@ -8,15 +8,15 @@ object BMG_SQUARE01_MASK 592 224 size=80x80 mask state=ACTIVE_POINT
 object BMG_SQUARE02_MASK 432 304 size=80x80 mask state=ACTIVE_POINT
 object BMG_SQUARE03_MASK 512 384 size=80x80 mask state=ACTIVE_POINT
 object BMG_SQUARE04_MASK 352 464 size=80x80 mask state=ACTIVE_POINT
-# The scarab pictures by direction; each turntable is drawn over its own one.
-object BMG_SCARAB01 592 224 size=80x80 look=scarab text="↗" puzzle
-object BMG_SCARAB02 512 384 size=80x80 look=scarab text="↓" puzzle
-object BMG_SCARAB03 592 224 size=80x80 look=scarab text="↙" puzzle
-object BMG_SCARAB04 592 224 size=80x80 look=scarab text="→" puzzle
-object BMG_SCARAB05 432 304 size=80x80 look=scarab text="↑" puzzle
-object BMG_SCARAB06 352 464 size=80x80 look=scarab text="↖" puzzle
-object BMG_SCARAB07 592 224 size=80x80 look=scarab text="←" puzzle
-object BMG_SCARAB08 592 224 size=80x80 look=scarab text="↘" puzzle
+# The scarab pictures by direction, round as the turntables are; each turntable is drawn over its own one.
+object BMG_SCARAB01 592 224 size=80x80 look=dial text="↗" puzzle
+object BMG_SCARAB02 512 384 size=80x80 look=dial text="↓" puzzle
+object BMG_SCARAB03 592 224 size=80x80 look=dial text="↙" puzzle
+object BMG_SCARAB04 592 224 size=80x80 look=dial text="→" puzzle
+object BMG_SCARAB05 432 304 size=80x80 look=dial text="↑" puzzle
+object BMG_SCARAB06 352 464 size=80x80 look=dial text="↖" puzzle
+object BMG_SCARAB07 592 224 size=80x80 look=dial text="←" puzzle
+object BMG_SCARAB08 592 224 size=80x80 look=dial text="↘" puzzle
 # The twelve fixed scarabs.
 object BMG_FIXED00 352 224 size=80x80 look=scarab text="↓" state=VISIBLE
 object BMG_FIXED01 352 304 size=80x80 look=scarab text="↓" state=VISIBLE
@@ -47,7 +47,7 @@ object BMG_GLOW07 432 544 size=80x80 look=glow state=INVISIBLE
 object BMG_MARKER07 447 559 size=50x50 look=plaque text="1" state=VISIBLE
 object BMG_GLOW08 512 544 size=80x80 look=glow state=INVISIBLE
 object BMG_MARKER08 527 559 size=50x50 look=plaque text="2" state=VISIBLE
-object BMG_INSCRIPTION 360 60 size=300x60 look=plaque state=ACTIVE_INFO
+object BMG_INSCRIPTION 360 60 size=300x60 look=plaque text="Inscription" state=ACTIVE_INFO
 object BMG_COMPARTMENT 700 600 size=120x80 look=compartment state=INVISIBLE
 addon ScarabPuzzle
 string STR_PUZZLE_HELP "Turn the four loose scarabs. Each number tells how many scarabs point at it, near or far."

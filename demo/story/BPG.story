@@ -4,7 +4,7 @@ scene BPG "Clock Gallery"
 
 object BPG_BACK 0 0 look=backdrop
 object BPD_TABLEZOOM_MASK 120 480 size=200x120 mask state=ACTIVE_ZOOM
-object BPG_SKETCH 312 184 size=400x400 look=sketch state=INVISIBLE
+object BPG_SKETCH 312 184 size=400x400 look=sketch pattern=.X..X/XXX../XX.../.XXXX/X.X.. colour="#f0ece0:#202020" state=INVISIBLE
 object BPG_PAINTING 60 80 size=160x120 look=painting state=ACTIVE
 object BPG_GUIDE 860 560 size=70x50 look=brochure state=ACTIVE
 object BPG_HEARTWOOD 440 60 size=180x180 look=clockface state=INVISIBLE

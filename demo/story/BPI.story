@@ -6,11 +6,11 @@ scene BPI "Wall Safe"
 object BPI_BACK 0 0 look=backdrop
 for n in 1..19:
     object BPI_BTN{n}_MASK {312 + 100 * ((n - 1) % 4)} {90 + 110 * ((n - 1) / 4)} size=80x80 mask state=ACTIVE_POINT
-    object BPI_BTN{n}UP {312 + 100 * ((n - 1) % 4)} {90 + 110 * ((n - 1) / 4)} size=80x80 look=button state=VISIBLE
-    object BPI_BTN{n}DOWN {312 + 100 * ((n - 1) % 4)} {90 + 110 * ((n - 1) / 4)} size=80x80 look=button pressed state=INVISIBLE
+    object BPI_BTN{n}UP {312 + 100 * ((n - 1) % 4)} {90 + 110 * ((n - 1) / 4)} size=80x80 look=button text="" colour="#5a6478" state=VISIBLE
+    object BPI_BTN{n}DOWN {312 + 100 * ((n - 1) % 4)} {90 + 110 * ((n - 1) / 4)} size=80x80 look=button pressed text="" colour="#3a8a4a" state=INVISIBLE
 object BPI_BTNOPEN_MASK 612 530 size=80x80 mask state=ACTIVE_POINT
-object BPI_BTNOPENUP 612 530 size=80x80 look=button state=VISIBLE
-object BPI_BTNOPENDOWN 612 530 size=80x80 look=button pressed state=INVISIBLE
+object BPI_BTNOPENUP 612 530 size=80x80 look=button text="Open" colour="#a08030" state=VISIBLE
+object BPI_BTNOPENDOWN 612 530 size=80x80 look=button pressed text="Open" colour="#3a8a4a" state=INVISIBLE
 object BPI_CLOCK 800 540 size=80x80 look=digits state=INVISIBLE
 addon Safecracker
 # A label is the distance followed by one of these.

@@ -10,20 +10,20 @@ for n in 1..7:
     fx GTD_ANI_HEADSPIN{n} sprite
     fx GTD_ANI_TAILSPIN{n} sprite
     fx GTD_ANI_GLOWCOIN{n} effect
-object GTD_HEAD1 280 360 size=80x80 look=coin face=heads state=VISIBLE
-object GTD_HEAD2 370 360 size=80x80 look=coin face=heads state=INVISIBLE
-object GTD_HEAD3 460 360 size=80x80 look=coin face=heads state=VISIBLE
-object GTD_HEAD4 550 360 size=80x80 look=coin face=heads state=INVISIBLE
-object GTD_HEAD5 640 360 size=80x80 look=coin face=heads state=VISIBLE
-object GTD_HEAD6 730 360 size=80x80 look=coin face=heads state=INVISIBLE
-object GTD_HEAD7 820 360 size=80x80 look=coin face=heads state=VISIBLE
-object GTD_TAIL1 280 360 size=80x80 look=coin face=tails state=INVISIBLE
-object GTD_TAIL2 370 360 size=80x80 look=coin face=tails state=VISIBLE
-object GTD_TAIL3 460 360 size=80x80 look=coin face=tails state=INVISIBLE
-object GTD_TAIL4 550 360 size=80x80 look=coin face=tails state=VISIBLE
-object GTD_TAIL5 640 360 size=80x80 look=coin face=tails state=INVISIBLE
-object GTD_TAIL6 730 360 size=80x80 look=coin face=tails state=VISIBLE
-object GTD_TAIL7 820 360 size=80x80 look=coin face=tails state=INVISIBLE
+object GTD_HEAD1 280 360 size=80x80 look=coin face=heads text="Heads" colour="#d8b040" state=VISIBLE
+object GTD_HEAD2 370 360 size=80x80 look=coin face=heads text="Heads" colour="#d8b040" state=INVISIBLE
+object GTD_HEAD3 460 360 size=80x80 look=coin face=heads text="Heads" colour="#d8b040" state=VISIBLE
+object GTD_HEAD4 550 360 size=80x80 look=coin face=heads text="Heads" colour="#d8b040" state=INVISIBLE
+object GTD_HEAD5 640 360 size=80x80 look=coin face=heads text="Heads" colour="#d8b040" state=VISIBLE
+object GTD_HEAD6 730 360 size=80x80 look=coin face=heads text="Heads" colour="#d8b040" state=INVISIBLE
+object GTD_HEAD7 820 360 size=80x80 look=coin face=heads text="Heads" colour="#d8b040" state=VISIBLE
+object GTD_TAIL1 280 360 size=80x80 look=coin face=tails text="Tails" colour="#9aa4b0" state=INVISIBLE
+object GTD_TAIL2 370 360 size=80x80 look=coin face=tails text="Tails" colour="#9aa4b0" state=VISIBLE
+object GTD_TAIL3 460 360 size=80x80 look=coin face=tails text="Tails" colour="#9aa4b0" state=INVISIBLE
+object GTD_TAIL4 550 360 size=80x80 look=coin face=tails text="Tails" colour="#9aa4b0" state=VISIBLE
+object GTD_TAIL5 640 360 size=80x80 look=coin face=tails text="Tails" colour="#9aa4b0" state=INVISIBLE
+object GTD_TAIL6 730 360 size=80x80 look=coin face=tails text="Tails" colour="#9aa4b0" state=VISIBLE
+object GTD_TAIL7 820 360 size=80x80 look=coin face=tails text="Tails" colour="#9aa4b0" state=INVISIBLE
 object GTD_PAINT 460 520 size=60x80 look=paint colour=blue state=INVISIBLE
 addon CoinFlip
 string STR_PUZZLE_HELP "Mark five coins and they turn over together. Show every coin's tail."

@@ -5,11 +5,11 @@ scene OSA "Conservatory"
 object OSA_BACK 0 0 look=backdrop
 object OSA_FLOOR 300 520 size=400x150 look=tiles state=ACTIVE_ZOOM
 popup OSA_TIL h640 at=192,100:
-    object OSA_TILBACK 192 100 size=640x480 look=zoom state=VISIBLE
+    object OSA_TILBACK 192 100 size=640x480 look=zoom text="" state=VISIBLE
     object OSA_HOLLOW 452 280 size=120x100 look=hollow state=INVISIBLE
     for n in 0..24:
-        object OSA_T{n}_BLACK {262 + 100 * (n % 5)} {130 + 84 * (n / 5)} size=96x80 look=tile colour=black state=INVISIBLE
-        object OSA_T{n}_WHITE {262 + 100 * (n % 5)} {130 + 84 * (n / 5)} size=96x80 look=tile colour=white state=ACTIVE_POINT
+        object OSA_T{n}_BLACK {262 + 100 * (n % 5)} {130 + 84 * (n / 5)} size=96x80 look=tile text="" colour=black state=INVISIBLE
+        object OSA_T{n}_WHITE {262 + 100 * (n % 5)} {130 + 84 * (n / 5)} size=96x80 look=tile text="" colour=white state=ACTIVE_POINT
 object OSA_CATALOGUE 780 470 size=70x50 look=brochure state=ACTIVE
 addon TileFlip
 picture OSA_TILBLACKTILE 96x80 look="flat:#202020"

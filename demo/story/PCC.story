@@ -3,6 +3,8 @@ scene PCC "Block Tray"
 # the tray opens on the pocket watch.
 
 object PCC_BACK 0 0 look=backdrop
+# The tray the blocks fill.
+object PCC_TRAY 295 250 size=450x250 look=tray pattern=........./........./........./........./......... colour="#6a5038" state=VISIBLE
 # The pieces wait beside the tray, below the button bar; each picture is 50 px a cell plus 14, as the puzzle draws it,
 # and shows the piece's own cells.
 object PCC_BOX1 10 390 size=114x100 look=block cells=XX/XX state=ACTIVE_POSITION

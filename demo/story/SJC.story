@@ -7,6 +7,8 @@ object SJC_WOODPUZZLEPIECE1 312 184 size=400x400 pivot=200,200 look=ring state=V
 object SJC_WOODPUZZLEPIECE2 362 234 size=300x300 pivot=150,150 look=ring state=VISIBLE_ROTATE rot=130
 object SJC_WOODPUZZLEPIECE3 412 284 size=200x200 pivot=100,100 look=ring state=VISIBLE_ROTATE rot=250
 object SJC_WOODPUZZLEPIECE4 462 334 size=100x100 pivot=50,50 look=ring state=VISIBLE_ROTATE rot=310
+# Where the notches must meet.
+object SJC_MARK 496 154 size=32x28 look=plaque text="▼" state=VISIBLE
 object SJC_HINGE 100 300 size=80x80 look=hinge state=ACTIVE_PUZZLE
 fx SJC_ANI_STICK effect
 # The puzzle's own settling effect; it reports its end to the scene.

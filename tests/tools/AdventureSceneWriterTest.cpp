@@ -104,6 +104,43 @@ addon WirePuzzle
               std::string::npos);
 }
 
+// What a piece shows comes from its options: a wire its openings, a pattern its cells, a figure
+// its dots and lines, each handed to its look as the label; a glow and text="" carry no words.
+TEST_F(AdventureSceneWriterTest, APiecesOptionsChooseItsLookAndWhatItShows)
+{
+    StoryCompiler compiler;
+    ASSERT_TRUE(CompileStory(compiler, {{"story/BMB.story", R"(scene BMB "Hall"
+object BMB_BACK 0 0 look=backdrop
+object BMB_DOOR 100 200 size=80x160 look=box state=ACTIVE_PUZZLE
+object BMB_WIRE 0 0 size=82x82 look=wire wire=NE colour="#f0c040" puzzle
+object BMB_SKETCH 10 10 size=100x100 look=sketch pattern=.X/X. colour="#f0ece0:#202020" state=VISIBLE
+object BMB_CHART 10 10 size=200x100 look=chart figure="10,10-50,50 50,50,6" state=VISIBLE
+object BMB_HALO 10 10 size=40x40 look=glow state=INVISIBLE
+object BMB_BUTTON 10 10 size=40x40 look=button text="" state=VISIBLE
+object BMB_PLAQUE 10 10 size=40x40 look=plaque text="3" state=VISIBLE
+)"}},
+                             kStory))
+        << Problems(compiler);
+    struct Case {
+        const char* id;
+        const char* look;
+        const char* label;
+    } cases[] = {
+        {"BMB_WIRE", "wire:#f0c040", "NE"},
+        {"BMB_SKETCH", "pattern:#f0ece0:#202020", ".X/X."}, // not a card: the pattern is the picture
+        {"BMB_CHART", "figure", "10,10-50,50 50,50,6"},
+        {"BMB_HALO", "glow", ""},
+        {"BMB_BUTTON", "round", ""},
+        {"BMB_PLAQUE", "card", "3"},
+    };
+    for (const Case& c : cases) {
+        const StoryPicture* picture = compiler.Output().FindPicture(c.id);
+        ASSERT_NE(picture, nullptr) << c.id;
+        EXPECT_EQ(picture->look, c.look) << c.id;
+        EXPECT_EQ(picture->label, c.label) << c.id;
+    }
+}
+
 TEST_F(AdventureSceneWriterTest, ExitsMustLeadToSceneCodes)
 {
     struct Case {

@@ -88,6 +88,54 @@ TEST_F(DemoLooksTest, ZoomBackdropsLeaveTheClippedEdgesEmptyAndTheCircleRound)
     }
 }
 
+// The pieces that carry a puzzle's clue draw it from their label: a pattern's dark and light
+// cells and headings, a figure's lines and dots (a bowed line passing beside a dot on its
+// chord), a glow fading to clear, and a card left blank without a label.
+TEST_F(DemoLooksTest, CluePiecesDrawWhatTheirLabelsSay)
+{
+    ArtEntry pattern = Entry("pattern", 60, 40, "AX./-.X");
+    pattern.params = {"#f0f0f0", "#101010"};
+    const Canvas board = DrawArtEntry(pattern);
+    EXPECT_EQ(board.At(30, 10), (Colour{16, 16, 16, 255}));   // X: dark
+    EXPECT_EQ(board.At(50, 10), (Colour{240, 240, 240, 255})); // .: light
+    EXPECT_EQ(board.At(10, 30).a, 0);                          // -: no cell
+    EXPECT_EQ(board.At(50, 30), (Colour{16, 16, 16, 255}));
+    bool heading = false; // "A" is written in its cell, on clear
+    for (int y = 2; y < 18; ++y)
+        for (int x = 2; x < 18; ++x)
+            heading = heading || board.At(x, y).a > 0;
+    EXPECT_TRUE(heading);
+
+    ArtEntry figure = Entry("figure", 100, 100, "10,50-90,50 50,50,6 10,20~90,20 50,20,4");
+    figure.params = {"#00000000", "#ffffff"};
+    const Canvas chart = DrawArtEntry(figure);
+    EXPECT_EQ(chart.At(2, 2).a, 0);      // a clear ground stays clear
+    EXPECT_EQ(chart.At(25, 50).a, 255);  // on the straight line
+    EXPECT_EQ(chart.At(50, 50).a, 255);  // the dot
+    EXPECT_EQ(chart.At(25, 80).a, 0);
+    EXPECT_EQ(chart.At(30, 20).a, 0);    // the bowed line leaves the chord...
+    EXPECT_EQ(chart.At(50, 20).a, 255);  // ...where only the dot is drawn
+    EXPECT_GT(chart.At(50, 28).a, 200); // below it, bent by a fifth of its length
+    EXPECT_GT(chart.At(30, 26).a, 200);
+
+    const Canvas glow = DrawArtEntry(Entry("glow", 40, 40));
+    EXPECT_GT(glow.At(20, 20).a, 200);
+    EXPECT_EQ(glow.At(1, 1).a, 0);
+    EXPECT_LT(glow.At(20, 37).a, glow.At(20, 20).a);
+
+    // A blank card has nothing written on its middle; a short label is written large there.
+    const Canvas blank = DrawArtEntry(Entry("card", 100, 100, ""));
+    const Canvas three = DrawArtEntry(Entry("card", 100, 100, "3"));
+    int blankInk = 0, threeInk = 0;
+    for (int y = 30; y < 70; ++y)
+        for (int x = 30; x < 70; ++x) {
+            blankInk += blank.At(x, y).r < 150;
+            threeInk += three.At(x, y).r < 150;
+        }
+    EXPECT_EQ(blankInk, 0);
+    EXPECT_GT(threeInk, 100);
+}
+
 TEST_F(DemoLooksTest, ThePictureDependsOnItsIdLabelAndColoursAndOnNothingElse)
 {
     const Canvas a = DrawArtEntry(Entry("room", 200, 150, "Hall", "IMG_A"));

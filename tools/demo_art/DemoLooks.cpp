@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -124,7 +125,9 @@ void Object(Context& x, bool round)
     x.c.Fill(0, 0, x.c.Width(), x.c.Height(), outer, Flat(Darker(body, 0.5f)));
     x.c.Fill(0, 0, x.c.Width(), x.c.Height(), inner, Vertical(Lighter(body, 0.3f), Darker(body, 0.2f), x.h));
     x.c.Fill(0, 0, x.c.Width(), x.c.Height(), Ellipse(x.w * 0.36f, x.h * 0.28f, x.w * 0.2f, x.h * 0.1f), Flat({255, 255, 255, 70}));
-    x.Label(FontFace::SansBold, x.h / 2, static_cast<int>(std::min(x.h / 3, 18.0f)), kCream, {0, 0, 0, 150}, x.w - 8);
+    // A single symbol (an arrow, a letter) is what the piece shows, so it fills the piece.
+    const bool symbol = !x.e.label.empty() && (x.e.label.size() == 1 || (x.e.label.size() <= 4 && static_cast<unsigned char>(x.e.label[0]) >= 0xC0));
+    x.Label(FontFace::SansBold, x.h / 2, static_cast<int>(symbol ? x.h * 0.55f : std::min(x.h / 3, 18.0f)), kCream, {0, 0, 0, 150}, x.w - 8);
 }
 
 // A ring with a notch at twelve o'clock, so that a turn shows.
@@ -152,34 +155,122 @@ void OutlineLook(Context& x)
              Flat(colour));
 }
 
+// Splits a label at a separator: "X./XX" into its rows, "a b" into its words.
+std::vector<std::string> SplitLabel(const std::string& label, char separator)
+{
+    std::vector<std::string> parts;
+    for (size_t start = 0;;) {
+        const size_t at = label.find(separator, start);
+        parts.push_back(label.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos)
+            break;
+        start = at + 1;
+    }
+    return parts;
+}
+
+// One raised square cell: a dark rim and a lit face.
+void RaisedCell(Context& x, float left, float top, float right, float bottom, Colour body)
+{
+    x.c.Fill(0, 0, x.c.Width(), x.c.Height(), RoundRect(left, top, right, bottom, 3), Flat(Darker(body, 0.5f)));
+    x.c.Fill(0, 0, x.c.Width(), x.c.Height(), RoundRect(left + 2, top + 2, right - 2, bottom - 2, 2),
+             Vertical(Lighter(body, 0.3f), Darker(body, 0.2f), bottom - top));
+}
+
 // A piece of square cells, its shape given by the label: rows from the top separated by "/",
 // X a cell and anything else an empty place. The cells fill the height; 7 pixels stay free left
 // and right of them. Transparent around the cells, so that only the cells are hit.
 void CellsLook(Context& x)
 {
-    std::vector<std::string> rows;
-    for (size_t start = 0;;) {
-        const size_t slash = x.e.label.find('/', start);
-        rows.push_back(x.e.label.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-        if (slash == std::string::npos)
-            break;
-        start = slash + 1;
-    }
+    const std::vector<std::string> rows = SplitLabel(x.e.label, '/');
     size_t columns = 1;
     for (const std::string& row : rows)
         columns = std::max(columns, row.size());
     const float margin = 7, cw = (x.w - 2 * margin) / static_cast<float>(columns), ch = x.h / static_cast<float>(rows.size());
     const Colour body = x.Param(0, x.Chosen());
-    for (size_t m = 0; m < rows.size(); ++m) {
+    for (size_t m = 0; m < rows.size(); ++m)
+        for (size_t k = 0; k < rows[m].size(); ++k)
+            if (rows[m][k] == 'X') {
+                const float left = margin + cw * static_cast<float>(k), top = ch * static_cast<float>(m);
+                RaisedCell(x, left, top, left + cw, top + ch, body);
+            }
+}
+
+// A board or a drawn pattern of cells filling the picture: rows from the top separated by "/",
+// X a dark cell and "." a light one, each with a thin line around it; "-" or a blank is no cell
+// (transparent) and any other character is written in its place, a heading of a row or column.
+void PatternLook(Context& x)
+{
+    const std::vector<std::string> rows = SplitLabel(x.e.label, '/');
+    size_t columns = 1;
+    for (const std::string& row : rows)
+        columns = std::max(columns, row.size());
+    const float cw = x.w / static_cast<float>(columns), ch = x.h / static_cast<float>(rows.size());
+    const Colour light = x.Param(0, {236, 226, 200, 255}), dark = x.Param(1, {40, 34, 30, 255});
+    const Colour line = Darker(Mix(light, dark, 0.5f), 0.3f);
+    for (size_t m = 0; m < rows.size(); ++m)
         for (size_t k = 0; k < rows[m].size(); ++k) {
-            if (rows[m][k] != 'X')
+            const char cell = rows[m][k];
+            const float left = cw * static_cast<float>(k), top = ch * static_cast<float>(m);
+            if (cell == '-' || cell == ' ')
                 continue;
-            const float left = margin + cw * static_cast<float>(k), top = ch * static_cast<float>(m);
-            x.c.Fill(0, 0, x.c.Width(), x.c.Height(), RoundRect(left, top, left + cw, top + ch, 3), Flat(Darker(body, 0.5f)));
-            x.c.Fill(0, 0, x.c.Width(), x.c.Height(), RoundRect(left + 2, top + 2, left + cw - 2, top + ch - 2, 2),
-                     Vertical(Lighter(body, 0.3f), Darker(body, 0.2f), ch));
+            if (cell != 'X' && cell != '.') {
+                DrawTextCentred(x.c, std::string(1, cell), {FontFace::SansBold, static_cast<int>(std::min(cw, ch) * 0.8f), dark, {0, 0, 0, 0}, 1},
+                                left + cw / 2, top + ch / 2, static_cast<int>(cw));
+                continue;
+            }
+            x.c.Fill(0, 0, x.c.Width(), x.c.Height(), RoundRect(left, top, left + cw, top + ch, 0), Flat(line));
+            x.c.Fill(0, 0, x.c.Width(), x.c.Height(), RoundRect(left + 1, top + 1, left + cw - 1, top + ch - 1, 0),
+                     Flat(cell == 'X' ? dark : light));
         }
+}
+
+// A drawn figure: the label's words are dots "x,y,r", lines "x1,y1-x2,y2" and bowed lines
+// "x1,y1~x2,y2" in the picture's pixels, in the ink colour over the ground colour (a ground with no alpha leaves the picture
+// clear around the figure). Lines go under the dots.
+void FigureLook(Context& x)
+{
+    const Colour ground = x.Param(0, {28, 36, 64, 255}), ink = x.Param(1, {240, 222, 160, 255});
+    if (ground.a > 0) {
+        x.c.Fill(0, 0, x.c.Width(), x.c.Height(), RoundRect(0, 0, x.w, x.h, 4), Flat(Darker(ground, 0.4f)));
+        x.c.Fill(0, 0, x.c.Width(), x.c.Height(), RoundRect(3, 3, x.w - 3, x.h - 3, 3),
+                 Radial(x.w / 2, x.h / 2, std::max(x.w, x.h) * 0.7f, Lighter(ground, 0.2f), ground));
     }
+    std::vector<float> dots;
+    for (const std::string& word : SplitLabel(x.e.label, ' ')) {
+        float a = 0, b = 0, c = 0, d = 0;
+        char joint = 0;
+        if (std::sscanf(word.c_str(), "%f,%f%c%f,%f", &a, &b, &joint, &c, &d) == 5 && (joint == '-' || joint == '~')) {
+            // A bowed line ("~") bends to its left by a fifth of its length, so that lines along one
+            // row pass beside the dots between their ends instead of through them.
+            const float bow = joint == '~' ? 0.2f : 0.0f, mx = (a + c) / 2 - (d - b) * bow, my = (b + d) / 2 + (c - a) * bow;
+            Pt from{a, b};
+            for (int i = 1; i <= 12; ++i) {
+                const float t = static_cast<float>(i) / 12, u = 1 - t;
+                const Pt to{u * u * a + 2 * u * t * mx + t * t * c, u * u * b + 2 * u * t * my + t * t * d};
+                x.c.Fill(0, 0, x.c.Width(), x.c.Height(), Segment(from, to, 3), Flat(Darker(ink, 0.25f)));
+                from = to;
+            }
+        } else if (std::sscanf(word.c_str(), "%f,%f,%f", &a, &b, &c) == 3)
+            dots.insert(dots.end(), {a, b, c});
+    }
+    for (size_t i = 0; i + 2 < dots.size(); i += 3) {
+        x.c.Fill(0, 0, x.c.Width(), x.c.Height(), Circle(dots[i], dots[i + 1], dots[i + 2]), Flat(Darker(ink, 0.45f)));
+        x.c.Fill(0, 0, x.c.Width(), x.c.Height(), Circle(dots[i], dots[i + 1], std::max(dots[i + 2] - 2, 1.0f)),
+                 Radial(dots[i] - dots[i + 2] * 0.3f, dots[i + 1] - dots[i + 2] * 0.3f, dots[i + 2] * 2, Lighter(ink, 0.5f), ink));
+    }
+}
+
+// A soft halo that fades to clear at its edge: a light laid behind or over what it marks.
+void GlowLook(Context& x)
+{
+    const Colour colour = x.Param(0, {255, 236, 150, 255});
+    const float rx = x.w / 2, ry = x.h / 2;
+    x.c.PaintArea(0, 0, x.c.Width(), x.c.Height(), [&](float px, float py) {
+        const float dx = (px - rx) / rx, dy = (py - ry) / ry, d = std::sqrt(dx * dx + dy * dy);
+        const float a = d >= 1 ? 0 : (d < 0.55f ? 1.0f : (1 - d) / 0.45f);
+        return WithAlpha(colour, static_cast<uint8_t>(std::lround(a * 230)));
+    });
 }
 
 // A board tile with a wire from its middle to each edge its label names (N, E, S, W).
@@ -199,6 +290,10 @@ void WireLook(Context& x)
     x.c.Fill(0, 0, x.c.Width(), x.c.Height(), Circle(middle.x, middle.y, width * 0.9f), Flat(Lighter(wire, 0.2f)));
 }
 
+// Paper with a border. A card without a label is left blank (something is drawn over it); a
+// small card or a short label is written large across it (a number, a name); on a larger card
+// the label is a title with lines of writing under it, real ones where the label goes on after
+// "\n" (one line each), else strokes.
 void Card(Context& x)
 {
     const Colour paper = x.Param(0, {238, 224, 190, 255}), ink = x.Param(1, kInk);
@@ -207,6 +302,31 @@ void Card(Context& x)
     const float m = std::min(x.w, x.h) * 0.06f;
     x.c.Fill(0, 0, x.c.Width(), x.c.Height(), Minus(RoundRect(m, m, x.w - m, x.h - m, 2), RoundRect(m + 1.5f, m + 1.5f, x.w - m - 1.5f, x.h - m - 1.5f, 2)),
              Flat(WithAlpha(ink, 150)));
+    if (x.e.label.empty())
+        return;
+    std::vector<std::string> lines;
+    for (size_t start = 0;;) {
+        const size_t at = x.e.label.find("\\n", start);
+        lines.push_back(x.e.label.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos)
+            break;
+        start = at + 2;
+    }
+    const std::string& title = lines.front();
+    const int fit = static_cast<int>(x.w - m * 4);
+    if (lines.size() == 1 && (x.h < 130 || title.size() <= 3)) {
+        DrawTextCentred(x.c, title, {FontFace::SerifBold, static_cast<int>(std::min(x.h * 0.5f, 40.0f)), ink, {0, 0, 0, 0}, 1},
+                        x.w / 2, x.h / 2, std::max(fit, 8));
+        return;
+    }
+    if (lines.size() > 1) {
+        const float top = m * 2, step = (x.h - m * 4) / static_cast<float>(lines.size() + 1);
+        const int size = static_cast<int>(std::min(step * 0.62f, 22.0f));
+        DrawTextCentred(x.c, title, {FontFace::SerifBold, static_cast<int>(size * 1.2f), ink, {0, 0, 0, 0}, 1}, x.w / 2, top + step * 0.6f, fit);
+        for (size_t i = 1; i < lines.size(); ++i)
+            DrawTextCentred(x.c, lines[i], {FontFace::Serif, size, ink, {0, 0, 0, 0}, 1}, x.w / 2, top + step * (0.6f + i), fit);
+        return;
+    }
     // A few lines of "writing" under the title.
     for (int i = 0; i < 4; ++i) {
         const float y = x.h * (0.55f + 0.09f * i);
@@ -261,6 +381,12 @@ Canvas DrawArtEntry(const ArtEntry& e)
         CellsLook(x);
     else if (look == "wire")
         WireLook(x);
+    else if (look == "pattern")
+        PatternLook(x);
+    else if (look == "figure")
+        FigureLook(x);
+    else if (look == "glow")
+        GlowLook(x);
     else if (look == "card")
         Card(x);
     else if (look == "frame")

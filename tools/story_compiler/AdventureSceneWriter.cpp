@@ -12,7 +12,7 @@ namespace {
 const std::set<std::string> kCardLooks = {"letter", "postcard", "brochure", "plaque", "newspaper", "ticket", "sheet",
                                           "parchment", "sketch", "scroll", "chart", "map", "login", "bookmark"};
 const std::set<std::string> kFrameLooks = {"portrait", "painting", "frame", "window", "mirror", "screen"};
-const std::set<std::string> kRoundLooks = {"coin", "glow", "knob", "button", "dial", "marble", "globe", "compass",
+const std::set<std::string> kRoundLooks = {"coin", "knob", "plate", "button", "dial", "marble", "globe", "compass",
                                            "clockface", "bell", "shell", "star", "watch", "gear", "gears"};
 
 std::string Colour(const std::string& name)
@@ -59,8 +59,9 @@ bool ReadPairText(const std::string& text, std::string& a, std::string& b)
 
 std::string Label(const StoryObject& object, const std::string& look)
 {
-    if (const std::string text = Option(object.options, "text"); !text.empty())
-        return text;
+    // text="" leaves the picture without words.
+    if (auto text = object.options.find("text"); text != object.options.end())
+        return text->second;
     std::string label = look;
     if (!label.empty())
         label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
@@ -164,8 +165,15 @@ private:
             picture.look = "room";
             picture.label = m_scene.title;
         } else {
+            const std::string pattern = Option(object.options, "pattern"), figure = Option(object.options, "figure");
             if (zoomBackdrop)
                 picture.look = "zoom";
+            else if (!pattern.empty())
+                picture.look = "pattern";
+            else if (!figure.empty())
+                picture.look = "figure";
+            else if (look == "glow")
+                picture.look = "glow";
             else if (kCardLooks.count(look))
                 picture.look = "card";
             else if (kFrameLooks.count(look))
@@ -186,13 +194,17 @@ private:
                 picture.look = "object";
             if (!colour.empty())
                 picture.look += ":" + colour;
-            // A border or shade carries no words; a piece of cells carries its shape, a wire its
-            // openings.
+            // A border, shade or glow carries no words; a piece of cells carries its shape, a wire
+            // its openings, a pattern its cells and a figure its dots and lines.
             if (picture.look.rfind("cells", 0) == 0)
                 picture.label = Option(object.options, "cells");
             else if (look == "wire")
                 picture.label = Option(object.options, "wire");
-            else if (look != "border" && look != "shade")
+            else if (!pattern.empty())
+                picture.label = pattern;
+            else if (!figure.empty())
+                picture.label = figure;
+            else if (look != "border" && look != "shade" && look != "glow")
                 picture.label = Label(object, look);
         }
         m_output.AddPicture(picture);
