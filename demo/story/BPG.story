@@ -10,8 +10,10 @@ object BPG_GUIDE 860 560 size=70x50 look=brochure state=ACTIVE
 object BPG_HEARTWOOD 440 60 size=180x180 look=clockface state=INVISIBLE
 object BPG_DRAWERPUZZLE_MASK 380 300 size=300x340 mask state=ACTIVE_PUZZLE
 # The cabinet: shown once the puzzle starts, its drawers nested in it.
-object BPG_DRW 380 300 size=300x340 look=cabinet state=INVISIBLE:
+object BPG_DRW 380 300 size=300x340 look=cabinet text="" state=INVISIBLE:
     for n in 1..6:
+        # The closed drawer's front, numbered: the oldest clock goes in the first.
+        object BPG_DRWFRONT{n} {390 + 145 * ((n - 1) % 2)} {310 + 110 * ((n - 1) / 2)} size=140x100 look=drawer text={n} colour="#7a5030" state=VISIBLE
         object BPG_DRWDRAWER{n}_MASK {390 + 145 * ((n - 1) % 2)} {310 + 110 * ((n - 1) / 2)} size=140x100 mask state=ACTIVE_POINT
         object BPG_DRWOPENDRAWER{n} {390 + 145 * ((n - 1) % 2)} {320 + 110 * ((n - 1) / 2)} size=140x110 look=drawer state=INVISIBLE
         object BPG_DRWSUNDIALPLACED{n} {420 + 145 * ((n - 1) % 2)} {340 + 110 * ((n - 1) / 2)} size=70x60 look=sundial state=INVISIBLE

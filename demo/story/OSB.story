@@ -4,10 +4,11 @@ scene OSB "Library"
 
 object OSB_BACK 0 0 look=backdrop
 object OSB_WINDOW 120 80 size=200x260 look=window state=ACTIVE
-object OSB_STEAM787 150 140 size=140x80 look=steam state=INVISIBLE
+# The numbers the steam brings out on the glass: the lock's combination.
+object OSB_STEAM787 150 140 size=140x80 look=plaque text="2 5 8" colour="#dfe6ea:#3a4a58" state=INVISIBLE
 object OSB_DESK 520 400 size=260x160 look=desk state=ACTIVE_ZOOM
 popup OSB_COM h500 at=140,120:
-    object OSB_COMBACK 140 120 size=500x480 look=zoom state=VISIBLE
+    object OSB_COMBACK 140 120 size=500x480 look=zoom text="" state=VISIBLE
     object OSB_COMTUMBLER1 272 380 size=60x96 mask state=ACTIVE_POINT
     object OSB_COMTUMBLER2 353 380 size=60x96 mask state=ACTIVE_POINT
     object OSB_COMTUMBLER3 433 380 size=60x96 mask state=ACTIVE_POINT

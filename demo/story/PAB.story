@@ -8,7 +8,7 @@ object PAB_PORTRAIT 120 90 size=160x200 look=portrait state=INVISIBLE
 object PAB_COMPUTER 560 330 size=200x160 look=computer state=ACTIVE_ZOOM
 popup PAB_COM h640 at=60,130:
     object PAB_COMBACK 60 130 size=640x480 look=screen state=VISIBLE
-    object PAB_COMLOGINPAGE 100 160 size=560x420 look=login state=VISIBLE
+    object PAB_COMLOGINPAGE 100 160 size=560x420 look=login text="" state=VISIBLE
     for n in 1..4:
         object PAB_COMDIGIT{n}_MASK {230 + 70 * n} 330 size=60x80 mask state=ACTIVE_POINT
 object PAB_PHONOGRAPH 820 380 size=140x160 look=phonograph state=ACTIVE_TALK

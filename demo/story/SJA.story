@@ -5,7 +5,7 @@ scene SJA "Boathouse"
 object SJA_BACK 0 0 look=backdrop
 object SJA_KEYPAD 640 300 size=80x120 look=keypad state=ACTIVE_ZOOM
 popup SJA_PAD vert at=150,140:
-    object SJA_PADBACK 150 140 size=266x500 look=zoom state=VISIBLE
+    object SJA_PADBACK 150 140 size=266x500 look=zoom text="" state=VISIBLE
     for n in 1..3:
         object SJA_PADDIAL{n}B {214 + 38 * (n - 1)} 439 size=40x40 mask state=ACTIVE_POINT
 object SJA_LOCKER 760 260 size=140x260 look=locker state=INVISIBLE
