@@ -321,7 +321,10 @@ void Card(Context& x)
     }
     if (lines.size() > 1) {
         const float top = m * 2, step = (x.h - m * 4) / static_cast<float>(lines.size() + 1);
-        const int size = static_cast<int>(std::min(step * 0.62f, 22.0f));
+        // One size for every line of the text, the largest at which the longest fits.
+        int size = static_cast<int>(std::min(step * 0.62f, 22.0f));
+        for (size_t i = 1; i < lines.size(); ++i)
+            size = std::min(size, FitTextHeight(lines[i], FontFace::Serif, size, fit));
         DrawTextCentred(x.c, title, {FontFace::SerifBold, static_cast<int>(size * 1.2f), ink, {0, 0, 0, 0}, 1}, x.w / 2, top + step * 0.6f, fit);
         for (size_t i = 1; i < lines.size(); ++i)
             DrawTextCentred(x.c, lines[i], {FontFace::Serif, size, ink, {0, 0, 0, 0}, 1}, x.w / 2, top + step * (0.6f + i), fit);
