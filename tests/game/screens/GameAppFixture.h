@@ -51,10 +51,14 @@ inline const qg::platform::StringTableEntry kGameAppStrings[] = {
 
 class GameAppFixture : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { UseFolders(fs::temp_directory_path() / ("qg_e2e_" + std::to_string(::getpid())), true); }
+    // The save, settings and runtime folders below where (emptied first when fresh), then the
+    // platform booted over them.
+    void UseFolders(const fs::path& where, bool fresh)
     {
-        root = fs::temp_directory_path() / ("qg_e2e_" + std::to_string(::getpid()));
-        fs::remove_all(root);
+        root = where;
+        if (fresh)
+            fs::remove_all(root);
         for (const char* sub : {"data", "config", "runtime"})
             fs::create_directories(root / sub);
         fs::permissions(root / "runtime", fs::perms::owner_all);
@@ -89,7 +93,8 @@ protected:
             else
                 setenv(name.c_str(), value.c_str(), 1);
         }
-        fs::remove_all(root);
+        if (!keepFolders)
+            fs::remove_all(root);
     }
     void StopPlatform()
     {
@@ -105,11 +110,12 @@ protected:
         setenv(name.c_str(), value.c_str(), 1);
     }
 
-    // The program's loop for ms of the headless clock; false once the program has quit.
+    // The program's loop for ms of the headless clock, a frame at a time; false once the program
+    // has quit.
     bool Pump(int ms)
     {
-        for (int t = 0; t < ms; t += 10) {
-            headless::AdvanceTime(10);
+        for (int t = 0; t < ms; t += frameMs) {
+            headless::AdvanceTime(frameMs);
             QGMessageRecord msg;
             while (qg::platform::PeekMessage(msg)) {
                 if (msg.message == WM_QUIT)
@@ -162,13 +168,17 @@ protected:
     // picture (dialogs over the scene too) is drawn through it.
     void ClickShown(int x, int y)
     {
+        const QGPoint shown = ShownPoint(x, y);
+        Click(shown.x, shown.y);
+    }
+    // Where the window shows a logical point of the picture.
+    QGPoint ShownPoint(int x, int y) const
+    {
         CQGEngine& engine = g_app->m_engine;
-        if (!engine.GetDisplay()->IsViewTransformOn()) {
-            Click(x, y);
-            return;
-        }
+        if (!engine.GetDisplay()->IsViewTransformOn())
+            return QGPoint{x, y};
         const CQGVector2 shown = engine.GetViewMatrix().TransformPoint(static_cast<float>(x), static_cast<float>(y));
-        Click(static_cast<int>(shown.x + 0.5f), static_cast<int>(shown.y + 0.5f));
+        return QGPoint{static_cast<int>(shown.x + 0.5f), static_cast<int>(shown.y + 0.5f)};
     }
     template <class Screen>
     Screen* Top()
@@ -269,6 +279,8 @@ protected:
     std::unique_ptr<CQGProcessObjects> game;
 
     fs::path root;
+    bool keepFolders = false; // the folders outlive the test (a later test goes on from them)
+    int frameMs = 10;         // of the headless clock per turn of the program's loop
     std::vector<std::pair<std::string, std::string>> saved;
 };
 

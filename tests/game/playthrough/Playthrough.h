@@ -1,0 +1,460 @@
+#pragma once
+// The scripted playthrough's driver: the built program folder's game on the headless backend
+// (GameAppFixture), played only through the platform's input and the game clock, in named steps
+// of verbs and checks:
+//   verbs   ClickOn X, DragTo X to a point, DragBy X, TurnTo X to an angle, Use I on X, Wait N,
+//           FindAll (a hidden-object scene's find list, read as the player reads it);
+//   checks  ExpectScene C, ExpectHog C, ExpectHas I, ExpectState X S, ExpectFile F.
+// Game state is only read: to find where something is drawn, to learn the four random layouts
+// (through the puzzles' const accessors) and to check. A check that fails, or a verb that finds
+// nothing to act on, stops the test with the step's name and what it found; later steps do not
+// run.
+//
+// How the halves chain: both halves play over one fixed folder of the build tree
+// (QG_PLAYTHROUGH_DIR: the save, settings and runtime folders). The first half
+// (PlaythroughFirstHalf) empties it, plays from the main menu to the first save point and quits
+// the game, leaving the folder in place; ctest runs it as the setup of the fixture
+// "playthrough_first_half". The second half (PlaythroughSecondHalf) requires that fixture: it
+// starts the game again over the same folder and goes on from the saved state.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/animation/CQGAnimationEffect.h"
+#include "game/content/CAdventureObject.h"
+#include "game/content/CUserData.h"
+#include "game/content/CXMLGameScene.h"
+#include "game/content/GameFiles.h"
+#include "game/content/ObjectState.h"
+#include "game/puzzles/AddonFactory.h"
+#include "game/screens/CGameAdventureHOGScreen.h"
+#include "game/screens/CGameAdventureLayer.h"
+#include "game/screens/CGameAdventureSceneLayer.h"
+#include "game/screens/CGameAdventureScreen.h"
+#include "game/screens/CGameAdventureUIBottomLayer.h"
+#include "game/screens/CGameAdventureUILayer.h"
+#include "game/screens/CHintZoomLayer.h"
+#include "tests/game/puzzles/PointOnArc.h"
+#include "tests/game/screens/GameAppFixture.h"
+#include "tests/game/screens/HogScenePoints.h"
+
+// What a failed check or a verb with nothing to act on throws; Step reports it.
+struct StepFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// One entry of a hidden-object find list as it reads on the screen.
+struct FindListEntry {
+    std::string text; // as shown, "Glove (2)" for a shared name
+    std::string name; // without the count
+    bool struckOut = false;
+};
+
+class Playthrough : public GameAppFixture {
+protected:
+    // Both halves: the fixed folder (emptied for the first), kept after the test; the puzzles
+    // installed as the program installs them; frames of 15 ms.
+    void Begin(bool fresh)
+    {
+        keepFolders = true;
+        frameMs = 15;
+        UseFolders(fs::path(QG_PLAYTHROUGH_DIR), fresh);
+        InstallPuzzleAddons();
+    }
+
+    // --- Steps.
+
+    // Runs one named step unless an earlier one failed; a failure inside stops the playthrough.
+    void Step(const std::string& name, const std::function<void()>& body)
+    {
+        if (m_stopped)
+            return;
+        m_step = name;
+        try {
+            body();
+        } catch (const StepFailure& failure) {
+            m_stopped = true;
+            ADD_FAILURE() << "step \"" << name << "\": " << failure.what();
+            return;
+        }
+        if (HasFailure()) {
+            m_stopped = true;
+            ADD_FAILURE() << "step \"" << name << "\" failed (see above)";
+        }
+    }
+    [[noreturn]] static void Fail(const std::string& what) { throw StepFailure(what); }
+    bool Stopped() const { return m_stopped; }
+
+    // --- Time and waiting.
+
+    // N ms of 15 ms frames of the game clock.
+    void Wait(int ms)
+    {
+        if (!Pump(ms))
+            Fail("the game quit");
+    }
+    // Frames until done() holds, at most ms; false if it never does.
+    bool WaitUntil(const std::function<bool()>& done, int ms)
+    {
+        for (int t = 0; t < ms; t += frameMs) {
+            if (done())
+                return true;
+            if (!Pump(frameMs))
+                return false;
+        }
+        return done();
+    }
+
+    // --- Where things are.
+
+    CQGScreen* TopScreen() const { return g_app->m_engine.GetTopScreen(); }
+    CGameAdventureScreen* AdventureScreen() const { return dynamic_cast<CGameAdventureScreen*>(TopScreen()); }
+    CGameAdventureHOGScreen* HogScreen() const { return dynamic_cast<CGameAdventureHOGScreen*>(TopScreen()); }
+    static CUserData& Profile()
+    {
+        CUserData* user = GetUserData();
+        if (!user)
+            Fail("no profile");
+        return *user;
+    }
+    static int32_t Id(const std::string& name) { return GetResourceId(name.c_str()); }
+
+    // A scene object of the adventure screen on top (zoom views included), or null.
+    CAdventureObject* SceneObject(const std::string& name) const
+    {
+        CGameAdventureScreen* screen = AdventureScreen();
+        return screen && screen->m_sceneLayer ? screen->m_sceneLayer->FindObject(Id(name)) : nullptr;
+    }
+    // Shown to the player: drawn, or a mask that takes clicks, in an open zoom view (if any).
+    static bool IsShown(const CAdventureObject& object)
+    {
+        if (object.IsVisible())
+            return true;
+        return object.m_mask && object.IsActive() &&
+               (!object.m_parentPopup || object.m_parentPopup->m_state == VISIBLE) && object.IsParentVisible();
+    }
+    // A widget of the top screen's layers (searched through their children) that is shown.
+    CQGLayer* Widget(const std::string& name) const
+    {
+        CQGScreen* screen = TopScreen();
+        const int32_t id = Id(name);
+        if (!screen || id == -1)
+            return nullptr;
+        std::function<CQGLayer*(CQGLayer&)> search = [&](CQGLayer& layer) -> CQGLayer* {
+            for (const std::unique_ptr<CQGLayer>& child : layer.m_children) {
+                if (child->m_id == id && child->IsShown())
+                    return child.get();
+                if (CQGLayer* found = search(*child))
+                    return found;
+            }
+            return nullptr;
+        };
+        for (const std::unique_ptr<CQGLayer>& layer : screen->m_layers)
+            if (CQGLayer* found = search(*layer))
+                return found;
+        return nullptr;
+    }
+    // The logical point a click on X goes to: the centre of the scene object's rectangle as drawn,
+    // else the centre of the widget as drawn last.
+    QGPoint CentreOf(const std::string& name) const
+    {
+        if (CAdventureObject* object = SceneObject(name)) {
+            if (!IsShown(*object))
+                Fail(name + " is not shown (state " + StateText(Profile().GetState(object->m_id)) + ")");
+            QGRect r{};
+            object->GetScreenRect(r);
+            return QGPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        }
+        if (CQGLayer* widget = Widget(name)) {
+            const QGRect r = widget->GetDrawnRect();
+            return QGPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        }
+        Fail("no " + name + " on the screen on top (" + TopScreenText() + ")");
+    }
+
+    // --- Verbs.
+
+    // `click X`: the centre of X as drawn (through a hint zoom that holds the view).
+    void ClickOn(const std::string& name)
+    {
+        const QGPoint p = CentreOf(name);
+        ClickAt(p.x, p.y);
+    }
+    // A click at a logical point of the picture.
+    void ClickAt(int x, int y)
+    {
+        ClickShown(x, y);
+        if (!g_engineRunning)
+            Fail("the game quit");
+    }
+    // `drag X to P`: pressed on X, moved there, released after 350 ms.
+    void DragTo(const std::string& name, int x, int y)
+    {
+        const QGPoint from = CentreOf(name);
+        DragAlong(from, [&](float f) {
+            return QGPoint{from.x + static_cast<int>(std::lround((x - from.x) * f)),
+                           from.y + static_cast<int>(std::lround((y - from.y) * f))};
+        });
+    }
+    void DragBy(const std::string& name, int dx, int dy)
+    {
+        const QGPoint from = CentreOf(name);
+        DragTo(name, from.x + dx, from.y + dy);
+    }
+    // `turn X to A`: pressed on X, moved along the arc about its pivot until its angle (degrees,
+    // clockwise from twelve o'clock) is A, released after 350 ms. The arc's radius is the
+    // distance from the pivot to X's middle unless given (a ring turned on its band).
+    void TurnTo(const std::string& name, float angle, float radius = 0)
+    {
+        CAdventureObject* object = SceneObject(name);
+        if (!object || !IsShown(*object))
+            Fail(name + " is not shown to turn");
+        const float cx = static_cast<float>(object->m_rect.left) + object->m_pivot.x;
+        const float cy = static_cast<float>(object->m_rect.top) + object->m_pivot.y;
+        // The unturned middle's bearing from the pivot, then where it is now.
+        const float mx = (object->m_rect.left + object->m_rect.right) / 2.0f - cx;
+        const float my = (object->m_rect.top + object->m_rect.bottom) / 2.0f - cy;
+        const float bearing = std::atan2(mx, -my) * 180.0f / 3.14159265f;
+        if (radius <= 0)
+            radius = std::sqrt(mx * mx + my * my);
+        if (radius < 4)
+            Fail(name + " turns about its middle: give the radius to turn it by");
+        const float from = object->GetAngle();
+        float turn = angle - from;
+        while (turn > 180)
+            turn -= 360;
+        while (turn < -180)
+            turn += 360;
+        const int px = static_cast<int>(std::lround(cx)), py = static_cast<int>(std::lround(cy));
+        DragAlong(PointOnArc(px, py, radius, bearing + from),
+                  [&](float f) { return PointOnArc(px, py, radius, bearing + from + turn * f); });
+    }
+    // `use I on X`: I's slot in the inventory bar pressed, the pointer moved onto X, released
+    // after 350 ms. X is a scene object's name, or a point with UseAt.
+    void Use(const std::string& item, const std::string& target)
+    {
+        const QGPoint from = SlotPoint(item);
+        const QGPoint to = CentreOf(target);
+        UseFrom(from, to);
+    }
+    void UseAt(const std::string& item, int x, int y) { UseFrom(SlotPoint(item), QGPoint{x, y}); }
+
+    // The screen point of the item's icon in the bar: the pointer is moved down to bring the bar
+    // up, and the bar scrolled with its arrows until the icon shows.
+    QGPoint SlotPoint(const std::string& item)
+    {
+        CGameAdventureScreen* screen = AdventureScreen();
+        if (!screen || !screen->m_inventoryBar)
+            Fail("no inventory bar to take " + item + " from (" + TopScreenText() + ")");
+        CGameAdventureUILayer& bar = *screen->m_inventoryBar;
+        const int slot = bar.FindSlot(Id(item));
+        if (slot == -1)
+            Fail(item + " is not in the bar");
+        MovePointer(512, 735);
+        if (!WaitUntil([&] { return bar.m_currentTop == bar.m_shownTop; }, 2000))
+            Fail("the inventory bar does not come up");
+        for (int i = 0; i < 100; ++i) {
+            const int shown = bar.m_slots[size_t(slot)].position - bar.m_scroll;
+            if (shown >= 0 && shown < 10)
+                break;
+            ClickOn(shown < 0 ? "BTN_LEFTARROW" : "BTN_RIGHTARROW");
+            Wait(300);
+        }
+        const QGRect& icon = bar.m_slots[size_t(slot)].iconRect;
+        const QGPoint origin = bar.GetScreenPosition();
+        return QGPoint{origin.x + (icon.left + icon.right) / 2, origin.y + (icon.top + icon.bottom) / 2};
+    }
+
+    // --- Hidden-object scenes.
+
+    // The find list as the panel shows it.
+    std::vector<FindListEntry> FindList() const
+    {
+        std::vector<FindListEntry> list;
+        CGameAdventureHOGScreen* screen = HogScreen();
+        if (!screen || !screen->m_bottomLayer)
+            return list;
+        for (int i = 0; i < kHogFindSlotCount; ++i) {
+            CQGAnimationEffect* text = screen->m_bottomLayer->m_textEffects[i];
+            CQGAnimationEffect* line = screen->m_bottomLayer->m_lineEffects[i];
+            if (!text || text->m_text.GetLength() == 0)
+                continue;
+            FindListEntry entry;
+            entry.text = text->m_text.c_str();
+            entry.name = entry.text;
+            if (const size_t open = entry.name.rfind(" ("); open != std::string::npos && entry.name.back() == ')')
+                entry.name.erase(open);
+            entry.struckOut = line && line->m_started;
+            list.push_back(entry);
+        }
+        return list;
+    }
+    // The scene's visible objects that bear a name of the list (outside popups), each clicked
+    // where the scene takes the click; true when one was.
+    bool FindObjectsNamed(const std::string& name)
+    {
+        CGameAdventureHOGScreen* screen = HogScreen();
+        if (!screen)
+            Fail("no hidden-object screen to find " + name + " in (" + TopScreenText() + ")");
+        CGameAdventureSceneLayer& layer = *screen->m_sceneLayer;
+        CXMLGameScene& scene = *layer.m_scene;
+        bool clicked = false;
+        for (int i = 0; i < scene.GetObjectCount(); ++i) {
+            CSceneObject* object = scene.GetObjectAt(i);
+            if (!object->m_visible || object->IsInPopup() || name != object->m_displayName.c_str())
+                continue;
+            if (const std::optional<QGPoint> p = PointTakenBy(layer, scene, *object)) {
+                ClickAt(p->x, p->y);
+                Wait(150);
+                clicked = true;
+            }
+        }
+        return clicked;
+    }
+    // Every entry of the list found, entry by entry, as long as the screen is on top;
+    // between finds, betweenFinds() may deal with what comes up (a coin, a dialog).
+    void FindAll(const std::function<void()>& betweenFinds = nullptr)
+    {
+        for (int round = 0; round < 30 && HogScreen(); ++round) {
+            bool any = false;
+            for (const FindListEntry& entry : FindList()) {
+                if (entry.struckOut || !HogScreen())
+                    continue;
+                any |= FindObjectsNamed(entry.name);
+                if (betweenFinds)
+                    betweenFinds();
+            }
+            if (!any)
+                break;
+        }
+        for (const FindListEntry& entry : FindList())
+            if (!entry.struckOut && HogScreen())
+                Fail("\"" + entry.text + "\" is still on the find list and nothing of that name takes a click");
+    }
+
+    // --- Checks.
+
+    // `scene C`: C's adventure screen is on top (within ms).
+    void ExpectScene(const std::string& code, int ms = 5000)
+    {
+        if (!WaitUntil([&] { return AdventureScreen() && code == AdventureScreen()->GetSceneCode().c_str(); }, ms))
+            Fail("scene is " + TopScreenText() + ", want " + code);
+    }
+    // `hog C`: C's hidden-object screen is on top (within ms).
+    void ExpectHog(const std::string& code, int ms = 5000)
+    {
+        if (!WaitUntil([&] { return HogScreen() && code == HogScreen()->m_sceneName.c_str(); }, ms))
+            Fail("screen is " + TopScreenText() + ", want hidden-object scene " + code);
+    }
+    // `has I`: INVENTORY in the profile and in the bar of the scene on top.
+    void ExpectHas(const std::string& item, int count = 0)
+    {
+        const int32_t state = Profile().GetState(Id(item));
+        if (state != INVENTORY)
+            Fail("state " + item + " is " + StateText(state) + ", want INVENTORY");
+        CGameAdventureScreen* screen = AdventureScreen();
+        if (!screen || !screen->m_inventoryBar)
+            Fail("no inventory bar to find " + item + " in (" + TopScreenText() + ")");
+        const int slot = screen->m_inventoryBar->FindSlot(Id(item));
+        if (slot == -1)
+            Fail(item + " is not in the bar");
+        const int held = screen->m_inventoryBar->m_slots[size_t(slot)].count;
+        if (count > 0 && held != count)
+            Fail(item + " is in the bar " + std::to_string(held) + " times, want " + std::to_string(count));
+    }
+    // `state X S`: S is a state name (TRUE, VISIBLE ...) or a number.
+    void ExpectState(const std::string& name, const std::string& want)
+    {
+        const int32_t value = Profile().GetState(Id(name));
+        const int32_t expected = IsObjectStateName(want.c_str()) ? ParseObjectState(want.c_str()) : std::atoi(want.c_str());
+        if (value != expected)
+            Fail("state " + name + " is " + StateText(value) + ", want " + want);
+    }
+    // `file F`: F in the save folder, "<n>" standing for the current profile's number.
+    void ExpectFile(const std::string& name, bool present = true)
+    {
+        const fs::path path = SaveFile(name);
+        if (fs::exists(path) != present)
+            Fail("file " + path.filename().string() + (present ? " is missing" : " is still there"));
+    }
+    fs::path SaveFile(std::string name) const
+    {
+        if (const size_t n = name.find("<n>"); n != std::string::npos)
+            name.replace(n, 3, std::to_string(Profile().GetProfileNumber()));
+        return fs::path(GetSaveFolder().c_str()) / name;
+    }
+
+    // --- Texts for reports.
+
+    static std::string StateText(int32_t value)
+    {
+        const char* named = GetObjectStateName(value);
+        return named && *named ? named : std::to_string(value);
+    }
+    std::string TopScreenText() const
+    {
+        CQGScreen* screen = TopScreen();
+        if (!screen)
+            return "no screen";
+        if (auto* adventure = dynamic_cast<CGameAdventureScreen*>(screen))
+            return std::string("adventure scene ") + adventure->GetSceneCode().c_str();
+        if (auto* hog = dynamic_cast<CGameAdventureHOGScreen*>(screen))
+            return std::string("hidden-object scene ") + hog->m_sceneName.c_str();
+        const char* type = typeid(*screen).name();
+        // The class name out of the mangled one ("12CMenuScreen").
+        while (*type >= '0' && *type <= '9')
+            ++type;
+        return type;
+    }
+
+private:
+    // Pressed at from, moved along path(f) for f in (0, 1] in steps, released at its end 350 ms
+    // after the press.
+    void DragAlong(QGPoint from, const std::function<QGPoint(float)>& path)
+    {
+        const QGWindowHandle window = g_app->m_gameWnd->m_hwnd;
+        const QGPoint start = ShownPoint(from.x, from.y);
+        MovePointer(start.x, start.y);
+        Wait(30);
+        headless::InjectMouseButton(window, 1, true, start.x, start.y);
+        Wait(15);
+        constexpr int kSteps = 10;
+        QGPoint at = start;
+        for (int i = 1; i <= kSteps; ++i) {
+            const QGPoint next = path(static_cast<float>(i) / kSteps);
+            at = ShownPoint(next.x, next.y);
+            MovePointer(at.x, at.y);
+            Wait(30);
+        }
+        Wait(45);
+        headless::InjectMouseButton(window, 1, false, at.x, at.y);
+        Wait(300);
+    }
+    void UseFrom(QGPoint from, QGPoint to)
+    {
+        DragAlong(from, [&](float f) {
+            return QGPoint{from.x + static_cast<int>(std::lround((to.x - from.x) * f)),
+                           from.y + static_cast<int>(std::lround((to.y - from.y) * f))};
+        });
+    }
+    std::string m_step;
+    bool m_stopped = false;
+};
+
+class PlaythroughFirstHalf : public Playthrough {
+protected:
+    void SetUp() override { Begin(true); }
+};
+
+class PlaythroughSecondHalf : public Playthrough {
+protected:
+    void SetUp() override { Begin(false); }
+};
