@@ -30,6 +30,7 @@
 
 #include "engine/animation/CQGAnimationEffect.h"
 #include "game/content/CAdventureObject.h"
+#include "game/content/CXMLAdventure.h"
 #include "game/content/CUserData.h"
 #include "game/content/CXMLGameScene.h"
 #include "game/content/GameFiles.h"
@@ -246,6 +247,41 @@ protected:
         UseFrom(from, to);
     }
     void UseAt(const std::string& item, int x, int y) { UseFrom(SlotPoint(item), QGPoint{x, y}); }
+
+    // An open exit of the adventure scene on top clicked where it takes the click (no object
+    // over it): by its destination code, or by its direction ("LEFT", "UP", "DOWN", "PUZZLE" ...).
+    void ClickExit(const std::string& where)
+    {
+        CGameAdventureScreen* screen = AdventureScreen();
+        if (!screen || !screen->m_sceneLayer || !screen->m_sceneLayer->m_scene)
+            Fail("no adventure scene to leave by " + where + " (" + TopScreenText() + ")");
+        CGameAdventureLayer& layer = *screen->m_sceneLayer;
+        static const char* const kDirections[] = {"LEFT",      "UP",         "RIGHT",    "DOWN",
+                                                  "LEFT_UP",   "LEFT_DOWN",  "RIGHT_UP", "RIGHT_DOWN",
+                                                  "ZOOM",      "PUZZLE"};
+        for (const auto& exit : layer.m_scene->GetNavigations()) {
+            const bool byDirection = where == kDirections[exit->m_direction];
+            if (!exit->m_enabled || (!byDirection && where != exit->m_destination.c_str()))
+                continue;
+            // From the middle outwards, the first point of the exit that no object covers.
+            const QGRect& r = exit->m_rect;
+            const QGPoint middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+            for (int reach = 0; reach < 1024; reach += 6)
+                for (int dy = -reach; dy <= reach; dy += 6)
+                    for (int dx = -reach; dx <= reach; dx += 6) {
+                        if (std::abs(dx) != reach && std::abs(dy) != reach)
+                            continue;
+                        const int x = middle.x + dx, y = middle.y + dy;
+                        if (x < r.left || x >= r.right || y < r.top || y >= r.bottom)
+                            continue;
+                        if (layer.m_scene->FindNavigationAt(x, y) == exit.get() && !layer.FindObjectAt(x, y)) {
+                            ClickAt(x, y);
+                            return;
+                        }
+                    }
+        }
+        Fail("no open exit " + where + " in " + TopScreenText());
+    }
 
     // The screen point of the item's icon in the bar: the pointer is moved down to bring the bar
     // up, and the bar scrolled with its arrows until the icon shows.
