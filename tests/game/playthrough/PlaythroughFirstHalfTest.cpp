@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "engine/layers/CQGLayerContent.h"
+#include "engine/animation/CQGParticleEngine.h"
 #include "game/content/CXMLGoals.h"
 #include "game/content/ResourceIds.h"
 #include "game/screens/CAdventureMapLayer.h"
