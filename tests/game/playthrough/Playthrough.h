@@ -18,6 +18,7 @@
 // starts the game again over the same folder and goes on from the saved state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -181,6 +182,14 @@ protected:
         Fail("no " + name + " on the screen on top (" + TopScreenText() + ")");
     }
 
+    // The puzzle of the adventure scene on top, read only (to learn its layout); null without.
+    template <class T>
+    const T* Puzzle() const
+    {
+        CGameAdventureScreen* screen = AdventureScreen();
+        return screen && screen->m_sceneLayer ? dynamic_cast<const T*>(screen->m_sceneLayer->m_puzzle.get()) : nullptr;
+    }
+
     // --- Verbs.
 
     // `click X`: the centre of X as drawn (through a hint zoom that holds the view).
@@ -200,9 +209,15 @@ protected:
     void DragTo(const std::string& name, int x, int y)
     {
         const QGPoint from = CentreOf(name);
+        DragPoints(from, QGPoint{x, y});
+    }
+    // A drag from one logical point to another, for what is taken by a part of it (a block by
+    // one of its cells).
+    void DragPoints(QGPoint from, QGPoint to)
+    {
         DragAlong(from, [&](float f) {
-            return QGPoint{from.x + static_cast<int>(std::lround((x - from.x) * f)),
-                           from.y + static_cast<int>(std::lround((y - from.y) * f))};
+            return QGPoint{from.x + static_cast<int>(std::lround((to.x - from.x) * f)),
+                           from.y + static_cast<int>(std::lround((to.y - from.y) * f))};
         });
     }
     void DragBy(const std::string& name, int dx, int dy)
@@ -263,22 +278,25 @@ protected:
             const bool byDirection = where == kDirections[exit->m_direction];
             if (!exit->m_enabled || (!byDirection && where != exit->m_destination.c_str()))
                 continue;
-            // From the middle outwards, the first point of the exit that no object covers.
+            // From the middle outwards, the first point of the exit that no object covers; points
+            // over the inventory bar's strip only when the exit has no other.
             const QGRect& r = exit->m_rect;
             const QGPoint middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-            for (int reach = 0; reach < 1024; reach += 6)
-                for (int dy = -reach; dy <= reach; dy += 6)
-                    for (int dx = -reach; dx <= reach; dx += 6) {
-                        if (std::abs(dx) != reach && std::abs(dy) != reach)
-                            continue;
-                        const int x = middle.x + dx, y = middle.y + dy;
-                        if (x < r.left || x >= r.right || y < r.top || y >= r.bottom)
-                            continue;
-                        if (layer.m_scene->FindNavigationAt(x, y) == exit.get() && !layer.FindObjectAt(x, y)) {
-                            ClickAt(x, y);
-                            return;
-                        }
-                    }
+            std::vector<QGPoint> points;
+            for (int y = r.top + 2; y < r.bottom; y += 6)
+                for (int x = r.left + 2; x < r.right; x += 6)
+                    if (x >= 0 && x < 1024 && y >= 0 && y < 768 && !IsInBottomCorner(x, y))
+                        points.push_back(QGPoint{x, y});
+            const auto cost = [&](const QGPoint& p) {
+                const int dx = p.x - middle.x, dy = p.y - middle.y;
+                return (p.y >= 640 ? 1 << 24 : 0) + dx * dx + dy * dy;
+            };
+            std::stable_sort(points.begin(), points.end(), [&](const QGPoint& a, const QGPoint& b) { return cost(a) < cost(b); });
+            for (const QGPoint& p : points)
+                if (layer.m_scene->FindNavigationAt(p.x, p.y) == exit.get() && !layer.FindObjectAt(p.x, p.y)) {
+                    ClickAt(p.x, p.y);
+                    return;
+                }
         }
         Fail("no open exit " + where + " in " + TopScreenText());
     }
@@ -474,13 +492,7 @@ private:
         headless::InjectMouseButton(window, 1, false, at.x, at.y);
         Wait(300);
     }
-    void UseFrom(QGPoint from, QGPoint to)
-    {
-        DragAlong(from, [&](float f) {
-            return QGPoint{from.x + static_cast<int>(std::lround((to.x - from.x) * f)),
-                           from.y + static_cast<int>(std::lround((to.y - from.y) * f))};
-        });
-    }
+    void UseFrom(QGPoint from, QGPoint to) { DragPoints(from, to); }
     std::string m_step;
     bool m_stopped = false;
 };

@@ -19,7 +19,14 @@
 #include "game/screens/CJournalElementLayer.h"
 #include "game/screens/CMenuLayer.h"
 #include "game/screens/CMenuScreen.h"
+#include "game/screens/CObjectInfoDlg.h"
 #include "game/screens/CUserNameDlg.h"
+#include "game/puzzles/CAddonNQueens.h"
+#include "game/puzzles/CAddonPhit.h"
+#include "game/puzzles/CAddonUniquePuzzle.h"
+#include "game/puzzles/CAddonWirePuzzle.h"
+#include "game/puzzles/CPipeBoard.h"
+#include "game/puzzles/CPipePiece.h"
 
 namespace {
 
@@ -258,7 +265,223 @@ TEST_F(FirstHalf, FromTheMainMenuToTheStudy)
         ExpectFile("<n>.usr");
     });
 
-    Step("Quit at the first save point", [&] { CloseGame(); });
+    Step("BMH: four fuses in the holder", [&] {
+        ClickExit("BMH");
+        ExpectScene("BMH");
+        Wait(1000);
+        Use("INV_FUSE", "BMH_FUSEHOLDER");
+        ExpectState("BMH_FUSE1", "VISIBLE");
+        for (int n = 2; n <= 4; ++n) {
+            if (AdventureScreen()->m_sceneLayer->GetHeldItem() != Id("INV_FUSE"))
+                Fail("no fuse in the hand for fuse " + std::to_string(n));
+            ClickOn("BMH_FUSEHOLDER");
+            Wait(300);
+            ExpectState("BMH_FUSE" + std::to_string(n), "VISIBLE");
+        }
+        if (AdventureScreen()->m_sceneLayer->GetHeldItem() != -1)
+            Fail("the hand still holds something after the fourth fuse");
+        ClickOn("BMH_SWITCHOFF");
+    });
+    Step("BMH: solve the board", [&] {
+        const auto* wires = Puzzle<CAddonWirePuzzle>();
+        if (!wires || !wires->GetBoard())
+            Fail("the fuse box has no wire board");
+        const CPipeBoard& board = *wires->GetBoard();
+        const auto& path = board.GetSolutionPath();
+        const auto& rotations = board.GetSolutionRotations();
+        for (size_t i = 0; i < path.size() && i < rotations.size(); ++i) {
+            const auto [column, row] = path[i];
+            for (int turns = 0; turns < 4 && board.GetPiece(column, row)->m_rotation != rotations[i]; ++turns) {
+                ClickAt(CAddonWirePuzzle::kLeft + CAddonWirePuzzle::kCell * column + CAddonWirePuzzle::kCell / 2,
+                        CAddonWirePuzzle::kTop + CAddonWirePuzzle::kCell * row + CAddonWirePuzzle::kCell / 2);
+            }
+        }
+        Wait(500);
+        ExpectState("BMH_WIREPUZZLE_COMPLETED", "TRUE");
+        if (AdventureScreen()->m_buttonLayer->IsSkipShown())
+            Fail("the skip button still shows");
+        ClickExit("DOWN");
+        ExpectScene("BMB");
+    });
+
+    Step("BMG: the scarabs", [&] {
+        ClickExit("BMG");
+        ExpectScene("BMG");
+        Wait(1000);
+        ClickOn("BMG_INSCRIPTION");
+        auto* help = dynamic_cast<CQGAnimationEffect*>(AdventureScreen()->m_sceneLayer->FindFrameProcessor(ANI_PUZZLE_HELP));
+        if (!help || !help->IsRunning())
+            Fail("the puzzle help does not show");
+        Wait(500);
+        const int turns[4] = {6, 4, 1, 3};
+        for (int k = 1; k <= 4; ++k)
+            for (int i = 0; i < turns[k - 1]; ++i)
+                ClickOn("BMG_SQUARE0" + std::to_string(k) + "_MASK");
+        ExpectState("BMG_SCARABPUZZLE_COMPLETED", "TRUE");
+        Wait(500);
+        ClickOn("BMG_COMPARTMENT");
+        Wait(1500);
+        ExpectHas("INV_SUNDIAL");
+        ClickExit("DOWN");
+        ExpectScene("BMB");
+    });
+    Step("BMB: the telegram", [&] {
+        Wait(1000);
+        ClickOn("BMB_TELEGRAM");
+        CloseJournalItem();
+        ExpectState("BMB_TELEGRAM_READ", "TRUE");
+    });
+
+    Step("BPG: up the stairs, the sketch, painting and guide", [&] {
+        ClickExit("UP");
+        ExpectScene("BPG");
+        Wait(1500);
+        ExpectState("WAE_GOAL_FIND_STOPS", "TRUE");
+        ClickOn("BPD_TABLEZOOM_MASK");
+        CloseJournalItem();
+        ClickOn("BPG_SKETCH");
+        Wait(300);
+        ExpectState("BPG_SKETCH", "INVISIBLE");
+        ClickOn("BPG_PAINTING");
+        CloseJournalItem();
+        ClickOn("BPG_GUIDE");
+        CloseJournalItem();
+        ExpectState("BPG_GUIDE_TAKEN", "TRUE");
+    });
+    Step("BPE: a paid hint, the info dialog, the portrait", [&] {
+        ClickExit("BPE");
+        ExpectHog("BPE");
+        Wait(2500);
+        const int coins = Profile().GetHintCoins();
+        if (coins < 1)
+            Fail("no hint coin to spend in the storeroom");
+        ClickOn("BTN_HINT");
+        Wait(2000);
+        ExpectCoins(coins - 1);
+        FindAll([&] {
+            if (auto* info = Top<CObjectInfoDlg>()) {
+                Wait(500);
+                Press(info->m_layer, BTN_OK);
+                Wait(500);
+            }
+        });
+        ExpectScene("BPG", 10000);
+        Wait(2500);
+        ExpectHas("INV_PORTRAIT");
+    });
+    Step("SPE: the single symbols", [&] {
+        ClickExit("SPE");
+        ExpectScene("SPE");
+        Wait(1000);
+        ClickOn("SPE_SHEET");
+        ExpectState("SPE_GRID_MASK", "INVISIBLE");
+        const auto* mosaic = Puzzle<CAddonUniquePuzzle>();
+        if (!mosaic || !mosaic->IsDealt())
+            Fail("the mosaic is not dealt");
+        std::map<int, int> counts;
+        for (int symbol : mosaic->GetBoard())
+            ++counts[symbol];
+        for (int cell = 0; cell < CAddonUniquePuzzle::kCells; ++cell)
+            if (counts[mosaic->GetBoard()[cell]] == 1)
+                ClickAt(CAddonUniquePuzzle::CentreX(cell / 10), CAddonUniquePuzzle::CentreY(cell % 10));
+        ExpectState("SPE_UNIQUEPUZZLE_COMPLETED", "TRUE");
+        Wait(500);
+        ClickOn("SPE_NICHE");
+        Wait(1500);
+        ExpectHas("INV_WINDINGKEY");
+        ClickExit("DOWN");
+        ExpectScene("BPG");
+    });
+
+    Step("PAB: the portrait hung", [&] {
+        ClickExit("DOWN");
+        ExpectScene("BMB");
+        ClickExit("LEFT");
+        ExpectScene("PAB");
+        Wait(1500);
+        Use("INV_PORTRAIT", "PAB_PAINTINGEMPTY");
+        ExpectState("PAB_PAINTINGEMPTY", "INVISIBLE");
+        ClickOn("PAB_PORTRAIT");
+        Wait(500);
+    });
+    Step("PAB: the computer's code", [&] {
+        ClickOn("PAB_COMPUTER");
+        Wait(1500);
+        ExpectState("PAB_COM", "VISIBLE");
+        const int code[4] = {8, 0, 5, 3};
+        for (int n = 1; n <= 4; ++n)
+            for (int i = 0; i < code[n - 1]; ++i)
+                ClickOn("PAB_COMDIGIT" + std::to_string(n) + "_MASK");
+        Wait(8000);
+        if (Profile().GetState(Id("PAB_COM")) == VISIBLE)
+            Fail("the computer's zoom is still open");
+        ExpectHas("INV_FERRYTOKEN");
+        ExpectState("PAB_DIARY_READ", "TRUE");
+    });
+    Step("PAB: phonograph, postcard, painting", [&] {
+        ClickOn("PAB_PHONOGRAPH");
+        Wait(1000);
+        ClickOn("PAB_PHONOGRAPH");
+        CloseJournalItem();
+        ExpectState("PAB_BROCHURE_TAKEN", "TRUE");
+        ClickOn("PAB_POSTCARD");
+        CloseJournalItem();
+        ClickOn("PAB_PAINTING");
+        CloseJournalItem();
+        ExpectState("PAB_PAINTING_TAKEN", "TRUE");
+    });
+    Step("PCC: thirteen blocks", [&] {
+        ClickExit("PCC");
+        ExpectScene("PCC");
+        Wait(1000);
+        for (int p = 0; p < CAddonPhit::kPieces; ++p) {
+            const std::string box = "PCC_BOX" + std::to_string(p + 1);
+            CAdventureObject* piece = SceneObject(box);
+            if (!piece)
+                Fail("no " + box);
+            QGRect r{};
+            piece->GetScreenRect(r);
+            // Taken by the middle of its first cell in the top row, let go with its top left cell
+            // a little inside its place.
+            int k = 0;
+            while (CAddonPhit::kShapes[p][0][k] != 'X')
+                ++k;
+            const QGPoint from{r.left + CAddonPhit::kImageMargin + CAddonPhit::kCell * k + 25, r.top + 25};
+            const int dx = CAddonPhit::kLeft + CAddonPhit::kCell * CAddonPhit::kSolved[p][0] - r.left + 2;
+            const int dy = CAddonPhit::kTop + CAddonPhit::kCell * CAddonPhit::kSolved[p][1] - r.top + 6;
+            DragPoints(from, QGPoint{from.x + dx, from.y + dy});
+            ExpectState("PCC_PIECE" + std::to_string(p + 1) + "_LOCKED", "TRUE");
+        }
+        ExpectState("PCC_PHITPUZZLE_COMPLETED", "TRUE");
+        Wait(500);
+        ClickOn("PCC_WATCH");
+        Wait(1500);
+        ExpectHas("INV_POCKETWATCH");
+        ClickExit("DOWN");
+        ExpectScene("PAB");
+    });
+    Step("SPD: five seals", [&] {
+        ClickExit("SPD");
+        ExpectScene("SPD");
+        Wait(1000);
+        for (int k = 0; k < CAddonNQueens::kStamps; ++k) {
+            const int column = CAddonNQueens::kSolved[k][0], row = CAddonNQueens::kSolved[k][1];
+            DragTo("SPD_STAMP0" + std::to_string(k + 1), 352 + 64 * column + 20, 184 + 64 * row + 45);
+        }
+        ExpectState("SPD_NQUEENSPUZZLE_COMPLETED", "TRUE");
+        Wait(500);
+        ClickOn("SPD_KEY");
+        Wait(1500);
+        ExpectHas("INV_BOXKEY");
+        ClickExit("DOWN");
+        ExpectScene("PAB");
+    });
+
+    // The study is the first save point: the scene left by quitting writes the profile.
+    Step("Quit at the first save point", [&] {
+        CloseGame();
+        ExpectFile("<n>.usr");
+    });
 }
 
 } // namespace
