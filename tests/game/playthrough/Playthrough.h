@@ -18,6 +18,7 @@
 // starts the game again over the same folder and goes on from the saved state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,7 @@
 
 #include "engine/animation/CQGAnimationEffect.h"
 #include "game/content/CAdventureObject.h"
+#include "game/content/CXMLAdventure.h"
 #include "game/content/CUserData.h"
 #include "game/content/CXMLGameScene.h"
 #include "game/content/GameFiles.h"
@@ -180,6 +182,14 @@ protected:
         Fail("no " + name + " on the screen on top (" + TopScreenText() + ")");
     }
 
+    // The puzzle of the adventure scene on top, read only (to learn its layout); null without.
+    template <class T>
+    const T* Puzzle() const
+    {
+        CGameAdventureScreen* screen = AdventureScreen();
+        return screen && screen->m_sceneLayer ? dynamic_cast<const T*>(screen->m_sceneLayer->m_puzzle.get()) : nullptr;
+    }
+
     // --- Verbs.
 
     // `click X`: the centre of X as drawn (through a hint zoom that holds the view).
@@ -199,9 +209,15 @@ protected:
     void DragTo(const std::string& name, int x, int y)
     {
         const QGPoint from = CentreOf(name);
+        DragPoints(from, QGPoint{x, y});
+    }
+    // A drag from one logical point to another, for what is taken by a part of it (a block by
+    // one of its cells).
+    void DragPoints(QGPoint from, QGPoint to)
+    {
         DragAlong(from, [&](float f) {
-            return QGPoint{from.x + static_cast<int>(std::lround((x - from.x) * f)),
-                           from.y + static_cast<int>(std::lround((y - from.y) * f))};
+            return QGPoint{from.x + static_cast<int>(std::lround((to.x - from.x) * f)),
+                           from.y + static_cast<int>(std::lround((to.y - from.y) * f))};
         });
     }
     void DragBy(const std::string& name, int dx, int dy)
@@ -246,6 +262,44 @@ protected:
         UseFrom(from, to);
     }
     void UseAt(const std::string& item, int x, int y) { UseFrom(SlotPoint(item), QGPoint{x, y}); }
+
+    // An open exit of the adventure scene on top clicked where it takes the click (no object
+    // over it): by its destination code, or by its direction ("LEFT", "UP", "DOWN", "PUZZLE" ...).
+    void ClickExit(const std::string& where)
+    {
+        CGameAdventureScreen* screen = AdventureScreen();
+        if (!screen || !screen->m_sceneLayer || !screen->m_sceneLayer->m_scene)
+            Fail("no adventure scene to leave by " + where + " (" + TopScreenText() + ")");
+        CGameAdventureLayer& layer = *screen->m_sceneLayer;
+        static const char* const kDirections[] = {"LEFT",      "UP",         "RIGHT",    "DOWN",
+                                                  "LEFT_UP",   "LEFT_DOWN",  "RIGHT_UP", "RIGHT_DOWN",
+                                                  "ZOOM",      "PUZZLE"};
+        for (const auto& exit : layer.m_scene->GetNavigations()) {
+            const bool byDirection = where == kDirections[exit->m_direction];
+            if (!exit->m_enabled || (!byDirection && where != exit->m_destination.c_str()))
+                continue;
+            // From the middle outwards, the first point of the exit that no object covers; points
+            // over the inventory bar's strip only when the exit has no other.
+            const QGRect& r = exit->m_rect;
+            const QGPoint middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+            std::vector<QGPoint> points;
+            for (int y = r.top + 2; y < r.bottom; y += 6)
+                for (int x = r.left + 2; x < r.right; x += 6)
+                    if (x >= 0 && x < 1024 && y >= 0 && y < 768 && !IsInBottomCorner(x, y))
+                        points.push_back(QGPoint{x, y});
+            const auto cost = [&](const QGPoint& p) {
+                const int dx = p.x - middle.x, dy = p.y - middle.y;
+                return (p.y >= 640 ? 1 << 24 : 0) + dx * dx + dy * dy;
+            };
+            std::stable_sort(points.begin(), points.end(), [&](const QGPoint& a, const QGPoint& b) { return cost(a) < cost(b); });
+            for (const QGPoint& p : points)
+                if (layer.m_scene->FindNavigationAt(p.x, p.y) == exit.get() && !layer.FindObjectAt(p.x, p.y)) {
+                    ClickAt(p.x, p.y);
+                    return;
+                }
+        }
+        Fail("no open exit " + where + " in " + TopScreenText());
+    }
 
     // The screen point of the item's icon in the bar: the pointer is moved down to bring the bar
     // up, and the bar scrolled with its arrows until the icon shows.
@@ -438,13 +492,7 @@ private:
         headless::InjectMouseButton(window, 1, false, at.x, at.y);
         Wait(300);
     }
-    void UseFrom(QGPoint from, QGPoint to)
-    {
-        DragAlong(from, [&](float f) {
-            return QGPoint{from.x + static_cast<int>(std::lround((to.x - from.x) * f)),
-                           from.y + static_cast<int>(std::lround((to.y - from.y) * f))};
-        });
-    }
+    void UseFrom(QGPoint from, QGPoint to) { DragPoints(from, to); }
     std::string m_step;
     bool m_stopped = false;
 };
