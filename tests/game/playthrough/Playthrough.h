@@ -476,7 +476,9 @@ protected:
         Wait(600);
         CAdventureMapLayer& layer = *map->m_mapLayer;
         const CMapHub* target = nullptr;
-        for (const auto& each : layer.m_map ? layer.m_map->GetHubs() : std::vector<std::unique_ptr<CMapHub>>{})
+        if (!layer.m_map)
+            Fail("the map has no hubs");
+        for (const auto& each : layer.m_map->GetHubs())
             if (hub == each->prefixText.c_str())
                 target = each.get();
         if (!target || !target->unlocked)
