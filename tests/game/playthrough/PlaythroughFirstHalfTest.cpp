@@ -479,8 +479,16 @@ TEST_F(FirstHalf, FromTheMainMenuToTheStudy)
 
     // The study is the first save point: the scene left by quitting writes the profile.
     Step("Quit at the first save point", [&] {
+        const int32_t number = Profile().GetProfileNumber();
         CloseGame();
-        ExpectFile("<n>.usr");
+        CUserData saved;
+        if (!saved.Validate(number))
+            Fail("the profile " + std::to_string(number) + ".usr does not read back");
+        if (std::string(saved.GetCurrentScene().c_str()) != "PAB")
+            Fail(std::string("the saved scene is ") + saved.GetCurrentScene().c_str() + ", want PAB");
+        for (const char* item : {"INV_WINDINGKEY", "INV_FERRYTOKEN", "INV_POCKETWATCH", "INV_BOXKEY", "INV_SUNDIAL"})
+            if (saved.GetState(Id(item)) != INVENTORY)
+                Fail(std::string("the saved ") + item + " is " + StateText(saved.GetState(Id(item))) + ", want INVENTORY");
     });
 }
 
