@@ -37,13 +37,19 @@
 #include "game/content/GameFiles.h"
 #include "game/content/ObjectState.h"
 #include "game/puzzles/AddonFactory.h"
+#include "game/content/CXMLAdventureMap.h"
+#include "game/screens/CAdventureMapLayer.h"
+#include "game/screens/CAdventureMapScreen.h"
 #include "game/screens/CGameAdventureHOGScreen.h"
 #include "game/screens/CGameAdventureLayer.h"
 #include "game/screens/CGameAdventureSceneLayer.h"
 #include "game/screens/CGameAdventureScreen.h"
 #include "game/screens/CGameAdventureUIBottomLayer.h"
 #include "game/screens/CGameAdventureUILayer.h"
+#include "game/screens/CHintTextAniEffect.h"
 #include "game/screens/CHintZoomLayer.h"
+#include "game/screens/CJournalElementLayer.h"
+#include "game/screens/CPopupSceneLayer.h"
 #include "tests/game/puzzles/PointOnArc.h"
 #include "tests/game/screens/GameAppFixture.h"
 #include "tests/game/screens/HogScenePoints.h"
@@ -444,6 +450,99 @@ protected:
         if (const size_t n = name.find("<n>"); n != std::string::npos)
             name.replace(n, 3, std::to_string(Profile().GetProfileNumber()));
         return fs::path(GetSaveFolder().c_str()) / name;
+    }
+
+    // --- More verbs and checks.
+
+    // `wait N` over a long stretch of the game clock in steps of stepMs: for what only counts
+    // time (a charging skip button), cheaper than frames of 15 ms.
+    void WaitInSteps(int ms, int stepMs)
+    {
+        const int frame = frameMs;
+        frameMs = stepMs;
+        const bool running = Pump(ms);
+        frameMs = frame;
+        if (!running)
+            Fail("the game quit");
+    }
+    // `map: H, BTN_TAXI`: the map opened from the scene's button bar, the hub of that prefix
+    // ("BP") clicked on its picture and the travel button pressed.
+    void TravelTo(const std::string& hub)
+    {
+        ClickOn("BTN_MAP");
+        CAdventureMapScreen* map = nullptr;
+        if (!WaitUntil([&] { return (map = dynamic_cast<CAdventureMapScreen*>(TopScreen())) != nullptr; }, 3000))
+            Fail("the map does not open (" + TopScreenText() + ")");
+        Wait(600);
+        CAdventureMapLayer& layer = *map->m_mapLayer;
+        const CMapHub* target = nullptr;
+        for (const auto& each : layer.m_map ? layer.m_map->GetHubs() : std::vector<std::unique_ptr<CMapHub>>{})
+            if (hub == each->prefixText.c_str())
+                target = each.get();
+        if (!target || !target->unlocked)
+            Fail("no open hub " + hub + " on the map");
+        const QGPoint origin = layer.GetScreenPosition();
+        const CQGImageInfo picture = layer.GetImageInfo(target->imageId);
+        ClickAt(origin.x + target->x + picture.width / 2, origin.y + target->y + picture.height / 2);
+        if (!layer.m_selectedHub || hub != layer.m_selectedHub->prefixText.c_str())
+            Fail("the click on hub " + hub + " does not select it");
+        ClickOn("BTN_TAXI");
+    }
+    // A popup sub-scene of the hidden-object scene opened by a click on its opener, and the
+    // finds inside it clicked where the popup takes them.
+    void FindInPopup(const std::string& opener)
+    {
+        CGameAdventureHOGScreen* screen = HogScreen();
+        if (!screen)
+            Fail("no hidden-object screen to open " + opener + " in (" + TopScreenText() + ")");
+        CGameAdventureSceneLayer& layer = *screen->m_sceneLayer;
+        CXMLGameScene& scene = *layer.m_scene;
+        CSceneObject* box = nullptr;
+        for (int i = 0; i < scene.GetObjectCount(); ++i)
+            if (scene.GetObjectAt(i)->m_isPopupOpener && scene.GetObjectAt(i)->m_id == Id(opener))
+                box = scene.GetObjectAt(i);
+        const std::optional<QGPoint> at = box ? PointTakenBy(layer, scene, *box) : std::nullopt;
+        if (!at)
+            Fail("no opener " + opener + " takes a click");
+        ClickAt(at->x, at->y);
+        CPopupSceneLayer* popup = nullptr;
+        if (!WaitUntil([&] { return (popup = layer.GetOpenPopupLayer()) && popup->m_state == POPUP_OPEN; }, 3000))
+            Fail("the popup of " + opener + " does not open");
+        for (CSceneObject* object : box->m_popup->m_objects) {
+            if (!object->m_toFind || !object->m_visible)
+                continue;
+            const std::optional<QGPoint> p = PointTakenBy(*popup, scene, *object, box->m_popup);
+            if (!p)
+                Fail("an object of " + opener + " takes no click");
+            const QGPoint origin = popup->GetScreenPosition();
+            ClickAt(origin.x + p->x, origin.y + p->y);
+            Wait(150);
+        }
+    }
+    // A letter, postcard or clue that came up over the scene: once it waits, a click sends it
+    // into the journal.
+    void CollectJournalItem()
+    {
+        CGameAdventureScreen* scene = AdventureScreen();
+        if (!scene)
+            Fail("no scene to close a journal item in (" + TopScreenText() + ")");
+        CJournalElementLayer* element = scene->m_journalElementLayer;
+        if (!WaitUntil([&] { return element->GetState() == CJournalElementLayer::STATE_WAITING; }, 3000))
+            Fail("the journal item does not come up to be read");
+        ClickAt(300, 600);
+        if (!WaitUntil([&] { return element->GetState() == CJournalElementLayer::STATE_IDLE; }, 3000))
+            Fail("the journal item does not go into the journal");
+    }
+    // The information bubble of the scene on top shows the text.
+    void ExpectText(const std::string& text)
+    {
+        CGameAdventureScreen* screen = AdventureScreen();
+        CHintTextAniEffect* bubble = screen && screen->m_sceneLayer ? screen->m_sceneLayer->m_descBubble : nullptr;
+        if (!bubble)
+            Fail("no bubble to read \"" + text + "\" in (" + TopScreenText() + ")");
+        if (text != bubble->m_text.c_str() || !bubble->m_visible)
+            Fail(std::string("the bubble reads \"") + bubble->m_text.c_str() + "\"" + (bubble->m_visible ? "" : " (hidden)") +
+                 ", want \"" + text + "\"");
     }
 
     // --- Texts for reports.
