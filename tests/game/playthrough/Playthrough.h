@@ -40,7 +40,9 @@
 #include "game/content/CXMLAdventureMap.h"
 #include "game/screens/CAdventureMapLayer.h"
 #include "game/screens/CAdventureMapScreen.h"
+#include "game/screens/CGameAdventureButtonLayer.h"
 #include "game/screens/CGameAdventureHOGScreen.h"
+#include "engine/animation/CQGParticleEngine.h"
 #include "game/screens/CGameAdventureLayer.h"
 #include "game/screens/CGameAdventureSceneLayer.h"
 #include "game/screens/CGameAdventureScreen.h"
@@ -269,42 +271,48 @@ protected:
     }
     void UseAt(const std::string& item, int x, int y) { UseFrom(SlotPoint(item), QGPoint{x, y}); }
 
-    // An open exit of the adventure scene on top clicked where it takes the click (no object
-    // over it): by its destination code, or by its direction ("LEFT", "UP", "DOWN", "PUZZLE" ...).
-    void ClickExit(const std::string& where)
+    // An open exit of the adventure scene on top, by its destination code or by its direction
+    // ("LEFT", "UP", "DOWN", "PUZZLE" ...); null without one.
+    const CAdventureNavigation* FindExit(const std::string& where) const
     {
         CGameAdventureScreen* screen = AdventureScreen();
         if (!screen || !screen->m_sceneLayer || !screen->m_sceneLayer->m_scene)
-            Fail("no adventure scene to leave by " + where + " (" + TopScreenText() + ")");
-        CGameAdventureLayer& layer = *screen->m_sceneLayer;
-        static const char* const kDirections[] = {"LEFT",      "UP",         "RIGHT",    "DOWN",
-                                                  "LEFT_UP",   "LEFT_DOWN",  "RIGHT_UP", "RIGHT_DOWN",
-                                                  "ZOOM",      "PUZZLE"};
-        for (const auto& exit : layer.m_scene->GetNavigations()) {
-            const bool byDirection = where == kDirections[exit->m_direction];
-            if (!exit->m_enabled || (!byDirection && where != exit->m_destination.c_str()))
-                continue;
-            // From the middle outwards, the first point of the exit that no object covers; points
-            // over the inventory bar's strip only when the exit has no other.
-            const QGRect& r = exit->m_rect;
-            const QGPoint middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-            std::vector<QGPoint> points;
-            for (int y = r.top + 2; y < r.bottom; y += 6)
-                for (int x = r.left + 2; x < r.right; x += 6)
-                    if (x >= 0 && x < 1024 && y >= 0 && y < 768 && !IsInBottomCorner(x, y))
-                        points.push_back(QGPoint{x, y});
-            const auto cost = [&](const QGPoint& p) {
-                const int dx = p.x - middle.x, dy = p.y - middle.y;
-                return (p.y >= 640 ? 1 << 24 : 0) + dx * dx + dy * dy;
-            };
-            std::stable_sort(points.begin(), points.end(), [&](const QGPoint& a, const QGPoint& b) { return cost(a) < cost(b); });
-            for (const QGPoint& p : points)
-                if (layer.m_scene->FindNavigationAt(p.x, p.y) == exit.get() && !layer.FindObjectAt(p.x, p.y)) {
-                    ClickAt(p.x, p.y);
-                    return;
-                }
+            return nullptr;
+        static const char* const kDirections[] = {"LEFT",    "UP",        "RIGHT",    "DOWN",       "LEFT_UP",
+                                                  "LEFT_DOWN", "RIGHT_UP", "RIGHT_DOWN", "ZOOM",     "PUZZLE"};
+        for (const auto& exit : screen->m_sceneLayer->m_scene->GetNavigations()) {
+            const bool byDirection = exit->m_direction >= 0 && exit->m_direction < 10 && where == kDirections[exit->m_direction];
+            if (exit->m_enabled && (byDirection || where == exit->m_destination.c_str()))
+                return exit.get();
         }
-        Fail("no open exit " + where + " in " + TopScreenText());
+        return nullptr;
+    }
+    // `click` on an open exit, where it takes the click: from its middle outwards, the first point
+    // that no object covers; points over the inventory bar's strip only when it has no other.
+    void ClickExit(const std::string& where)
+    {
+        const CAdventureNavigation* exit = FindExit(where);
+        if (!exit)
+            Fail("no open exit " + where + " in " + TopScreenText());
+        CGameAdventureLayer& layer = *AdventureScreen()->m_sceneLayer;
+        const QGRect& r = exit->m_rect;
+        const QGPoint middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        std::vector<QGPoint> points;
+        for (int y = r.top + 2; y < r.bottom; y += 6)
+            for (int x = r.left + 2; x < r.right; x += 6)
+                if (x >= 0 && x < 1024 && y >= 0 && y < 768 && !IsInBottomCorner(x, y))
+                    points.push_back(QGPoint{x, y});
+        const auto cost = [&](const QGPoint& p) {
+            const int dx = p.x - middle.x, dy = p.y - middle.y;
+            return (p.y >= 640 ? 1 << 24 : 0) + dx * dx + dy * dy;
+        };
+        std::stable_sort(points.begin(), points.end(), [&](const QGPoint& a, const QGPoint& b) { return cost(a) < cost(b); });
+        for (const QGPoint& p : points)
+            if (layer.m_scene->FindNavigationAt(p.x, p.y) == exit && !layer.FindObjectAt(p.x, p.y)) {
+                ClickAt(p.x, p.y);
+                return;
+            }
+        Fail("no point of the exit " + where + " takes a click");
     }
 
     // The screen point of the item's icon in the bar: the pointer is moved down to bring the bar
@@ -449,7 +457,7 @@ protected:
     {
         if (const size_t n = name.find("<n>"); n != std::string::npos)
             name.replace(n, 3, std::to_string(Profile().GetProfileNumber()));
-        return fs::path(GetSaveFolder().c_str()) / name;
+        return fs::path(qg::platform::ToNativePath(GetSaveFolder().c_str())) / name;
     }
 
     // --- More verbs and checks.
@@ -476,11 +484,10 @@ protected:
         Wait(600);
         CAdventureMapLayer& layer = *map->m_mapLayer;
         const CMapHub* target = nullptr;
-        if (!layer.m_map)
-            Fail("the map has no hubs");
-        for (const auto& each : layer.m_map->GetHubs())
-            if (hub == each->prefixText.c_str())
-                target = each.get();
+        if (layer.m_map)
+            for (const auto& each : layer.m_map->GetHubs())
+                if (hub == each->prefixText.c_str())
+                    target = each.get();
         if (!target || !target->unlocked)
             Fail("no open hub " + hub + " on the map");
         const QGPoint origin = layer.GetScreenPosition();
@@ -545,6 +552,52 @@ protected:
         if (text != bubble->m_text.c_str() || !bubble->m_visible)
             Fail(std::string("the bubble reads \"") + bubble->m_text.c_str() + "\"" + (bubble->m_visible ? "" : " (hidden)") +
                  ", want \"" + text + "\"");
+    }
+
+    // The top screen once it is a Screen (within ms).
+    template <class Screen>
+    Screen* ExpectScreen(const char* what, int ms = 5000)
+    {
+        Screen* screen = nullptr;
+        if (!WaitUntil([&] { return (screen = Top<Screen>()) != nullptr; }, ms))
+            Fail(std::string(what) + " is not shown (" + TopScreenText() + ")");
+        return screen;
+    }
+    // A hint zoom of the screen comes; once it has zoomed in, a click ends it.
+    void EndHintZoom(CHintZoomLayer* zoom)
+    {
+        if (!zoom || !WaitUntil([&] { return zoom->IsZooming(); }, 4000))
+            Fail("no hint zoom comes (" + TopScreenText() + ")");
+        Wait(600);
+        ClickAt(120, 110);
+        if (!WaitUntil([&] { return !zoom->IsZooming(); }, 2000))
+            Fail("the hint zoom stays after a click");
+        Wait(600);
+    }
+    void ExpectCoins(int coins)
+    {
+        if (Profile().GetHintCoins() != coins)
+            Fail("the player has " + std::to_string(Profile().GetHintCoins()) + " hint coins, want " + std::to_string(coins));
+    }
+    // The hint the coin button gave flies to X: an open exit (by destination or direction) or a
+    // scene object.
+    void ExpectHintAt(const std::string& name)
+    {
+        CGameAdventureScreen* screen = AdventureScreen();
+        if (!screen || !screen->m_buttonLayer || !screen->m_buttonLayer->m_hintEnd)
+            Fail("no hint flight in " + TopScreenText());
+        const CGameAdventureButtonLayer& buttons = *screen->m_buttonLayer;
+        const QGPoint end{static_cast<int>(buttons.m_hintEnd->m_position.x),
+                          static_cast<int>(buttons.m_hintEnd->m_position.y) + buttons.m_layerTop};
+        QGRect r{};
+        if (const CAdventureNavigation* exit = FindExit(name))
+            r = exit->m_rect;
+        else if (CAdventureObject* object = SceneObject(name))
+            object->GetScreenRect(r);
+        else
+            Fail("no exit or object " + name + " for the hint to point at");
+        if (end.x < r.left || end.x >= r.right || end.y < r.top || end.y >= r.bottom)
+            Fail("the hint points at (" + std::to_string(end.x) + ", " + std::to_string(end.y) + "), not at " + name);
     }
 
     // --- Texts for reports.

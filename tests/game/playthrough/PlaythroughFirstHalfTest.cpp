@@ -6,7 +6,6 @@
 
 #include <map>
 
-#include "engine/animation/CQGParticleEngine.h"
 #include "game/content/CXMLGoals.h"
 #include "game/content/ResourceIds.h"
 #include "game/screens/CAdventureMapLayer.h"
@@ -30,79 +29,26 @@
 
 namespace {
 
-class FirstHalf : public PlaythroughFirstHalf {
-protected:
-    template <class Screen>
-    Screen* Expect(const char* what, int ms = 5000)
-    {
-        Screen* screen = nullptr;
-        if (!WaitUntil([&] { return (screen = Top<Screen>()) != nullptr; }, ms))
-            Fail(std::string(what) + " is not shown (" + TopScreenText() + ")");
-        return screen;
-    }
-    // A letter, postcard or clue that came up over the scene: once it waits, a click sends it into
-    // the journal.
-    void CloseJournalItem()
-    {
-        CGameAdventureScreen* scene = AdventureScreen();
-        if (!scene)
-            Fail("no scene to close a journal item in (" + TopScreenText() + ")");
-        CJournalElementLayer* element = scene->m_journalElementLayer;
-        if (!WaitUntil([&] { return element->GetState() == CJournalElementLayer::STATE_WAITING; }, 3000))
-            Fail("the journal item does not come up to be read");
-        ClickAt(300, 600);
-        if (!WaitUntil([&] { return element->GetState() == CJournalElementLayer::STATE_IDLE; }, 3000))
-            Fail("the journal item does not go into the journal");
-    }
-    // Where the hint flight from the coin button ends, in screen points.
-    QGPoint HintTarget() const
-    {
-        CGameAdventureButtonLayer* buttons = AdventureScreen()->m_buttonLayer;
-        if (!buttons->m_hintEnd)
-            Fail("the button bar has no hint flight");
-        return QGPoint{static_cast<int>(buttons->m_hintEnd->m_position.x),
-                       static_cast<int>(buttons->m_hintEnd->m_position.y) + buttons->m_layerTop};
-    }
-    static bool Inside(const QGRect& r, QGPoint p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
-    void ExpectCoins(int coins)
-    {
-        if (Profile().GetHintCoins() != coins)
-            Fail("the player has " + std::to_string(Profile().GetHintCoins()) + " hint coins, want " +
-                 std::to_string(coins));
-    }
-    // Any hint zoom over the scene clicked away.
-    void EndHintZoom(CHintZoomLayer* zoom)
-    {
-        if (!WaitUntil([&] { return zoom->IsZooming(); }, 4000))
-            Fail("no hint zoom comes");
-        Wait(600);
-        ClickAt(120, 110);
-        if (!WaitUntil([&] { return !zoom->IsZooming(); }, 2000))
-            Fail("the hint zoom stays");
-        Wait(600);
-    }
-};
-
-TEST_F(FirstHalf, FromTheMainMenuToTheStudy)
+TEST_F(PlaythroughFirstHalf, FromTheMainMenuToTheStudy)
 {
     Step("Menu: Play as a new player", [&] {
         StartGame();
-        auto* menu = Expect<CMenuScreen>("the main menu");
+        auto* menu = ExpectScreen<CMenuScreen>("the main menu");
         Wait(500);
         Press(menu->m_frontLayer, BTN_MAIN_STORY);
-        Expect<CUserNameDlg>("the new-player dialog");
+        ExpectScreen<CUserNameDlg>("the new-player dialog");
         Wait(500);
         Type("Tess");
         Key(VK_RETURN);
         ExpectFile("list.usr");
     });
     Step("Menu: the opening runs to its end", [&] {
-        Expect<CCutSceneAdventureScreen>("the opening");
+        ExpectScreen<CCutSceneAdventureScreen>("the opening");
         ExpectScene("BMB", 15000);
     });
 
     Step("BMB: automatic hints, yes", [&] {
-        auto* question = Expect<CConfirmDlg>("the automatic-hint question", 6000);
+        auto* question = ExpectScreen<CConfirmDlg>("the automatic-hint question", 6000);
         Wait(500);
         Press(question->m_layer, BTN_YES);
         ExpectScene("BMB");
@@ -117,9 +63,9 @@ TEST_F(FirstHalf, FromTheMainMenuToTheStudy)
     });
     Step("BMB: the letter, then the goals", [&] {
         ClickOn("BMB_LETTER");
-        CloseJournalItem();
+        CollectJournalItem();
         ExpectState("BMB_LETTER_READ", "TRUE");
-        auto* goals = Expect<CGoalScreen>("the goals");
+        auto* goals = ExpectScreen<CGoalScreen>("the goals");
         Wait(500);
         CGoalLayer* list = goals->m_goalLayer;
         const CQuestionData* question = nullptr;
@@ -151,10 +97,10 @@ TEST_F(FirstHalf, FromTheMainMenuToTheStudy)
     });
     Step("BMB: plaque, postcard, telescope", [&] {
         ClickOn("BMB_PLAQUE");
-        CloseJournalItem();
+        CollectJournalItem();
         ExpectState("BMB_CLUE", "TRUE");
         ClickOn("BMB_POSTCARD");
-        CloseJournalItem();
+        CollectJournalItem();
         ExpectState("BMB_POSTCARD_TAKEN", "TRUE");
         ClickOn("BMB_TELESCOPE");
         Wait(500);
@@ -164,24 +110,18 @@ TEST_F(FirstHalf, FromTheMainMenuToTheStudy)
         ExpectCoins(1);
         ClickOn("BTN_HINT");
         Wait(500);
-        const QGRect cloakroom{180, 500, 300, 640};
-        if (!Inside(cloakroom, HintTarget()))
-            Fail("the hint goes to (" + std::to_string(HintTarget().x) + ", " + std::to_string(HintTarget().y) +
-                 "), not to the cloakroom's exit");
+        ExpectHintAt("BMF");
         ExpectCoins(1);
     });
     Step("BMB: the rug, then a paid hint at the trapdoor", [&] {
         DragBy("BMB_RUG", 200, 0);
         ExpectState("BMB_RUG", "VISIBLE_POSITION");
         ExpectState("BMB_TRAPDOOR", "ACTIVE");
+        // No hint is given while a hint's subtitle shows.
         Wait(3000);
         ClickOn("BTN_HINT");
         Wait(500);
-        QGRect trapdoor{};
-        SceneObject("BMB_TRAPDOOR")->GetScreenRect(trapdoor);
-        if (!Inside(trapdoor, HintTarget()))
-            Fail("the hint goes to (" + std::to_string(HintTarget().x) + ", " + std::to_string(HintTarget().y) +
-                 "), not to the trapdoor");
+        ExpectHintAt("BMB_TRAPDOOR");
         ExpectCoins(0);
         ClickOn("BMB_TRAPDOOR");
         Wait(1000);
@@ -213,7 +153,7 @@ TEST_F(FirstHalf, FromTheMainMenuToTheStudy)
     });
     Step("BMB: the map frame", [&] {
         ClickOn("BMB_MAPFRAME");
-        auto* map = Expect<CAdventureMapScreen>("the map");
+        auto* map = ExpectScreen<CAdventureMapScreen>("the map");
         ExpectState("ID_MAP_HINT", "TRUE");
         for (int zoom = 0; zoom < 2; ++zoom)
             EndHintZoom(map->m_hintZoomLayer);
@@ -328,7 +268,7 @@ TEST_F(FirstHalf, FromTheMainMenuToTheStudy)
     Step("BMB: the telegram", [&] {
         Wait(1000);
         ClickOn("BMB_TELEGRAM");
-        CloseJournalItem();
+        CollectJournalItem();
         ExpectState("BMB_TELEGRAM_READ", "TRUE");
     });
 
@@ -338,14 +278,14 @@ TEST_F(FirstHalf, FromTheMainMenuToTheStudy)
         Wait(1500);
         ExpectState("WAE_GOAL_FIND_STOPS", "TRUE");
         ClickOn("BPD_TABLEZOOM_MASK");
-        CloseJournalItem();
+        CollectJournalItem();
         ClickOn("BPG_SKETCH");
         Wait(300);
         ExpectState("BPG_SKETCH", "INVISIBLE");
         ClickOn("BPG_PAINTING");
-        CloseJournalItem();
+        CollectJournalItem();
         ClickOn("BPG_GUIDE");
-        CloseJournalItem();
+        CollectJournalItem();
         ExpectState("BPG_GUIDE_TAKEN", "TRUE");
     });
     Step("BPE: a paid hint, the info dialog, the portrait", [&] {
@@ -422,12 +362,12 @@ TEST_F(FirstHalf, FromTheMainMenuToTheStudy)
         ClickOn("PAB_PHONOGRAPH");
         Wait(1000);
         ClickOn("PAB_PHONOGRAPH");
-        CloseJournalItem();
+        CollectJournalItem();
         ExpectState("PAB_BROCHURE_TAKEN", "TRUE");
         ClickOn("PAB_POSTCARD");
-        CloseJournalItem();
+        CollectJournalItem();
         ClickOn("PAB_PAINTING");
-        CloseJournalItem();
+        CollectJournalItem();
         ExpectState("PAB_PAINTING_TAKEN", "TRUE");
     });
     Step("PCC: thirteen blocks", [&] {
@@ -479,8 +419,16 @@ TEST_F(FirstHalf, FromTheMainMenuToTheStudy)
 
     // The study is the first save point: the scene left by quitting writes the profile.
     Step("Quit at the first save point", [&] {
+        const int32_t number = Profile().GetProfileNumber();
         CloseGame();
-        ExpectFile("<n>.usr");
+        CUserData saved;
+        if (!saved.Validate(number))
+            Fail("the profile " + std::to_string(number) + ".usr does not read back");
+        if (std::string(saved.GetCurrentScene().c_str()) != "PAB")
+            Fail(std::string("the saved scene is ") + saved.GetCurrentScene().c_str() + ", want PAB");
+        for (const char* item : {"INV_WINDINGKEY", "INV_FERRYTOKEN", "INV_POCKETWATCH", "INV_BOXKEY", "INV_SUNDIAL"})
+            if (saved.GetState(Id(item)) != INVENTORY)
+                Fail(std::string("the saved ") + item + " is " + StateText(saved.GetState(Id(item))) + ", want INVENTORY");
     });
 }
 
