@@ -326,7 +326,7 @@ protected:
         const int slot = bar.FindSlot(Id(item));
         if (slot == -1)
             Fail(item + " is not in the bar");
-        MovePointer(512, 735);
+        MovePointer(512, 760); // the strip a hidden bar still takes the pointer in
         if (!WaitUntil([&] { return bar.m_currentTop == bar.m_shownTop; }, 2000))
             Fail("the inventory bar does not come up");
         for (int i = 0; i < 100; ++i) {
@@ -528,17 +528,22 @@ protected:
             Wait(150);
         }
     }
-    // A letter, postcard or clue that came up over the scene: once it waits, a click sends it
-    // into the journal.
+    // A letter, postcard or brochure that came up over the scene: once it waits, a click sends
+    // it into the journal. A clue or painting plays through into the journal by itself.
     void CollectJournalItem()
     {
         CGameAdventureScreen* scene = AdventureScreen();
         if (!scene)
             Fail("no scene to close a journal item in (" + TopScreenText() + ")");
         CJournalElementLayer* element = scene->m_journalElementLayer;
-        if (!WaitUntil([&] { return element->GetState() == CJournalElementLayer::STATE_WAITING; }, 3000))
+        const auto waitingOrGone = [&] {
+            return element->GetState() == CJournalElementLayer::STATE_WAITING ||
+                   element->GetState() == CJournalElementLayer::STATE_IDLE;
+        };
+        if (!WaitUntil(waitingOrGone, 4000))
             Fail("the journal item does not come up to be read");
-        ClickAt(300, 600);
+        if (element->GetState() == CJournalElementLayer::STATE_WAITING)
+            ClickAt(300, 600);
         if (!WaitUntil([&] { return element->GetState() == CJournalElementLayer::STATE_IDLE; }, 3000))
             Fail("the journal item does not go into the journal");
     }
