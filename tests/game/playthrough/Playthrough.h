@@ -547,14 +547,14 @@ protected:
         if (!WaitUntil([&] { return element->GetState() == CJournalElementLayer::STATE_IDLE; }, 3000))
             Fail("the journal item does not go into the journal");
     }
-    // The information bubble of the scene on top shows the text.
-    void ExpectText(const std::string& text)
+    // The information bubble of the scene on top shows the text (within ms).
+    void ExpectText(const std::string& text, int ms = 0)
     {
         CGameAdventureScreen* screen = AdventureScreen();
         CHintTextAniEffect* bubble = screen && screen->m_sceneLayer ? screen->m_sceneLayer->m_descBubble : nullptr;
         if (!bubble)
             Fail("no bubble to read \"" + text + "\" in (" + TopScreenText() + ")");
-        if (text != bubble->m_text.c_str() || !bubble->m_visible)
+        if (!WaitUntil([&] { return text == bubble->m_text.c_str() && bubble->m_visible; }, ms))
             Fail(std::string("the bubble reads \"") + bubble->m_text.c_str() + "\"" + (bubble->m_visible ? "" : " (hidden)") +
                  ", want \"" + text + "\"");
     }
