@@ -172,6 +172,28 @@ protected:
                 return found;
         return nullptr;
     }
+    // The topmost shown layer of the top screen that takes a press at a point (itself or by one
+    // of its shown widgets, which take presses of their own), or null.
+    CQGLayer* TopLayerAt(int x, int y) const
+    {
+        CQGScreen* screen = TopScreen();
+        if (!screen)
+            return nullptr;
+        std::function<bool(CQGLayer&)> hits = [&](CQGLayer& layer) {
+            if (!layer.IsShown())
+                return false;
+            if (layer.m_inMouseButtonList && layer.HitTest(x, y))
+                return true;
+            for (const std::unique_ptr<CQGLayer>& child : layer.m_children)
+                if (hits(*child))
+                    return true;
+            return false;
+        };
+        for (auto it = screen->m_layers.rbegin(); it != screen->m_layers.rend(); ++it)
+            if (hits(**it))
+                return it->get();
+        return nullptr;
+    }
     // The logical point a click on X goes to: the centre of the scene object's rectangle as drawn,
     // else the centre of the widget as drawn last.
     QGPoint CentreOf(const std::string& name) const
@@ -288,7 +310,8 @@ protected:
         return nullptr;
     }
     // `click` on an open exit, where it takes the click: from its middle outwards, the first point
-    // that no object covers; points over the inventory bar's strip only when it has no other.
+    // that no object covers and no layer over the scene (the button bar, the inventory bar) takes;
+    // points over the inventory bar's strip only when it has no other.
     void ClickExit(const std::string& where)
     {
         const CAdventureNavigation* exit = FindExit(where);
@@ -308,7 +331,8 @@ protected:
         };
         std::stable_sort(points.begin(), points.end(), [&](const QGPoint& a, const QGPoint& b) { return cost(a) < cost(b); });
         for (const QGPoint& p : points)
-            if (layer.m_scene->FindNavigationAt(p.x, p.y) == exit && !layer.FindObjectAt(p.x, p.y)) {
+            if (layer.m_scene->FindNavigationAt(p.x, p.y) == exit && !layer.FindObjectAt(p.x, p.y) &&
+                TopLayerAt(p.x, p.y) == &layer) {
                 ClickAt(p.x, p.y);
                 return;
             }
@@ -326,9 +350,12 @@ protected:
         const int slot = bar.FindSlot(Id(item));
         if (slot == -1)
             Fail(item + " is not in the bar");
-        MovePointer(512, 760); // the strip a hidden bar still takes the pointer in
+        // The hidden bar's edge that brings it up is the screen's last 30 pixels.
+        MovePointer(512, 755);
         if (!WaitUntil([&] { return bar.m_currentTop == bar.m_shownTop; }, 2000))
-            Fail("the inventory bar does not come up");
+            Fail("the inventory bar does not come up (at " + std::to_string(bar.m_currentTop) + ", shown at " +
+                 std::to_string(bar.m_shownTop) + (bar.m_slidingIn ? ", sliding in" : "") +
+                 (bar.m_slidingOut ? ", sliding out" : "") + ")");
         for (int i = 0; i < 100; ++i) {
             const int shown = bar.m_slots[size_t(slot)].position - bar.m_scroll;
             if (shown >= 0 && shown < 10)
@@ -379,7 +406,9 @@ protected:
             CSceneObject* object = scene.GetObjectAt(i);
             if (!object->m_visible || object->IsInPopup() || name != object->m_displayName.c_str())
                 continue;
-            if (const std::optional<QGPoint> p = PointTakenBy(layer, scene, *object)) {
+            // A spot of it that the layers over the scene (the panel, the buttons) leave free.
+            const auto free = [&](int x, int y) { return TopLayerAt(x, y) == &layer; };
+            if (const std::optional<QGPoint> p = PointTakenBy(layer, scene, *object, nullptr, free)) {
                 ClickAt(p->x, p->y);
                 Wait(150);
                 clicked = true;
@@ -387,18 +416,32 @@ protected:
         }
         return clicked;
     }
-    // Every entry of the list found, entry by entry, as long as the screen is on top;
-    // between finds, betweenFinds() may deal with what comes up (a coin, a dialog).
+    // Every entry of the list found, entry by entry, until the scene is left for the adventure
+    // scene. Whenever something else comes up over the scene (an info dialog), betweenFinds() is
+    // asked to deal with it.
     void FindAll(const std::function<void()>& betweenFinds = nullptr)
     {
+        // Back to the scene, or on to the adventure screen: false when something else stays on top.
+        const auto settle = [&] {
+            for (int t = 0; t < 6000 && !HogScreen() && !AdventureScreen(); t += 100) {
+                if (betweenFinds)
+                    betweenFinds();
+                Wait(100);
+            }
+            return HogScreen() || AdventureScreen();
+        };
         for (int round = 0; round < 30 && HogScreen(); ++round) {
             bool any = false;
             for (const FindListEntry& entry : FindList()) {
-                if (entry.struckOut || !HogScreen())
+                if (!HogScreen())
+                    break;
+                if (entry.struckOut)
                     continue;
                 any |= FindObjectsNamed(entry.name);
                 if (betweenFinds)
                     betweenFinds();
+                if (!settle())
+                    Fail(TopScreenText() + " stays over the hidden-object scene");
             }
             if (!any)
                 break;
@@ -559,6 +602,19 @@ protected:
                  ", want \"" + text + "\"");
     }
 
+    // An entry that flies into the journal by itself (a clue) has arrived there.
+    void WaitForJournalItem()
+    {
+        CGameAdventureScreen* scene = AdventureScreen();
+        if (!scene)
+            Fail("no scene for a journal item to fly in (" + TopScreenText() + ")");
+        CJournalElementLayer* element = scene->m_journalElementLayer;
+        if (!WaitUntil([&] { return element->GetState() != CJournalElementLayer::STATE_IDLE; }, 1000))
+            Fail("no journal item comes");
+        if (!WaitUntil([&] { return element->GetState() == CJournalElementLayer::STATE_IDLE; }, 4000))
+            Fail("the journal item does not fly into the journal by itself (state " +
+                 std::to_string(element->GetState()) + ")");
+    }
     // The top screen once it is a Screen (within ms).
     template <class Screen>
     Screen* ExpectScreen(const char* what, int ms = 5000)

@@ -97,7 +97,8 @@ TEST_F(PlaythroughFirstHalf, FromTheMainMenuToTheStudy)
     });
     Step("BMB: plaque, postcard, telescope", [&] {
         ClickOn("BMB_PLAQUE");
-        CollectJournalItem();
+        // A clue flies into the journal by itself.
+        WaitForJournalItem();
         ExpectState("BMB_CLUE", "TRUE");
         ClickOn("BMB_POSTCARD");
         CollectJournalItem();
@@ -161,9 +162,7 @@ TEST_F(PlaythroughFirstHalf, FromTheMainMenuToTheStudy)
         ExpectScene("BMB");
     });
 
-    int coinsBefore = 0;
     Step("BMF: in, and the first hint zoom away", [&] {
-        coinsBefore = Profile().GetHintCoins();
         ClickExit("BMF");
         ExpectHog("BMF");
         Wait(2500);
@@ -181,6 +180,8 @@ TEST_F(PlaythroughFirstHalf, FromTheMainMenuToTheStudy)
         if (!WaitUntil([&] { return zoom->IsZooming(); }, 12000))
             Fail("the coin zoom does not come");
         Wait(800);
+        // The recharge of the coin spent in the hall may have given one back meanwhile.
+        const int coinsBefore = Profile().GetHintCoins();
         CGameAdventureSceneLayer& layer = *HogScreen()->m_sceneLayer;
         bool coin = false;
         for (int i = 0; i < layer.m_scene->GetObjectCount() && !coin; ++i) {
@@ -277,13 +278,14 @@ TEST_F(PlaythroughFirstHalf, FromTheMainMenuToTheStudy)
         ExpectScene("BPG");
         Wait(1500);
         ExpectState("WAE_GOAL_FIND_STOPS", "TRUE");
+        // Clues and paintings fly into the journal by themselves.
         ClickOn("BPD_TABLEZOOM_MASK");
-        CollectJournalItem();
+        WaitForJournalItem();
         ClickOn("BPG_SKETCH");
         Wait(300);
         ExpectState("BPG_SKETCH", "INVISIBLE");
         ClickOn("BPG_PAINTING");
-        CollectJournalItem();
+        WaitForJournalItem();
         ClickOn("BPG_GUIDE");
         CollectJournalItem();
         ExpectState("BPG_GUIDE_TAKEN", "TRUE");
@@ -298,13 +300,17 @@ TEST_F(PlaythroughFirstHalf, FromTheMainMenuToTheStudy)
         ClickOn("BTN_HINT");
         Wait(2000);
         ExpectCoins(coins - 1);
+        bool informed = false;
         FindAll([&] {
             if (auto* info = Top<CObjectInfoDlg>()) {
                 Wait(500);
                 Press(info->m_layer, BTN_OK);
                 Wait(500);
+                informed = true;
             }
         });
+        if (!informed)
+            Fail("no find opened the info dialog");
         ExpectScene("BPG", 10000);
         Wait(2500);
         ExpectHas("INV_PORTRAIT");
@@ -367,7 +373,7 @@ TEST_F(PlaythroughFirstHalf, FromTheMainMenuToTheStudy)
         ClickOn("PAB_POSTCARD");
         CollectJournalItem();
         ClickOn("PAB_PAINTING");
-        CollectJournalItem();
+        WaitForJournalItem();
         ExpectState("PAB_PAINTING_TAKEN", "TRUE");
     });
     Step("PCC: thirteen blocks", [&] {
@@ -420,7 +426,7 @@ TEST_F(PlaythroughFirstHalf, FromTheMainMenuToTheStudy)
     // The study is the first save point: the scene left by quitting writes the profile.
     Step("Quit at the first save point", [&] {
         const int32_t number = Profile().GetProfileNumber();
-        CloseGame();
+        QuitGame();
         CUserData saved;
         if (!saved.Validate(number))
             Fail("the profile " + std::to_string(number) + ".usr does not read back");
@@ -429,6 +435,7 @@ TEST_F(PlaythroughFirstHalf, FromTheMainMenuToTheStudy)
         for (const char* item : {"INV_WINDINGKEY", "INV_FERRYTOKEN", "INV_POCKETWATCH", "INV_BOXKEY", "INV_SUNDIAL"})
             if (saved.GetState(Id(item)) != INVENTORY)
                 Fail(std::string("the saved ") + item + " is " + StateText(saved.GetState(Id(item))) + ", want INVENTORY");
+        game.reset();
     });
 }
 

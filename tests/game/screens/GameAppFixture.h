@@ -209,10 +209,15 @@ protected:
     // The close box, the program's exit with its saves, and its process-wide objects gone.
     void CloseGame()
     {
+        QuitGame();
+        game.reset();
+    }
+    // The close box and the program's exit with its saves; the process-wide objects stay.
+    void QuitGame()
+    {
         headless::InjectCloseBox(g_app->m_gameWnd->m_hwnd);
         EXPECT_FALSE(Pump(5000));
         g_app->Shutdown();
-        game.reset();
     }
     // The same program started again over the same folders.
     void RestartGame()
