@@ -43,13 +43,12 @@ namespace {
 
 class SecondHalf : public PlaythroughSecondHalf {
 protected:
+    // The screen on top, once its fade-in is over.
     template <class Screen>
-    Screen* ExpectTop(const std::string& what, int ms = 3000)
+    Screen* ExpectTop(const char* what, int ms = 3000)
     {
-        Screen* screen = nullptr;
-        if (!WaitUntil([&] { return (screen = dynamic_cast<Screen*>(TopScreen())) != nullptr; }, ms))
-            Fail(what + " is not on top (" + TopScreenText() + ")");
-        Wait(500); // its fade-in
+        Screen* screen = ExpectScreen<Screen>(what, ms);
+        Wait(500);
         return screen;
     }
     // The main menu's Play, into the current player's scene (or the question after the story).
@@ -120,56 +119,7 @@ protected:
         return *screen;
     }
     int HeldItem() { return Scene().m_sceneLayer->GetHeldItem(); }
-
-    // Until the first half leaves its folder: the state a player has after it, written through
-    // the game's own profile and player list. The chained run never comes here.
-    void MakeUpTheFirstHalf();
 };
-
-void SecondHalf::MakeUpTheFirstHalf()
-{
-    CUserListData& players = *GetUserList();
-    players.SetCurrentUser(players.AddUser(CQGString("Tess")));
-    ASSERT_TRUE(players.Save());
-    RunGame();
-    CUserData& user = Profile();
-    for (const char* code : {"BMB", "BMF", "BMH", "BMG", "BPG", "BPE", "SPE", "PAB", "PCC", "SPD", "PAB"})
-        user.EnterScene(code);
-    const std::pair<const char*, int32_t> states[] = {
-        {"AUTOHINT_DIALOG_SHOWN", STATE_TRUE}, {"BMB_INTRO", STATE_TRUE}, {"BMB_LETTER_READ", STATE_TRUE},
-        {"BMB_LETTER", INVISIBLE}, {"BMB_TELEGRAM_READ", STATE_TRUE}, {"BMB_TELEGRAM", INVISIBLE},
-        {"BMB_CLUE", STATE_TRUE}, {"BMB_POSTCARD", INVISIBLE}, {"BMB_POSTCARD_TAKEN", STATE_TRUE},
-        {"BMB_KEY", INVISIBLE}, {"BMB_FUSE", INVISIBLE}, {"BMB_COAT", VISIBLE}, {"BMB_RUG", VISIBLE_POSITION},
-        {"BMB_TRAPDOOR", VISIBLE}, {"BMB_TRAPDOOR_OPEN", STATE_TRUE}, {"BMB_FUSEBOX", VISIBLE},
-        {"BMB_FUSEBOX_OPEN", STATE_TRUE}, {"BMB_PORTRAIT", VISIBLE}, {"BMB_TELESCOPE", VISIBLE},
-        {"BMH_WIREPUZZLE_COMPLETED", STATE_TRUE}, {"BMG_SCARABPUZZLE_COMPLETED", STATE_TRUE},
-        {"BMG_COMPARTMENT", INVISIBLE}, {"WAE_GOAL_FIND_STOPS", STATE_TRUE}, {"BPD_TABLEZOOM_MASK", INVISIBLE},
-        {"BPG_PAINTING", INVISIBLE}, {"BPG_PAINTING_TAKEN", STATE_TRUE}, {"BPG_GUIDE", INVISIBLE},
-        {"BPG_GUIDE_TAKEN", STATE_TRUE}, {"SPE_SHEET", INVISIBLE}, {"SPE_UNIQUEPUZZLE_COMPLETED", STATE_TRUE},
-        {"SPE_GRID_MASK", VISIBLE}, {"PAB_PAINTINGEMPTY", INVISIBLE}, {"PAB_PORTRAIT", ACTIVE_INFO},
-        {"PAB_LOGIN_PUZZLE_COMPLETED", STATE_TRUE}, {"PAB_COMLOGINPAGE", INVISIBLE}, {"PAB_DIARY_READ", STATE_TRUE},
-        {"PAB_COMPUTER", VISIBLE}, {"PAB_BROCHURE_TAKEN", STATE_TRUE}, {"PAB_POSTCARD", INVISIBLE},
-        {"PAB_POSTCARD_TAKEN", STATE_TRUE}, {"PAB_PAINTING", INVISIBLE}, {"PAB_PAINTING_TAKEN", STATE_TRUE},
-        {"PCC_PHITPUZZLE_COMPLETED", STATE_TRUE}, {"SPD_NQUEENSPUZZLE_COMPLETED", STATE_TRUE},
-        {"ID_MAP_HINT", STATE_TRUE}, {"ID_GOALS_HINT", STATE_TRUE}, {"ID_HOG_HINT", STATE_TRUE},
-        {"INV_BRASSKEY", UTILIZED}, {"INV_FUSE", UTILIZED}, {"INV_PORTRAIT", UTILIZED},
-    };
-    for (const auto& [name, value] : states)
-        user.SetState(Id(name), value);
-    user.SetState(ID_AUTOHINTS, STATE_TRUE);
-    for (const char* code : {"BMF", "BPE"})
-        user.CompleteHog(code, -1, 0);
-    user.ClearReward();
-    for (const char* item : {"INV_SUNDIAL", "INV_WINDINGKEY", "INV_FERRYTOKEN", "INV_POCKETWATCH", "INV_BOXKEY"}) {
-        user.SetState(Id(item), INVENTORY);
-        user.AddInventoryItem(Id(item), 1);
-    }
-    ASSERT_TRUE(user.Save());
-    CloseGame();
-    StopPlatform();
-    BootPlatform();
-    MakeGame();
-}
 
 } // namespace
 
@@ -178,7 +128,7 @@ TEST_F(SecondHalf, FromTheStudyToTheStorysEndAndAfter)
     Step("start again at the first half's save point", [&] {
         MakeGame();
         if (!fs::exists(SaveFile("list.usr")))
-            MakeUpTheFirstHalf();
+            Fail("the first half left no player list in " + root.string());
         RunGame();
         Play();
         ExpectScene("PAB", 8000);
