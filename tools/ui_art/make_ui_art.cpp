@@ -653,8 +653,8 @@ const std::vector<UiPicture>& Table()
         {"", "UI/GoalsPanel.png", 720, 640, 1, Layout::Single, Panel(kDialogPaper)},
         {"", "UI/ScrollUp.png", 24, 24, 4, Layout::Strip, RoundButton(kBrass, [](int w, int h) { return UpDownArrowIcon(w, h, false); })},
         {"", "UI/ScrollDown.png", 24, 24, 4, Layout::Strip, RoundButton(kBrass, [](int w, int h) { return UpDownArrowIcon(w, h, true); })},
-        {"IMG_EXPAND_ICON", "UI/ExpandIcon.png", 20, 20, 1, Layout::Single, MarkerIcon(kBrass, [](int w, int h) { return PlusMinusIcon(w, h, true); }, false)},
-        {"IMG_COLLAPSE_ICON", "UI/CollapseIcon.png", 20, 20, 1, Layout::Single, MarkerIcon(kBrass, [](int w, int h) { return PlusMinusIcon(w, h, false); }, false)},
+        {"IMG_EXPAND_ICON", "UI/ExpandIcon.png", 14, 14, 1, Layout::Single, MarkerIcon(kBrass, [](int w, int h) { return PlusMinusIcon(w, h, true); }, false)},
+        {"IMG_COLLAPSE_ICON", "UI/CollapseIcon.png", 14, 14, 1, Layout::Single, MarkerIcon(kBrass, [](int w, int h) { return PlusMinusIcon(w, h, false); }, false)},
         // Main menu: the title, the clock whose pendulum the animation file swings.
         {"", "Menu/Title.png", 520, 110, 1, Layout::Single, Title("Mossbrook Manor", {236, 206, 130, 255})},
         {"", "Menu/ClockCase.png", 180, 330, 1, Layout::Single, ClockCase()},

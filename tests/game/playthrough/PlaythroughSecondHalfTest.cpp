@@ -38,6 +38,7 @@
 #include "game/screens/CUserListDlg.h"
 #include "game/screens/CUserNameDlg.h"
 #include "tests/game/puzzles/PuzzleSolutions.h"
+#include "tests/game/puzzles/WordSearchBoard.h"
 
 namespace {
 
@@ -104,9 +105,8 @@ protected:
         if (!FindWord(*tablet.GetWordGrid(), word, c0, r0, c1, r1))
             Fail(std::string("the word ") + word.c_str() + " is not on the tablet");
         const size_t before = tablet.GetFoundWords().size();
-        for (const auto& [c, r] : {std::pair{c0, r0}, std::pair{c1, r1}})
-            ClickAt(CAddonHieroglyph::kBoardX + CAddonHieroglyph::kCellWidth * c + 25,
-                    CAddonHieroglyph::kBoardY + CAddonHieroglyph::kCellHeight * r + 27);
+        for (const QGPoint p : {Cell(c0, r0), Cell(c1, r1)})
+            ClickAt(p.x, p.y);
         Wait(300);
         if (tablet.GetFoundWords().size() != before + 1)
             Fail(std::string("the word ") + word.c_str() + " is not taken");

@@ -2,6 +2,7 @@
 // skipped, and the game state shows it and the scene plays on.
 #include "PuzzleSceneFixture.h"
 #include "PuzzleSolutions.h"
+#include "WordSearchBoard.h"
 
 #include "game/puzzles/CAddonClockDrawers.h"
 #include "game/puzzles/CAddonColoringPuzzle.h"
@@ -80,12 +81,6 @@ TEST_F(PuzzleScenes, TheFuseBoxIsSkipped)
 }
 
 // --- The word search.
-
-QGPoint Cell(int column, int row)
-{
-    return QGPoint{CAddonHieroglyph::kBoardX + CAddonHieroglyph::kCellWidth * column + 25,
-                   CAddonHieroglyph::kBoardY + CAddonHieroglyph::kCellHeight * row + 27};
-}
 
 void LayTheScroll(CUserData& profile)
 {
