@@ -4,7 +4,6 @@ scene BPG "Clock Gallery"
 
 object BPG_BACK 0 0 look=backdrop
 object BPD_TABLEZOOM_MASK 120 480 size=200x120 mask state=ACTIVE_ZOOM
-object BPG_SKETCH 312 184 size=400x400 look=sketch pattern=.X..X/XXX../XX.../.XXXX/X.X.. colour="#f0ece0:#202020" state=INVISIBLE
 object BPG_PAINTING 60 80 size=160x120 look=painting state=ACTIVE
 object BPG_GUIDE 860 560 size=70x50 look=brochure state=ACTIVE
 object BPG_HEARTWOOD 440 60 size=180x180 look=clockface state=INVISIBLE
@@ -30,13 +29,15 @@ object BPG_DRW 380 300 size=300x340 look=cabinet text="" state=INVISIBLE:
     object BPG_DRWDRAWER4COVER2 605 490 size=70x40 look=cover state=INVISIBLE
     object BPG_DRWDRAWER5COVER 390 600 size=140x40 look=cover state=INVISIBLE
     object BPG_DRWDRAWER6COVER 535 600 size=140x40 look=cover state=INVISIBLE
+# The table's sketch lies over the cabinet while it shows, so that a click on it closes it.
+object BPG_SKETCH 312 184 size=400x400 look=sketch pattern=.X..X/XXX../XX.../.XXXX/X.X.. colour="#f0ece0:#202020" state=INVISIBLE
 fx BPG_MOVIE_FINALE movie file=Heartwood.ivf at=192,144
 addon ClockDrawers
 string BPG_STRING_PUZZLE_HELP "Click a drawer to open it and drop each clock into its own drawer, oldest first."
 
 exit DOWN BMB
 exit PUZZLE BPI rect=860,200,1000,380 if "BPJ_STARPATHPUZZLE_COMPLETED == TRUE"
-exit ZOOM BPJ rect=400,0,620,60
+exit ZOOM BPJ rect=380,60,640,140
 exit ZOOM SPE rect=720,380,840,520
 hog BPE rect=20,620,200,740 if "BPE_SOLVED < 1"
 

@@ -117,6 +117,8 @@ void CAddonRotatingDiscs::StartSettling(int disc, int durationMs)
         effect->m_id = m_finalId;
         effect->m_notifyLayer = true;
         effect->m_notifyScreen = false;
+        // The scene learns of the end through the last keyframe's report.
+        effect->m_keyframeEvents = true;
     }
     // Under the stick, disc 4 lowest; at the end when the scene has no stick.
     CQGFrameProcessor* stick = layer->FindFrameProcessor(m_stickId);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "PointOnArc.h"
 #include "game/content/CUserData.h"
 #include "game/content/ObjectState.h"
 #include "game/puzzles/AddonFactory.h"
@@ -77,11 +78,7 @@ protected:
     // move along it to the angle to in steps, release: a turn as a player drags it.
     void TurnAlong(int cx, int cy, float radius, float from, float to)
     {
-        const auto at = [&](float degrees) {
-            const float radians = degrees * 3.14159265f / 180.0f;
-            return QGPoint{cx + static_cast<int>(std::lround(radius * std::sin(radians))),
-                           cy - static_cast<int>(std::lround(radius * std::cos(radians)))};
-        };
+        const auto at = [&](float degrees) { return PointOnArc(cx, cy, radius, degrees); };
         const QGPoint start = at(from);
         engine->OnMouseMove(0, start.x, start.y);
         Frame(20);

@@ -1,6 +1,7 @@
 // The puzzles played in their demo scenes through the scene's input: each is solved, and each
 // skipped, and the game state shows it and the scene plays on.
 #include "PuzzleSceneFixture.h"
+#include "PuzzleSolutions.h"
 #include "WordSearchBoard.h"
 
 #include "game/puzzles/CAddonClockDrawers.h"
@@ -20,6 +21,7 @@
 #include "game/puzzles/CAddonWirePuzzle.h"
 #include "game/puzzles/CWordGrid.h"
 #include "game/screens/CGameAdventureUILayer.h"
+#include "game/screens/CHintTextAniEffect.h"
 
 #include <cmath>
 #include <map>
@@ -550,6 +552,9 @@ TEST_F(PuzzleScenes, TheRingsAreTurnedInLineAndSettle)
     EXPECT_NE(screen->m_sceneLayer->FindFrameProcessor(Id("SJC_ANI_FINAL_ROTATE")), nullptr);
     Frames(2000);
     EXPECT_EQ(screen->m_sceneLayer->FindFrameProcessor(Id("SJC_ANI_FINAL_ROTATE")), nullptr);
+    // Their end reaches the scene, which shows the carving's code.
+    ASSERT_NE(screen->m_sceneLayer->m_descBubble, nullptr);
+    EXPECT_STREQ(screen->m_sceneLayer->m_descBubble->m_text.c_str(), "Carved beneath: 3 1 4.");
 }
 
 TEST_F(PuzzleScenes, TheRingsAreSkipped)
@@ -566,27 +571,6 @@ std::string SafeButton(int button, const char* part)
 {
     return "BPI_BTN" + (button == CAddonSafecracker::kOpenButton ? std::string("OPEN") : std::to_string(button + 1)) +
            part;
-}
-
-// The order of the buttons as a player reads it off the labels: from the one no label points
-// at, each label to the next.
-std::vector<int> ReadTheDoor(const CAddonSafecracker& safe)
-{
-    const int steps[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
-    int target[20];
-    bool pointedAt[20] = {};
-    for (int b = 0; b < 19; ++b) {
-        const int d = safe.GetDirection(b), n = safe.GetDistance(b);
-        target[b] = (b % 4 + steps[d][0] * n) + 4 * (b / 4 + steps[d][1] * n);
-        pointedAt[target[b]] = true;
-    }
-    std::vector<int> order;
-    for (int b = 0; b < 19 && order.empty(); ++b)
-        if (!pointedAt[b])
-            order.push_back(b);
-    while (!order.empty() && order.size() < 20 && order.back() != CAddonSafecracker::kOpenButton)
-        order.push_back(target[order.back()]);
-    return order;
 }
 
 TEST_F(PuzzleScenes, TheSafeOpensToItsPathAndAWrongPressSpringsItBack)

@@ -61,10 +61,14 @@ inline const qg::platform::StringTableEntry kGameAppStrings[] = {
 
 class GameAppFixture : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { UseFolders(fs::temp_directory_path() / ("qg_e2e_" + std::to_string(::getpid())), true); }
+    // The save, settings and runtime folders below where (emptied first when fresh), then the
+    // platform booted over them.
+    void UseFolders(const fs::path& where, bool fresh)
     {
-        root = fs::temp_directory_path() / ("qg_e2e_" + std::to_string(::getpid()));
-        fs::remove_all(root);
+        root = where;
+        if (fresh)
+            fs::remove_all(root);
         for (const char* sub : {"data", "config", "runtime"})
             fs::create_directories(root / sub);
         fs::permissions(root / "runtime", fs::perms::owner_all);
@@ -99,7 +103,8 @@ protected:
             else
                 setenv(name.c_str(), value.c_str(), 1);
         }
-        fs::remove_all(root);
+        if (!keepFolders)
+            fs::remove_all(root);
     }
     void StopPlatform()
     {
@@ -115,11 +120,12 @@ protected:
         setenv(name.c_str(), value.c_str(), 1);
     }
 
-    // The program's loop for ms of the headless clock; false once the program has quit.
+    // The program's loop for ms of the headless clock, a frame at a time; false once the program
+    // has quit.
     bool Pump(int ms)
     {
-        for (int t = 0; t < ms; t += 10) {
-            headless::AdvanceTime(10);
+        for (int t = 0; t < ms; t += frameMs) {
+            headless::AdvanceTime(frameMs);
             QGMessageRecord msg;
             while (qg::platform::PeekMessage(msg)) {
                 if (msg.message == WM_QUIT)
@@ -172,13 +178,17 @@ protected:
     // picture (dialogs over the scene too) is drawn through it.
     void ClickShown(int x, int y)
     {
+        const QGPoint shown = ShownPoint(x, y);
+        Click(shown.x, shown.y);
+    }
+    // Where the window shows a logical point of the picture.
+    QGPoint ShownPoint(int x, int y) const
+    {
         CQGEngine& engine = g_app->m_engine;
-        if (!engine.GetDisplay()->IsViewTransformOn()) {
-            Click(x, y);
-            return;
-        }
+        if (!engine.GetDisplay()->IsViewTransformOn())
+            return QGPoint{x, y};
         const CQGVector2 shown = engine.GetViewMatrix().TransformPoint(static_cast<float>(x), static_cast<float>(y));
-        Click(static_cast<int>(shown.x + 0.5f), static_cast<int>(shown.y + 0.5f));
+        return QGPoint{static_cast<int>(shown.x + 0.5f), static_cast<int>(shown.y + 0.5f)};
     }
     template <class Screen>
     Screen* Top()
@@ -221,10 +231,15 @@ protected:
     // The close box, the program's exit with its saves, and its process-wide objects gone.
     void CloseGame()
     {
+        QuitGame();
+        game.reset();
+    }
+    // The close box and the program's exit with its saves; the process-wide objects stay.
+    void QuitGame()
+    {
         headless::InjectCloseBox(g_app->m_gameWnd->m_hwnd);
         EXPECT_FALSE(Pump(5000));
         g_app->Shutdown();
-        game.reset();
     }
     // The same program started again over the same folders.
     void RestartGame()
@@ -369,6 +384,8 @@ protected:
     std::unique_ptr<CQGProcessObjects> game;
 
     fs::path root;
+    bool keepFolders = false; // the folders outlive the test (a later test goes on from them)
+    int frameMs = 10;         // of the headless clock per turn of the program's loop
     std::vector<std::pair<std::string, std::string>> saved;
 };
 

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "AdventureSceneFixture.h"
+#include "HogScenePoints.h"
 #include "engine/animation/CQGAnimationEffect.h"
 #include "engine/layers/CQGButtonLayer.h"
 #include "engine/layers/CQGCursorKind.h"
@@ -81,13 +83,10 @@ protected:
     QGPoint PointOf(CSceneObject* object) const
     {
         CGameAdventureSceneLayer* layer = Hog()->m_sceneLayer;
-        const QGRect& r = object->m_rect;
-        for (int y = r.top; y < r.bottom; y += 3)
-            for (int x = r.left; x < r.right; x += 3)
-                if (layer->m_scene->HitTest(*layer, nullptr, x, y) == object)
-                    return QGPoint{x, y};
+        if (const std::optional<QGPoint> p = PointTakenBy(*layer, *layer->m_scene, *object))
+            return *p;
         ADD_FAILURE() << "no point of the object takes a click";
-        return QGPoint{r.left, r.top};
+        return QGPoint{object->m_rect.left, object->m_rect.top};
     }
     void ClickObject(CSceneObject* object)
     {
