@@ -132,7 +132,7 @@ TEST_F(DialogsEndToEnd, PlayersAreMadeSwitchedAndDeletedAndAScenePausesAndResume
     ASSERT_NE(sure, nullptr);
     Press(sure->m_layer, BTN_YES);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Tess"}));
-    EXPECT_FALSE(fs::exists(fs::path(GetSaveFolder().c_str()) / "1.usr"));
+    EXPECT_FALSE(fs::exists(fs::path(qg::platform::ToNativePath(GetSaveFolder().c_str())) / "1.usr"));
     Press(list->m_layer, BTN_OK);
     EXPECT_EQ(Greeting(menu), "Welcome, Tess!");
     CloseGame();
