@@ -7,19 +7,22 @@ object BMH_FUSEHOLDER 60 60 size=200x90 look=holder state=ACTIVE_PUZZLE
 for n in 1..4:
     object BMH_FUSE{n} {70 + 45 * (n - 1)} 70 size=40x70 look=fuse state=INVISIBLE
 object BMH_SWITCHOFF 880 80 size=80x120 look=switch state=ACTIVE
-# The pieces the puzzle draws, straight and corner, with and without current.
-object BMH_WIRENS 0 0 size=82x82 look=wire puzzle
-object BMH_WIREEW 0 0 size=82x82 look=wire puzzle
-object BMH_WIRENE 0 0 size=82x82 look=wire puzzle
-object BMH_WIRESE 0 0 size=82x82 look=wire puzzle
-object BMH_WIRESW 0 0 size=82x82 look=wire puzzle
-object BMH_WIRENW 0 0 size=82x82 look=wire puzzle
-object BMH_WIRENSWRONG 0 0 size=82x82 look=wire puzzle
-object BMH_WIREEWWRONG 0 0 size=82x82 look=wire puzzle
-object BMH_WIRENEWRONG 0 0 size=82x82 look=wire puzzle
-object BMH_WIRESEWRONG 0 0 size=82x82 look=wire puzzle
-object BMH_WIRESWWRONG 0 0 size=82x82 look=wire puzzle
-object BMH_WIRENWWRONG 0 0 size=82x82 look=wire puzzle
+# Where the current comes in (left of the bottom left wire) and where it must reach.
+object BMH_POWER 4 531 size=80x52 look=plaque text="Power" state=VISIBLE
+object BMH_LAMP 826 203 size=80x52 look=plaque text="Lamp" state=VISIBLE
+# The pieces the puzzle draws, straight and corner, with current (bright) and without.
+object BMH_WIRENS 0 0 size=82x82 look=wire wire=NS colour="#f0c040" puzzle
+object BMH_WIREEW 0 0 size=82x82 look=wire wire=EW colour="#f0c040" puzzle
+object BMH_WIRENE 0 0 size=82x82 look=wire wire=NE colour="#f0c040" puzzle
+object BMH_WIRESE 0 0 size=82x82 look=wire wire=SE colour="#f0c040" puzzle
+object BMH_WIRESW 0 0 size=82x82 look=wire wire=SW colour="#f0c040" puzzle
+object BMH_WIRENW 0 0 size=82x82 look=wire wire=NW colour="#f0c040" puzzle
+object BMH_WIRENSWRONG 0 0 size=82x82 look=wire wire=NS colour="#5a5048" puzzle
+object BMH_WIREEWWRONG 0 0 size=82x82 look=wire wire=EW colour="#5a5048" puzzle
+object BMH_WIRENEWRONG 0 0 size=82x82 look=wire wire=NE colour="#5a5048" puzzle
+object BMH_WIRESEWRONG 0 0 size=82x82 look=wire wire=SE colour="#5a5048" puzzle
+object BMH_WIRESWWRONG 0 0 size=82x82 look=wire wire=SW colour="#5a5048" puzzle
+object BMH_WIRENWWRONG 0 0 size=82x82 look=wire wire=NW colour="#5a5048" puzzle
 addon WirePuzzle
 string STR_PUZZLE_HELP "Turn the wires until the current runs from the bottom left to the top right."
 exit DOWN BMB

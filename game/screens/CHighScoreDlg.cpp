@@ -72,9 +72,6 @@ bool CHighScoreDlg::OnCommand(int commandId)
 {
     if (commandId != BTN_CLOSE)
         return false;
-    if (!m_closed) {
-        m_closed = true;
-        CloseDialog(m_engine);
-    }
+    CloseDialogOnce(m_engine, m_closed);
     return true;
 }

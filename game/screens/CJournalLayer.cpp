@@ -183,6 +183,11 @@ void CJournalLayer::Draw()
 {
     if (m_pageImage)
         DrawImage(m_pageImage.get(), 0, 0, 255, nullptr, nullptr, nullptr);
+    // The layer's static items went under the page; these two go over it.
+    const CUserData* user = GetUserData();
+    if (user && user->GetState(ID_STORY_COMPLETED) == STATE_TRUE)
+        DrawGroupMembers(*this, GRP_JOURNAL_PERCENT_COMPLETE);
+    DrawGroupMembers(*this, GRP_JOURNAL_ELAPSED_TIME);
 }
 
 bool CJournalLayer::OnCommand(int commandId)

@@ -33,10 +33,6 @@ bool CJournalScreen::OnCommand(int commandId)
 {
     if (commandId != BTN_CLOSE)
         return false;
-    // A second press while the journal fades out closes nothing more.
-    if (!m_closed) {
-        m_closed = true;
-        CloseDialog(m_engine);
-    }
+    CloseDialogOnce(m_engine, m_closed);
     return true;
 }

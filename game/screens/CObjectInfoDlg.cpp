@@ -46,9 +46,6 @@ bool CObjectInfoLayer::OnCommand(int commandId)
 {
     if (commandId != BTN_OK)
         return false;
-    if (!m_closed) {
-        m_closed = true;
-        CloseDialog(m_engine);
-    }
+    CloseDialogOnce(m_engine, m_closed);
     return true;
 }

@@ -71,10 +71,7 @@ bool CUserNameDlg::OnCommand(int commandId)
         Submit();
         return true;
     case BTN_CANCEL:
-        if (!m_closed) {
-            m_closed = true;
-            CloseDialog(m_engine);
-        }
+        CloseDialogOnce(m_engine, m_closed);
         return true;
     default:
         return false;

@@ -21,6 +21,14 @@ CQGScreen* CloseDialog(CQGHost* engine)
     return below;
 }
 
+void CloseDialogOnce(CQGHost* engine, bool& closed)
+{
+    if (closed)
+        return;
+    closed = true;
+    CloseDialog(engine);
+}
+
 CQGLayer* AddDialogLayer(CQGScreen& screen, std::unique_ptr<CQGLayer> layer, const char* file, const char* outcome,
                          std::function<void()> fallback)
 {

@@ -12,6 +12,10 @@ class CQGScreen;
 
 CQGScreen* CloseDialog(CQGHost* engine);
 
+// CloseDialog the first time only: a second press while the dialog fades out closes nothing
+// more (closed remembers it).
+void CloseDialogOnce(CQGHost* engine, bool& closed);
+
 // Adds a dialog's layer, built from its layer file, to the screen and returns it. A file that
 // cannot be read leaves the dialog without buttons to answer or leave by, so a layer that runs
 // fallback at its first frame takes its place (saying so on standard error, with outcome) and

@@ -182,6 +182,23 @@ void CellsLook(Context& x)
     }
 }
 
+// A board tile with a wire from its middle to each edge its label names (N, E, S, W).
+void WireLook(Context& x)
+{
+    const Colour wire = x.Param(0, {230, 180, 70, 255});
+    const Colour board{46, 40, 36, 255};
+    x.c.Fill(0, 0, x.c.Width(), x.c.Height(), RoundRect(1, 1, x.w - 1, x.h - 1, 6), Flat(Darker(board, 0.4f)));
+    x.c.Fill(0, 0, x.c.Width(), x.c.Height(), RoundRect(3, 3, x.w - 3, x.h - 3, 5), Vertical(Lighter(board, 0.2f), board, x.h));
+    const Pt middle{x.w / 2, x.h / 2};
+    const float width = x.w * 0.16f;
+    for (char side : x.e.label) {
+        const Pt edge = side == 'N' ? Pt{x.w / 2, 0} : side == 'S' ? Pt{x.w / 2, x.h} : side == 'E' ? Pt{x.w, x.h / 2} : Pt{0, x.h / 2};
+        x.c.Fill(0, 0, x.c.Width(), x.c.Height(), Segment(middle, edge, width + 4), Flat(Darker(wire, 0.55f)));
+        x.c.Fill(0, 0, x.c.Width(), x.c.Height(), Segment(middle, edge, width), Flat(wire));
+    }
+    x.c.Fill(0, 0, x.c.Width(), x.c.Height(), Circle(middle.x, middle.y, width * 0.9f), Flat(Lighter(wire, 0.2f)));
+}
+
 void Card(Context& x)
 {
     const Colour paper = x.Param(0, {238, 224, 190, 255}), ink = x.Param(1, kInk);
@@ -242,6 +259,8 @@ Canvas DrawArtEntry(const ArtEntry& e)
         OutlineLook(x);
     else if (look == "cells")
         CellsLook(x);
+    else if (look == "wire")
+        WireLook(x);
     else if (look == "card")
         Card(x);
     else if (look == "frame")

@@ -180,13 +180,18 @@ private:
                 picture.look = colour.empty() ? "flat:#00000030" : "flat"; // a light shadow by default
             else if (!Option(object.options, "cells").empty())
                 picture.look = "cells";
+            else if (look == "wire")
+                picture.look = "wire";
             else
                 picture.look = "object";
             if (!colour.empty())
                 picture.look += ":" + colour;
-            // A border or shade carries no words; a piece of cells carries its shape.
+            // A border or shade carries no words; a piece of cells carries its shape, a wire its
+            // openings.
             if (picture.look.rfind("cells", 0) == 0)
                 picture.label = Option(object.options, "cells");
+            else if (look == "wire")
+                picture.label = Option(object.options, "wire");
             else if (look != "border" && look != "shade")
                 picture.label = Label(object, look);
         }

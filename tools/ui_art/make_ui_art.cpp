@@ -507,9 +507,10 @@ FrameDraw MapPage()
         c.Fill(left, 0, w, h, Ellipse(760, 520, 190, 110), Flat(Colour{120, 160, 170, 255}));
         c.Fill(left, 0, w, h, Ellipse(760, 520, 180, 100), Flat(Colour{146, 186, 196, 255}));
         c.Fill(left, 0, w, h, Segment({120, 700}, {480, 380}, 14), Flat(Colour{200, 180, 140, 255}));
-        c.Fill(left, 0, w, h, Star(110, 110, 56, 12, 4), Flat(kInk));
-        c.Fill(left, 0, w, h, Ring(110, 110, 40, 37), Flat(kInk));
-        DrawTextCentred(c, "Mossbrook Estate", {FontFace::SerifBold, 40, kInk}, left + w / 2.0f, 50, w - 200);
+        // The hubs' pictures fill the top rows and the close button the bottom right corner.
+        c.Fill(left, 0, w, h, Star(950, 600, 56, 12, 4), Flat(kInk));
+        c.Fill(left, 0, w, h, Ring(950, 600, 40, 37), Flat(kInk));
+        DrawTextCentred(c, "Mossbrook Estate", {FontFace::SerifBold, 40, kInk}, left + 420.0f, 712, 600);
     };
 }
 
@@ -652,8 +653,8 @@ const std::vector<UiPicture>& Table()
         {"", "UI/GoalsPanel.png", 720, 640, 1, Layout::Single, Panel(kDialogPaper)},
         {"", "UI/ScrollUp.png", 24, 24, 4, Layout::Strip, RoundButton(kBrass, [](int w, int h) { return UpDownArrowIcon(w, h, false); })},
         {"", "UI/ScrollDown.png", 24, 24, 4, Layout::Strip, RoundButton(kBrass, [](int w, int h) { return UpDownArrowIcon(w, h, true); })},
-        {"IMG_EXPAND_ICON", "UI/ExpandIcon.png", 20, 20, 1, Layout::Single, MarkerIcon(kBrass, [](int w, int h) { return PlusMinusIcon(w, h, true); }, false)},
-        {"IMG_COLLAPSE_ICON", "UI/CollapseIcon.png", 20, 20, 1, Layout::Single, MarkerIcon(kBrass, [](int w, int h) { return PlusMinusIcon(w, h, false); }, false)},
+        {"IMG_EXPAND_ICON", "UI/ExpandIcon.png", 14, 14, 1, Layout::Single, MarkerIcon(kBrass, [](int w, int h) { return PlusMinusIcon(w, h, true); }, false)},
+        {"IMG_COLLAPSE_ICON", "UI/CollapseIcon.png", 14, 14, 1, Layout::Single, MarkerIcon(kBrass, [](int w, int h) { return PlusMinusIcon(w, h, false); }, false)},
         // Main menu: the title, the clock whose pendulum the animation file swings.
         {"", "Menu/Title.png", 520, 110, 1, Layout::Single, Title("Mossbrook Manor", {236, 206, 130, 255})},
         {"", "Menu/ClockCase.png", 180, 330, 1, Layout::Single, ClockCase()},
