@@ -81,12 +81,6 @@ TEST_F(PuzzleScenes, TheFuseBoxIsSkipped)
 
 // --- The word search.
 
-QGPoint Cell(int column, int row)
-{
-    return QGPoint{CAddonHieroglyph::kBoardX + CAddonHieroglyph::kCellWidth * column + 25,
-                   CAddonHieroglyph::kBoardY + CAddonHieroglyph::kCellHeight * row + 27};
-}
-
 void LayTheScroll(CUserData& profile)
 {
     profile.SetState(GetResourceId("OSD_SHOW_MOVIE1"), STATE_TRUE);

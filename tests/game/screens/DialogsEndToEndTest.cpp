@@ -33,13 +33,6 @@ namespace {
 
 class DialogsEndToEnd : public GameAppFixture {
 protected:
-    CMenuScreen* Menu()
-    {
-        auto* menu = WaitFor<CMenuScreen>();
-        EXPECT_NE(menu, nullptr);
-        Pump(500);
-        return menu;
-    }
     // A player made in the new-player dialog on top.
     void NamePlayer(const char* name)
     {
@@ -56,7 +49,6 @@ protected:
             names.push_back(entry.name.c_str());
         return names;
     }
-    static std::string Greeting(CMenuScreen* menu) { return menu->m_frontLayer->m_playerButton->m_text.c_str(); }
 };
 
 } // namespace
@@ -93,14 +85,7 @@ TEST_F(DialogsEndToEnd, PlayersAreMadeSwitchedAndDeletedAndAScenePausesAndResume
     EXPECT_FALSE(scene->m_pausedLayer->m_visible);
 
     // The in-game menu leads back to the main menu.
-    Press(scene->m_buttonLayer, BTN_MENU_PAUSE);
-    auto* gameMenu = WaitFor<CGameMenuScreen>();
-    ASSERT_NE(gameMenu, nullptr);
-    Press(gameMenu->m_menuLayer, BTN_MAINMENU);
-    auto* leave = WaitFor<CConfirmDlg>();
-    ASSERT_NE(leave, nullptr);
-    Press(leave->m_layer, BTN_YES);
-    menu = Menu();
+    menu = LeaveToMenu(scene);
     ASSERT_NE(menu, nullptr);
 
     // A second player, made in the player list and chosen there.
@@ -132,7 +117,7 @@ TEST_F(DialogsEndToEnd, PlayersAreMadeSwitchedAndDeletedAndAScenePausesAndResume
     ASSERT_NE(sure, nullptr);
     Press(sure->m_layer, BTN_YES);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Tess"}));
-    EXPECT_FALSE(fs::exists(fs::path(qg::platform::ToNativePath(GetSaveFolder().c_str())) / "1.usr"));
+    EXPECT_FALSE(fs::exists(SaveFolder() / "1.usr"));
     Press(list->m_layer, BTN_OK);
     EXPECT_EQ(Greeting(menu), "Welcome, Tess!");
     CloseGame();
@@ -166,11 +151,7 @@ TEST_F(DialogsEndToEnd, TheMusicVolumeSetInTheOptionsIsThereAfterARestart)
 
 TEST_F(DialogsEndToEnd, TheStoryEndsInTheCreditsAndThePlayerReachesTheHighScoreTable)
 {
-    MakeGame();
-    CUserListData& players = *GetUserList();
-    players.SetCurrentUser(players.AddUser(CQGString("Tess")));
-    ASSERT_TRUE(players.Save());
-    RunGame();
+    StartWithPlayers({"Tess"});
     // The story is at its last step: the heart gear is in the clock.
     CUserData& user = *GetUserData();
     user.EnterScene("BMB");
@@ -202,11 +183,7 @@ TEST_F(DialogsEndToEnd, TheStoryEndsInTheCreditsAndThePlayerReachesTheHighScoreT
     Press(after->m_layer, BTN_YES);
     scene = Scene();
     ASSERT_NE(scene, nullptr);
-    Press(scene->m_buttonLayer, BTN_MENU_PAUSE);
-    auto* gameMenu = WaitFor<CGameMenuScreen>();
-    ASSERT_NE(gameMenu, nullptr);
-    Press(gameMenu->m_menuLayer, BTN_HIGHSCORES);
-    auto* table = WaitFor<CHighScoreDlg>();
+    auto* table = OpenHighScores(scene);
     ASSERT_NE(table, nullptr);
     bool found = false;
     for (int i = 0; i < table->m_listBox->GetCount(); ++i)

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,12 +26,21 @@
 #include "engine/layers/CQGLayer.h"
 #include "game/content/CUserData.h"
 #include "game/content/CUserListData.h"
+#include "game/content/GameFiles.h"
 #include "game/content/ObjectState.h"
 #include "game/screens/CBaseApp.h"
 #include "game/content/ResourceIds.h"
 #include "game/screens/CConfirmDlg.h"
+#include "game/screens/CCutSceneAdventureScreen.h"
+#include "game/screens/CCutSceneTextLayer.h"
+#include "game/screens/CGameAdventureButtonLayer.h"
 #include "game/screens/CGameAdventureScreen.h"
+#include "game/screens/CGameMenuScreen.h"
+#include "game/screens/CHighScoreDlg.h"
 #include "game/screens/CHintZoomLayer.h"
+#include "game/screens/CMenuLayer.h"
+#include "game/screens/CMenuScreen.h"
+#include "game/screens/CMenuUserButton.h"
 #include "platform/Events.h"
 #include "platform/Folders.h"
 #include "platform/Headless.h"
@@ -201,6 +211,18 @@ protected:
         g_app->BuildNamesAndFolders();
         ASSERT_TRUE(RegisterWindowClasses());
     }
+    // The program started with the players already in its list (numbered from 0 in order), the
+    // one numbered current playing.
+    void StartWithPlayers(std::initializer_list<const char*> names, int current = 0)
+    {
+        MakeGame();
+        CUserListData& players = *GetUserList();
+        for (const char* name : names)
+            players.AddUser(CQGString(name));
+        players.SetCurrentUser(current);
+        ASSERT_TRUE(players.Save());
+        RunGame();
+    }
     void RunGame()
     {
         ASSERT_TRUE(g_app->Init());
@@ -226,6 +248,26 @@ protected:
         StopPlatform();
         BootPlatform();
         StartGame();
+    }
+    // The folder of the game's saves, as the system names it.
+    static fs::path SaveFolder() { return qg::platform::ToNativePath(GetSaveFolder().c_str()); }
+    // The close box and the program's exit with its saves; the process-wide objects stay, so
+    // that the files can be read back as the game reads them.
+    void Quit()
+    {
+        headless::InjectCloseBox(g_app->m_gameWnd->m_hwnd);
+        EXPECT_FALSE(Pump(5000));
+        g_app->Shutdown();
+    }
+    // After Quit: the same program started again over the same folders, left in its splash
+    // (Menu waits for the main menu).
+    void StartAgain()
+    {
+        game.reset();
+        StopPlatform();
+        BootPlatform();
+        MakeGame();
+        ASSERT_TRUE(g_app->Init());
     }
     // The top screen once it is a Screen, within ms of the program's loop; null if it never is.
     template <class Screen>
@@ -267,6 +309,64 @@ protected:
         EXPECT_NE(scene, nullptr);
         EXPECT_EQ(Top<CGameAdventureScreen>(), scene);
         return scene;
+    }
+    // The main menu once it is up (after the splash, when the program has just started) and its
+    // fade is over.
+    CMenuScreen* Menu()
+    {
+        auto* menu = WaitFor<CMenuScreen>(15000);
+        EXPECT_NE(menu, nullptr);
+        Pump(500);
+        return menu;
+    }
+    static std::string Greeting(CMenuScreen* menu) { return menu->m_frontLayer->m_playerButton->m_text.c_str(); }
+    // Play in the main menu with a current player: the story's opening, when it comes, skipped,
+    // and the scene it leads to (as Scene finds it).
+    CGameAdventureScreen* Play(CMenuScreen* menu)
+    {
+        Press(menu->m_frontLayer, BTN_MAIN_STORY);
+        for (int t = 0; t < 4000 && !Top<CGameAdventureScreen>(); t += 50) {
+            if (auto* opening = Top<CCutSceneAdventureScreen>()) {
+                Pump(1000);
+                Press(opening->m_textLayer, BTN_SKIP);
+                break;
+            }
+            Pump(50);
+        }
+        return Scene();
+    }
+    // The in-game menu, from the scene's button bar.
+    CGameMenuScreen* OpenGameMenu(CGameAdventureScreen* scene)
+    {
+        Press(scene->m_buttonLayer, BTN_MENU_PAUSE);
+        auto* gameMenu = WaitFor<CGameMenuScreen>();
+        EXPECT_NE(gameMenu, nullptr);
+        return gameMenu;
+    }
+    // From a scene through the in-game menu to the high-score table.
+    CHighScoreDlg* OpenHighScores(CGameAdventureScreen* scene)
+    {
+        CGameMenuScreen* gameMenu = OpenGameMenu(scene);
+        if (!gameMenu)
+            return nullptr;
+        Press(gameMenu->m_menuLayer, BTN_HIGHSCORES);
+        auto* table = WaitFor<CHighScoreDlg>();
+        EXPECT_NE(table, nullptr);
+        return table;
+    }
+    // From a scene through the in-game menu back to the main menu.
+    CMenuScreen* LeaveToMenu(CGameAdventureScreen* scene)
+    {
+        CGameMenuScreen* gameMenu = OpenGameMenu(scene);
+        if (!gameMenu)
+            return nullptr;
+        Press(gameMenu->m_menuLayer, BTN_MAINMENU);
+        auto* sure = WaitFor<CConfirmDlg>();
+        EXPECT_NE(sure, nullptr);
+        if (!sure)
+            return nullptr;
+        Press(sure->m_layer, BTN_YES);
+        return Menu();
     }
     void Type(const char* text)
     {

@@ -1,8 +1,10 @@
 // On a real X display of 1024 x 768 (run by ctest under Xvfb): the real program, started over
-// the built program folder with a player who exists already, shows the main menu's picture
-// after its splash, and after a click on Play and on the opening's Skip the first scene's
-// picture. The window's pixels are read back from the X server at a few points and compared
-// with the pictures' own pixels.
+// the built program folder with a player who exists already, is played by real mouse events. It
+// shows the main menu's picture after its splash; after a click on Play and on the opening's
+// Skip the first scene's picture; after a click on the coat the pocket's picture over it; and
+// after a click on the fuse in the pocket the fuse's icon in the inventory bar. The window's
+// pixels are read back from the X server at a few points and compared with the pictures' own
+// pixels; every step waits for its picture, never for a fixed time.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -56,31 +58,100 @@ bool Near(uint32_t a, uint32_t b)
     return true;
 }
 
-// Waits (up to seconds) until every point shows the picture's pixel there.
-bool ShowsPicture(XTestDisplay& x, CQGImage& picture, const std::vector<std::pair<int, int>>& points, int seconds,
-                  std::string& last)
+// A point of the screen and the colour a picture puts there.
+struct Probe {
+    int x;
+    int y;
+    uint32_t rgb;
+};
+
+// The picture drawn with its top left at (left, top), seen at the given points of the screen;
+// points where the picture is not opaque say nothing about it and are left out.
+std::vector<Probe> PictureAt(CQGImage& picture, int left, int top, const std::vector<std::pair<int, int>>& points)
+{
+    std::vector<Probe> probes;
+    for (const auto& [px, py] : points) {
+        const int x = px - left, y = py - top;
+        if (x < 0 || y < 0 || x >= picture.GetWidth() || y >= picture.GetHeight())
+            continue;
+        if (picture.BytesPerPixel() == 4 && picture.Row(y)[4 * x + 3] != 255)
+            continue;
+        probes.push_back({px, py, PictureRgb(picture, x, y)});
+    }
+    return probes;
+}
+
+std::vector<Probe> PictureAt(CQGImage& picture, const std::vector<std::pair<int, int>>& points)
+{
+    return PictureAt(picture, 0, 0, points);
+}
+
+// Waits (up to seconds) until every probe shows its colour (or, with shown false, until one no
+// longer does); last tells what was seen.
+bool Shows(XTestDisplay& x, const std::vector<Probe>& probes, int seconds, std::string& last, bool shown = true)
 {
     for (int i = 0; i < seconds * 5; ++i) {
-        bool all = true;
+        bool all = !probes.empty();
         last.clear();
-        for (const auto& [px, py] : points) {
-            const uint32_t seen = x.Pixel(px, py);
-            const uint32_t want = PictureRgb(picture, px, py);
+        for (const Probe& probe : probes) {
+            const uint32_t seen = x.Pixel(probe.x, probe.y);
             char text[64];
-            std::snprintf(text, sizeof text, "(%d,%d) %06x want %06x; ", px, py, seen, want);
+            std::snprintf(text, sizeof text, "(%d,%d) %06x want %06x; ", probe.x, probe.y, seen, probe.rgb);
             last += text;
-            all = all && Near(seen, want);
+            all = all && Near(seen, probe.rgb);
         }
-        if (all)
+        if (all == shown)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     return false;
 }
 
+// The real program started over the folders below root, as a player starts it; stopped, and
+// the folders removed, when the test ends, however it ends.
+class ProgramRun {
+public:
+    explicit ProgramRun(const fs::path& root) : m_root(root)
+    {
+        const std::string program = std::string(QG_PROGRAM_DIR) + "/mossbrook";
+        m_child = fork();
+        if (m_child == 0) {
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+            setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~ProgramRun()
+    {
+        if (m_child > 0) {
+            kill(m_child, SIGTERM);
+            int status = 0;
+            for (int i = 0; i < 300 && waitpid(m_child, &status, WNOHANG) != m_child; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (waitpid(m_child, &status, WNOHANG) == 0) {
+                kill(m_child, SIGKILL);
+                waitpid(m_child, &status, 0);
+            }
+        }
+        fs::remove_all(m_root);
+    }
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    bool Started() const { return m_child > 0; }
+
+private:
+    fs::path m_root;
+    pid_t m_child = -1;
+};
+
 } // namespace
 
-TEST(XvfbPlay, TheRealProgramShowsTheMenuAndAfterPlayTheFirstScene)
+TEST(XvfbPlay, TheRealProgramIsPlayedFromTheMenuToAnItemInTheBar)
 {
     if (!std::getenv("QG_XVFB"))
         GTEST_SKIP() << "runs under Xvfb only";
@@ -88,7 +159,9 @@ TEST(XvfbPlay, TheRealProgramShowsTheMenuAndAfterPlayTheFirstScene)
     ASSERT_TRUE(x.CanClickAndRead());
     std::unique_ptr<CQGImage> menu = StagedPicture("Data/Menu/MainMenuBack.bmp");
     std::unique_ptr<CQGImage> hall = StagedPicture("Data/Adventures/Art/BMB/BMB_BACK.jpg");
-    ASSERT_TRUE(menu && hall);
+    std::unique_ptr<CQGImage> pocket = StagedPicture("Data/Adventures/Art/BMB/BMB_COATPOCKETBACK.png");
+    std::unique_ptr<CQGImage> fuse = StagedPicture("Data/Adventures/Art/Items/INV_FUSE.png");
+    ASSERT_TRUE(menu && hall && pocket && fuse);
 
     const fs::path root = fs::temp_directory_path() / ("qg_xvfb_play_" + std::to_string(getpid()));
     fs::remove_all(root);
@@ -106,48 +179,64 @@ TEST(XvfbPlay, TheRealProgramShowsTheMenuAndAfterPlayTheFirstScene)
     }
     g_appNames = CQGAppNames{};
 
-    const std::string program = std::string(QG_PROGRAM_DIR) + "/mossbrook";
-    const pid_t child = fork();
-    if (child == 0) {
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    ASSERT_GT(child, 0);
+    const ProgramRun run(root);
+    ASSERT_TRUE(run.Started());
 
     std::string last;
-    // Away from the title, the buttons, the pendulum and the corner logo.
-    EXPECT_TRUE(ShowsPicture(x, *menu, {{40, 40}, {60, 620}, {990, 300}}, 90, last)) << last;
+    // The main menu: away from the title, the buttons, the pendulum and the corner logo.
+    EXPECT_TRUE(Shows(x, PictureAt(*menu, {{40, 40}, {60, 620}, {990, 300}}), 90, last)) << last;
     x.Click(512, 296);
-    // The story's opening is skipped; the automatic-hint question dims the scene once it is
-    // up: answered No, it goes. The hall opens zoomed on the letter (focus (460, 490) at 1.4),
-    // so the question's No button shows where the zoom puts (612, 462); a click on the scene
-    // then ends the zoom. The zoom keeps the inventory bar up along the bottom. A slow machine
-    // may need a second round.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    x.Click(920, 722);
-    std::this_thread::sleep_for(std::chrono::seconds(6));
-    bool shown = false;
-    for (int round = 0; round < 5 && !shown; ++round) {
-        x.Click(725, 345);
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        x.Click(612, 462);
-        // Away from the scene's objects, its exits' sparkles, the button strip and the bar.
-        shown = ShowsPicture(x, *hall, {{30, 400}, {560, 300}, {700, 600}}, 4, last);
-    }
-    EXPECT_TRUE(shown) << last;
 
-    kill(child, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 300 && waitpid(child, &status, WNOHANG) != child; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (waitpid(child, &status, WNOHANG) == 0) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
+    // The story's opening, captions on black, until its Skip takes.
+    const std::vector<Probe> black = {{40, 40, 0}, {60, 620, 0}, {990, 300, 0}};
+    EXPECT_TRUE(Shows(x, black, 30, last)) << last;
+    bool skipped = false;
+    for (int round = 0; round < 10 && !skipped; ++round) {
+        x.Click(920, 722);
+        skipped = Shows(x, black, 2, last, false);
     }
-    fs::remove_all(root);
+    EXPECT_TRUE(skipped) << last;
+
+    // The automatic-hint question dims the scene once it is up: answered No, it goes. The hall
+    // opens zoomed on the letter (focus (460, 490) at 1.4), so the question's No button shows
+    // where the zoom puts (612, 462); a click on the scene then ends the zoom. The zoom keeps
+    // the inventory bar up along the bottom. A slow machine may need a second round.
+    // Away from the scene's objects, its exits' sparkles, the button strip and the bar.
+    const std::vector<Probe> hallShown = PictureAt(*hall, {{30, 400}, {560, 300}, {700, 600}});
+    bool shown = false;
+    for (int round = 0; round < 8 && !shown; ++round) {
+        x.Click(725, 345);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        x.Click(612, 462);
+        shown = Shows(x, hallShown, 4, last);
+    }
+    ASSERT_TRUE(shown) << last;
+
+    // The coat opens its pocket over the hall: the pocket's picture at (362, 234), away from the
+    // key and the fuse in it.
+    const std::vector<Probe> pocketShown = PictureAt(*pocket, 362, 234, {{512, 284}, {432, 404}, {592, 354}, {512, 494}});
+    ASSERT_GE(pocketShown.size(), 3u);
+    const std::vector<Probe> hallUnderPocket = PictureAt(*hall, {{512, 284}, {432, 404}, {592, 354}});
+    bool opened = false;
+    for (int round = 0; round < 3 && !opened; ++round) {
+        // A click that did not take leaves the hall as it was; one that did is not repeated.
+        if (round == 0 || Shows(x, hallUnderPocket, 1, last))
+            x.Click(170, 350);
+        opened = Shows(x, pocketShown, 10, last);
+    }
+    ASSERT_TRUE(opened) << last;
+
+    // The fuse, taken from the pocket, flies into the bar's first cell (the cells lie at
+    // x 187 + 65 k, y 678 while the bar is up); the pointer then rests on the bar, which keeps
+    // it up.
+    x.Click(540, 405);
+    x.WarpTo(600, 720);
+    const int iconLeft = 187 + (64 - fuse->GetWidth()) / 2, iconTop = 678 + (64 - fuse->GetHeight()) / 2;
+    std::vector<std::pair<int, int>> cell;
+    for (int dy = 8; dy < 64; dy += 8)
+        for (int dx = 8; dx < 64; dx += 8)
+            cell.emplace_back(iconLeft + dx, iconTop + dy);
+    const std::vector<Probe> fuseInTheBar = PictureAt(*fuse, iconLeft, iconTop, cell);
+    ASSERT_GE(fuseInTheBar.size(), 3u);
+    EXPECT_TRUE(Shows(x, fuseInTheBar, 15, last)) << last;
 }
