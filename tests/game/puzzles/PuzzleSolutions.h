@@ -1,7 +1,7 @@
 #pragma once
 // How a player reads the two random layouts that need reading off the board: a placed word on
-// the word-search grid (WordSearchBoard.h), and the safe door's path from its labels. Shared by the tests that solve
-// these puzzles through the mouse.
+// the word-search grid (WordSearchBoard.h), and the safe door's path from its labels. Shared by
+// the tests that solve these puzzles through the mouse.
 #include <vector>
 
 #include "WordSearchBoard.h"
