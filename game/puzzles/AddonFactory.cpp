@@ -65,4 +65,12 @@ std::unique_ptr<CGameAdventureAddon> CreatePuzzleAddon(const char* type)
     return nullptr;
 }
 
+std::vector<std::string> GetPuzzleAddonTypes()
+{
+    std::vector<std::string> names;
+    for (const AddonType& entry : kAddonTypes)
+        names.emplace_back(entry.name);
+    return names;
+}
+
 void InstallPuzzleAddons() { SetAdventureAddonFactory(CreatePuzzleAddon); }

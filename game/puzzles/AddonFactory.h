@@ -4,9 +4,13 @@
 #include "game/content/CGameAdventureAddon.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 // The first type of the table that matches without regard to case, created new; null for an
 // empty or unknown text, and for a type whose puzzle is not part of this build yet.
 std::unique_ptr<CGameAdventureAddon> CreatePuzzleAddon(const char* type);
+// The type names of the table, in its order.
+std::vector<std::string> GetPuzzleAddonTypes();
 // Makes CreatePuzzleAddon the factory behind CreateAdventureAddon.
 void InstallPuzzleAddons();

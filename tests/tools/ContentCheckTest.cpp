@@ -4,6 +4,11 @@
 #include "tools/story_compiler/EventTableWriter.h"
 #include "tools/story_compiler/StateTableWriter.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n";
@@ -146,6 +151,123 @@ object BMB_PIECE 30 30 puzzle
     EXPECT_TRUE(compiler.Errors().empty()) << Problems(compiler);
     ASSERT_EQ(compiler.Warnings().size(), 1u) << Problems(compiler);
     EXPECT_NE(compiler.Warnings()[0].find("object BMB_HIDDEN has no state="), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// A story of one hall, packed with hand-written layers: what the layers and the events name must
+// be defined somewhere, and, once the art is staged, be files of the archives.
+struct AssetCase {
+    const char* what;
+    const char* events;  // added to the hall's file
+    const char* dialog;  // the body of Data\Dialog.xml's Layer
+    bool staged;         // check the staged files too
+    const char* problem; // "" for none
+};
+
+class ContentAssets : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        stage = std::filesystem::temp_directory_path() / ("qg_stage_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(stage);
+        for (const char* file : {"Resources/Data/Sounds/Chimes.ogg", "Resources/Data/Art/Door.png",
+                                 "Resources2/Data/Music/Theme.ogg"}) {
+            std::filesystem::create_directories((stage / file).parent_path());
+            std::ofstream(stage / file) << "bytes";
+        }
+        std::filesystem::create_directories(stage / "Resources/Data/Fonts");
+        std::filesystem::copy_file(QG_DEJAVU_DIR "/DejaVuSans.ttf", stage / "Resources/Data/Fonts/DejaVuSans.ttf");
+    }
+    void TearDown() override { std::filesystem::remove_all(stage); }
+
+    std::vector<std::string> Errors(const AssetCase& c)
+    {
+        if (c.staged) {
+            // The pictures the story's own files name are drawn by then.
+            StoryCompiler first;
+            Compile(first, c);
+            for (const StoryPicture& picture : first.Output().pictures) {
+                std::filesystem::create_directories((stage / picture.path).parent_path());
+                std::ofstream(stage / picture.path) << "bytes";
+            }
+        }
+        StoryCompiler compiler;
+        if (c.staged)
+            compiler.SetStage(stage.string());
+        Compile(compiler, c);
+        return compiler.Errors();
+    }
+    void Compile(StoryCompiler& compiler, const AssetCase& c)
+    {
+        compiler.AddHandWrittenText("Data\\Adventures\\Common.xml", std::string(kDeclaration) + "<Layer/>");
+        compiler.AddHandWrittenText("Data\\Global\\Fonts.xml", std::string(kDeclaration) + R"(<Layer>
+  <FontFile ID="FONTFILE_SANS" Src="\Data\Fonts\DejaVuSans.ttf"/>
+  <Font ID="FONT_LOCATION" Face="DejaVu Sans" PointSize="12"/>
+</Layer>)");
+        compiler.AddHandWrittenText("Data\\Global\\Sounds.xml", std::string(kDeclaration) + R"(<Layer>
+  <Sound ID="IDR_OGG_CHIMES" Src="\Data\Sounds\Chimes.ogg"/>
+  <Music ID="MUSIC_MAINMENU" Src="\Data\Music\Theme.ogg"/>
+  <Image ID="IMG_JOURNAL_CLUE_BM" Src="\Data\Art\Door.png"/>
+</Layer>)");
+        compiler.AddHandWrittenText("Data\\Dialog.xml", std::string(kDeclaration) + c.dialog);
+        CompileStory(compiler, {{"story/BMB.story", std::string(R"(scene BMB "Hall"
+object BMB_BACK 0 0
+object BMB_DOOR 10 10 state=ACTIVE
+flag BMB_DOOR_OPEN
+)") + c.events}});
+    }
+
+    std::filesystem::path stage;
+};
+
+TEST_F(ContentAssets, WhatTheLayersAndEventsNameMustExist)
+{
+    const AssetCase cases[] = {
+        {"a clean story", "on CLICK BMB_DOOR: sound IDR_OGG_CHIMES; clue IMG_JOURNAL_CLUE_BM\n",
+         R"(<Layer><Text FontID="FONT_LOCATION" Display="x"/><Image ID="IMG_JOURNAL_CLUE_BM" x="1" y="1"/></Layer>)", false,
+         ""},
+        {"a font no layer defines", "", R"(<Layer><Text FontID="FONT_MENU_PAUSE" Display="x"/></Layer>)", false,
+         "no Font FONT_MENU_PAUSE is defined"},
+        {"a picture by an id nothing registers", "", R"(<Layer><Image ID="IMG_HINT_ZOOM_RING" x="1" y="1"/></Layer>)",
+         false, "no picture has the id IMG_HINT_ZOOM_RING"},
+        {"a sound no Global file defines", "on CLICK BMB_DOOR: sound OGG_NEW_GOAL\n", "<Layer/>", false,
+         "no Sound or Music OGG_NEW_GOAL is defined"},
+        {"a voice is a stream", "on CLICK BMB_DOOR: voice MUSIC_MAINMENU\n", "<Layer/>", false, ""},
+        {"a clue without its picture", "on CLICK BMB_DOOR: clue IMG_JOURNAL_CLUE_BP\n", "<Layer/>", false,
+         "no picture has the id IMG_JOURNAL_CLUE_BP"},
+        {"a click on a flag", "on CLICK BMB_DOOR_OPEN: text \"x\"\n", "<Layer/>", false,
+         "no scene has an object BMB_DOOR_OPEN"},
+        {"a click on a name of the game that is no object", "on CLICK ID_MAP_HINT: text \"x\"\n", "<Layer/>", false,
+         "no scene has an object ID_MAP_HINT"},
+        {"a flag shown as an object", "on CLICK BMB_DOOR: set BMB_DOOR_OPEN VISIBLE\n", "<Layer/>", false,
+         "no scene has an object BMB_DOOR_OPEN"},
+        {"a flag set TRUE", "on CLICK BMB_DOOR: set BMB_DOOR_OPEN TRUE\n", "<Layer/>", false, ""},
+        {"a puzzle type no factory makes", "addon WirePuzle\n", "<Layer/>", false, "no puzzle has the type \"WirePuzle\""},
+        {"every file staged", "", R"(<Layer Path="Data\Art"><Image Src="Door.png"/><Image Src="\Data\Art\Door.png"/></Layer>)",
+         true, ""},
+        {"a picture missing from the archives", "", R"(<Layer Path="\Data\Art"><Image Src="Window.png"/></Layer>)", true,
+         "Src \"Data\\Art\\Window.png\" is no file of the archives"},
+        {"a picture of a group's folder", "",
+         R"(<Layer><Group ID="GRP_A" Path="\Data\Art"><Image Src="Door.png"/></Group></Layer>)", true, ""},
+        {"a sample missing from the archives", "", R"(<Layer><Sound ID="OGG_NEW_GOAL" Src="\Data\Sounds\Goal.ogg"/></Layer>)",
+         true, "Src \"Data\\Sounds\\Goal.ogg\" is no file of the archives"},
+        {"a face no font file provides", "",
+         R"(<Layer><Font ID="FONT_MENU_PAUSE" Face="DejaVu Serif" PointSize="12"/></Layer>)", true,
+         "no FontFile provides the face \"DejaVu Serif\""},
+    };
+    for (const AssetCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> errors = Errors(c);
+        if (*c.problem == '\0') {
+            EXPECT_TRUE(errors.empty()) << First(errors);
+        } else {
+            ASSERT_EQ(errors.size(), 1u) << First(errors);
+            EXPECT_NE(errors[0].find(c.problem), std::string::npos) << errors[0];
+        }
+    }
 }
 
 } // namespace

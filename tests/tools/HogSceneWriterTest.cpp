@@ -2,6 +2,8 @@
 
 #include "tests/tools/StoryFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 // Ten plain entries of a hidden-object scene, named OSC_N0 .. OSC_N9.
@@ -77,6 +79,34 @@ object OSC_BACK 0 0 look=backdrop
     EXPECT_EQ(row("OSC_OPENER"), R"(OSC_OPENER Resources/Data/Scenes/Art/OSC/OSC_OPENER.png 90x70 object "Box" png)");
     EXPECT_EQ(row("OSC_BACK"), R"(OSC_BACK Resources/Data/Scenes/Art/OSC/OSC_BACK.jpg 1024x680 room "Nook" jpeg)");
     EXPECT_EQ(row("OSC_COIN"), "");
+}
+
+// A cover picture lies in front of the scene and its open sub-scenes: drawn from the layer's
+// cover group, it is no object of the scene, so it can be neither found nor clicked.
+TEST(HogSceneWriter, ACoverPictureGoesIntoTheLayersCoverGroupOnly)
+{
+    StoryCompiler compiler;
+    ASSERT_TRUE(CompileStory(compiler, {{"story/OSC.story", "scene OSC \"Nook\"\n" + Plain() + R"(
+object OSC_X 1 1 size=50x50 text="X"
+object OSC_Y 1 1 size=50x50 text="Y"
+object OSC_LAMP 440 150 size=140x100 cover label="Lamp"
+object OSC_BACK 0 0 look=backdrop
+)"}})) << Problems(compiler);
+    const std::string* scene = compiler.Output().Find("Data\\Scenes\\OSC_Scene.xml");
+    const std::string* layer = compiler.Output().Find("Data\\Scenes\\OSC_Layer.xml");
+    ASSERT_TRUE(scene && layer);
+    EXPECT_EQ(scene->find("OSC_LAMP"), std::string::npos) << *scene;
+    const std::vector<std::string> lines = Lines(*layer);
+    const auto group = std::find(lines.begin(), lines.end(), R"(<Group ID="GRP_SCENE_COVER">)");
+    ASSERT_NE(group, lines.end()) << *layer;
+    ASSERT_LT(group + 2, lines.end());
+    EXPECT_EQ(group[1], R"(<Image ID="OSC_LAMP" Src="OSC_LAMP.png" x="440" y="150"/>)");
+    EXPECT_EQ(group[2], "</Group>");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("OSC_LAMP") != std::string::npos; }), 1);
+    const StoryPicture* picture = compiler.Output().FindPicture("OSC_LAMP");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->label, "Lamp");
+    EXPECT_EQ(picture->width, 140);
 }
 
 TEST(HogSceneWriter, ReportsWhatTheSceneCannotBePlayedWith)

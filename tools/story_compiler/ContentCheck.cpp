@@ -7,6 +7,8 @@
 #include "game/content/ObjectState.h"
 #include "game/content/ResourceIds.h"
 #include "game/content/SceneCodes.h"
+#include "game/puzzles/AddonFactory.h"
+#include "platform/FontEngine.h"
 #include "tools/story_compiler/ActiveItemsWriter.h"
 #include "tools/story_compiler/AdventureMapWriter.h"
 #include "tools/story_compiler/EventTableWriter.h"
@@ -92,6 +94,12 @@ ContentCheck::ContentCheck(const StoryModel& model, const StoryOutput& output) :
         for (const char* suffix : {"", "_VISITED", "_SOLVED", "_SKIP", "_PUZZLE_HELP_SHOWN"})
             m_known.insert(code + suffix);
     }
+    for (const StoryScene& scene : model.scenes) {
+        for (const StoryObject& object : scene.objects)
+            m_objects.insert(object.name);
+        for (const StoryPopup& popup : scene.popups)
+            m_objects.insert(popup.name);
+    }
 }
 
 ContentCheck::~ContentCheck() = default;
@@ -117,9 +125,20 @@ void ContentCheck::Warning(const std::string& where, const std::string& what)
     m_warnings.push_back(where + ": " + what);
 }
 
+void ContentCheck::AddHandWritten(const std::string& path, const std::string& text) { m_handWritten.Add(path, text); }
+
+void ContentCheck::SetStagedFiles(std::set<std::string> paths, std::function<std::vector<uint8_t>(const std::string&)> read)
+{
+    m_hasStage = true;
+    m_staged = std::move(paths);
+    m_readStaged = std::move(read);
+}
+
 void ContentCheck::Run()
 {
     CheckStory();
+    if (!m_handWritten.files.empty())
+        CheckAssets();
     if (m_output.Find(EventTableWriter::kPath))
         CheckEventTable(EventTableWriter::kPath);
     if (m_output.Find(StateTableWriter::kPath))
@@ -180,7 +199,12 @@ void ContentCheck::WalkAdventureScene(const CQGXMLElement& element, const std::s
             CheckName(id.c_str(), path + ": animation " + id, "animation ID");
             if (child.HasAttribute("Condition"))
                 CheckCondition(Attribute(child, "Condition"), path + ": animation " + id);
-        } else if (!IsElementNamed(child, "Addon")) {
+        } else if (IsElementNamed(child, "Addon")) {
+            const std::vector<std::string> types = GetPuzzleAddonTypes();
+            const std::string type = Attribute(child, "Type");
+            if (std::none_of(types.begin(), types.end(), [&](const std::string& t) { return !strcasecmp(t.c_str(), type.c_str()); }))
+                Error(path, "no puzzle has the type \"" + type + "\"");
+        } else {
             Error(path, std::string("an element the scene reader skips: ") + child.GetName());
         }
         WalkAdventureScene(child, path);
@@ -250,6 +274,8 @@ void ContentCheck::CheckJournalData(const std::string& path)
 bool ContentCheck::ReadDocument(const std::string& path, CQGXMLElement& root)
 {
     const std::string* text = m_output.Find(path);
+    if (text == nullptr)
+        text = m_handWritten.Find(path);
     if (text == nullptr) {
         Error(path, "no such file");
         return false;
@@ -588,5 +614,171 @@ void ContentCheck::CheckStory()
         for (const StoryDirective& directive : scene.directives)
             if (!directive.guard.condition.empty())
                 CheckCondition(directive.guard.condition, directive.where.Text());
+        for (const StoryEvent& event : scene.events) {
+            const std::string where = event.where.Text() + ": " + event.type + " " + event.target;
+            const bool onObject = event.type == kClickDropType || event.type == "CLICK" || event.type == "DROP" ||
+                                  event.type == "POSITION" || event.type == "ROLLOVER" || event.type == "CLOSE_ZOOM";
+            if (onObject && !event.target.empty() && IsKnownName(event.target) && !m_objects.count(event.target))
+                Error(where, "no scene has an object " + event.target);
+            CheckEventObjects(event.body, where);
+        }
+    }
+    for (const StoryFunction& function : m_model.functions)
+        CheckEventObjects(function.body, function.where.Text() + ": fn " + function.name);
+}
+
+void ContentCheck::CheckEventObjects(const std::vector<StoryCommand>& body, const std::string& where)
+{
+    for (const StoryCommand& command : body) {
+        // Shown, hidden or made active is what a scene object is; a flag takes TRUE, FALSE or a
+        // counter, an item INVENTORY or UTILIZED.
+        if (command.kind == StoryCommand::TRANSITION && IsObjectStateName(command.state.c_str())) {
+            const ObjectState state = ParseObjectState(command.state.c_str());
+            if (state >= VISIBLE && state <= ACTIVE_ROTATE && IsKnownName(command.target) &&
+                !m_objects.count(command.target))
+                Error(where, "set " + command.target + " " + command.state + ": no scene has an object " + command.target);
+        }
+        for (const StoryCase& c : command.cases)
+            CheckEventObjects(c.body, where);
+    }
+}
+
+bool ContentCheck::IsStaged(const std::string& path) const
+{
+    if (m_handWritten.Find(path) || m_output.Find(path))
+        return true;
+    return m_staged.count(Lower(path)) != 0;
+}
+
+void ContentCheck::CheckAssets()
+{
+    const auto resolve = [](std::string src, const std::string& base) {
+        if (!src.empty() && src[0] == '\\')
+            return src.substr(1);
+        return base + src;
+    };
+    const auto folder = [](std::string path) {
+        if (!path.empty() && path[0] == '\\')
+            path = path.substr(1);
+        if (!path.empty() && path.back() != '\\')
+            path += '\\';
+        return path;
+    };
+    struct Layer {
+        std::string path;
+        CQGXMLElement root;
+        std::string base; // the folder its relative paths start from
+    };
+    std::vector<Layer> layers;
+    for (const StoryOutput* files : {&m_output, static_cast<const StoryOutput*>(&m_handWritten)})
+        for (const auto& [path, text] : files->files) {
+            if (path.size() < 4 || strcasecmp(path.c_str() + path.size() - 4, ".xml") != 0)
+                continue;
+            Layer layer{path, {}, ""};
+            if (!ReadDocument(path, layer.root) || !IsElementNamed(layer.root, "Layer"))
+                continue;
+            if (layer.root.HasAttribute("Path"))
+                layer.base = folder(Attribute(layer.root, "Path"));
+            layers.push_back(layer);
+        }
+    // What the layers define: fonts with their faces, font files, sounds and streams, pictures.
+    std::map<std::string, std::string> fonts; // id -> face
+    std::vector<std::pair<std::string, std::string>> fontFaces; // (where, face)
+    std::vector<std::string> fontFiles;
+    for (const StoryPicture& picture : m_output.pictures)
+        m_images.insert(picture.id);
+    const auto define = [&](const CQGXMLElement& e, const std::string& path, const std::string& base,
+                            const auto& self) -> void {
+        const std::string id = Attribute(e, "ID");
+        if (IsElementNamed(e, "Font")) {
+            fonts[id] = Attribute(e, "Face");
+            // A bitmap font brings its own picture; a TrueType font names its face.
+            if (!e.HasAttribute("SrcImage"))
+                fontFaces.emplace_back(path + ": font " + id, Attribute(e, "Face"));
+        } else if (IsElementNamed(e, "FontFile")) {
+            fontFiles.push_back(resolve(Attribute(e, "Src"), base));
+        } else if (IsElementNamed(e, "Sound") || IsElementNamed(e, "Music")) {
+            m_sounds.insert(id);
+        } else if (!id.empty() && ((IsElementNamed(e, "Image") && e.HasAttribute("Src")) ||
+                                   IsElementNamed(e, "PackedImage") || IsElementNamed(e, "ImageItem"))) {
+            m_images.insert(id);
+        }
+        for (int i = 0; i < e.GetChildCount(); ++i)
+            self(e.GetChild(i), path, base, self);
+    };
+    for (const Layer& layer : layers)
+        define(layer.root, layer.path, layer.base, define);
+
+    // What they name.
+    // group: the folder of the group e lies directly in, for an Image.
+    const auto use = [&](const CQGXMLElement& e, const std::string& path, const std::string& base,
+                         const std::string& group, const auto& self) -> void {
+        const std::string id = Attribute(e, "ID");
+        const std::string where = path + ": " + (e.GetName() ? e.GetName() : "") + (id.empty() ? "" : " " + id);
+        if (e.HasAttribute("FontID") && !fonts.count(Attribute(e, "FontID")))
+            Error(where, "no Font " + Attribute(e, "FontID") + " is defined");
+        if (IsElementNamed(e, "Image") && !e.HasAttribute("Src") && !id.empty() && !m_images.count(id))
+            Error(where, "no picture has the id " + id);
+        if (m_hasStage)
+            for (const char* name : {"Src", "HitMaskSrc", "UpSrc", "DownSrc", "IconsSrc", "SrcImage", "SrcData"}) {
+                if (!e.HasAttribute(name))
+                    continue;
+                const std::string file =
+                    resolve(Attribute(e, name), IsElementNamed(e, "Image") && !group.empty() ? group : base);
+                if (!IsStaged(file))
+                    Error(where, std::string(name) + " \"" + file + "\" is no file of the archives");
+            }
+        // Pictures directly inside a group with a folder of its own are looked up there.
+        const std::string inner =
+            IsElementNamed(e, "Group") && e.HasAttribute("Path") ? folder(resolve(Attribute(e, "Path"), base)) : "";
+        for (int i = 0; i < e.GetChildCount(); ++i)
+            self(e.GetChild(i), path, base, inner, self);
+    };
+    for (const Layer& layer : layers)
+        use(layer.root, layer.path, layer.base, "", use);
+
+    // A face comes from a font file only once the font files are made.
+    if (m_hasStage && m_readStaged) {
+        std::set<std::string> families;
+        qg::platform::FontEngine& engine = qg::platform::FontEngine::Instance();
+        for (const std::string& src : fontFiles) {
+            const std::vector<uint8_t> bytes = m_readStaged(src);
+            const std::vector<std::string> before = engine.GetFamilies();
+            if (bytes.empty() || engine.AddFontFromMemory(bytes.data(), bytes.size()) == 0) {
+                Error("font file " + src, "is no font");
+                continue;
+            }
+            const std::vector<std::string> after = engine.GetFamilies();
+            families.insert(after.begin() + static_cast<std::ptrdiff_t>(std::min(before.size(), after.size())), after.end());
+        }
+        for (const auto& [where, face] : fontFaces)
+            if (!families.count(face))
+                Error(where, "no FontFile provides the face \"" + face + "\"");
+    }
+
+    for (const StoryFunction& function : m_model.functions)
+        CheckActionAssets(function.body);
+    for (const StoryScene& scene : m_model.scenes)
+        for (const StoryEvent& event : scene.events)
+            CheckActionAssets(event.body);
+}
+
+void ContentCheck::CheckActionAssets(const std::vector<StoryCommand>& body)
+{
+    for (const StoryCommand& command : body) {
+        if (command.kind == StoryCommand::ACTION && IsActionTypeName(command.actionType.c_str())) {
+            const int32_t type = ParseActionType(command.actionType.c_str());
+            std::string item;
+            for (const auto& [key, value] : command.attributes)
+                if (key == "ItemID")
+                    item = value;
+            const std::string where = command.where.Text() + ": " + command.actionType + " " + item;
+            if ((type == ACTION_PLAY_SOUND || type == ACTION_PLAY_VOICEOVER) && !m_sounds.count(item))
+                Error(where, "no Sound or Music " + item + " is defined");
+            if ((type == ACTION_ACQUIRE_CLUE || type == ACTION_ACQUIRE_PAINTING) && !m_images.count(item))
+                Error(where, "no picture has the id " + item);
+        }
+        for (const StoryCase& c : command.cases)
+            CheckActionAssets(c.body);
     }
 }

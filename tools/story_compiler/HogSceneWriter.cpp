@@ -18,6 +18,12 @@ struct SceneWrite {
     std::vector<std::string>& errors;
     // The pictures the layer file registers: id and file name below the scene's art folder.
     std::vector<std::pair<std::string, std::string>> images;
+    // The pictures drawn above the scene and its open sub-scenes (the cover group): id, file, x, y.
+    struct Cover {
+        std::string id, file;
+        int x, y;
+    };
+    std::vector<Cover> covers;
     // Where the first bonus coin lies, for the coin hint's focus.
     int coinX = -1, coinY = -1;
 
@@ -173,6 +179,15 @@ struct SceneWrite {
                 Art(*object, kBackdropSize, "room", scene.title, "jpeg");
             } else if (Has(object->options, "opens")) {
                 WritePopup(xml, *object, entries);
+            } else if (Has(object->options, "cover")) {
+                // Art in front of everything, no object of the scene: it cannot be found or clicked.
+                if (Has(object->options, "text") || Has(object->options, "bonus"))
+                    Error(object->where, "a cover picture has no text= or bonus=");
+                Art(*object, "", "object", Option(object->options, "label"), "png");
+                if (!images.empty() && images.back().first == object->name) {
+                    covers.push_back({object->name, images.back().second, object->x, object->y});
+                    images.pop_back();
+                }
             } else {
                 WriteObject(xml, *object, 0, 0, entries);
             }
@@ -193,6 +208,12 @@ struct SceneWrite {
         xml.Open("Layer", {{"Path", "Data\\Scenes\\Art\\" + scene.code}});
         for (const auto& [id, file] : images)
             xml.Leaf("Image", {{"ID", id}, {"Src", file}});
+        if (!covers.empty()) {
+            xml.Open("Group", {{"ID", "GRP_SCENE_COVER"}});
+            for (const Cover& c : covers)
+                xml.Leaf("Image", {{"ID", c.id}, {"Src", c.file}, {"x", std::to_string(c.x)}, {"y", std::to_string(c.y)}});
+            xml.Close();
+        }
         xml.Leaf("Constant", {{"ID", "RECT_SCENE_HINT_VISIBLE"}, {"Type", "RECT"}, {"Left", "40"}, {"Top", "40"},
                               {"Right", "984"}, {"Bottom", "640"}});
         xml.Leaf("String", {{"ID", "STR_HOG_HINT"}, {"Display", HogSceneWriter::kListHint}});
@@ -272,6 +293,6 @@ void HogSceneWriter::Write(const StoryModel& model, StoryOutput& output, std::ve
         const int index = GetSceneIndex(scene.code.c_str());
         if (scene.IsStoryWide() || index >= kSceneCount || SceneCodeTable[index].kind != SCENE_HOG)
             continue;
-        SceneWrite{scene, output, errors, {}}.Write();
+        SceneWrite{scene, output, errors, {}, {}}.Write();
     }
 }

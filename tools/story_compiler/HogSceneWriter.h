@@ -10,7 +10,8 @@
 // decoy), difficulty=MEDIUM|HARD, hint=SHOW|HIDE, always, undertopui, info="..." (the info
 // dialog's text), reward=VISIT item=ITEM [count=N] (the reward of visit VISIT, 1 the first),
 // bonus=coin (a bonus coin placeholder, drawn from the coin strip), label="..." (the text drawn
-// on a picture without a find-list name), file=tga (the backdrop's picture type), hide=N,M,H
+// on a picture without a find-list name), cover (a picture drawn in front of the scene and its
+// open sub-scenes, in the layer's GRP_SCENE_COVER group; no object of the scene), file=tga (the backdrop's picture type), hide=N,M,H
 // (on the backdrop: the percentages of undealt normal, medium and hard objects thinned out).
 // Popup options: at=X,Y, halo=R,G,B.
 #include "tools/story_compiler/StoryWriter.h"

@@ -13,11 +13,15 @@
 #include "tools/story_compiler/JournalDataWriter.h"
 #include "tools/story_compiler/SceneLayerWriter.h"
 #include "tools/story_compiler/StateTableWriter.h"
+#include "game/puzzles/AddonFactory.h"
+#include "tools/story_compiler/StoryCoverage.h"
 #include "tools/story_compiler/StoryReader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 StoryCompiler::StoryCompiler()
@@ -36,16 +40,48 @@ StoryCompiler::StoryCompiler()
 
 StoryCompiler::~StoryCompiler() = default;
 
+namespace {
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A path below a folder as the game names it: backslashes.
+std::string GamePath(const std::filesystem::path& relative)
+{
+    std::string path = relative.generic_string();
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+} // namespace
+
+bool StoryCompiler::AddHandWritten(const std::string& folder)
+{
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        if (it->is_regular_file())
+            m_handWritten.emplace_back("Data\\" + GamePath(std::filesystem::relative(it->path(), folder)),
+                                       ReadText(it->path()));
+    if (error) {
+        m_errors.push_back(folder + ": " + error.message());
+        return false;
+    }
+    return true;
+}
+
 bool StoryCompiler::Compile(const std::string& storyDir)
 {
     std::vector<std::pair<std::string, std::string>> files;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(storyDir, error))
         if (entry.is_regular_file() && entry.path().extension() == ".story") {
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            files.emplace_back(entry.path().string(), text.str());
+            files.emplace_back(entry.path().string(), ReadText(entry.path()));
         }
     if (error) {
         m_errors.push_back(storyDir + ": " + error.message());
@@ -71,6 +107,7 @@ bool StoryCompiler::Run(const std::vector<std::pair<std::string, std::string>>& 
     m_errors = reader.Errors();
     if (!m_errors.empty())
         return false;
+    m_coverage = StoryCoverage(m_model, GetPuzzleAddonTypes()).Report();
     for (const auto& writer : m_writers)
         writer->Write(m_model, m_output, m_errors);
     std::vector<qg::tools::ArtEntry> art;
@@ -80,6 +117,36 @@ bool StoryCompiler::Run(const std::vector<std::pair<std::string, std::string>>& 
     ContentCheck check(m_model, m_output);
     if (!m_grammar.empty())
         check.SetGrammar(m_grammar);
+    for (const auto& [path, text] : m_handWritten)
+        check.AddHandWritten(path, text);
+    if (!m_stage.empty()) {
+        std::set<std::string> staged;
+        std::error_code error;
+        for (const char* archive : {"Resources", "Resources2", "Resources3"}) {
+            const std::filesystem::path root = std::filesystem::path(m_stage) / archive;
+            if (!std::filesystem::is_directory(root))
+                continue; // nothing goes into that archive
+            for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+                 !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+                if (it->is_regular_file()) {
+                    std::string path = GamePath(std::filesystem::relative(it->path(), root));
+                    std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return std::tolower(c); });
+                    staged.insert(path);
+                }
+            if (error)
+                m_errors.push_back(root.string() + ": " + error.message());
+        }
+        const std::string stage = m_stage;
+        check.SetStagedFiles(std::move(staged), [stage](const std::string& path) {
+            std::string relative = path;
+            std::replace(relative.begin(), relative.end(), '\\', '/');
+            std::vector<uint8_t> bytes;
+            for (const char* archive : {"Resources", "Resources2", "Resources3"})
+                if (qg::platform::ReadWholeNativeFile((std::filesystem::path(stage) / archive / relative).string(), bytes))
+                    break;
+            return bytes;
+        });
+    }
     check.Run();
     m_errors.insert(m_errors.end(), check.Errors().begin(), check.Errors().end());
     m_warnings = check.Warnings();

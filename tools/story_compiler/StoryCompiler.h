@@ -17,6 +17,15 @@ public:
     // The condition grammar's table file, so that the check compiles every condition.
     void SetGrammar(const std::vector<char>& tables) { m_grammar = tables; }
 
+    // The hand-written content files packed beside the output: every file below folder, named
+    // below "Data" as the game names it. The check then covers what their layers name.
+    bool AddHandWritten(const std::string& folder);
+    void AddHandWrittenText(const std::string& path, const std::string& text) { m_handWritten.emplace_back(path, text); }
+    // The archives' staging folder (its Resources, Resources2 and Resources3 laid out as below the
+    // program folder), once every picture, sound and font is made: every file a layer names by
+    // path must then be there.
+    void SetStage(const std::string& folder) { m_stage = folder; }
+
     // Reads DIR/*.story; false when an error was found.
     bool Compile(const std::string& storyDir);
     // The same over files given as (path, text).
@@ -30,6 +39,8 @@ public:
     const StoryOutput& Output() const { return m_output; }
     const std::vector<std::string>& Errors() const { return m_errors; }
     const std::vector<std::string>& Warnings() const { return m_warnings; }
+    // The coverage report of the story read (empty until a compile got that far).
+    const std::vector<std::string>& Coverage() const { return m_coverage; }
 
 private:
     bool Run(const std::vector<std::pair<std::string, std::string>>& files);
@@ -40,4 +51,7 @@ private:
     StoryOutput m_output;
     std::vector<std::string> m_errors;
     std::vector<std::string> m_warnings;
+    std::vector<std::string> m_coverage;
+    std::vector<std::pair<std::string, std::string>> m_handWritten;
+    std::string m_stage;
 };

@@ -1,13 +1,17 @@
 // story_compiler: reads the story (demo/story/*.story) and writes the game's content files.
 //
-//   story_compiler --story DIR --out DIR [--art FILE] [--grammar condition.cgt] [--check]
+//   story_compiler --story DIR --out DIR [--art FILE] [--grammar condition.cgt] [--data DIR]
+//                  [--stage DIR] [--check]
 //
 // The story-wide file DIR/story.story and one file per scene, DIR/<code>.story, are read; every
 // writer adds its files; the content check looks at them as the game will read them. Problems
 // are printed as "file:line: text" (errors) or "warning: ..."; any error stops the run before a
 // file is written, and the exit code is 1. With --check nothing is written. Files go below the
 // output folder with their paths ("Data\Scripts\EventTable.xml" becomes OUT/Data/Scripts/...);
-// with --art the manifest of the pictures they name goes to FILE, for make_demo_art.
+// with --art the manifest of the pictures they name goes to FILE, for make_demo_art. --data names
+// the hand-written content folder (demo/Data), whose layers are then checked with the output;
+// --stage the archives' staging folder once every picture, sound and font is made, so that each
+// file named by path must be there. The coverage report goes to the standard output.
 #include "platform/File.h"
 #include "tools/story_compiler/StoryCompiler.h"
 
@@ -17,7 +21,7 @@
 
 int main(int argc, char** argv)
 {
-    std::string storyDir, outDir, grammar, artFile;
+    std::string storyDir, outDir, grammar, artFile, dataDir, stageDir;
     bool checkOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -31,13 +35,19 @@ int main(int argc, char** argv)
             artFile = argv[++i];
         else if (i + 1 < argc && arg == "--grammar")
             grammar = argv[++i];
+        else if (i + 1 < argc && arg == "--data")
+            dataDir = argv[++i];
+        else if (i + 1 < argc && arg == "--stage")
+            stageDir = argv[++i];
         else {
-            std::fprintf(stderr, "usage: story_compiler --story DIR --out DIR [--art FILE] [--grammar FILE] [--check]\n");
+            std::fprintf(stderr, "usage: story_compiler --story DIR --out DIR [--art FILE] [--grammar FILE] [--data DIR] [--stage DIR] "
+                                 "[--check]\n");
             return 2;
         }
     }
     if (storyDir.empty() || (outDir.empty() && !checkOnly)) {
-        std::fprintf(stderr, "usage: story_compiler --story DIR --out DIR [--art FILE] [--grammar FILE] [--check]\n");
+        std::fprintf(stderr, "usage: story_compiler --story DIR --out DIR [--art FILE] [--grammar FILE] [--data DIR] [--stage DIR] "
+                                 "[--check]\n");
         return 2;
     }
     StoryCompiler compiler;
@@ -49,7 +59,16 @@ int main(int argc, char** argv)
         }
         compiler.SetGrammar(std::vector<char>(tables.begin(), tables.end()));
     }
+    if (!dataDir.empty() && !compiler.AddHandWritten(dataDir)) {
+        std::fprintf(stderr, "story_compiler: cannot read %s\n", dataDir.c_str());
+        return 1;
+    }
+    compiler.SetStage(stageDir);
     const bool ok = compiler.Compile(storyDir);
+    // The compile run reports the coverage; the final check after the art is made does not repeat it.
+    if (stageDir.empty())
+        for (const std::string& line : compiler.Coverage())
+            std::printf("%s\n", line.c_str());
     for (const std::string& warning : compiler.Warnings())
         std::fprintf(stderr, "warning: %s\n", warning.c_str());
     for (const std::string& error : compiler.Errors())

@@ -1,6 +1,8 @@
 // The demo story's event table, initial states and goals as the game reads them: from the packed
 // Resources.vqr of the program folder.
 #include "engine/base/ProgramFolder.h"
+#include "engine/condition/CQGConditionCompiler.h"
+#include "engine/layers/CQGLayer.h"
 #include "game/content/CUserData.h"
 #include "game/content/CXMLActiveItems.h"
 #include "game/content/CXMLAdventure.h"
@@ -8,9 +10,12 @@
 #include "game/content/CXMLInventory.h"
 #include "game/content/CXMLJournalData.h"
 #include "game/content/CXMLEventTable.h"
+#include "game/content/CXMLGameScene.h"
 #include "game/content/CXMLGoals.h"
 #include "game/content/CXMLStateTable.h"
 #include "game/content/ResourceIds.h"
+#include "platform/File.h"
+#include "tests/engine/runtime/EngineFixture.h"
 #include "tests/game/content/GameContentFixture.h"
 
 #include <fstream>
@@ -202,6 +207,126 @@ TEST_F(DemoContentTest, TheAdventuresListsMapAndJournalLoad)
         profile.SetState(Id(flag), STATE_TRUE);
     profile.SetState(Id("BPD_TABLEZOOM_MASK"), INVISIBLE);
     EXPECT_EQ(journal->GetCompletionPercent(profile.GetConditionContext()), 100);
+}
+
+} // namespace
+
+namespace {
+
+// The content files of the demo story that the game reads as layers, as scenes of its
+// hidden-object play, or as plain text: every one is packed and loads without a message, from
+// an engine started over the built program folder (its global files read first, as at start-up).
+class DemoContentFiles : public EngineFixture {
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        savedFolder = GetProgramFolder().c_str();
+        SetProgramFolder((std::string(QG_PROGRAM_DIR) + "/").c_str());
+        CQGConditionCompiler::Install();
+        InstallConditionNames();
+        InstallGameXmlContent();
+        Start();
+        ASSERT_TRUE(engine);
+    }
+    void TearDown() override
+    {
+        EngineFixture::TearDown();
+        SetGameXmlContentFactory(nullptr);
+        SetProgramFolder(savedFolder.c_str());
+    }
+    std::vector<uint8_t> Read(const std::string& relative)
+    {
+        uint32_t size = 0;
+        uint8_t* data =
+            engine->GetResourceManager()->ReadFile((std::string(GetProgramFolder().c_str()) + relative).c_str(), &size);
+        std::vector<uint8_t> bytes(data, data + (data ? size : 0));
+        CQGResourceManager::FreeBuffer(data);
+        return bytes;
+    }
+
+    std::string savedFolder;
+};
+
+// Every layer file of the game's screens, dialogs, scenes and subtitles.
+std::vector<std::string> LayerFiles()
+{
+    std::vector<std::string> files = {
+        "Data\\Adventures\\Common.xml", "Data\\Scenes\\Animations.xml", "Data\\PopupScenes\\PopupScene.xml",
+        "Data\\GameAdventureUIBottom.xml", "Data\\GameAdventureUI.xml", "Data\\GameButtons.xml",
+        "Data\\AdventureMapScreenBack.xml", "Data\\AdventureMapScreenFront.xml", "Data\\Journal.xml",
+        "Data\\JournalElement.xml", "Data\\GoalLayer.xml", "Data\\MainMenuBack.xml", "Data\\MainMenuMiddle.xml",
+        "Data\\MainMenuFrontStory.xml", "Data\\SelectPlayerDlg.xml", "Data\\NewPlayerDlg.xml", "Data\\ConfirmDlg2.xml",
+        "Data\\ConfirmDlg3.xml", "Data\\AdventureSkip.xml", "Data\\AutohintDlg.xml", "Data\\QuickJumpOSA.xml",
+        "Data\\OptionsDlg.xml", "Data\\NotifyDlg.xml", "Data\\NotifyUserCorrupt.xml", "Data\\Notify3DPortraitError.xml",
+        "Data\\NotifyFullScreenError.xml", "Data\\Notify3DAccelWarning.xml", "Data\\Notify3DAccelError.xml",
+        "Data\\ObjectInfoDlg.xml", "Data\\GameMenu.xml", "Data\\GamePaused.xml", "Data\\HelpBG.xml",
+        "Data\\HelpAHowToPlay.xml", "Data\\HelpAHintCoin.xml", "Data\\HelpACursor.xml", "Data\\HelpASHowToPlay.xml",
+        "Data\\HelpASHintCoin.xml", "Data\\HighScoresDlg.xml", "Data\\HintSFirstScene.xml", "Data\\HintSFirstCoin.xml",
+        "Data\\HintSFirstHintCoin.xml", "Data\\HintSFirstPopupScene.xml", "Data\\HintSIncorrectClicks.xml",
+        "Data\\GameRelaxedMode.xml", "Data\\AdventureCutScene.xml", "Data\\CutSceneIntro.xml",
+        "Data\\StoryWinOverlay.xml", "Data\\StoryWinNoClassic.xml", "Data\\PostStoryJournalComplete.xml",
+        "Data\\PostStoryJournalIncomplete.xml", "Data\\Upsell\\MoreGames.xml",
+        "Data\\Adventures\\Subtitles\\Aunt\\Portrait.xml", "Data\\Adventures\\Subtitles\\Aunt\\Phonograph.xml",
+        "Data\\GlobalStory.xml", "Data\\Global\\Maps.xml"};
+    for (const char* kind : {"Hog", "Puzzle", "Zoom", "Pickup", "Use", "Inventory", "None"})
+        for (int n = 1; n <= 3; ++n)
+            files.push_back(std::string("Data\\Adventures\\Subtitles\\Mother\\Hint_") + kind + "_" + std::to_string(n) +
+                            ".xml");
+    for (const char* code : {"BMB", "BMH", "BMG", "OSA", "WAF", "TSB", "OSB", "OSD", "SYD", "PAB", "PCC", "SPD", "SJA",
+                             "SJC", "GTD", "BPG", "BPI", "BPJ", "SPE"})
+        files.push_back(std::string("Data\\Adventures\\") + code + "_Layer.xml");
+    for (const char* code : {"BMF", "OSC", "SJB", "BPE"})
+        files.push_back(std::string("Data\\Scenes\\") + code + "_Layer.xml");
+    return files;
+}
+
+TEST_F(DemoContentFiles, EveryLayerFileOfTheStoryLoadsWithItsPictures)
+{
+    for (const std::string& path : LayerFiles()) {
+        SCOPED_TRACE(path);
+        testing::internal::CaptureStderr();
+        CQGLayer layer(path.c_str());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_NE(layer.m_content, nullptr);
+    }
+}
+
+TEST_F(DemoContentFiles, TheHiddenObjectScenesAndTheTextFilesLoad)
+{
+    const std::map<std::string, size_t> finds = {{"BMF", 12}, {"OSC", 12}, {"SJB", 12}, {"BPE", 16}};
+    for (const auto& [code, count] : finds) {
+        SCOPED_TRACE(code);
+        testing::internal::CaptureStderr();
+        const CXMLGameScene* scene = GetGameContent<CXMLGameScene>(GetHogScenePath(code.c_str()).c_str());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        ASSERT_NE(scene, nullptr);
+        EXPECT_GE(static_cast<size_t>(scene->GetObjectCount()), count);
+    }
+    const struct {
+        const char* path;
+        const char* firstLine;
+        size_t lines;
+    } texts[] = {
+        {"Data\\Distributor.txt", "DEMO", 1},
+        {"Data\\moreGamesURLs.txt", "https://example.org/mossbrook/more-1", 4},
+    };
+    for (const auto& t : texts) {
+        const std::vector<uint8_t> bytes = Read(t.path);
+        std::istringstream in(std::string(bytes.begin(), bytes.end()));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty())
+                lines.push_back(line.back() == '\r' ? line.substr(0, line.size() - 1) : line);
+        ASSERT_EQ(lines.size(), t.lines) << t.path;
+        EXPECT_EQ(lines[0], t.firstLine) << t.path;
+    }
+    // The menu's logo beside the program, and the grammar tables the conditions compile with.
+    std::vector<uint8_t> logo;
+    EXPECT_TRUE(qg::platform::ReadWholeNativeFile(std::string(QG_PROGRAM_DIR) + "/MenuLogo.PNG", logo));
+    const std::vector<uint8_t> grammar = Read("Data\\condition.cgt");
+    CQGConditionCompiler compiler(reinterpret_cast<const char*>(grammar.data()), grammar.size());
+    EXPECT_TRUE(compiler.HasGrammar());
 }
 
 } // namespace
