@@ -35,7 +35,7 @@ string BPG_STRING_PUZZLE_HELP "Click a drawer to open it and drop each clock int
 
 exit DOWN BMB
 exit PUZZLE BPI rect=860,200,1000,380 if "BPJ_STARPATHPUZZLE_COMPLETED == TRUE"
-exit ZOOM BPJ rect=400,0,620,60
+exit ZOOM BPJ rect=380,60,640,140
 exit ZOOM SPE rect=720,380,840,520
 hog BPE rect=20,620,200,740 if "BPE_SOLVED < 1"
 

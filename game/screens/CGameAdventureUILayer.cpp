@@ -756,8 +756,20 @@ bool CGameAdventureUILayer::IsPointerOverBar() const
     if (m_pointerOver)
         return true;
     const CQGLayer* hovered = m_engine ? m_engine->GetHoveredLayer() : nullptr;
-    return hovered && hovered->m_parent == this &&
-           (hovered->m_id == BTN_LEFTARROW || hovered->m_id == BTN_RIGHTARROW || hovered->m_id == CHECKBOX_LOCKED);
+    if (hovered && hovered->m_parent == this &&
+        (hovered->m_id == BTN_LEFTARROW || hovered->m_id == BTN_RIGHTARROW || hovered->m_id == CHECKBOX_LOCKED))
+        return true;
+    // The bar hears that the pointer left it before the engine names the arrow it moved onto.
+    const QGPoint pointer = PointerPosition();
+    for (const int32_t id : {BTN_LEFTARROW, BTN_RIGHTARROW, CHECKBOX_LOCKED}) {
+        const CQGLayer* widget = FindChild(id);
+        if (!widget || !widget->IsShown())
+            continue;
+        const QGRect r = widget->GetDrawnRect();
+        if (pointer.x >= r.left && pointer.x < r.right && pointer.y >= r.top && pointer.y < r.bottom)
+            return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -571,28 +571,33 @@ protected:
             Wait(150);
         }
     }
-    // A letter, postcard or clue that came up over the scene: once it waits, a click sends it
-    // into the journal.
+    // A letter, postcard or brochure that came up over the scene: once it waits, a click sends
+    // it into the journal. A clue or painting plays through into the journal by itself.
     void CollectJournalItem()
     {
         CGameAdventureScreen* scene = AdventureScreen();
         if (!scene)
             Fail("no scene to close a journal item in (" + TopScreenText() + ")");
         CJournalElementLayer* element = scene->m_journalElementLayer;
-        if (!WaitUntil([&] { return element->GetState() == CJournalElementLayer::STATE_WAITING; }, 3000))
+        const auto waitingOrGone = [&] {
+            return element->GetState() == CJournalElementLayer::STATE_WAITING ||
+                   element->GetState() == CJournalElementLayer::STATE_IDLE;
+        };
+        if (!WaitUntil(waitingOrGone, 4000))
             Fail("the journal item does not come up to be read");
-        ClickAt(300, 600);
+        if (element->GetState() == CJournalElementLayer::STATE_WAITING)
+            ClickAt(300, 600);
         if (!WaitUntil([&] { return element->GetState() == CJournalElementLayer::STATE_IDLE; }, 3000))
             Fail("the journal item does not go into the journal");
     }
-    // The information bubble of the scene on top shows the text.
-    void ExpectText(const std::string& text)
+    // The information bubble of the scene on top shows the text (within ms).
+    void ExpectText(const std::string& text, int ms = 0)
     {
         CGameAdventureScreen* screen = AdventureScreen();
         CHintTextAniEffect* bubble = screen && screen->m_sceneLayer ? screen->m_sceneLayer->m_descBubble : nullptr;
         if (!bubble)
             Fail("no bubble to read \"" + text + "\" in (" + TopScreenText() + ")");
-        if (text != bubble->m_text.c_str() || !bubble->m_visible)
+        if (!WaitUntil([&] { return text == bubble->m_text.c_str() && bubble->m_visible; }, ms))
             Fail(std::string("the bubble reads \"") + bubble->m_text.c_str() + "\"" + (bubble->m_visible ? "" : " (hidden)") +
                  ", want \"" + text + "\"");
     }

@@ -2,6 +2,7 @@
 // skipped, and the game state shows it and the scene plays on.
 #include "PuzzleSceneFixture.h"
 #include "PuzzleSolutions.h"
+#include "WordSearchBoard.h"
 
 #include "game/puzzles/CAddonClockDrawers.h"
 #include "game/puzzles/CAddonColoringPuzzle.h"

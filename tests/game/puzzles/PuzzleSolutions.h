@@ -1,10 +1,8 @@
 #pragma once
-// How a player reads the two random layouts that need reading off the board: a placed word on
-// the word-search grid (WordSearchBoard.h), and the safe door's path from its labels. Shared by
-// the tests that solve these puzzles through the mouse.
+// How a player reads the safe door's path off its labels. Shared by the tests that solve the
+// safe through the mouse.
 #include <vector>
 
-#include "WordSearchBoard.h"
 #include "game/puzzles/CAddonSafecracker.h"
 
 // The order of the safe's buttons as a player reads it off the labels: from the one no label

@@ -85,6 +85,24 @@ TEST_F(InventoryBar, RestoresItsScrollWithinTheItemsAndEnablesTheArrows)
     }
 }
 
+TEST_F(InventoryBar, ThePointerMovedFromTheBarOntoAnArrowKeepsItUpForTheClick)
+{
+    OpenScene(12, 1, false);
+    PointerTo(CellX(3), 760);
+    Frames(600);
+    ASSERT_EQ(bar->m_currentTop, bar->m_shownTop);
+    const QGRect arrow = bar->FindChild(BTN_LEFTARROW)->GetDrawnRect();
+    const int x = (arrow.left + arrow.right) / 2, y = (arrow.top + arrow.bottom) / 2;
+    PointerTo(x, y);
+    Frames(600);
+    EXPECT_EQ(bar->m_currentTop, bar->m_shownTop);
+    PressAt(x, y);
+    Frames(50);
+    ReleaseAt(x, y);
+    Frames(100);
+    EXPECT_EQ(bar->m_scroll, 0);
+}
+
 TEST_F(InventoryBar, RemovingTheLastItemWhileScrolledScrollsBackSlowly)
 {
     OpenScene(12, 2);
