@@ -500,7 +500,7 @@ protected:
     {
         if (const size_t n = name.find("<n>"); n != std::string::npos)
             name.replace(n, 3, std::to_string(Profile().GetProfileNumber()));
-        return fs::path(qg::platform::ToNativePath(GetSaveFolder().c_str())) / name;
+        return SaveFolder() / name;
     }
 
     // --- More verbs and checks.
