@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <thread>
 
 class XTestDisplay {
@@ -84,6 +85,34 @@ public:
         const uint32_t pixel = static_cast<uint32_t>(m_getPixel(image, 0, 0)) & 0xFFFFFF;
         m_destroyImage(image);
         return pixel;
+    }
+
+    // Writes the screen's top left width x height pixels as a binary PPM, for a failed test to
+    // show what it saw.
+    bool SaveScreen(const char* path, int width, int height)
+    {
+        constexpr unsigned long kAllPlanes = ~0UL;
+        constexpr int kZPixmap = 2;
+        if (!m_getImage || !m_getPixel || !m_destroyImage)
+            return false;
+        void* image = m_getImage(m_display, m_root(m_display), 0, 0, width, height, kAllPlanes, kZPixmap);
+        if (!image)
+            return false;
+        FILE* out = std::fopen(path, "wb");
+        if (out) {
+            std::fprintf(out, "P6\n%d %d\n255\n", width, height);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const unsigned long pixel = m_getPixel(image, x, y);
+                    const unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16),
+                                                  static_cast<unsigned char>(pixel >> 8),
+                                                  static_cast<unsigned char>(pixel)};
+                    std::fwrite(rgb, 1, 3, out);
+                }
+            std::fclose(out);
+        }
+        m_destroyImage(image);
+        return out != nullptr;
     }
 
 private:

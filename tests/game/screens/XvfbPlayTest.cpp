@@ -12,16 +12,19 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/base/QGGeometry.h"
 #include "engine/display/CQGImage.h"
 #include "engine/display/CQGImageFiles.h"
 #include "engine/runtime/CQGAppNames.h"
@@ -107,6 +110,46 @@ bool Shows(XTestDisplay& x, const std::vector<Probe>& probes, int seconds, std::
     return false;
 }
 
+// Where the automatic-hint question's No button shows, if it does. The question is drawn
+// through the hall's opening zoom, which may have stopped anywhere on its way from none to 1.4
+// about the letter: at a share t of the way a point u of the question shows at
+// (u - focus) * (1 + 0.4 t) + focus + t * shift. The button (the first of its picture's four
+// states, 161 x 44) lies at (532, 440) in the question's own place.
+std::optional<QGPoint> ShownNoButton(XTestDisplay& x, CQGImage& button)
+{
+    constexpr float kFocusX = 460, kFocusY = 490, kShiftX = 52, kShiftY = -106;
+    constexpr int kLeft = 532, kTop = 440, kWidth = 161, kHeight = 44;
+    for (int step = 0; step <= 40; ++step) {
+        const float t = static_cast<float>(step) / 40, scale = 1 + 0.4f * t;
+        const auto shownX = [&](float u) { return (u - kFocusX) * scale + kFocusX + t * kShiftX; };
+        const auto shownY = [&](float u) { return (u - kFocusY) * scale + kFocusY + t * kShiftY; };
+        bool all = true;
+        // Points of the button's face, away from its edge and from the word on it.
+        for (const auto& [bx, by] : std::vector<std::pair<int, int>>{{20, 12}, {20, 32}, {40, 22}, {120, 22}, {140, 12}, {140, 32}}) {
+            const int sx = static_cast<int>(std::lround(shownX(static_cast<float>(kLeft + bx))));
+            const int sy = static_cast<int>(std::lround(shownY(static_cast<float>(kTop + by))));
+            // The screen pixel shows the picture at the point it comes from.
+            const int px = static_cast<int>(std::lround((static_cast<float>(sx) - kFocusX - t * kShiftX) / scale + kFocusX)) - kLeft;
+            const int py = static_cast<int>(std::lround((static_cast<float>(sy) - kFocusY - t * kShiftY) / scale + kFocusY)) - kTop;
+            if (px < 0 || py < 0 || px >= kWidth || py >= kHeight || !Near(x.Pixel(sx, sy), PictureRgb(button, px, py))) {
+                all = false;
+                break;
+            }
+        }
+        if (all)
+            return QGPoint{static_cast<int>(std::lround(shownX(kLeft + kWidth / 2.0f))),
+                           static_cast<int>(std::lround(shownY(kTop + kHeight / 2.0f)))};
+    }
+    return std::nullopt;
+}
+
+// On a failed step: the screen as it was, saved beside the test's working folder.
+std::string SavedScreen(XTestDisplay& x, const char* step)
+{
+    const std::string path = (fs::current_path() / ("xvfb_play_" + std::string(step) + ".ppm")).string();
+    return x.SaveScreen(path.c_str(), 1024, 768) ? " (the screen is in " + path + ")" : std::string();
+}
+
 // The real program started over the folders below root, as a player starts it; stopped, and
 // the folders removed, when the test ends, however it ends.
 class ProgramRun {
@@ -161,7 +204,8 @@ TEST(XvfbPlay, TheRealProgramIsPlayedFromTheMenuToAnItemInTheBar)
     std::unique_ptr<CQGImage> hall = StagedPicture("Data/Adventures/Art/BMB/BMB_BACK.jpg");
     std::unique_ptr<CQGImage> pocket = StagedPicture("Data/Adventures/Art/BMB/BMB_COATPOCKETBACK.png");
     std::unique_ptr<CQGImage> fuse = StagedPicture("Data/Adventures/Art/Items/INV_FUSE.png");
-    ASSERT_TRUE(menu && hall && pocket && fuse);
+    std::unique_ptr<CQGImage> button = StagedPicture("Data/UI/Button160.png");
+    ASSERT_TRUE(menu && hall && pocket && fuse && button);
 
     const fs::path root = fs::temp_directory_path() / ("qg_xvfb_play_" + std::to_string(getpid()));
     fs::remove_all(root);
@@ -184,33 +228,40 @@ TEST(XvfbPlay, TheRealProgramIsPlayedFromTheMenuToAnItemInTheBar)
 
     std::string last;
     // The main menu: away from the title, the buttons, the pendulum and the corner logo.
-    EXPECT_TRUE(Shows(x, PictureAt(*menu, {{40, 40}, {60, 620}, {990, 300}}), 90, last)) << last;
+    EXPECT_TRUE(Shows(x, PictureAt(*menu, {{40, 40}, {60, 620}, {990, 300}}), 90, last)) << last << SavedScreen(x, "menu");
     x.Click(512, 296);
 
     // The story's opening, captions on black, until its Skip takes.
     const std::vector<Probe> black = {{40, 40, 0}, {60, 620, 0}, {990, 300, 0}};
-    EXPECT_TRUE(Shows(x, black, 30, last)) << last;
+    EXPECT_TRUE(Shows(x, black, 30, last)) << last << SavedScreen(x, "opening");
     bool skipped = false;
     for (int round = 0; round < 10 && !skipped; ++round) {
         x.Click(920, 722);
         skipped = Shows(x, black, 2, last, false);
     }
-    EXPECT_TRUE(skipped) << last;
+    EXPECT_TRUE(skipped) << last << SavedScreen(x, "skip");
 
-    // The automatic-hint question dims the scene once it is up: answered No, it goes. The hall
-    // opens zoomed on the letter (focus (460, 490) at 1.4), so the question's No button shows
-    // where the zoom puts (612, 462); a click on the scene then ends the zoom. The zoom keeps
-    // the inventory bar up along the bottom. A slow machine may need a second round.
+    // The automatic-hint question comes up once the hall has faded in. The hall opens with a
+    // zoom on the letter (focus (460, 490), to 1.4 at the centre) that stands still under the
+    // question wherever it had come to, and the question is drawn through it: the No button is
+    // looked for along the zoom's way and clicked where it shows. A click on the scene then ends
+    // the zoom. The zoom keeps the inventory bar up along the bottom.
     // Away from the scene's objects, its exits' sparkles, the button strip and the bar.
     const std::vector<Probe> hallShown = PictureAt(*hall, {{30, 400}, {560, 300}, {700, 600}});
-    bool shown = false;
-    for (int round = 0; round < 8 && !shown; ++round) {
-        x.Click(725, 345);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        x.Click(612, 462);
-        shown = Shows(x, hallShown, 4, last);
+    bool shown = false, answered = false;
+    for (int round = 0; round < 20 && !shown; ++round) {
+        x.WarpTo(5, 5); // off the buttons, which light up under the pointer
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (const std::optional<QGPoint> no = answered ? std::nullopt : ShownNoButton(x, *button)) {
+            x.Click(no->x, no->y);
+            answered = true;
+        } else {
+            x.Click(560, 300); // a clear spot of the hall: ends the zoom, or does nothing
+        }
+        shown = Shows(x, hallShown, 2, last);
     }
-    ASSERT_TRUE(shown) << last;
+    EXPECT_TRUE(answered) << SavedScreen(x, "question");
+    ASSERT_TRUE(shown) << last << SavedScreen(x, "hall");
 
     // The coat opens its pocket over the hall: the pocket's picture at (362, 234), away from the
     // key and the fuse in it.
@@ -224,7 +275,7 @@ TEST(XvfbPlay, TheRealProgramIsPlayedFromTheMenuToAnItemInTheBar)
             x.Click(170, 350);
         opened = Shows(x, pocketShown, 10, last);
     }
-    ASSERT_TRUE(opened) << last;
+    ASSERT_TRUE(opened) << last << SavedScreen(x, "pocket");
 
     // The fuse, taken from the pocket, flies into the bar's first cell (the cells lie at
     // x 187 + 65 k, y 678 while the bar is up); the pointer then rests on the bar, which keeps
@@ -238,5 +289,5 @@ TEST(XvfbPlay, TheRealProgramIsPlayedFromTheMenuToAnItemInTheBar)
             cell.emplace_back(iconLeft + dx, iconTop + dy);
     const std::vector<Probe> fuseInTheBar = PictureAt(*fuse, iconLeft, iconTop, cell);
     ASSERT_GE(fuseInTheBar.size(), 3u);
-    EXPECT_TRUE(Shows(x, fuseInTheBar, 15, last)) << last;
+    EXPECT_TRUE(Shows(x, fuseInTheBar, 15, last)) << last << SavedScreen(x, "bar");
 }
