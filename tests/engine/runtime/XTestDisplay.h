@@ -33,14 +33,12 @@ public:
         if (m_open && m_close && m_root && m_warp && m_sync)
             m_display = m_open(nullptr);
     }
+    // The libraries stay loaded for the life of the process: the leak checker at exit then still
+    // knows their code and their threads' storage.
     ~XTestDisplay()
     {
         if (m_display)
             m_close(m_display);
-        if (m_xtst)
-            dlclose(m_xtst);
-        if (m_x11)
-            dlclose(m_x11);
     }
     XTestDisplay(const XTestDisplay&) = delete;
     XTestDisplay& operator=(const XTestDisplay&) = delete;
