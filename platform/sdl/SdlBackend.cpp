@@ -15,6 +15,7 @@
 #include <dlfcn.h>
 #include <memory>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace qg::platform::backend {
@@ -66,6 +67,32 @@ HeldAtStart QueryX11Modifiers()
     }
     dlclose(lib);
     return held;
+}
+
+// Losing the X server ends the program at once, with a line on standard error. Xlib's own
+// handler calls exit(), and the exit's destructors would talk to the lost display again and wait
+// for it for ever, keeping the one-copy lock.
+int OnLostXDisplay(void*)
+{
+    static const char kMessage[] = "The connection to the display was lost.\n";
+    [[maybe_unused]] const ssize_t written = write(2, kMessage, sizeof kMessage - 1);
+    _exit(1);
+}
+
+void EndOnLostXDisplay()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0)
+        return;
+    // The library SDL loaded: the handler is process-wide.
+    void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (lib == nullptr)
+        return;
+    using Handler = int (*)(void*);
+    using SetHandlerFn = Handler (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandlerFn>(dlsym(lib, "XSetIOErrorHandler")))
+        set(OnLostXDisplay);
+    dlclose(lib);
 }
 
 // The pointer's place on the desktop as the X server knows it. SDL's global mouse state is a
@@ -128,6 +155,7 @@ public:
         }
         SDL_StartTextInput();
         started_ = true;
+        EndOnLostXDisplay();
         HeldAtStart held = QueryX11Modifiers();
         if (held.shift)
             SetKeyHeld(VK_LSHIFT, true);

@@ -11,7 +11,8 @@
 
 class XTestDisplay {
 public:
-    XTestDisplay()
+    // The display DISPLAY names, or the one named.
+    explicit XTestDisplay(const char* name = nullptr)
     {
         m_x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
         m_xtst = dlopen("libXtst.so.6", RTLD_LAZY | RTLD_LOCAL);
@@ -31,7 +32,7 @@ public:
             Load(m_xtst, "XTestFakeButtonEvent", m_button);
         }
         if (m_open && m_close && m_root && m_warp && m_sync)
-            m_display = m_open(nullptr);
+            m_display = m_open(name);
     }
     // The libraries stay loaded for the life of the process: the leak checker at exit then still
     // knows their code and their threads' storage.

@@ -154,11 +154,14 @@ std::string SavedScreen(XTestDisplay& x, const char* step)
 // the folders removed, when the test ends, however it ends.
 class ProgramRun {
 public:
-    explicit ProgramRun(const fs::path& root) : m_root(root)
+    // On the display DISPLAY names, or the one named.
+    explicit ProgramRun(const fs::path& root, const std::string& display = {}) : m_root(root)
     {
         const std::string program = std::string(QG_PROGRAM_DIR) + "/mossbrook";
         m_child = fork();
         if (m_child == 0) {
+            if (!display.empty())
+                setenv("DISPLAY", display.c_str(), 1);
             setenv("SDL_VIDEODRIVER", "x11", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
@@ -187,9 +190,69 @@ public:
 
     bool Started() const { return m_child > 0; }
 
+    // Whether the program ended within the given seconds, and how.
+    bool Ended(int seconds, int& status)
+    {
+        for (int i = 0; i < seconds * 10; ++i) {
+            if (waitpid(m_child, &status, WNOHANG) == m_child) {
+                m_child = -1;
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
 private:
     fs::path m_root;
     pid_t m_child = -1;
+};
+
+// An X server of the test's own at 1024 x 768, on a display number it picks itself; killed when
+// the test ends, or before by Kill.
+class OwnXServer {
+public:
+    explicit OwnXServer(const char* binary)
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        m_child = fork();
+        if (m_child == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execl(binary, binary, "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // The server writes its display number once it takes connections.
+        char digits[16] = {};
+        size_t length = 0;
+        while (length + 1 < sizeof digits && read(fds[0], digits + length, 1) == 1 && digits[length] != '\n')
+            ++length;
+        close(fds[0]);
+        digits[length] = 0;
+        if (length > 0)
+            m_name = std::string(":") + digits;
+    }
+    ~OwnXServer() { Kill(); }
+    OwnXServer(const OwnXServer&) = delete;
+    OwnXServer& operator=(const OwnXServer&) = delete;
+
+    const std::string& Name() const { return m_name; }
+    void Kill()
+    {
+        if (m_child > 0) {
+            kill(m_child, SIGKILL);
+            waitpid(m_child, nullptr, 0);
+            m_child = -1;
+        }
+    }
+
+private:
+    pid_t m_child = -1;
+    std::string m_name;
 };
 
 } // namespace
@@ -256,8 +319,9 @@ TEST(XvfbPlay, TheRealProgramIsPlayedFromTheMenuToAnItemInTheBar)
             x.Click(no->x, no->y);
             answered = true;
         } else {
-            x.Click(560, 300); // a clear spot of the hall: ends the zoom, or does nothing
+            x.Click(600, 330); // a clear spot of the hall: ends the zoom, or does nothing
         }
+        x.WarpTo(5, 5); // the game draws its own pointer: away from the points looked at
         shown = Shows(x, hallShown, 2, last);
     }
     EXPECT_TRUE(answered) << SavedScreen(x, "question");
@@ -290,4 +354,38 @@ TEST(XvfbPlay, TheRealProgramIsPlayedFromTheMenuToAnItemInTheBar)
     const std::vector<Probe> fuseInTheBar = PictureAt(*fuse, iconLeft, iconTop, cell);
     ASSERT_GE(fuseInTheBar.size(), 3u);
     EXPECT_TRUE(Shows(x, fuseInTheBar, 15, last)) << last << SavedScreen(x, "bar");
+}
+
+// The X server goes away under the running program (a session that ends, a server that
+// crashes): the program ends with a message, rather than waiting for the lost display for ever
+// and keeping the one-copy lock from the next start.
+TEST(XvfbPlay, TheProgramEndsWhenItsDisplayIsLost)
+{
+    const char* binary = std::getenv("QG_XVFB_SERVER");
+    if (!std::getenv("QG_XVFB") || !binary)
+        GTEST_SKIP() << "runs under Xvfb only, with an X server of its own";
+    std::unique_ptr<CQGImage> menu = StagedPicture("Data/Menu/MainMenuBack.bmp");
+    ASSERT_TRUE(menu);
+    OwnXServer server(binary);
+    ASSERT_FALSE(server.Name().empty());
+
+    const fs::path root = fs::temp_directory_path() / ("qg_xvfb_lost_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    for (const char* sub : {"data", "config", "runtime"})
+        fs::create_directories(root / sub);
+    fs::permissions(root / "runtime", fs::perms::owner_all);
+    ProgramRun run(root, server.Name());
+    ASSERT_TRUE(run.Started());
+    {
+        // Closed before the server goes: a connection to a lost server would end this test too.
+        XTestDisplay x(server.Name().c_str());
+        ASSERT_TRUE(x.CanClickAndRead());
+        std::string last;
+        ASSERT_TRUE(Shows(x, PictureAt(*menu, {{40, 40}, {60, 620}, {990, 300}}), 90, last)) << last;
+    }
+    server.Kill();
+    int status = 0;
+    ASSERT_TRUE(run.Ended(60, status)) << "the program still runs a minute after its display went";
+    EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
 }
