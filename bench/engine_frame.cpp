@@ -4,6 +4,7 @@
 // 96 x 96 with soft edges (a third turned, a third scaled), 4 particle engines, 12 lines of
 // TrueType text and a full-screen translucent overlay.
 #include "BenchSupport.h"
+#include "platform/File.h"
 #include "PngWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -102,7 +103,7 @@ bool WriteBusyScene()
     std::filesystem::create_directories(folder);
     auto png = [&](const char* name, int w, int h, uint32_t (*paint)(int, int, int, int)) {
         const std::vector<uint8_t> file = EncodePngRgbaCompressed(Rgba(w, h, paint).data(), w, h);
-        return !file.empty() && WriteFileBytes(folder + name, file);
+        return !file.empty() && qg::platform::WriteNativeFileAtomic(folder + name, file);
     };
     if (!png("Background.png", 1024, 768, Background) || !png("Sprite.png", 96, 96, SpritePixel) ||
         !png("Glint.png", 16, 16, Glint) || !png("Veil.png", 1024, 768, Veil))
@@ -149,7 +150,7 @@ bool WriteBusyScene()
         xml += line;
     }
     xml += "  <Image Src=\"Veil.png\" ID=\"IMG_BUSY_VEIL\" x=\"0\" y=\"0\"/>\n</Layer>\n";
-    return WriteFileBytes(QG_PROGRAM_DIR "/Data/BusyScene.xml", std::vector<uint8_t>(xml.begin(), xml.end()));
+    return qg::platform::WriteNativeFileAtomic(QG_PROGRAM_DIR "/Data/BusyScene.xml", std::vector<uint8_t>(xml.begin(), xml.end()));
 }
 
 

@@ -6,6 +6,8 @@
 // commas, which take consecutive ids from the first; "#" starts a comment line. The list is refused
 // when a name is not upper case with underscores, a name or id repeats, an id reaches 65536 (where
 // fresh ids begin), an id is one of the engine's own (200, 201), or a line's span and names differ.
+#include "platform/File.h"
+
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -113,16 +115,7 @@ bool WriteIfChanged(const char* path, const std::string& text)
         if (in && old.str() == text)
             return true;
     }
-    std::string temporary = std::string(path) + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            std::fprintf(stderr, "idtable: cannot write %s\n", path);
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path) != 0) {
+    if (!qg::platform::WriteNativeFileAtomic(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()))) {
         std::fprintf(stderr, "idtable: cannot write %s\n", path);
         return false;
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PngWriter.h"
+#include "platform/File.h"
 
 namespace {
 
@@ -241,13 +242,7 @@ std::vector<uint8_t> EncodeBmp(const std::vector<uint32_t>& px)
 
 bool Write(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        if (!f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-            return false;
-    }
-    return std::rename(temp.c_str(), path.c_str()) == 0;
+    return qg::platform::WriteNativeFileAtomic(path, bytes);
 }
 
 } // namespace

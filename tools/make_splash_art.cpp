@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PngWriter.h"
+#include "platform/File.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ Canvas Logo(int width, int height, Rgb ground, Rgb mark, const std::string& name
 bool Save(const std::string& path, const Canvas& c)
 {
     std::vector<uint8_t> png = c.Png();
-    if (png.empty() || !WriteFileBytes(path, png)) {
+    if (png.empty() || !qg::platform::WriteNativeFileAtomic(path, png)) {
         std::fprintf(stderr, "make_splash_art: cannot write %s\n", path.c_str());
         return false;
     }

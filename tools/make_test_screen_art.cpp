@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "PngWriter.h"
+#include "platform/File.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ public:
         Fill(l, t, l + 1, b, c);
         Fill(r - 1, t, r, b, c);
     }
-    bool Write(const std::string& path) const { return WriteFileBytes(path, EncodePngRgba(pixels.data(), w, h)); }
+    bool Write(const std::string& path) const { return qg::platform::WriteNativeFileAtomic(path, EncodePngRgba(pixels.data(), w, h)); }
 
     int w, h;
     std::vector<uint8_t> pixels;
@@ -202,7 +203,7 @@ int main(int argc, char** argv)
     write(body, "WalkBody.png");
     write(legs, "WalkLegs.png");
 
-    ok = WriteFileBytes(dir + "Walk.ani", WalkAnimation()) && ok;
+    ok = qg::platform::WriteNativeFileAtomic(dir + "Walk.ani", WalkAnimation()) && ok;
     if (!ok) {
         std::fprintf(stderr, "make_test_screen_art: cannot write into %s\n", argv[1]);
         return 1;

@@ -7,6 +7,7 @@
 //   vqr list ARCHIVE                        prints each entry's size and name
 //   vqr extract ARCHIVE FOLDER              writes every entry below FOLDER
 #include "engine/base/CQGResourceArchive.h"
+#include "platform/File.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -44,24 +45,7 @@ bool ReadBytes(const fs::path& path, std::vector<uint8_t>& out)
 // Writes through a temporary file and a rename, so a failed run leaves no half-written file.
 bool WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes)
 {
-    fs::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    return !ec;
+    return qg::platform::WriteNativeFileAtomic(path.string(), bytes);
 }
 
 bool ReadArchive(const char* path, std::vector<uint8_t>& bytes, std::vector<CQGArchiveEntry>& entries)

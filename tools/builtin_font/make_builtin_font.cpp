@@ -10,6 +10,7 @@
 // row first, no header), for tests that need the sheet without a PNG decoder.
 
 #include "PngWriter.h"
+#include "platform/File.h"
 
 #include "engine/display/CQGImageText.h"
 #include "platform/FontEngine.h"
@@ -141,13 +142,13 @@ int main(int argc, char** argv)
         }
     }
 
-    if (!WriteFileBytes(pngPath, EncodePngRgba(rgba.data(), width, height)))
+    if (!qg::platform::WriteNativeFileAtomic(pngPath, EncodePngRgba(rgba.data(), width, height)))
         return Fail("cannot write", pngPath);
     if (!rawPath.empty()) {
         std::vector<uint8_t> bgra(rgba);
         for (size_t i = 0; i < bgra.size(); i += 4)
             std::swap(bgra[i], bgra[i + 2]);
-        if (!WriteFileBytes(rawPath, bgra))
+        if (!qg::platform::WriteNativeFileAtomic(rawPath, bgra))
             return Fail("cannot write", rawPath);
     }
     return 0;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/File.h"
 #include "tools/grammar_builder/GrammarBuilder.h"
 
 int main(int argc, char** argv)
@@ -29,21 +30,8 @@ int main(int argc, char** argv)
     }
     std::vector<uint8_t> bytes = qg::grammar::WriteCgt(tables);
 
-    std::filesystem::path out(argv[2]);
-    std::filesystem::path temp = out;
-    temp += ".tmp";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (!file) {
-            std::fprintf(stderr, "%s: cannot write\n", temp.string().c_str());
-            return 1;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, out, ec);
-    if (ec) {
-        std::fprintf(stderr, "%s: %s\n", out.string().c_str(), ec.message().c_str());
+    if (!qg::platform::WriteNativeFileAtomic(argv[2], bytes)) {
+        std::fprintf(stderr, "%s: cannot write\n", argv[2]);
         return 1;
     }
     return 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "IvfWriter.h"
+#include "platform/File.h"
 
 using namespace qg::tools;
 
@@ -238,15 +239,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "make_clip: %s\n", error.c_str());
         return 1;
     }
-    const std::string temp = std::string(output) + ".tmp";
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    if (out == nullptr) {
-        std::perror(temp.c_str());
-        return 1;
-    }
-    const bool ok = std::fwrite(movie.data(), 1, movie.size(), out) == movie.size();
-    if (std::fclose(out) != 0 || !ok || std::rename(temp.c_str(), output) != 0) {
-        std::remove(temp.c_str());
+    if (!qg::platform::WriteNativeFileAtomic(output, movie)) {
         std::fprintf(stderr, "make_clip: cannot write %s\n", output);
         return 1;
     }

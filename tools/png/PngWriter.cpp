@@ -105,17 +105,3 @@ std::vector<uint8_t> EncodePngGreyCompressed(const uint8_t* grey, int width, int
     return EncodeFiltered(grey, width, height, 1, 0);
 }
 
-bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    // Written beside the target and renamed, so a failed run leaves no half file.
-    const std::string temp = path + ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f)
-        return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fclose(f) != 0 || !ok) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return std::rename(temp.c_str(), path.c_str()) == 0;
-}

@@ -14,4 +14,3 @@ std::vector<uint8_t> EncodePngRgba(const uint8_t* rgba, int width, int height);
 std::vector<uint8_t> EncodePngRgbaCompressed(const uint8_t* rgba, int width, int height);
 // An 8-bit grey picture, deflated the same way (alpha companions). Empty on failure.
 std::vector<uint8_t> EncodePngGreyCompressed(const uint8_t* grey, int width, int height);
-bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);

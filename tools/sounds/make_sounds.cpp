@@ -6,6 +6,7 @@
 //       one group of the game's sounds (samples, music, ambience, voices; DemoSounds.h)
 // Music, ambience and voice-over (played as streams) go below STREAM_DIR, effects (loaded whole
 // as samples) and the click below SAMPLE_DIR, each as Data/<kind>/<name>.
+#include "platform/File.h"
 #include "tools/sounds/DemoSounds.h"
 #include "tools/sounds/SoundSynth.h"
 
@@ -23,16 +24,7 @@ using qg::tools::Pcm;
 bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
 {
     std::filesystem::create_directories(path.parent_path());
-    const std::filesystem::path temp = path.string() + ".tmp";
-    FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fclose(file) == 0 && ok;
-    std::error_code error;
-    if (ok)
-        std::filesystem::rename(temp, path, error);
-    return ok && !error;
+    return qg::platform::WriteNativeFileAtomic(path.string(), bytes);
 }
 
 bool WriteClickSource(const std::filesystem::path& path, const std::vector<uint8_t>& wav)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "VqanWriter.h"
+#include "platform/File.h"
 
 using namespace qg::tools;
 
@@ -49,16 +50,7 @@ int main(int argc, char** argv)
     file.tracks = {pendulum, clockCase};
 
     const std::vector<uint8_t> bytes = WriteVqan(file);
-    // Through a temporary beside it, so a failed run leaves no half file.
-    const std::string temp = std::string(argv[1]) + ".tmp";
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    if (out == nullptr) {
-        std::perror(temp.c_str());
-        return 1;
-    }
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (std::fclose(out) != 0 || !ok || std::rename(temp.c_str(), argv[1]) != 0) {
-        std::remove(temp.c_str());
+    if (!qg::platform::WriteNativeFileAtomic(argv[1], bytes)) {
         std::fprintf(stderr, "vqan_writer: cannot write %s\n", argv[1]);
         return 1;
     }
