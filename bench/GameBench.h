@@ -23,30 +23,21 @@
 #include "engine/runtime/CQGAppNames.h"
 #include "engine/runtime/CQGGameWnd.h"
 #include "engine/runtime/CQGProcessObjects.h"
-#include "engine/runtime/CQGWnd.h"
 #include "engine/runtime/QGModules.h"
 #include "game/content/CUserData.h"
 #include "game/content/CUserListData.h"
 #include "game/screens/CBaseApp.h"
 #include "game/puzzles/AddonFactory.h"
 #include "platform/Headless.h"
-#include "platform/Events.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
-#include "platform/Window.h"
 #include "platform/Platform.h"
 #include "platform/Resources.h"
 #include "platform/SingleInstance.h"
-#include "platform/StringTable.h"
 #include "platform/VideoDevice.h"
+#include "tests/game/screens/HeadlessGameLoop.h"
 
 namespace bench {
-
-inline const qg::platform::StringTableEntry kGameStrings[] = {
-    {64, "Mossbrook Manor"},
-    {65, "MossbrookManor"},
-    {103, "There was a problem loading the game.\n\nPlease re-install the game and try again."},
-};
 
 inline double Milliseconds(std::chrono::steady_clock::duration d)
 {
@@ -105,7 +96,6 @@ public:
             return false;
         m_booted = true;
         qg::platform::SetExecutablePathForTest(QG_PROGRAM_DIR "/mossbrook");
-        qg::platform::SetStringTable(kGameStrings, std::size(kGameStrings));
         g_appNames = CQGAppNames{};
         g_settings = CQGSettingsValues{};
         SetCommandLine(CQGString("mossbrook"));
@@ -133,17 +123,8 @@ public:
     // period advances the headless clock). False once the program has quit.
     bool Step()
     {
-        QGMessageRecord msg;
-        while (qg::platform::PeekMessage(msg)) {
-            if (msg.message == WM_QUIT)
-                return false;
-            CQGWnd::WindowProc(msg.window, msg.message, msg.wParam, msg.lParam);
-        }
-        if (!g_engineRunning)
+        if (!headless_game::LoopTurn(1) || !g_engineRunning)
             return false;
-        ProcessDeferredMessages();
-        qg::platform::headless::AdvanceTime(1);
-        g_app->m_engine.Tick();
         if (++m_steps % 256 == 0)
             qg::platform::headless::ClearSleeps();
         return true;
@@ -171,23 +152,10 @@ public:
         return dynamic_cast<Screen*>(g_app->m_engine.GetTopScreen());
     }
 
-    void MovePointer(int x, int y)
-    {
-        const QGWindowHandle window = g_app->m_gameWnd->m_hwnd;
-        qg::platform::Point screen{x, y};
-        qg::platform::ClientToScreen(window, screen);
-        qg::platform::headless::SetCursorPos(screen.x, screen.y);
-        qg::platform::headless::InjectMouseMove(window, x, y);
-    }
+    void MovePointer(int x, int y) { headless_game::MovePointer(x, y); }
     void Click(int x, int y)
     {
-        const QGWindowHandle window = g_app->m_gameWnd->m_hwnd;
-        MovePointer(x, y);
-        Run(50);
-        qg::platform::headless::InjectMouseButton(window, 1, true, x, y);
-        Run(50);
-        qg::platform::headless::InjectMouseButton(window, 1, false, x, y);
-        Run(100);
+        headless_game::Click(x, y, [this](int ms) { Run(ms); });
     }
 
     bool Accelerated() const { return g_app && g_app->m_engine.GetDisplay()->m_direct3DActive; }

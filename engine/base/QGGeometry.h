@@ -30,6 +30,9 @@ inline QGRect IntersectRect(const QGRect& a, const QGRect& b)
                   std::min(a.bottom, b.bottom)};
 }
 
+// True when the point is one of the rectangle's pixels.
+inline bool RectContains(const QGRect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
 // True when the two share at least one pixel.
 inline bool RectsOverlap(const QGRect& a, const QGRect& b)
 {

@@ -533,12 +533,10 @@ void CQGLayer::DispatchDrag(unsigned flags, int x, int y)
 
 bool CQGLayer::HitTest(int x, int y)
 {
-    if (m_hitMaskImageId == 0) {
-        const QGRect& r = m_drawnRect;
-        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-    }
+    if (m_hitMaskImageId == 0)
+        return RectContains(m_drawnRect, x, y);
     const QGRect& r = m_hitMaskRect;
-    if (!(x >= r.left && x < r.right && y >= r.top && y < r.bottom))
+    if (!RectContains(r, x, y))
         return false;
     return HitTestImage(m_hitMaskImageId, x - r.left, y - r.top, 0);
 }

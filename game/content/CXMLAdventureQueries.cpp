@@ -2,6 +2,7 @@
 // which never change after loading, by index or iterator of its own.
 #include "game/content/CXMLAdventure.h"
 
+#include "engine/base/QGGeometry.h"
 #include "engine/base/ResourceNameRegistry.h"
 #include "engine/display/CQGBitMask.h"
 #include "engine/display/CQGImage.h"
@@ -15,11 +16,6 @@
 namespace {
 
 bool IsDrawableState(int32_t state) { return IsVisibleState(state) || IsActiveState(state); }
-
-bool Contains(const QGRect& rect, int x, int y)
-{
-    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-}
 
 // The zoom frames by the size of a popup's backdrop.
 struct ZoomFrame {
@@ -186,7 +182,7 @@ CAdventureObject* CXMLAdventure::HitTestObject(CAdventureSceneView& view, int x,
             px -= object.m_position.first;
             py -= object.m_position.second;
         }
-        if (Contains(object.m_rect, px, py) &&
+        if (RectContains(object.m_rect, px, py) &&
             view.HitTestImage(object.m_imageId, px - object.m_rect.left, py - object.m_rect.top, 5))
             return &object;
     }
@@ -224,7 +220,7 @@ CAdventureNavigation* CXMLAdventure::FindNavigationAt(int x, int y)
                 continue;
             hogTested = true;
         }
-        if (Contains(navigation.m_rect, x, y))
+        if (RectContains(navigation.m_rect, x, y))
             return &navigation;
     }
     return nullptr;

@@ -38,13 +38,6 @@ bool PassesFilter(const CSceneObject& object, const CPopupScene* popup)
     return object.m_popup == popup && !object.m_isPopupOpener;
 }
 
-bool Holds(const QGRect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
-
-bool Meets(const QGRect& a, const QGRect& b)
-{
-    return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
-}
-
 bool IsBonusKind(const CSceneObject& object, int kind) { return object.CarriesBonusKind() && object.m_id == kind; }
 
 int ReadU16(CQGStream& stream)
@@ -557,7 +550,7 @@ CSceneObject* CXMLGameScene::HitTest(CQGLayer& layer, const CPopupScene* popup, 
 {
     for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) {
         CSceneObject& object = **it;
-        if (!object.m_visible || !PassesFilter(object, popup) || !Holds(object.m_rect, x, y))
+        if (!object.m_visible || !PassesFilter(object, popup) || !RectContains(object.m_rect, x, y))
             continue;
         const int lx = x - object.m_rect.left;
         const int ly = y - object.m_rect.top;
@@ -681,7 +674,7 @@ int CXMLGameScene::CountBonusesOutside(const QGRect& rect) const
 {
     int n = 0;
     for (const auto& object : m_objects)
-        if (object->m_visible && object->CarriesBonusKind() && !Meets(object->m_rect, rect))
+        if (object->m_visible && object->CarriesBonusKind() && !RectsOverlap(object->m_rect, rect))
             ++n;
     return n;
 }
@@ -689,7 +682,7 @@ int CXMLGameScene::CountBonusesOutside(const QGRect& rect) const
 QGPoint CXMLGameScene::GetBonusPositionOutside(int n, const QGRect& rect) const
 {
     for (const auto& object : m_objects)
-        if (object->m_visible && object->CarriesBonusKind() && !Meets(object->m_rect, rect) && n-- == 0)
+        if (object->m_visible && object->CarriesBonusKind() && !RectsOverlap(object->m_rect, rect) && n-- == 0)
             return QGPoint{object->m_rect.left, object->m_rect.top};
     return kNoPoint;
 }

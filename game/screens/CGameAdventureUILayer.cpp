@@ -8,6 +8,7 @@
 #include "engine/animation/CQGParticleEngine.h"
 #include "engine/base/CQGResourceManager.h"
 #include "engine/base/QGFrameFlags.h"
+#include "engine/base/QGGeometry.h"
 #include "engine/display/CQGAlign.h"
 #include "engine/display/CQGDisplay.h"
 #include "engine/display/CQGImageText.h"
@@ -212,8 +213,7 @@ void CGameAdventureUILayer::OnActivate()
 
 bool CGameAdventureUILayer::HitTest(int x, int y)
 {
-    const QGRect& r = m_barDrawnRect;
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    return RectContains(m_barDrawnRect, x, y);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -755,18 +755,13 @@ bool CGameAdventureUILayer::IsPointerOverBar() const
 {
     if (m_pointerOver)
         return true;
+    // The arrows and the lock belong to the bar too. The bar hears that the pointer left it before
+    // the engine names the widget it moved onto, so the pointer's place counts as well as the hover.
     const CQGLayer* hovered = m_engine ? m_engine->GetHoveredLayer() : nullptr;
-    if (hovered && hovered->m_parent == this &&
-        (hovered->m_id == BTN_LEFTARROW || hovered->m_id == BTN_RIGHTARROW || hovered->m_id == CHECKBOX_LOCKED))
-        return true;
-    // The bar hears that the pointer left it before the engine names the arrow it moved onto.
     const QGPoint pointer = PointerPosition();
     for (const int32_t id : {BTN_LEFTARROW, BTN_RIGHTARROW, CHECKBOX_LOCKED}) {
         const CQGLayer* widget = FindChild(id);
-        if (!widget || !widget->IsShown())
-            continue;
-        const QGRect r = widget->GetDrawnRect();
-        if (pointer.x >= r.left && pointer.x < r.right && pointer.y >= r.top && pointer.y < r.bottom)
+        if (widget && (widget == hovered || (widget->IsShown() && RectContains(widget->GetDrawnRect(), pointer.x, pointer.y))))
             return true;
     }
     return false;

@@ -138,8 +138,7 @@ void CHintClickLayer::DrawAfterChildren()
 
 bool CHintClickLayer::TakesPoint(int x, int y) const
 {
-    auto inside = [](const QGRect& r, int px, int py) { return px >= r.left && px < r.right && py >= r.top && py < r.bottom; };
-    return inside(m_clickRect, x, y) && !inside(m_ignoreRect, x, y);
+    return RectContains(m_clickRect, x, y) && !RectContains(m_ignoreRect, x, y);
 }
 
 bool CHintClickLayer::OnLButtonDown(unsigned, int x, int y)

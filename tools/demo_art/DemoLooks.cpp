@@ -155,8 +155,9 @@ void OutlineLook(Context& x)
              Flat(colour));
 }
 
-// Splits a label at a separator: "X./XX" into its rows, "a b" into its words.
-std::vector<std::string> SplitLabel(const std::string& label, char separator)
+// Splits a label at a separator: "X./XX" into its rows, "a b" into its words, a card's text at
+// its written "\n" into lines.
+std::vector<std::string> SplitLabel(const std::string& label, const std::string& separator)
 {
     std::vector<std::string> parts;
     for (size_t start = 0;;) {
@@ -164,7 +165,7 @@ std::vector<std::string> SplitLabel(const std::string& label, char separator)
         parts.push_back(label.substr(start, at == std::string::npos ? std::string::npos : at - start));
         if (at == std::string::npos)
             break;
-        start = at + 1;
+        start = at + separator.size();
     }
     return parts;
 }
@@ -182,7 +183,7 @@ void RaisedCell(Context& x, float left, float top, float right, float bottom, Co
 // and right of them. Transparent around the cells, so that only the cells are hit.
 void CellsLook(Context& x)
 {
-    const std::vector<std::string> rows = SplitLabel(x.e.label, '/');
+    const std::vector<std::string> rows = SplitLabel(x.e.label, "/");
     size_t columns = 1;
     for (const std::string& row : rows)
         columns = std::max(columns, row.size());
@@ -201,7 +202,7 @@ void CellsLook(Context& x)
 // (transparent) and any other character is written in its place, a heading of a row or column.
 void PatternLook(Context& x)
 {
-    const std::vector<std::string> rows = SplitLabel(x.e.label, '/');
+    const std::vector<std::string> rows = SplitLabel(x.e.label, "/");
     size_t columns = 1;
     for (const std::string& row : rows)
         columns = std::max(columns, row.size());
@@ -237,7 +238,7 @@ void FigureLook(Context& x)
                  Radial(x.w / 2, x.h / 2, std::max(x.w, x.h) * 0.7f, Lighter(ground, 0.2f), ground));
     }
     std::vector<float> dots;
-    for (const std::string& word : SplitLabel(x.e.label, ' ')) {
+    for (const std::string& word : SplitLabel(x.e.label, " ")) {
         float a = 0, b = 0, c = 0, d = 0;
         char joint = 0;
         if (std::sscanf(word.c_str(), "%f,%f%c%f,%f", &a, &b, &joint, &c, &d) == 5 && (joint == '-' || joint == '~')) {
@@ -304,14 +305,7 @@ void Card(Context& x)
              Flat(WithAlpha(ink, 150)));
     if (x.e.label.empty())
         return;
-    std::vector<std::string> lines;
-    for (size_t start = 0;;) {
-        const size_t at = x.e.label.find("\\n", start);
-        lines.push_back(x.e.label.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos)
-            break;
-        start = at + 2;
-    }
+    const std::vector<std::string> lines = SplitLabel(x.e.label, "\\n");
     const std::string& title = lines.front();
     const int fit = static_cast<int>(x.w - m * 4);
     if (lines.size() == 1 && (x.h < 130 || title.size() <= 3)) {

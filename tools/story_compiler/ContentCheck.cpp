@@ -127,10 +127,11 @@ void ContentCheck::Warning(const std::string& where, const std::string& what)
 
 void ContentCheck::AddHandWritten(const std::string& path, const std::string& text) { m_handWritten.Add(path, text); }
 
-void ContentCheck::SetStagedFiles(std::set<std::string> paths, std::function<std::vector<uint8_t>(const std::string&)> read)
+void ContentCheck::SetStagedFiles(const std::set<std::string>& paths, std::function<std::vector<uint8_t>(const std::string&)> read)
 {
     m_hasStage = true;
-    m_staged = std::move(paths);
+    for (const std::string& path : paths)
+        m_staged.insert(Lower(path));
     m_readStaged = std::move(read);
 }
 
@@ -200,9 +201,8 @@ void ContentCheck::WalkAdventureScene(const CQGXMLElement& element, const std::s
             if (child.HasAttribute("Condition"))
                 CheckCondition(Attribute(child, "Condition"), path + ": animation " + id);
         } else if (IsElementNamed(child, "Addon")) {
-            const std::vector<std::string> types = GetPuzzleAddonTypes();
             const std::string type = Attribute(child, "Type");
-            if (std::none_of(types.begin(), types.end(), [&](const std::string& t) { return !strcasecmp(t.c_str(), type.c_str()); }))
+            if (!CreatePuzzleAddon(type.c_str()))
                 Error(path, "no puzzle has the type \"" + type + "\"");
         } else {
             Error(path, std::string("an element the scene reader skips: ") + child.GetName());
@@ -768,10 +768,7 @@ void ContentCheck::CheckActionAssets(const std::vector<StoryCommand>& body)
     for (const StoryCommand& command : body) {
         if (command.kind == StoryCommand::ACTION && IsActionTypeName(command.actionType.c_str())) {
             const int32_t type = ParseActionType(command.actionType.c_str());
-            std::string item;
-            for (const auto& [key, value] : command.attributes)
-                if (key == "ItemID")
-                    item = value;
+            const std::string item = command.Attribute("ItemID");
             const std::string where = command.where.Text() + ": " + command.actionType + " " + item;
             if ((type == ACTION_PLAY_SOUND || type == ACTION_PLAY_VOICEOVER) && !m_sounds.count(item))
                 Error(where, "no Sound or Music " + item + " is defined");

@@ -33,11 +33,11 @@ public:
     // A hand-written content file packed beside the output, as the game names it
     // ("Data\Global\Fonts.xml"). With them Run checks what the layers name.
     void AddHandWritten(const std::string& path, const std::string& text);
-    // The files the archives will hold besides the XML ("data\ui\bar.png", lower case, the
-    // staging folders read after every picture, sound and font was made) and a reader of their
+    // The files the archives will hold besides the XML ("Data\UI\Bar.png", in any letter case,
+    // the staging folders read after every picture, sound and font was made) and a reader of their
     // bytes. With them every file a layer names by path must be there, and every font's face must
     // come from a font file.
-    void SetStagedFiles(std::set<std::string> paths, std::function<std::vector<uint8_t>(const std::string&)> read);
+    void SetStagedFiles(const std::set<std::string>& paths, std::function<std::vector<uint8_t>(const std::string&)> read);
 
     // Every check whose file the output holds, and the story's own.
     void Run();

@@ -27,9 +27,8 @@ void CollectTaken(const std::vector<StoryCommand>& body, std::map<std::string, s
     for (const StoryCommand& command : body) {
         if (command.kind == StoryCommand::ACTION &&
             (command.actionType == "ACQUIRE_POSTCARD" || command.actionType == "ACQUIRE_BROCHURE") && !flag.empty())
-            for (const auto& [name, value] : command.attributes)
-                if (name == "ItemID")
-                    taken[value] = flag;
+            if (const std::string item = command.Attribute("ItemID"); !item.empty())
+                taken[item] = flag;
         for (const StoryCase& c : command.cases)
             CollectTaken(c.body, taken);
     }

@@ -18,7 +18,6 @@
 #include "tools/story_compiler/StoryReader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -128,16 +127,13 @@ bool StoryCompiler::Run(const std::vector<std::pair<std::string, std::string>>& 
                 continue; // nothing goes into that archive
             for (auto it = std::filesystem::recursive_directory_iterator(root, error);
                  !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
-                if (it->is_regular_file()) {
-                    std::string path = GamePath(std::filesystem::relative(it->path(), root));
-                    std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return std::tolower(c); });
-                    staged.insert(path);
-                }
+                if (it->is_regular_file())
+                    staged.insert(GamePath(std::filesystem::relative(it->path(), root)));
             if (error)
                 m_errors.push_back(root.string() + ": " + error.message());
         }
         const std::string stage = m_stage;
-        check.SetStagedFiles(std::move(staged), [stage](const std::string& path) {
+        check.SetStagedFiles(staged, [stage](const std::string& path) {
             std::string relative = path;
             std::replace(relative.begin(), relative.end(), '\\', '/');
             std::vector<uint8_t> bytes;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <strings.h>
 
 namespace {
 
@@ -20,14 +21,6 @@ void Mark(std::vector<std::string>& list, const std::string& name)
 bool Has(const std::vector<std::string>& list, const std::string& name)
 {
     return std::find(list.begin(), list.end(), name) != list.end();
-}
-
-std::string Attribute(const StoryCommand& command, const char* name)
-{
-    for (const auto& [key, value] : command.attributes)
-        if (key == name)
-            return value;
-    return "";
 }
 
 // "coverage: all 17 event types are used" or "coverage: 2 of 17 event types are not used: A B".
@@ -108,11 +101,8 @@ StoryCoverage::StoryCoverage(const StoryModel& model, const std::vector<std::str
             m_missingActions.push_back(GetActionTypeName(type));
     m_puzzleCount = puzzleTypes.size();
     for (const std::string& type : puzzleTypes) {
-        const bool found = std::any_of(placed.begin(), placed.end(), [&](const std::string& p) {
-            return p.size() == type.size() && std::equal(p.begin(), p.end(), type.begin(), [](char a, char b) {
-                       return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-                   });
-        });
+        const bool found = std::any_of(placed.begin(), placed.end(),
+                                       [&](const std::string& p) { return strcasecmp(p.c_str(), type.c_str()) == 0; });
         if (!found)
             m_unplacedPuzzles.push_back(type);
     }
@@ -170,7 +160,7 @@ void StoryCoverage::Walk(const std::vector<StoryCommand>& body)
                 break;
             const ActionType type = ParseActionType(command.actionType.c_str());
             m_actions[type] = true;
-            const std::string item = Attribute(command, "ItemID");
+            const std::string item = command.Attribute("ItemID");
             if (type == ACTION_ADD_INVENTORY || type == ACTION_ADDHOLD_INVENTORY) {
                 Mark(m_obtained, item);
                 m_states[INVENTORY] = true;

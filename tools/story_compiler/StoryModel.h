@@ -43,6 +43,15 @@ struct StoryCommand {
     std::string placeAt;
     // IF: the cases in order; an else case has an empty guard.
     std::vector<StoryCase> cases;
+
+    // ACTION: the value of one attribute, "" when it has none.
+    std::string Attribute(const char* name) const
+    {
+        for (const auto& [key, value] : attributes)
+            if (key == name)
+                return value;
+        return "";
+    }
 };
 
 struct StoryCase {

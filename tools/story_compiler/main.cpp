@@ -19,6 +19,17 @@
 #include <cstring>
 #include <string>
 
+namespace {
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: story_compiler --story DIR --out DIR [--art FILE] [--grammar FILE] [--data DIR] [--stage DIR] "
+                         "[--check]\n");
+    return 2;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     std::string storyDir, outDir, grammar, artFile, dataDir, stageDir;
@@ -40,15 +51,11 @@ int main(int argc, char** argv)
         else if (i + 1 < argc && arg == "--stage")
             stageDir = argv[++i];
         else {
-            std::fprintf(stderr, "usage: story_compiler --story DIR --out DIR [--art FILE] [--grammar FILE] [--data DIR] [--stage DIR] "
-                                 "[--check]\n");
-            return 2;
+            return Usage();
         }
     }
     if (storyDir.empty() || (outDir.empty() && !checkOnly)) {
-        std::fprintf(stderr, "usage: story_compiler --story DIR --out DIR [--art FILE] [--grammar FILE] [--data DIR] [--stage DIR] "
-                                 "[--check]\n");
-        return 2;
+        return Usage();
     }
     StoryCompiler compiler;
     if (!grammar.empty()) {

@@ -41,6 +41,7 @@
 #include "game/screens/CMenuLayer.h"
 #include "game/screens/CMenuScreen.h"
 #include "game/screens/CMenuUserButton.h"
+#include "tests/game/screens/HeadlessGameLoop.h"
 #include "platform/Events.h"
 #include "platform/Folders.h"
 #include "platform/Headless.h"
@@ -124,31 +125,12 @@ protected:
     // has quit.
     bool Pump(int ms)
     {
-        for (int t = 0; t < ms; t += frameMs) {
-            headless::AdvanceTime(frameMs);
-            QGMessageRecord msg;
-            while (qg::platform::PeekMessage(msg)) {
-                if (msg.message == WM_QUIT)
-                    return false;
-                CQGWnd::WindowProc(msg.window, msg.message, msg.wParam, msg.lParam);
-            }
-            if (g_engineRunning) {
-                ProcessDeferredMessages();
-                g_app->m_engine.Tick();
-            }
-        }
+        for (int t = 0; t < ms; t += frameMs)
+            if (!headless_game::LoopTurn(frameMs))
+                return false;
         return true;
     }
-    // The pointer to a point of the game window: the backend's pointer, which the engine reads
-    // back while it drags, and the move message.
-    void MovePointer(int x, int y)
-    {
-        const QGWindowHandle window = g_app->m_gameWnd->m_hwnd;
-        qg::platform::Point screen{x, y};
-        qg::platform::ClientToScreen(window, screen);
-        headless::SetCursorPos(screen.x, screen.y);
-        headless::InjectMouseMove(window, x, y);
-    }
+    void MovePointer(int x, int y) { headless_game::MovePointer(x, y); }
     // Pressed at one point, moved to another in steps of a frame or two, released there.
     void Drag(int fromX, int fromY, int toX, int toY)
     {
@@ -166,13 +148,7 @@ protected:
     }
     void Click(int x, int y)
     {
-        const QGWindowHandle window = g_app->m_gameWnd->m_hwnd;
-        MovePointer(x, y);
-        Pump(50);
-        headless::InjectMouseButton(window, 1, true, x, y);
-        Pump(50);
-        headless::InjectMouseButton(window, 1, false, x, y);
-        Pump(100);
+        headless_game::Click(x, y, [this](int ms) { Pump(ms); });
     }
     // A click on what shows at a logical point: while a hint zoom holds the view, the whole
     // picture (dialogs over the scene too) is drawn through it.

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
+
+#include "platform/File.h"
 
 enum class SaveDamage { Truncated, CutShort, FlippedByte, Emptied, Garbage, WrongCheckValue };
 
@@ -30,15 +30,14 @@ inline const SaveDamageCase kCutShort = {SaveDamage::CutShort, "its last three b
 
 inline std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    qg::platform::ReadWholeNativeFile(path.string(), bytes);
+    return bytes;
 }
 
 inline void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good()) << path;
+    ASSERT_TRUE(qg::platform::WriteNativeFileAtomic(path.string(), bytes)) << path;
 }
 
 // The same file with its last byte, which belongs to its check value, changed: right for a plain
