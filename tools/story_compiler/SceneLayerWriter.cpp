@@ -138,9 +138,15 @@ private:
             if (words.size() != 2)
                 return Error(directive.where, "expected: string NAME \"TEXT\"");
             // \n in the story's text breaks the line.
-            std::string text = words[1];
-            for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
-                text.replace(at, 2, "\n");
+            std::string text;
+            for (size_t i = 0; i < words[1].size(); ++i) {
+                if (words[1].compare(i, 2, "\\n") == 0) {
+                    text += '\n';
+                    ++i;
+                } else {
+                    text += words[1][i];
+                }
+            }
             m_xml.Leaf("String", {{"ID", words[0]}, {"Display", text}});
         } else if (directive.keyword == "strings") {
             if (words.size() < 2)
