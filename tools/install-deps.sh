@@ -17,6 +17,8 @@ packages=(
   libjpeg62-turbo-dev
   libvpx-dev
   fonts-dejavu-core
+  # clip art is rendered at build time
+  librsvg2-dev
   # the X server of the tests that run the program on a real display
   xvfb
   # peers for the benchmarks and reference tests only
