@@ -493,6 +493,9 @@ void CQGEngine::OnDisplayChange(unsigned bits, unsigned width, unsigned height)
 void CQGEngine::SetViewTransform(const CQGMatrix* matrix)
 {
     if (!matrix) {
+        // Readers of the view matrix must not see the last zoom's after it ended.
+        m_viewMatrix = CQGMatrix();
+        m_inverseViewMatrix = CQGMatrix();
         m_display->ClearViewTransform();
         return;
     }
