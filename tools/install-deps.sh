@@ -21,6 +21,8 @@ packages=(
   librsvg2-dev
   # the X server of the tests that run the program on a real display
   xvfb
+  # test only: a small window manager run inside a test's own X server, for the focus tests
+  evilwm
   # peers for the benchmarks and reference tests only
   libpixman-1-dev
   libexpat1-dev
