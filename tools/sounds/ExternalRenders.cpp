@@ -13,6 +13,16 @@ namespace {
 constexpr int kRenderRate = 44100;
 constexpr int kSilenceMs = 1000;
 
+// A work file, and its folder and the folder's parent once they are empty.
+void RemoveWorkFile(const std::string& path)
+{
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::filesystem::remove(folder, ignored);
+    std::filesystem::remove(folder.parent_path(), ignored);
+}
+
 // What the program wrote to its log, for a failure's message.
 std::string LogOf(const std::string& path)
 {
@@ -34,9 +44,8 @@ bool RunForWav(const std::vector<std::string>& argv, const std::string& wavPath,
         return false;
     }
     cache.Keep(key, bytes);
-    std::error_code ignored;
-    std::filesystem::remove(wavPath, ignored);
-    std::filesystem::remove(log, ignored);
+    RemoveWorkFile(wavPath);
+    RemoveWorkFile(log);
     return true;
 }
 
@@ -79,7 +88,9 @@ bool RenderScores(const std::vector<Score>& scores, double tailSeconds, const So
         std::vector<std::string> argv = {"fluidsynth"};
         argv.insert(argv.end(), options.begin(), options.end());
         argv.insert(argv.end(), {"-F", wavPath, kGeneralMidiSoundfont, midiPath});
-        if (!RunForWav(argv, wavPath, name, cache, all, error))
+        const bool rendered = RunForWav(argv, wavPath, name, cache, all, error);
+        RemoveWorkFile(midiPath);
+        if (!rendered)
             return false;
     }
     if (all.channels != 2 || all.rate != kRenderRate) {
