@@ -43,7 +43,12 @@ bool WriteClickSource(const std::filesystem::path& path, const std::vector<uint8
     text += "\n};\n} // namespace\n\n"
             "const unsigned char* ClickSoundData() { return kClick; }\n"
             "size_t ClickSoundSize() { return sizeof kClick; }\n";
-    return WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+    // Unchanged, the source keeps its time, so the build compiles and links nothing again.
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
+    std::vector<uint8_t> old;
+    if (qg::platform::ReadWholeNativeFile(path.string(), old) && old == bytes)
+        return true;
+    return WriteFile(path, bytes);
 }
 
 // Notes in Hz, each noteMs long, one after another.
