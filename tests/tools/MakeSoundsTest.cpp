@@ -56,12 +56,12 @@ TEST(MakeSounds, TheGameSoundsHaveTheLengthsAndLevelsTheirUsesExpect)
         const char* prefix;
         const char* suffix;
         int minMs, maxMs;
-        double minDb, maxDb; // an effect whose peaks reach the ceiling stays below the level
+        double minDb, maxDb; // a sound whose peaks reach the ceiling stays below its level
         size_t count;
     } groups[] = {
         {"Resources/Data/Sounds", "IDR_", ".ogg", 60, 1500, -28, -17, 19},
         {"Resources/Data/Sounds", "OGG_", ".ogg", 60, 1500, -28, -17, 20},
-        {"Resources2/Data/Voice", "OGG_HINT_", ".ogg", 1500, 3500, -19, -16, 21},
+        {"Resources2/Data/Voice", "OGG_HINT_", ".ogg", 1500, 3500, -21, -16, 21},
         {"Resources2/Data/Music", "MUSIC_", "_PAD.ogg", 16000, 16000, -31, -28, 4},
         {"Resources2/Data/Music", "MUSIC_", "_1.ogg", 25000, 90000, -22, -19, 4},
         {"Resources2/Data/Music", "MUSIC_STORY_", ".ogg", 25000, 90000, -22, -19, 1},

@@ -32,8 +32,8 @@ Pcm LowPassed(const Pcm& pcm, double hz);
 Pcm HighPassed(const Pcm& pcm, double hz);
 
 // How a loop joins: the step from its last frame to its first against the largest of its own
-// steps (1 or less: no larger than a step inside it), and the level change across the seam in
-// dB (the last 50 ms against the first).
+// steps (their 99.99th percentile; about 1 or less: no larger than a step inside it), and the
+// level change across the seam in dB (the last quarter second against the first).
 struct Seam {
     double stepRatio = 0;
     double levelChangeDb = 0;

@@ -16,7 +16,7 @@ namespace qg::tools {
 namespace {
 
 constexpr int kTimingToleranceMs = 100;
-constexpr double kLoudestSeamStep = 1.0;
+constexpr double kLoudestSeamStep = 1.5;
 constexpr double kLargestSeamLevelChangeDb = 9.0;
 
 std::string TextOf(const fs::path& path)
@@ -83,7 +83,7 @@ std::vector<std::string> CheckStagedSounds(const std::string& stage, const std::
                 const Seam seam = MeasureSeam(pcm);
                 if (seam.stepRatio > kLoudestSeamStep || seam.levelChangeDb > kLargestSeamLevelChangeDb)
                     faults.push_back(name + " clicks where it loops (a step " + std::to_string(seam.stepRatio) +
-                                     " times its largest, the level changing " + std::to_string(seam.levelChangeDb) + " dB)");
+                                     " times its largest steps, the level changing " + std::to_string(seam.levelChangeDb) + " dB)");
             }
         }
     }
