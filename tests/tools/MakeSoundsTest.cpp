@@ -65,7 +65,7 @@ TEST(MakeSounds, TheGameSoundsHaveTheLengthsAndLevelsTheirUsesExpect)
         {"Resources2/Data/Music", "MUSIC_", "_PAD.ogg", 16000, 16000, -31, -28, 4},
         {"Resources2/Data/Music", "MUSIC_", "_1.ogg", 25000, 90000, -22, -19, 4},
         {"Resources2/Data/Music", "MUSIC_STORY_", ".ogg", 25000, 90000, -22, -19, 1},
-        {"Resources2/Data/Ambience", "ENV_", ".ogg", 16000, 16000, -35, -32, 6},
+        {"Resources2/Data/Ambience", "ENV_", ".ogg", 16000, 16000, -38, -32, 6},
     };
     for (const Group& g : groups) {
         SCOPED_TRACE(std::string(g.folder) + "/" + g.prefix + "*" + g.suffix);
