@@ -19,6 +19,11 @@ packages=(
   fonts-dejavu-core
   # clip art is rendered at build time
   librsvg2-dev
+  # the demo's music is played by fluidsynth on its General MIDI soundfont, and its voices are
+  # spoken by espeak-ng, at build time
+  fluidsynth
+  fluid-soundfont-gm
+  espeak-ng
   # the X server of the tests that run the program on a real display
   xvfb
   # test only: a small window manager run inside a test's own X server, for the focus tests

@@ -71,7 +71,7 @@ on CLICK PAB_PHONOGRAPH:
     if "PAB_PHONO != TRUE":
         voice VO_AUNT_PHONOGRAPH
         sub "Aunt\Phonograph.xml" PAB_SUB_PHONO notify
-        timer PAB_TMR_PHONO 6000
+        timer PAB_TMR_PHONO 7500
         set PAB_PHONO TRUE
     else:
         stopvoice

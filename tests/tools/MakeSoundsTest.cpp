@@ -1,5 +1,6 @@
 #include "engine/sound/ClickSound.h"
 #include "platform/AudioDecoder.h"
+#include "tools/sounds/Mastering.h"
 
 #include <gtest/gtest.h>
 
@@ -44,45 +45,62 @@ TEST(MakeSounds, DemoSoundsDecodeToWhatWasMade)
     }
 }
 
-// The game's sounds have the lengths their uses expect: effects of 0.1 to 0.6 s, hint voices of
-// 1 to 2 s, music loops of 12 s and ambiences of 8 s; none is silent, and none is missing.
-TEST(MakeSounds, TheGameSoundsHaveTheLengthsTheirUsesExpect)
+// The game's sounds have the lengths their uses expect and their kinds' levels: effects short,
+// hint voices short enough for the next hint, music tracks long, pads and ambiences 16 s loops;
+// each sounds within its first half second (a voice after its page's fade-in), each at its
+// kind's level, and none is missing.
+TEST(MakeSounds, TheGameSoundsHaveTheLengthsAndLevelsTheirUsesExpect)
 {
     struct Group {
         const char* folder;
         const char* prefix;
+        const char* suffix;
         int minMs, maxMs;
+        double minDb, maxDb; // a sound whose peaks reach the ceiling stays below its level
         size_t count;
     } groups[] = {
-        {"Resources/Data/Sounds", "IDR_", 100, 600, 19},   {"Resources/Data/Sounds", "OGG_", 100, 600, 19},
-        {"Resources2/Data/Voice", "OGG_HINT_", 1000, 2000, 21}, {"Resources2/Data/Music", "MUSIC_", 12000, 12000, 22},
-        {"Resources2/Data/Ambience", "ENV_", 8000, 8000, 6},
+        {"Resources/Data/Sounds", "IDR_", ".ogg", 60, 1500, -28, -17, 19},
+        {"Resources/Data/Sounds", "OGG_", ".ogg", 60, 1500, -28, -17, 20},
+        {"Resources2/Data/Voice", "OGG_HINT_", ".ogg", 1500, 3500, -21, -16, 21},
+        {"Resources2/Data/Music", "MUSIC_", "_PAD.ogg", 16000, 16000, -31, -28, 4},
+        {"Resources2/Data/Music", "MUSIC_", "_1.ogg", 25000, 90000, -22, -19, 4},
+        {"Resources2/Data/Music", "MUSIC_STORY_", ".ogg", 25000, 90000, -22, -19, 1},
+        {"Resources2/Data/Ambience", "ENV_", ".ogg", 16000, 16000, -38, -32, 6},
     };
     for (const Group& g : groups) {
-        SCOPED_TRACE(std::string(g.folder) + "/" + g.prefix);
+        SCOPED_TRACE(std::string(g.folder) + "/" + g.prefix + "*" + g.suffix);
         size_t count = 0;
         const std::filesystem::path folder = std::filesystem::path(QG_BINARY_DIR) / "archive-stage" / g.folder;
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             const std::string name = entry.path().filename().string();
-            if (name.rfind(g.prefix, 0) != 0)
+            const std::string suffix = g.suffix;
+            if (name.rfind(g.prefix, 0) != 0 || name.size() < suffix.size() ||
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
                 continue;
             SCOPED_TRACE(name);
             ++count;
             std::vector<uint8_t> bytes = ReadAll(entry.path().string());
-            auto source = qg::platform::OpenPcmSource(qg::platform::MakeMemoryBytes(bytes.data(), bytes.size()));
-            ASSERT_NE(source, nullptr);
-            const int ms = static_cast<int>(source->Length() * 1000 / qg::platform::kMixRate);
+            std::vector<int16_t> frames;
+            ASSERT_TRUE(qg::platform::DecodeWholeSound(bytes.data(), bytes.size(), frames));
+            const int ms = static_cast<int>(frames.size() / 2 * 1000 / qg::platform::kMixRate);
             EXPECT_GE(ms, g.minMs - 1);
-            EXPECT_LE(ms, g.maxMs);
-            // Its first tenth of a second already sounds.
-            std::vector<int16_t> frames(2 * qg::platform::kMixRate / 10);
-            frames.resize(2 * static_cast<size_t>(source->Read(frames.data(), qg::platform::kMixRate / 10)));
-            ASSERT_FALSE(frames.empty());
-            auto [low, high] = std::minmax_element(frames.begin(), frames.end());
-            EXPECT_GT(*high - *low, 2000);
+            EXPECT_LE(ms, g.maxMs + 1);
+            const std::vector<int16_t> start(frames.begin(), frames.begin() + std::min<size_t>(frames.size(), qg::platform::kMixRate));
+            auto [low, high] = std::minmax_element(start.begin(), start.end());
+            EXPECT_GT(*high - *low, 300);
+            const double level = qg::tools::SoundingLevelDb(qg::tools::Pcm{2, qg::platform::kMixRate, frames});
+            EXPECT_GE(level, g.minDb);
+            EXPECT_LE(level, g.maxDb);
         }
         EXPECT_EQ(count, g.count);
     }
+}
+
+// The streams' archive stays small enough to ship.
+TEST(MakeSounds, TheStreamsArchiveIsAtMost30MB)
+{
+    const auto size = std::filesystem::file_size(std::string(QG_PROGRAM_DIR) + "/Resources2.vqr");
+    EXPECT_LE(size, 30u * 1000 * 1000);
 }
 
 TEST(MakeSounds, TheBuiltInClickIsTheClickFile)

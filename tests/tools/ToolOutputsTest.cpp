@@ -61,8 +61,12 @@ TEST_F(ToolOutputs, SoundsMoviesAndAnimationFiles)
 {
     ASSERT_EQ(Run("sounds/make_sounds", "--group samples " + (root / "streams").string() + " " + (root / "samples").string()), 0);
     ExpectSameAsStaged(root / "samples", Stage() / "Resources");
-    ASSERT_EQ(Run("sounds/make_sounds", "--group voices " + (root / "voices").string() + " " + (root / "unused").string()), 0);
+    // The voices are spoken again (no cache), and their subtitle files timed again.
+    ASSERT_EQ(Run("sounds/make_sounds", "--group voices --subtitles " QG_SOURCE_DIR "/demo/Data/Adventures/Subtitles " +
+                                            (root / "voices").string() + " " + (root / "subtitles").string()),
+              0);
     ExpectSameAsStaged(root / "voices", Stage() / "Resources2");
+    ExpectSameAsStaged(root / "subtitles", Stage() / "Resources");
 
     fs::create_directories(root / "Data/Movies");
     ASSERT_EQ(Run("ivf_maker/make_clip", "--look tablet --fps 40 " + (root / "Data/Movies/OsdTablet.ivf").string() + " 320 240 60"), 0);

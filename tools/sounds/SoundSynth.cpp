@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace qg::tools {
 namespace {
@@ -183,6 +184,41 @@ std::vector<uint8_t> EncodeWav(const Pcm& pcm)
     for (int16_t v : pcm.values)
         PutLe(out, static_cast<uint16_t>(v), 2);
     return out;
+}
+
+bool DecodeWav(const std::vector<uint8_t>& bytes, Pcm& pcm)
+{
+    auto le = [&bytes](size_t at, int n) {
+        uint32_t v = 0;
+        for (int i = n - 1; i >= 0; --i)
+            v = v << 8 | bytes[at + static_cast<size_t>(i)];
+        return v;
+    };
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+        return false;
+    bool format = false;
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+        const uint32_t size = le(at + 4, 4);
+        const size_t body = at + 8, room = bytes.size() - body;
+        if (std::memcmp(bytes.data() + at, "fmt ", 4) == 0 && size >= 16 && size <= room) {
+            const uint32_t tag = le(body, 2);
+            pcm.channels = static_cast<int>(le(body + 2, 2));
+            pcm.rate = static_cast<int>(le(body + 4, 4));
+            format = (tag == 1 || tag == 0xFFFE) && le(body + 14, 2) == 16 && pcm.channels >= 1 && pcm.channels <= 2 &&
+                     pcm.rate > 0;
+            if (!format)
+                return false;
+        } else if (std::memcmp(bytes.data() + at, "data", 4) == 0 && format) {
+            // A writer that streamed may leave the size unset: the data then runs to the end.
+            const size_t count = std::min<size_t>(size, room) / 2;
+            pcm.values.resize(count - count % static_cast<size_t>(pcm.channels));
+            for (size_t i = 0; i < pcm.values.size(); ++i)
+                pcm.values[i] = static_cast<int16_t>(le(body + 2 * i, 2));
+            return true;
+        }
+        at = body + size + (size & 1);
+    }
+    return false;
 }
 
 std::vector<uint8_t> EncodeOgg(const Pcm& pcm, float quality)

@@ -41,6 +41,9 @@ Pcm Silence(int ms, int channels = 1, int rate = 22050);
 Pcm Swelling(const Pcm& pcm, int periodMs, double depth, double phase = 0);
 
 std::vector<uint8_t> EncodeWav(const Pcm& pcm);
+// A 16-bit PCM WAV file (as the synthesizer and the speech engine write them); false for any
+// other kind or a damaged file.
+bool DecodeWav(const std::vector<uint8_t>& bytes, Pcm& pcm);
 // Ogg Vorbis at the given quality (-0.1..1); empty on failure.
 std::vector<uint8_t> EncodeOgg(const Pcm& pcm, float quality = 0.3f);
 

@@ -2,12 +2,16 @@
 //   make_sounds STREAM_DIR SAMPLE_DIR [CLICK_SOURCE]
 //       the engine's own: a few tones and noises, the button click as a WAV file, and a C++
 //       source that builds the click into the program
-//   make_sounds --group GROUP STREAM_DIR SAMPLE_DIR
-//       one group of the game's sounds (samples, music, ambience, voices; DemoSounds.h)
+//   make_sounds --group GROUP [--cache DIR] [--subtitles DIR] STREAM_DIR SAMPLE_DIR
+//       one group of the game's sounds (DemoSounds.h), reusing what the cache holds; the voices
+//       are spoken from the subtitle files below DIR, which are written again with their timings
+//   make_sounds --check STAGE STREAM_LIST
+//       checks the sounds staged below STAGE (SoundCheck.h); STREAM_LIST is Global\Music.xml
 // Music, ambience and voice-over (played as streams) go below STREAM_DIR, effects (loaded whole
-// as samples) and the click below SAMPLE_DIR, each as Data/<kind>/<name>.
+// as samples), the subtitle files and the click below SAMPLE_DIR, each as Data/<kind>/<name>.
 #include "platform/File.h"
 #include "tools/sounds/DemoSounds.h"
+#include "tools/sounds/SoundCheck.h"
 #include "tools/sounds/SoundSynth.h"
 
 #include <cstring>
@@ -39,7 +43,12 @@ bool WriteClickSource(const std::filesystem::path& path, const std::vector<uint8
     text += "\n};\n} // namespace\n\n"
             "const unsigned char* ClickSoundData() { return kClick; }\n"
             "size_t ClickSoundSize() { return sizeof kClick; }\n";
-    return WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+    // Unchanged, the source keeps its time, so the build compiles and links nothing again.
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
+    std::vector<uint8_t> old;
+    if (qg::platform::ReadWholeNativeFile(path.string(), old) && old == bytes)
+        return true;
+    return WriteFile(path, bytes);
 }
 
 // Notes in Hz, each noteMs long, one after another.
@@ -65,17 +74,19 @@ Pcm Click()
 }
 
 // One group of the game's sounds; the groups are made by separate runs, side by side.
-int MakeGroup(const std::string& group, const std::filesystem::path& streams, const std::filesystem::path& samples)
+int MakeGroup(const std::string& group, const qg::tools::DemoSoundSetup& setup, const std::filesystem::path& streams,
+              const std::filesystem::path& samples)
 {
     std::vector<qg::tools::DemoSound> sounds;
-    if (!qg::tools::MakeDemoSounds(group, sounds)) {
-        std::fprintf(stderr, "make_sounds: no group %s\n", group.c_str());
-        return 2;
+    std::string error;
+    if (!qg::tools::MakeDemoSounds(group, setup, sounds, error)) {
+        std::fprintf(stderr, "make_sounds: %s: %s\n", group.c_str(), error.c_str());
+        return error.rfind("no group", 0) == 0 ? 2 : 1;
     }
-    const std::filesystem::path& root = qg::tools::IsSampleGroup(group) ? samples : streams;
     for (const qg::tools::DemoSound& sound : sounds) {
-        // Low quality is plenty for these mono sounds and keeps the archives small.
-        std::vector<uint8_t> bytes = qg::tools::EncodeOgg(sound.pcm, 0.1f);
+        const std::filesystem::path& root = sound.archive == qg::tools::DemoSound::Archive::Samples ? samples : streams;
+        const std::vector<uint8_t> bytes =
+            sound.text.empty() ? setup.cache.Ogg(sound.pcm, sound.quality) : std::vector<uint8_t>(sound.text.begin(), sound.text.end());
         if (bytes.empty() || !WriteFile(root / sound.path, bytes)) {
             std::fprintf(stderr, "make_sounds: cannot write %s\n", sound.path.c_str());
             return 1;
@@ -84,15 +95,38 @@ int MakeGroup(const std::string& group, const std::filesystem::path& streams, co
     return 0;
 }
 
+int Check(const std::string& stage, const std::string& streamList)
+{
+    const std::vector<std::string> faults = qg::tools::CheckStagedSounds(stage, streamList);
+    for (const std::string& fault : faults)
+        std::fprintf(stderr, "make_sounds: %s\n", fault.c_str());
+    return faults.empty() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 5 && std::strcmp(argv[1], "--group") == 0)
-        return MakeGroup(argv[2], argv[3], argv[4]);
-    if (argc < 3) {
+    if (argc == 4 && std::strcmp(argv[1], "--check") == 0)
+        return Check(argv[2], argv[3]);
+    if (argc >= 5 && std::strcmp(argv[1], "--group") == 0) {
+        qg::tools::DemoSoundSetup setup;
+        int at = 3;
+        for (; at + 2 < argc && argv[at][0] == '-'; at += 2) {
+            if (std::strcmp(argv[at], "--cache") == 0)
+                setup.cache = qg::tools::SoundCache(argv[at + 1]);
+            else if (std::strcmp(argv[at], "--subtitles") == 0)
+                setup.subtitles = argv[at + 1];
+            else
+                break;
+        }
+        if (at + 2 == argc)
+            return MakeGroup(argv[2], setup, argv[at], argv[at + 1]);
+    }
+    if (argc < 3 || argc > 4 || argv[1][0] == '-') {
         std::fprintf(stderr, "usage: make_sounds STREAM_DIR SAMPLE_DIR [CLICK_SOURCE]\n"
-                             "       make_sounds --group GROUP STREAM_DIR SAMPLE_DIR\n");
+                             "       make_sounds --group GROUP [--cache DIR] [--subtitles DIR] STREAM_DIR SAMPLE_DIR\n"
+                             "       make_sounds --check STAGE STREAM_LIST\n");
         return 2;
     }
     const std::filesystem::path streams = argv[1];

@@ -4,13 +4,15 @@
 // Skip the first scene's picture; after a click on the coat the pocket's picture over it; and
 // after a click on the fuse in the pocket the fuse's icon in the inventory bar. The window's
 // pixels are read back from the X server at a few points and compared with the pictures' own
-// pixels; every step waits for its picture, never for a fixed time.
+// pixels; every step waits for its picture, never for a fixed time. A second play sends the
+// program's sound to SDL's disk driver and listens to what the menu, the hall and a hint give.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -29,6 +31,7 @@
 #include "engine/display/CQGImageFiles.h"
 #include "engine/runtime/CQGAppNames.h"
 #include "game/content/CUserListData.h"
+#include "platform/AudioDecoder.h"
 #include "platform/Paths.h"
 #include "tests/engine/runtime/XTestDisplay.h"
 #include "tests/game/screens/XvfbProgram.h"
@@ -153,43 +156,115 @@ std::string SavedScreen(XTestDisplay& x, const char* step)
     return x.SaveScreen(path.c_str(), 1024, 768) ? " (the screen is in " + path + ")" : std::string();
 }
 
-} // namespace
-
-TEST(XvfbPlay, TheRealProgramIsPlayedFromTheMenuToAnItemInTheBar)
+// The frames the program has played so far into its sound file (16-bit stereo at the mixing
+// rate), from a frame on.
+std::vector<int16_t> PlayedFrames(const fs::path& file, size_t from = 0)
 {
-    if (!std::getenv("QG_XVFB"))
-        GTEST_SKIP() << "runs under Xvfb only";
-    XTestDisplay x;
-    ASSERT_TRUE(x.CanClickAndRead());
-    std::unique_ptr<CQGImage> menu = StagedPicture("Data/Menu/MainMenuBack.bmp");
-    std::unique_ptr<CQGImage> hall = StagedPicture("Data/Adventures/Art/BMB/BMB_BACK.jpg");
-    std::unique_ptr<CQGImage> pocket = StagedPicture("Data/Adventures/Art/BMB/BMB_COATPOCKETBACK.png");
-    std::unique_ptr<CQGImage> fuse = StagedPicture("Data/Adventures/Art/Items/INV_FUSE.png");
-    std::unique_ptr<CQGImage> button = StagedPicture("Data/UI/Button160.png");
-    ASSERT_TRUE(menu && hall && pocket && fuse && button);
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from * 4));
+    std::vector<int16_t> frames;
+    int16_t pair[2];
+    while (in.read(reinterpret_cast<char*>(pair), sizeof pair))
+        frames.insert(frames.end(), pair, pair + 2);
+    return frames;
+}
 
-    const fs::path root = fs::temp_directory_path() / ("qg_xvfb_play_" + std::to_string(getpid()));
+size_t PlayedFrameCount(const fs::path& file)
+{
+    std::error_code error;
+    const auto size = fs::file_size(file, error);
+    return error ? 0 : static_cast<size_t>(size / 4);
+}
+
+constexpr size_t kWindowFrames = qg::platform::kMixRate / 100; // 10 ms
+
+// The level of each 10 ms of stereo frames (RMS of both channels).
+std::vector<double> Envelope(const std::vector<int16_t>& frames)
+{
+    std::vector<double> envelope;
+    for (size_t at = 0; at + 2 * kWindowFrames <= frames.size(); at += 2 * kWindowFrames) {
+        double sum = 0;
+        for (size_t i = at; i < at + 2 * kWindowFrames; ++i)
+            sum += static_cast<double>(frames[i]) * frames[i];
+        envelope.push_back(std::sqrt(sum / (2 * kWindowFrames)));
+    }
+    return envelope;
+}
+
+double LevelDb(const std::vector<double>& envelope, size_t from, size_t count)
+{
+    double sum = 0;
+    size_t n = 0;
+    for (size_t i = from; i < from + count && i < envelope.size(); ++i, ++n)
+        sum += envelope[i] * envelope[i];
+    return n == 0 || sum <= 0 ? -200 : 20 * std::log10(std::sqrt(sum / static_cast<double>(n)) / 32768);
+}
+
+// Where the clip's envelope lies in the played one (a window index from `from` up to `to`) and
+// how closely the two rise and fall together there (the correlation, up to 1).
+struct Heard {
+    size_t at = 0;
+    double fit = -1;
+};
+Heard FindClip(const std::vector<double>& played, const std::vector<double>& clip, size_t from, size_t to)
+{
+    Heard best;
+    const size_t n = clip.size();
+    double clipMean = 0;
+    for (double v : clip)
+        clipMean += v / static_cast<double>(n);
+    for (size_t at = from; at <= to && at + n <= played.size(); ++at) {
+        double mean = 0;
+        for (size_t i = 0; i < n; ++i)
+            mean += played[at + i] / static_cast<double>(n);
+        double both = 0, a = 0, b = 0;
+        for (size_t i = 0; i < n; ++i) {
+            both += (played[at + i] - mean) * (clip[i] - clipMean);
+            a += (played[at + i] - mean) * (played[at + i] - mean);
+            b += (clip[i] - clipMean) * (clip[i] - clipMean);
+        }
+        const double fit = a > 0 && b > 0 ? both / std::sqrt(a * b) : -1;
+        if (fit > best.fit)
+            best = {at, fit};
+    }
+    return best;
+}
+
+
+// Folders for a run below the temporary folder, with a player who exists already, so that Play
+// goes straight into the story.
+fs::path FoldersWithAPlayer(const char* name)
+{
+    const fs::path root = fs::temp_directory_path() / (name + std::to_string(getpid()));
     fs::remove_all(root);
     for (const char* sub : {"data", "config", "runtime"})
         fs::create_directories(root / sub);
     fs::permissions(root / "runtime", fs::perms::owner_all);
-    // A player exists: Play goes straight into the story.
     const fs::path saves = root / "data" / "TolvoGrib" / "Mossbrook Manor";
     fs::create_directories(saves);
     g_appNames.sharedFolder = qg::platform::ToEnginePath(saves.string() + "/").c_str();
     {
         CUserListData players;
         players.SetCurrentUser(players.AddUser(CQGString("Tess")));
-        ASSERT_TRUE(players.Save());
+        EXPECT_TRUE(players.Save());
     }
     g_appNames = CQGAppNames{};
+    return root;
+}
 
-    const ProgramRun run(root);
-    ASSERT_TRUE(run.Started());
-
+// Waits for the main menu's picture.
+void ExpectTheMenu(XTestDisplay& x, CQGImage& menu)
+{
     std::string last;
-    // The main menu: away from the title, the buttons, the pendulum and the corner logo.
-    EXPECT_TRUE(Shows(x, PictureAt(*menu, {{40, 40}, {60, 620}, {990, 300}}), 90, last)) << last << SavedScreen(x, "menu");
+    // Away from the title, the buttons, the pendulum and the corner logo.
+    EXPECT_TRUE(Shows(x, PictureAt(menu, {{40, 40}, {60, 620}, {990, 300}}), 90, last)) << last << SavedScreen(x, "menu");
+}
+
+// From the main menu into the hall: Play, the opening skipped, the automatic-hint question
+// answered No and the hall's opening zoom ended.
+void EnterTheHall(XTestDisplay& x, CQGImage& hall, CQGImage& button)
+{
+    std::string last;
     x.Click(512, 296);
 
     // The story's opening, captions on black, until its Skip takes.
@@ -208,12 +283,12 @@ TEST(XvfbPlay, TheRealProgramIsPlayedFromTheMenuToAnItemInTheBar)
     // looked for along the zoom's way and clicked where it shows. A click on the scene then ends
     // the zoom. The zoom keeps the inventory bar up along the bottom.
     // Away from the scene's objects, its exits' sparkles, the button strip and the bar.
-    const std::vector<Probe> hallShown = PictureAt(*hall, {{30, 400}, {560, 300}, {700, 600}});
+    const std::vector<Probe> hallShown = PictureAt(hall, {{30, 400}, {560, 300}, {700, 600}});
     bool shown = false, answered = false;
     for (int round = 0; round < 20 && !shown; ++round) {
         x.WarpTo(5, 5); // off the buttons, which light up under the pointer
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        if (const std::optional<QGPoint> no = answered ? std::nullopt : ShownNoButton(x, *button)) {
+        if (const std::optional<QGPoint> no = answered ? std::nullopt : ShownNoButton(x, button)) {
             x.Click(no->x, no->y);
             answered = true;
         } else {
@@ -224,7 +299,29 @@ TEST(XvfbPlay, TheRealProgramIsPlayedFromTheMenuToAnItemInTheBar)
     }
     EXPECT_TRUE(answered) << SavedScreen(x, "question");
     ASSERT_TRUE(shown) << last << SavedScreen(x, "hall");
+}
 
+} // namespace
+
+TEST(XvfbPlay, TheRealProgramIsPlayedFromTheMenuToAnItemInTheBar)
+{
+    if (!std::getenv("QG_XVFB"))
+        GTEST_SKIP() << "runs under Xvfb only";
+    XTestDisplay x;
+    ASSERT_TRUE(x.CanClickAndRead());
+    std::unique_ptr<CQGImage> menu = StagedPicture("Data/Menu/MainMenuBack.bmp");
+    std::unique_ptr<CQGImage> hall = StagedPicture("Data/Adventures/Art/BMB/BMB_BACK.jpg");
+    std::unique_ptr<CQGImage> pocket = StagedPicture("Data/Adventures/Art/BMB/BMB_COATPOCKETBACK.png");
+    std::unique_ptr<CQGImage> fuse = StagedPicture("Data/Adventures/Art/Items/INV_FUSE.png");
+    std::unique_ptr<CQGImage> button = StagedPicture("Data/UI/Button160.png");
+    ASSERT_TRUE(menu && hall && pocket && fuse && button);
+
+    const ProgramRun run(FoldersWithAPlayer("qg_xvfb_play_"));
+    ASSERT_TRUE(run.Started());
+    ExpectTheMenu(x, *menu);
+    ASSERT_NO_FATAL_FAILURE(EnterTheHall(x, *hall, *button));
+
+    std::string last;
     // The coat opens its pocket over the hall: the pocket's picture at (362, 234), away from the
     // key and the fuse in it.
     const std::vector<Probe> pocketShown = PictureAt(*pocket, 362, 234, {{512, 284}, {432, 404}, {592, 354}, {512, 494}});
@@ -252,6 +349,69 @@ TEST(XvfbPlay, TheRealProgramIsPlayedFromTheMenuToAnItemInTheBar)
     const std::vector<Probe> fuseInTheBar = PictureAt(*fuse, iconLeft, iconTop, cell);
     ASSERT_GE(fuseInTheBar.size(), 3u);
     EXPECT_TRUE(Shows(x, fuseInTheBar, 15, last)) << last << SavedScreen(x, "bar");
+}
+
+// The program's sound goes to a file through SDL's disk driver, in real time: the main menu
+// plays its music, and the hall its own, over which the first hint speaks (the hint voice's
+// clip is found in what was played by the way its loudness rises and falls). Nothing is silent
+// and nothing clips.
+TEST(XvfbPlay, TheMenuTheHallAndAHintAreHeard)
+{
+    if (!std::getenv("QG_XVFB"))
+        GTEST_SKIP() << "runs under Xvfb only";
+    XTestDisplay x;
+    ASSERT_TRUE(x.CanClickAndRead());
+    std::unique_ptr<CQGImage> menu = StagedPicture("Data/Menu/MainMenuBack.bmp");
+    std::unique_ptr<CQGImage> hall = StagedPicture("Data/Adventures/Art/BMB/BMB_BACK.jpg");
+    std::unique_ptr<CQGImage> button = StagedPicture("Data/UI/Button160.png");
+    ASSERT_TRUE(menu && hall && button);
+    // The first hint in the hall points at the cloakroom with one of the three voices of the
+    // hidden-object exit.
+    std::vector<std::vector<double>> voices;
+    for (int n = 1; n <= 3; ++n) {
+        std::ifstream in(fs::path(QG_ARCHIVE_STAGE) / "Resources2/Data/Voice" / ("OGG_HINT_HOG_" + std::to_string(n) + ".ogg"),
+                         std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<int16_t> frames;
+        ASSERT_TRUE(qg::platform::DecodeWholeSound(bytes.data(), bytes.size(), frames)) << n;
+        voices.push_back(Envelope(frames));
+    }
+
+    const fs::path root = FoldersWithAPlayer("qg_xvfb_sound_");
+    const fs::path played = root / "played.raw";
+    ProgramRun run(root, {}, {}, played.string());
+    ASSERT_TRUE(run.Started());
+    ExpectTheMenu(x, *menu);
+    const size_t menuFrom = PlayedFrameCount(played);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const size_t menuTo = PlayedFrameCount(played);
+    ASSERT_NO_FATAL_FAILURE(EnterTheHall(x, *hall, *button));
+    std::this_thread::sleep_for(std::chrono::seconds(2)); // the hall's music fades in
+    const size_t hallFrom = PlayedFrameCount(played);
+    x.Click(512, 47); // the hint coin
+    x.WarpTo(5, 5);
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+
+    const std::vector<int16_t> frames = PlayedFrames(played);
+    ASSERT_GT(frames.size() / 2, hallFrom + 4 * qg::platform::kMixRate) << "the sound did not keep pace";
+    const std::vector<double> envelope = Envelope(frames);
+    const double menuLevel = LevelDb(envelope, menuFrom / kWindowFrames, (menuTo - menuFrom) / kWindowFrames);
+    EXPECT_GT(menuLevel, -40) << "the main menu is silent";
+    EXPECT_LT(menuLevel, -8);
+    EXPECT_GT(LevelDb(envelope, hallFrom / kWindowFrames - 100, 100), -45) << "the hall is silent";
+
+    Heard best;
+    for (const std::vector<double>& voice : voices) {
+        const Heard heard = FindClip(envelope, voice, hallFrom / kWindowFrames, hallFrom / kWindowFrames + 200);
+        if (heard.fit > best.fit)
+            best = heard;
+    }
+    EXPECT_GT(best.fit, 0.6) << "the hint's voice is not heard";
+    const double voiceLevel = LevelDb(envelope, best.at, 150);
+    EXPECT_GT(voiceLevel, -30) << "the hint's voice is too quiet";
+    EXPECT_LT(voiceLevel, -8);
+    const size_t clipped = static_cast<size_t>(std::count_if(frames.begin(), frames.end(), [](int16_t v) { return v == 32767 || v == -32768; }));
+    EXPECT_EQ(clipped, 0u) << "the sound clips";
 }
 
 // The X server goes away under the running program (a session that ends, a server that

@@ -19,9 +19,11 @@ namespace fs = std::filesystem;
 // the folders removed, when the test ends, however it ends.
 class ProgramRun {
 public:
-    // On the display DISPLAY names, or the one named, with the command-line switches given.
+    // On the display DISPLAY names, or the one named, with the command-line switches given; its
+    // sound written to soundFile (raw 16-bit stereo frames, in real time) when one is named, else
+    // to nowhere.
     explicit ProgramRun(const fs::path& root, const std::string& display = {},
-                        const std::vector<std::string>& switches = {})
+                        const std::vector<std::string>& switches = {}, const std::string& soundFile = {})
         : m_root(root)
     {
         const std::string program = std::string(QG_PROGRAM_DIR) + "/mossbrook";
@@ -30,7 +32,9 @@ public:
             if (!display.empty())
                 setenv("DISPLAY", display.c_str(), 1);
             setenv("SDL_VIDEODRIVER", "x11", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", soundFile.empty() ? "dummy" : "disk", 1);
+            if (!soundFile.empty())
+                setenv("SDL_DISKAUDIOFILE", soundFile.c_str(), 1);
             setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
             setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
             setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
