@@ -37,24 +37,22 @@ void PrintTo(const WideRun& r, std::ostream* out) { *out << r.name; }
 bool Black(uint32_t rgb) { return (rgb & 0xFFFFFF) == 0; }
 
 // The picture scaled into x 240 .. 1680 (a 1440 x 1080 band): black bars either side, and the
-// picture beyond x 1024 too, where an unscaled one would end.
+// picture at both ends of the band, beyond where a 1024-pixel picture (unscaled in a corner, or
+// a centred window) would end.
 bool ScaledIntoTheMiddle(XTestDisplay& x, std::string& seen)
 {
-    const int barsX[] = {60, 200, 1720, 1880}, bandX[] = {400, 900, 1300, 1600}, ys[] = {100, 540, 1000};
+    const int barsX[] = {60, 200, 1720, 1880}, ys[] = {100, 540, 1000};
     bool bars = true;
-    int lit = 0, litBeyond = 0;
+    int leftLit = 0, rightLit = 0;
     for (int y : ys) {
         for (int bx : barsX)
             bars = bars && Black(x.Pixel(bx, y));
-        for (int px : bandX)
-            if (!Black(x.Pixel(px, y))) {
-                ++lit;
-                litBeyond += px > 1024;
-            }
+        leftLit += !Black(x.Pixel(300, y));
+        rightLit += !Black(x.Pixel(1620, y));
     }
-    seen = std::string(bars ? "black bars" : "no black bars") + ", " + std::to_string(lit) + " of 12 band points lit, " +
-           std::to_string(litBeyond) + " beyond x 1024";
-    return bars && lit >= 1 && litBeyond >= 1;
+    seen = std::string(bars ? "black bars" : "no black bars") + ", picture at x 300 in " + std::to_string(leftLit) +
+           " and at x 1620 in " + std::to_string(rightLit) + " of 3 rows";
+    return bars && leftLit >= 1 && rightLit >= 1;
 }
 
 bool WaitFor(XTestDisplay& x, int seconds, std::string& seen)
