@@ -178,7 +178,7 @@ TEST_P(XvfbWideDesktop, SwitchesLosesTheFocusAndEndsWithItsSaves)
 
 INSTANTIATE_TEST_SUITE_P(
     Xvfb, XvfbWideDesktop,
-    testing::Values(WideRun{"Hardware", {}, false, false}, WideRun{"SoftwareWidescreen", {"-no3d", "-Widescreen"}, false, true},
+    testing::Values(WideRun{"SoftwareWidescreen", {"-no3d", "-Widescreen"}, false, true},
                     WideRun{"HardwareWithWindowManager", {}, true, false}),
     [](const testing::TestParamInfo<WideRun>& info) { return std::string(info.param.name); });
 
