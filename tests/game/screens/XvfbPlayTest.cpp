@@ -386,7 +386,9 @@ TEST(XvfbPlay, TheMenuTheHallAndAHintAreHeard)
     std::this_thread::sleep_for(std::chrono::seconds(3));
     const size_t menuTo = PlayedFrameCount(played);
     ASSERT_NO_FATAL_FAILURE(EnterTheHall(x, *hall, *button));
-    std::this_thread::sleep_for(std::chrono::seconds(2)); // the hall's music fades in
+    // The hall's music fades in, and the new-goal notice that waited for the greeting zoom
+    // comes with its chime.
+    std::this_thread::sleep_for(std::chrono::seconds(5));
     const size_t hallFrom = PlayedFrameCount(played);
     x.Click(512, 47); // the hint coin
     x.WarpTo(5, 5);
