@@ -26,6 +26,8 @@ packages=(
   espeak-ng
   # the X server of the tests that run the program on a real display
   xvfb
+  # test only: a small window manager run inside a test's own X server, for the focus tests
+  evilwm
   # peers for the benchmarks and reference tests only
   libpixman-1-dev
   libexpat1-dev
@@ -41,5 +43,8 @@ done
 echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-$sudo apt-get update
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+# Another install running (an unattended upgrade, a second build) holds the package manager's
+# lock: wait for it, up to ten minutes, instead of failing at once.
+wait_for_lock=(-o DPkg::Lock::Timeout=600)
+$sudo apt-get "${wait_for_lock[@]}" update
+DEBIAN_FRONTEND=noninteractive $sudo apt-get "${wait_for_lock[@]}" install -y --no-install-recommends "${missing[@]}"

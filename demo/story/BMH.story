@@ -24,7 +24,7 @@ object BMH_WIRESEWRONG 0 0 size=82x82 look=wire wire=SE colour="#5a5048" puzzle
 object BMH_WIRESWWRONG 0 0 size=82x82 look=wire wire=SW colour="#5a5048" puzzle
 object BMH_WIRENWWRONG 0 0 size=82x82 look=wire wire=NW colour="#5a5048" puzzle
 addon WirePuzzle
-string STR_PUZZLE_HELP "Turn the wires until the current runs from the bottom left to the top right."
+string STR_PUZZLE_HELP "Four fuses power the board. Then turn the wires to lead the current to the lamp."
 exit DOWN BMB
 
 closeup BMH_WIREPUZZLE_COMPLETED

@@ -19,12 +19,15 @@ string OSA_STRING_PUZZLE_HELP "Click a tile to turn it over. The sketch of the p
 exit LEFT BMB
 exit RIGHT OSB
 exit ZOOM WAF rect=420,60,600,300
-exit PUZZLE TSB rect=80,420,260,600
+# A solved close-up is still a way in, but sparkles no more.
+exit PUZZLE TSB rect=80,420,260,600 if "TSB_DIVIDEPUZZLE_COMPLETED != TRUE"
+exit ZOOM TSB rect=80,420,260,600 if "TSB_DIVIDEPUZZLE_COMPLETED == TRUE"
 
 opener OSA_FLOOR OSA_TIL
+on CLICK OSA_FLOOR if "OSA_PUZZLE_COMPLETED != TRUE": skip on
 on CUSTOM OSA_TILE_PUZZLE_NEED_CLUE: text "There must be a pattern for these tiles somewhere."
 on CUSTOM OSA_PUZZLE_COMPLETED:
-    once
+    done
     set OSA_HOLLOW ACTIVE
     sound IDR_OGG_GEAR_MOVEMENT
 fn OSA_FN_SOLVE:

@@ -21,12 +21,15 @@ addon CombinationLockOSB
 string OSB_STRING_COMBINATION_LOCK_HELP "Click a tumbler to turn it on by one. The numbers show in a fogged glass."
 
 exit LEFT OSA
-exit PUZZLE OSD rect=850,300,1000,520
+# A solved close-up is still a way in, but sparkles no more.
+exit PUZZLE OSD rect=850,300,1000,520 if "OSD_PUZZLE_COMPLETED != TRUE"
+exit ZOOM OSD rect=850,300,1000,520 if "OSD_PUZZLE_COMPLETED == TRUE"
 exit ZOOM SYD rect=420,300,520,380
 hog OSC rect=40,420,200,640 if "OSC_SOLVED < 1"
 
 flag OSB_SCROLL_HINT
 opener OSB_DESK OSB_COM
+on CLICK OSB_DESK if "OSB_COMBINATION_LOCK_COMPLETED != TRUE": skip on
 on DROP OSB_WINDOW if "HELD == INV_KETTLE": set OSB_STEAM787 VISIBLE; anim OSB_PE_STEAM; text "Steam fogs the glass: numbers appear."
 on CLICK OSB_WINDOW: text "The glass is cold as ice."
 for n in 1..3:
@@ -42,7 +45,7 @@ fn OSB_FN_OPEN_LOCK:
     set OSB_KETTLE VISIBLE
     sound IDR_OGG_KEYS
 on CUSTOM OSB_COMBINATION_LOCK_COMPLETED:
-    once
+    done
     fn OSB_FN_OPEN_LOCK
 # A skip dials the combination itself.
 for n in 1..3:

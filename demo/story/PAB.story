@@ -25,13 +25,16 @@ point PAB_POINT_USER_NAME 240 244
 string STR_PUZZLE_HELP "Click a wheel to turn its digit. The code hides behind a portrait."
 
 exit RIGHT BMB
-exit PUZZLE PCC rect=300,520,420,640
+# A solved close-up is still a way in, but sparkles no more.
+exit PUZZLE PCC rect=300,520,420,640 if "PCC_PHITPUZZLE_COMPLETED != TRUE"
+exit ZOOM PCC rect=300,520,420,640 if "PCC_PHITPUZZLE_COMPLETED == TRUE"
 exit ZOOM SPD rect=20,420,160,600
 
 flag PAB_DIARY_READ
 flag PAB_PHONO
 flag PAB_BROCHURE_TAKEN
 opener PAB_COMPUTER PAB_COM
+on CLICK PAB_COMPUTER if "PAB_LOGIN_PUZZLE_COMPLETED != TRUE": skip on
 on DROP PAB_PAINTINGEMPTY if "HELD == INV_PORTRAIT": use INV_PORTRAIT; set PAB_PAINTINGEMPTY INVISIBLE; set PAB_PORTRAIT ACTIVE_INFO
 on CLICK PAB_PAINTINGEMPTY: text "An empty frame. A portrait is missing."
 on CLICK PAB_PORTRAIT: text "On its back, in pencil: 8053."
@@ -39,7 +42,7 @@ on CUSTOM PAB_NEED_CODE: text "The login wants a code."
 for n in 1..4:
     flag PAB_COMDIGIT{n}_VALUE
 on CUSTOM PAB_LOGIN_PUZZLE_COMPLETED:
-    once
+    done
     set PAB_COMLOGINPAGE INVISIBLE
     for n in 1..4:
         set PAB_COMDIGIT{n}_MASK INVISIBLE

@@ -15,18 +15,22 @@ object SJA_TIDETABLE 300 200 size=80x100 look=brochure state=ACTIVE
 addon CombinationLockSJA
 string SJA_STRING_COMBINATION_LOCK_HELP "Click a dial to turn it on by one. The code is carved somewhere near the water."
 
-exit PUZZLE SJC rect=420,360,600,520
+# A solved close-up is still a way in, but sparkles no more.
+exit PUZZLE SJC rect=420,360,600,520 if "SJC_DISCPUZZLE_COMPLETE != TRUE"
+exit ZOOM SJC rect=420,360,600,520 if "SJC_DISCPUZZLE_COMPLETE == TRUE"
 exit ZOOM GTD rect=260,520,380,620
 hog SJB rect=860,520,1000,660 if "SJB_SOLVED < 1"
 
 flag SJA_LASTDIAL
 flag SJA_FERRY_PAID
 opener SJA_KEYPAD SJA_PAD
+# The skip waits, as the dials do, for the carving that gives the code.
+on CLICK SJA_KEYPAD if "SJA_COMBINATION_LOCK_COMPLETED != TRUE and SJC_DISCPUZZLE_COMPLETE == TRUE": skip on
 for n in 1..3:
     on CLICK SJA_PADDIAL{n}B if "SJC_DISCPUZZLE_COMPLETE != TRUE": text "The dials will not turn."
     on CUSTOM SJA_ROTATE_{n}: set SJA_LASTDIAL COUNTER_{n}
 on CUSTOM SJA_COMBINATION_LOCK_COMPLETED:
-    once
+    done
     closezoom
     timer SJA_TMR_LOCKER 1200
 # A skip dials the code itself.

@@ -111,6 +111,7 @@ int32_t CQGDisplay::Open(const CQGDisplayRequest& request)
         m_textureFormat.hasArgb8888 = (kinds & kTextureKind8888) != 0;
         m_textureFormat.hasRgb565 = (kinds & kTextureKind565) != 0;
     }
+    m_restoreFailed = false;
     g_needsRedraw = true;
     return 0;
 }
@@ -213,9 +214,22 @@ int32_t CQGDisplay::SetUpSurfaces()
                 depth = FindBestDepth(screenSize ? s.screenWidth : 1024, screenSize ? s.screenHeight : 768);
             }
             if (depth == 0 || m_scaledModeChosen) {
+                const int desktopWidth = s.screenWidth, desktopHeight = s.screenHeight;
                 depth = ChooseScaledMode(!(s.wideScreen && m_direct3DActive), s);
-                if (s.screenWidth == 0 || s.screenHeight == 0)
+                if (s.screenWidth == 0 || s.screenHeight == 0) {
+                    // Only modes wider than 4:3 (a 16:9 monitor, a virtual X server with the one
+                    // desktop mode): the largest of them, the picture pillar-boxed, rather than
+                    // no full screen at all.
+                    s.screenWidth = desktopWidth;
+                    s.screenHeight = desktopHeight;
+                    depth = ChooseScaledMode(false, s);
+                }
+                if (s.screenWidth == 0 || s.screenHeight == 0) {
+                    // The desktop size stays for the retries and the next switch.
+                    s.screenWidth = desktopWidth;
+                    s.screenHeight = desktopHeight;
                     return kDisplayNoDesktopSize;
+                }
                 m_scaled = true;
                 m_scaledModeChosen = true;
                 ComputePresentationRect(s);
@@ -330,19 +344,28 @@ int CQGDisplay::GetRefreshRate() const
 
 bool CQGDisplay::EnsureDevice()
 {
-    if (m_heldClosed)
+    if (m_heldClosed || m_restoreFailed)
         return false;
     if (HasDevice())
         return true;
     if (m_request.window == qg::platform::kNoWindow)
         return false;
     m_request.fullScreen = m_fullScreen;
-    if (Open(m_request) >= 0)
+    int32_t result = Open(m_request);
+    if (result >= 0)
         return true;
-    if (!recreateWindow)
-        return false;
-    m_request.window = recreateWindow(m_fullScreen);
-    return Open(m_request) >= 0;
+    if (recreateWindow) {
+        m_request.window = recreateWindow(m_fullScreen);
+        result = Open(m_request);
+        if (result >= 0)
+            return true;
+    }
+    // Trying again at every frame would make the window again and again for ever, a black
+    // screen that hears neither the close box nor a signal.
+    m_restoreFailed = true;
+    if (deviceUnusable)
+        deviceUnusable(result);
+    return false;
 }
 
 bool CQGDisplay::BeginScene(bool clear, bool applyViewTransform)

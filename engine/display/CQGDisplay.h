@@ -76,6 +76,9 @@ public:
     // Called when a lost device does not come back in its window: the runtime makes the game
     // window again (full screen or not) and gives it, or kNoWindow. Unset: no second try.
     std::function<qg::platform::WindowId(bool fullScreen)> recreateWindow;
+    // Called once when a lost device came back neither in its window nor in a new one (the
+    // code of the last open); no frame is drawn after it until the next successful Open.
+    std::function<void(int32_t code)> deviceUnusable;
     // While held (an error box is up) a lost device is not reopened and no frame is drawn.
     void HoldClosed(bool held) { m_heldClosed = held; }
     // Drops every image's device data and every device object; the registries stay.
@@ -260,6 +263,7 @@ private:
     CQGDisplayRequest m_request;
     CQGDisplaySettings& m_settings = m_request.settings;
     bool m_heldClosed = false;
+    bool m_restoreFailed = false;
     bool m_viewTransformOn = false;
     QGRect m_visibleArea{0, 0, 1024, 768};
     std::shared_ptr<qg::platform::VideoDevice> m_video;

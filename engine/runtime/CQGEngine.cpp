@@ -128,6 +128,8 @@ bool CQGEngine::Init(CQGHiddenWnd* hiddenWnd, CQGGameWnd* gameWnd, bool fullScre
     m_display->recreateWindow = [this](bool full) {
         return m_gameWnd && m_gameWnd->Recreate(full, this) ? m_gameWnd->m_hwnd : kNoWindow;
     };
+    // A device that cannot be had back ends the game with its saves, as a failed switch does.
+    m_display->deviceUnusable = [this](int32_t code) { FailSwitch(code); };
     int32_t result = SetDisplayMode(fullScreen, true, true);
     if (result < 0) {
         ShowDisplayError(result, m_display.get());
@@ -493,6 +495,9 @@ void CQGEngine::OnDisplayChange(unsigned bits, unsigned width, unsigned height)
 void CQGEngine::SetViewTransform(const CQGMatrix* matrix)
 {
     if (!matrix) {
+        // Readers of the view matrix must not see the last zoom's after it ended.
+        m_viewMatrix = CQGMatrix();
+        m_inverseViewMatrix = CQGMatrix();
         m_display->ClearViewTransform();
         return;
     }

@@ -238,7 +238,11 @@ bool CQGEngine::SetFullScreen(bool fullScreen)
     if (!fullScreen && !DesktopTakesAWindow())
         return true;
     OpenSwitchBracket();
-    const int32_t result = SetDisplayMode(fullScreen, true, false);
+    // A mode the display cannot give goes down the retry chain, and failing that the game goes
+    // back to the mode it came from: a switch asked for by a key press must not end the game.
+    int32_t result = SetDisplayMode(fullScreen, true, true);
+    if (result < 0)
+        result = SetDisplayMode(!fullScreen, true, true);
     if (result < 0)
         return FailSwitch(result);
     HideSystemCursorIfEngineDrawn();

@@ -1,5 +1,7 @@
 #include "game/content/CAdventureObject.h"
 
+#include "game/content/SceneNumbers.h"
+
 #include "engine/display/CQGBitMask.h"
 #include "game/content/ObjectState.h"
 
@@ -30,7 +32,8 @@ bool CAdventureObject::IsVisible() const
     return IsParentVisible();
 }
 
-float CAdventureObject::GetAngle() const { return std::bit_cast<float>(m_position.first); }
+// A stored angle that is not a number (a damaged save) turns nothing.
+float CAdventureObject::GetAngle() const { return FiniteSceneNumber(std::bit_cast<float>(m_position.first)); }
 
 void CAdventureObject::GetTransform(CQGMatrix& matrix) const
 {
@@ -40,8 +43,8 @@ void CAdventureObject::GetTransform(CQGMatrix& matrix) const
     }
     matrix = CQGMatrix();
     if (IsPositionState(m_state))
-        matrix.Translate(static_cast<float>(m_rect.left + m_position.first),
-                         static_cast<float>(m_rect.top + m_position.second));
+        matrix.Translate(static_cast<float>(m_rect.left + ClampSceneCoordinate(m_position.first)),
+                         static_cast<float>(m_rect.top + ClampSceneCoordinate(m_position.second)));
     else
         matrix.Translate(static_cast<float>(m_rect.left), static_cast<float>(m_rect.top));
 }
@@ -50,10 +53,12 @@ void CAdventureObject::GetScreenRect(QGRect& rect) const
 {
     rect = m_rect;
     if (IsPositionState(m_state)) {
-        rect.left += m_position.first;
-        rect.right += m_position.first;
-        rect.top += m_position.second;
-        rect.bottom += m_position.second;
+        // Offsets from a save are clamped like the file's coordinates, so the sums stay in range.
+        const int32_t dx = ClampSceneCoordinate(m_position.first), dy = ClampSceneCoordinate(m_position.second);
+        rect.left += dx;
+        rect.right += dx;
+        rect.top += dy;
+        rect.bottom += dy;
     } else if (IsRotationState(m_state)) {
         CQGMatrix local;
         local.Translate(static_cast<float>(-m_rect.left), static_cast<float>(-m_rect.top));

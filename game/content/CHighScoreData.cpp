@@ -142,12 +142,6 @@ void CHighScoreData::DetachPlayer(int32_t number, const CQGString& name, int32_t
             break;
         }
     }
-    for (CStoryScoreRow& row : m_storyRows) {
-        if (row.owner == number) {
-            row.owner = kDetachedOwner;
-            row.name = name;
-        }
-    }
 }
 
 void CHighScoreData::DetachStoryRow(int32_t number)

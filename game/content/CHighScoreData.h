@@ -70,8 +70,8 @@ public:
     void InsertStoryEntry(int32_t owner, const CQGString& name, int32_t minutes, int32_t percent);
     // Restores ascending minutes, keeping the order of equal rows.
     void SortStoryEntries();
-    // A deleted player's rows stay but belong to no profile any more: the first timed row and
-    // the story row of the number get owner -1 with that name (and list value).
+    // A deleted player's first timed row stays but belongs to no profile any more: owner -1
+    // with that name and list value. The story rows are DetachStoryRow's.
     void DetachPlayer(int32_t number, const CQGString& name, int32_t listValue);
     // The first story row owned by the number belongs to no profile any more (its name and
     // result stay); nothing for a number below 0.

@@ -1,5 +1,7 @@
 #include "game/content/CXMLAdventure.h"
 
+#include "game/content/SceneNumbers.h"
+
 #include "engine/base/ResourceNameRegistry.h"
 #include "engine/base/XMLAttributes.h"
 #include "engine/display/CQGBitMask.h"
@@ -52,16 +54,16 @@ void CXMLAdventure::ParseNode(const CQGXMLElement& element, CAdventureObject* pa
         if (id != -1) {
             auto popup = std::make_unique<CAdventurePopup>();
             popup->m_id = id;
-            ReadIntAttribute(element, "x", popup->m_x);
-            ReadIntAttribute(element, "y", popup->m_y);
+            ReadSceneCoordinate(element, "x", popup->m_x);
+            ReadSceneCoordinate(element, "y", popup->m_y);
             parentPopup = popup.get();
             m_popups.push_back(std::move(popup));
         }
     } else if (IsElementNamed(element, "Object")) {
         const int32_t id = ReadId(element, "ID");
         int32_t left = 0, top = 0;
-        const bool hasX = ReadIntAttribute(element, "x", left);
-        const bool placed = ReadIntAttribute(element, "y", top) && hasX;
+        const bool hasX = ReadSceneCoordinate(element, "x", left);
+        const bool placed = ReadSceneCoordinate(element, "y", top) && hasX;
         if (id != -1 && !placed)
             std::fprintf(stderr, "%s: Object \"%s\" has no x and y; left out\n", kLoaderName, element.GetAttribute("ID"));
         if (id != -1 && placed) {
@@ -73,12 +75,12 @@ void CXMLAdventure::ParseNode(const CQGXMLElement& element, CAdventureObject* pa
             object->m_rect = {left, top, left, top};
             object->m_glowId = ReadId(element, "GlowID");
             if (object->m_glowId != -1) {
-                ReadIntAttribute(element, "xGlow", object->m_glowX);
-                ReadIntAttribute(element, "yGlow", object->m_glowY);
+                ReadSceneCoordinate(element, "xGlow", object->m_glowX);
+                ReadSceneCoordinate(element, "yGlow", object->m_glowY);
             }
             ReadBoolAttribute(element, "Mask", object->m_mask);
-            ReadFloatAttribute(element, "xPivot", object->m_pivot.x);
-            ReadFloatAttribute(element, "yPivot", object->m_pivot.y);
+            ReadSceneFloat(element, "xPivot", object->m_pivot.x);
+            ReadSceneFloat(element, "yPivot", object->m_pivot.y);
             object->m_parentPopup = parentPopup;
             object->m_parentObject = parentObject;
             parentObject = object.get();
@@ -105,10 +107,10 @@ void CXMLAdventure::ReadNavigation(const CQGXMLElement& element)
     auto navigation = std::make_unique<CAdventureNavigation>();
     navigation->m_direction = ParseNavigateDirection(element.GetAttribute("Direction"));
     navigation->m_rect = GetDefaultNavigationRect(navigation->m_direction);
-    ReadIntAttribute(element, "Left", navigation->m_rect.left);
-    ReadIntAttribute(element, "Top", navigation->m_rect.top);
-    ReadIntAttribute(element, "Right", navigation->m_rect.right);
-    ReadIntAttribute(element, "Bottom", navigation->m_rect.bottom);
+    ReadSceneCoordinate(element, "Left", navigation->m_rect.left);
+    ReadSceneCoordinate(element, "Top", navigation->m_rect.top);
+    ReadSceneCoordinate(element, "Right", navigation->m_rect.right);
+    ReadSceneCoordinate(element, "Bottom", navigation->m_rect.bottom);
     const char* destination = element.GetAttribute("Destination");
     navigation->m_destination = destination != nullptr ? destination : "";
     navigation->m_condition = CContentCondition::Read(element, kLoaderName);

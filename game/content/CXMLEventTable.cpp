@@ -90,9 +90,18 @@ void CXMLEventTable::DefineConditions(const CQGXMLElement& element)
         if (!IsElementNamed(item, "Item"))
             continue;
         CQGCondition* condition = ReadConditionAttribute(item);
+        const int32_t id = IdAttribute(item, "ID");
         if (condition != nullptr)
             m_conditions.emplace_back(condition);
-        m_namedConditions[IdAttribute(item, "ID")] = condition;
+        const char* text = item.GetAttribute("Condition");
+        if (condition == nullptr && text != nullptr && *text != '\0') {
+            m_brokenConditions.insert(id);
+            std::fprintf(stderr, "EventTable: named condition \"%s\" (\"%s\") does not compile; never true\n",
+                         item.GetAttribute("ID") ? item.GetAttribute("ID") : "", text);
+        } else {
+            m_brokenConditions.erase(id);
+        }
+        m_namedConditions[id] = condition;
     }
 }
 
@@ -147,8 +156,12 @@ CEventGuard CXMLEventTable::ReadGuard(const CQGXMLElement& element)
         }
         return guard;
     }
-    auto it = m_namedConditions.find(GetResourceId(name));
-    if (it == m_namedConditions.end()) {
+    const int32_t id = GetResourceId(name);
+    auto it = m_namedConditions.find(id);
+    if (m_brokenConditions.count(id) != 0) {
+        // Reported where it is defined.
+        guard.unresolved = true;
+    } else if (it == m_namedConditions.end()) {
         // Not defined (yet): the guarded commands must not run unguarded.
         guard.unresolved = true;
         std::fprintf(stderr, "EventTable: ConditionID \"%s\" is not defined before its use; never true\n", name);
@@ -252,7 +265,7 @@ bool CXMLEventTable::RunQueuedActions(CUserData& profile, std::deque<EventAction
 bool CXMLEventTable::EvaluateCondition(int32_t id, const CQGConditionContext& context) const
 {
     auto it = m_namedConditions.find(id);
-    if (it == m_namedConditions.end())
+    if (it == m_namedConditions.end() || m_brokenConditions.count(id) != 0)
         return false;
     return it->second == nullptr || it->second->Evaluate(context);
 }

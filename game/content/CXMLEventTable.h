@@ -81,6 +81,8 @@ private:
     std::vector<std::unique_ptr<CQGCondition>> m_conditions;
     std::vector<std::unique_ptr<CEventCommandBase>> m_commands;
     std::map<int32_t, const CQGCondition*> m_namedConditions;
+    // Named conditions whose text does not compile: guards that name them never hold.
+    std::set<int32_t> m_brokenConditions;
     std::map<int32_t, const CEventCommandFunction*> m_namedFunctions;
     std::map<std::pair<int32_t, int32_t>, std::vector<std::unique_ptr<CEventEntry>>> m_events;
     int m_includeDepth = 0;

@@ -1,5 +1,7 @@
 #include "game/content/CXMLGameScene.h"
 
+#include "game/content/SceneNumbers.h"
+
 #include "engine/base/CQGMatrix.h"
 #include "engine/base/CQGStream.h"
 #include "engine/base/RandomNumbers.h"
@@ -120,7 +122,7 @@ void CXMLGameScene::ParseObject(const CQGXMLElement& element, CPopupScene* popup
 {
     const int32_t id = GetResourceId(element.GetAttribute("ID"));
     int32_t x = 0, y = 0;
-    const bool placed = ReadIntAttribute(element, "x", x) && ReadIntAttribute(element, "y", y);
+    const bool placed = ReadSceneCoordinate(element, "x", x) && ReadSceneCoordinate(element, "y", y);
     if (id != -1 && !placed)
         std::fprintf(stderr, "Scene: Object %s has no x and y; left out\n", element.GetAttribute("ID"));
     if (id != -1 && placed) {
@@ -158,8 +160,8 @@ void CXMLGameScene::ParseObject(const CQGXMLElement& element, CPopupScene* popup
 void CXMLGameScene::ParsePopupScene(const CQGXMLElement& element)
 {
     int32_t x = 0, y = 0, popupX = 0, popupY = 0;
-    if (!ReadIntAttribute(element, "x", x) || !ReadIntAttribute(element, "y", y) ||
-        !ReadIntAttribute(element, "PopupX", popupX) || !ReadIntAttribute(element, "PopupY", popupY)) {
+    if (!ReadSceneCoordinate(element, "x", x) || !ReadSceneCoordinate(element, "y", y) ||
+        !ReadSceneCoordinate(element, "PopupX", popupX) || !ReadSceneCoordinate(element, "PopupY", popupY)) {
         std::fprintf(stderr, "Scene: PopupScene %s lacks x, y, PopupX or PopupY; left out with its objects\n",
                      Text(element.GetAttribute("ID")));
         return;

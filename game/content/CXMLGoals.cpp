@@ -1,17 +1,10 @@
 #include "game/content/CXMLGoals.h"
 
-#include "engine/base/ConditionAttribute.h"
-#include "engine/condition/CQGCondition.h"
 #include "engine/layers/CQGGlobalContent.h"
 #include "game/content/ContentInclude.h"
 
 
 namespace {
-
-bool Holds(const std::unique_ptr<CQGCondition>& condition, const CQGConditionContext& context)
-{
-    return condition == nullptr || condition->Evaluate(context);
-}
 
 CQGString ReadText(const CQGXMLElement& element)
 {
@@ -29,17 +22,17 @@ CGoalData::~CGoalData() = default;
 
 bool CQuestionData::IsAvailable(const CQGConditionContext& context) const
 {
-    if (!Holds(condition, context))
+    if (!condition.Holds(context))
         return false;
     for (const auto& answer : answers)
-        if (Holds(answer->condition, context))
+        if (answer->condition.Holds(context))
             return true;
     return false;
 }
 
 bool CGoalData::IsAvailable(const CQGConditionContext& context) const
 {
-    if (!Holds(condition, context))
+    if (!condition.Holds(context))
         return false;
     for (const auto& question : questions)
         if (question->IsAvailable(context))
@@ -61,7 +54,7 @@ bool CXMLGoals::Load(const CQGXMLElement& root)
             continue;
         auto goal = std::make_unique<CGoalData>();
         goal->text = ReadText(goalElement);
-        goal->condition.reset(ReadConditionAttribute(goalElement));
+        goal->condition = CContentCondition::Read(goalElement, "Goals");
         const char* display = goalElement.GetAttribute("DisplayWhenActivated");
         goal->displayWhenActivated = display == nullptr || strcasecmp(display, "false") != 0;
         for (int q = 0; q < goalElement.GetChildCount(); ++q) {
@@ -70,14 +63,14 @@ bool CXMLGoals::Load(const CQGXMLElement& root)
                 continue;
             auto question = std::make_unique<CQuestionData>();
             question->text = ReadText(questionElement);
-            question->condition.reset(ReadConditionAttribute(questionElement));
+            question->condition = CContentCondition::Read(questionElement, "Goals");
             for (int a = 0; a < questionElement.GetChildCount(); ++a) {
                 const CQGXMLElement answerElement = questionElement.GetChild(a);
                 if (!IsElementNamed(answerElement, "Answer"))
                     continue;
                 auto answer = std::make_unique<CAnswerData>();
                 answer->text = ReadText(answerElement);
-                answer->condition.reset(ReadConditionAttribute(answerElement));
+                answer->condition = CContentCondition::Read(answerElement, "Goals");
                 question->answers.push_back(std::move(answer));
             }
             goal->questions.push_back(std::move(question));

@@ -5,12 +5,11 @@
 #include "engine/base/CQGString.h"
 #include "engine/base/CQGXMLBase.h"
 #include "engine/condition/CQGConditionContext.h"
+#include "game/content/ContentCondition.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-class CQGCondition;
 
 constexpr const char* kGoalsPath = "Data\\Goals.xml";
 
@@ -18,7 +17,7 @@ struct CAnswerData {
     CAnswerData();
     ~CAnswerData();
     CQGString text;
-    std::unique_ptr<CQGCondition> condition;
+    CContentCondition condition; // one that does not compile never holds
 };
 
 struct CQuestionData {
@@ -29,7 +28,7 @@ struct CQuestionData {
     int32_t GetAnswerCount() const { return static_cast<int32_t>(answers.size()); }
 
     CQGString text;
-    std::unique_ptr<CQGCondition> condition;
+    CContentCondition condition; // one that does not compile never holds
     std::vector<std::unique_ptr<CAnswerData>> answers;
 };
 
@@ -42,7 +41,7 @@ struct CGoalData {
 
     bool displayWhenActivated = true; // announced when it becomes available
     CQGString text;
-    std::unique_ptr<CQGCondition> condition;
+    CContentCondition condition; // one that does not compile never holds
     std::vector<std::unique_ptr<CQuestionData>> questions;
 };
 

@@ -106,8 +106,13 @@ bool CAddonWirePuzzle::IsSolved() const
 
 bool CAddonWirePuzzle::OnLButtonDown(unsigned /*flags*/, int x, int y)
 {
-    if (!m_board || !IsPowered() || IsSolved() || !m_grid->Contains(x, y))
+    if (!m_board || IsSolved() || !m_grid->Contains(x, y))
         return false;
+    if (!IsPowered()) {
+        // A dead board says what it waits for.
+        m_host->ShowPuzzleHelp(GetResourceId("STR_PUZZLE_HELP"), false);
+        return true;
+    }
     int column = 0;
     int row = 0;
     m_grid->CellAt(x, y, column, row);

@@ -288,13 +288,22 @@ bool CAdventureMapLayer::OnTimer(int timerId, int, int)
 // ---------------------------------------------------------------------------------------------
 // Drawing
 
+// A dark box a few pixels larger than a label, so that it reads on every picture of the map.
+void CAdventureMapLayer::DrawTextBacking(const QGRect& text)
+{
+    constexpr int kBackingAlpha = 160, kMargin = 4;
+    FillRectAlpha(QGRect{text.left - kMargin, text.top - kMargin / 2, text.right + kMargin, text.bottom + kMargin / 2},
+                  kBackingAlpha, 0);
+}
+
 void CAdventureMapLayer::DrawSelectedHub(const CMapHub& hub)
 {
     CQGDisplay* display = m_engine ? m_engine->GetDisplay() : nullptr;
     CQGLayerTextTarget target(this);
+    // The plan first: drawn over the title, its blue would cover it.
+    DrawGroupMembers(*this, hub.blueprintGroupId);
     if (CQGImageText* font = display ? display->GetFont(FONT_WHITE_TOP) : nullptr)
         font->DrawText(&target, m_titlePoint.x, m_titlePoint.y, ALIGN_CENTER, GetHubName(hub), -1, 255);
-    DrawGroupMembers(*this, hub.blueprintGroupId);
     for (const auto& section : hub.sections) {
         const auto among = [&](const std::set<int32_t>& scenes) {
             return std::any_of(section->scenes.begin(), section->scenes.end(),
@@ -342,14 +351,19 @@ void CAdventureMapLayer::Draw()
             if (!hub->unlocked)
                 continue;
             const char* name = GetHubName(*hub);
-            font->DrawText(&target, hub->titleX - font->MeasureWidth(name) / 2, hub->titleY - font->lineHeight / 2,
-                           ALIGN_LEFT_TOP, name, -1, 255);
+            const int left = hub->titleX - font->MeasureWidth(name) / 2, top = hub->titleY - font->lineHeight / 2;
+            DrawTextBacking(QGRect{left, top, left + font->MeasureWidth(name), top + font->lineHeight});
+            font->DrawText(&target, left, top, ALIGN_LEFT_TOP, name, -1, 255);
         }
     }
     if (here) {
         DrawImageById(IMG_ICON_YOU_ARE_HERE, here->iconX, here->iconY, nullptr, nullptr, 255, nullptr);
         CQGImageText* font = display ? display->GetFont(FONT_WHITE_TOP) : nullptr;
-        if (font && !m_youAreHere.IsEmpty())
-            font->DrawText(&target, here->iconX + 10, here->iconY - 10, ALIGN_CENTER, m_youAreHere.c_str(), -1, 255);
+        if (font && !m_youAreHere.IsEmpty()) {
+            const int width = font->MeasureWidth(m_youAreHere.c_str());
+            const int x = here->iconX + 10, y = here->iconY - 10;
+            DrawTextBacking(QGRect{x - width / 2, y - font->lineHeight / 2, x + width - width / 2, y + font->lineHeight / 2});
+            font->DrawText(&target, x, y, ALIGN_CENTER, m_youAreHere.c_str(), -1, 255);
+        }
     }
 }

@@ -73,6 +73,7 @@ public:
     bool m_showMapHint = false;
 
 private:
+    void DrawTextBacking(const QGRect& text);
     void MarkScenes();
     void ResetCursor();
     void DrawSelectedHub(const CMapHub& hub);

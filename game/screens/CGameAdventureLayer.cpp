@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/animation/CQGAnimationEffect.h"
 #include "engine/animation/CQGParticleEngine.h"
@@ -113,15 +114,6 @@ void CGameAdventureLayer::OnActivate()
         m_screen->RegisterCommandLayer(this);
 }
 
-CQGAnimationEffect* CGameAdventureLayer::CopyEffectInto(CQGLayer* target, int templateId)
-{
-    auto* effectTemplate = dynamic_cast<CQGAnimationEffect*>(CQGLayer::FindFrameProcessor(templateId));
-    auto effect = effectTemplate ? std::make_unique<CQGAnimationEffect>(*effectTemplate)
-                                 : std::make_unique<CQGAnimationEffect>();
-    effect->m_id = templateId;
-    return target->AddFrameProcessor(std::move(effect), true);
-}
-
 void CGameAdventureLayer::OnCreate()
 {
     m_creating = true;
@@ -142,8 +134,16 @@ void CGameAdventureLayer::OnCreate()
         bubble->m_id = ANI_POPUP_DESC;
         m_descBubble = top->AddFrameProcessor(std::move(bubble), true);
     }
-    m_goalPopup = CopyEffectInto(top, ANI_NEW_GOAL_POPUP);
-    m_goalPopupTitle = CopyEffectInto(top, ANI_NEW_GOAL_POPUP_TITLE);
+    // The goal's lines over a dark box of their own: the notice lies over whatever the scene shows.
+    const std::pair<CQGAnimationEffect**, int> notices[] = {{&m_goalPopup, ANI_NEW_GOAL_POPUP},
+                                                            {&m_goalPopupTitle, ANI_NEW_GOAL_POPUP_TITLE}};
+    for (const auto& [field, id] : notices) {
+        auto* goalTemplate = dynamic_cast<CQGAnimationEffect*>(CQGLayer::FindFrameProcessor(id));
+        auto notice = std::make_unique<CHintTextAniEffect>(goalTemplate ? *goalTemplate : CQGAnimationEffect());
+        notice->m_id = id;
+        notice->m_style = 0;
+        *field = top->AddFrameProcessor(std::move(notice), true);
+    }
 
     m_closeZoomButton = FindChild(BTN_CLOSE_ZOOM);
     if (m_closeZoomButton)
@@ -235,17 +235,29 @@ void CGameAdventureLayer::RefreshScene()
     UpdateExitMarker(m_hogMarker, PE_HOG, m_lastHogExit, m_scene->FindHogNavigation());
     m_scene->UpdateGlints(*this, *user);
 
-    // Asking for the next goal marks it announced, so it is asked only when it can be shown.
+    AnnounceNextGoal();
+}
+
+void CGameAdventureLayer::AnnounceNextGoal()
+{
+    // Asking for the next goal marks it announced, so it is asked only when it can be shown: not
+    // while a hint zoom darkens the screen around its ring (the screen asks again when it ends).
+    CUserData* user = GetUserData();
+    if (!user || m_creating || m_closing || (m_hintZoomLayer && m_hintZoomLayer->HoldsTheView()))
+        return;
     CQGString goal;
-    if (!m_creating && !m_closing && user->GetNextGoal(goal)) {
-        if (m_goalPopup) {
-            m_goalPopup->SetText(goal.c_str());
-            m_goalPopup->Start();
-        }
-        if (m_goalPopupTitle)
-            m_goalPopupTitle->Start();
-        PlaySoundDelayed(OGG_NEW_GOAL, 1000);
+    if (m_heldGoal.IsEmpty() && !user->GetNextGoal(goal))
+        return;
+    if (!m_heldGoal.IsEmpty())
+        goal = m_heldGoal;
+    m_heldGoal = CQGString();
+    if (m_goalPopup) {
+        m_goalPopup->SetText(goal.c_str());
+        m_goalPopup->Start();
     }
+    if (m_goalPopupTitle)
+        m_goalPopupTitle->Start();
+    PlaySoundDelayed(OGG_NEW_GOAL, 1000);
 }
 
 void CGameAdventureLayer::UpdateExitMarker(CQGParticleEngine*& marker, int markerId, CAdventureNavigation*& marked,
@@ -269,6 +281,16 @@ void CGameAdventureLayer::UpdateExitMarker(CQGParticleEngine*& marker, int marke
     } else {
         marker->m_emitting = false;
     }
+}
+
+void CGameAdventureLayer::HoldNewGoal()
+{
+    if (!m_goalPopup || !m_goalPopup->IsRunning())
+        return;
+    m_heldGoal = m_goalPopup->m_text;
+    for (CQGAnimationEffect* effect : {m_goalPopup, m_goalPopupTitle})
+        if (effect)
+            effect->StopAndRewind();
 }
 
 void CGameAdventureLayer::FadeOutNewGoal()

@@ -82,6 +82,11 @@ public:
     void Skip();
     CQGAnimationEffect* CreateGlint(const QGRect& rect, int32_t imageId) override;
     void FadeOutNewGoal();
+    // Starts the notice of a newly active goal (or of the one held), unless the scene is being
+    // made or left or a hint zoom holds the view.
+    void AnnounceNextGoal();
+    // A notice showing when a hint zoom comes is taken down and shown again after it.
+    void HoldNewGoal();
     void EndDrag(int x, int y);
     // The pointer's angle around the dragged object's pivot since the pick-up, in [0, 360).
     float GetDragAngle(int x, int y) const;
@@ -165,6 +170,7 @@ public:
     CHintTextAniEffect* m_descBubble = nullptr;       // in the top layer's processors
     CQGAnimationEffect* m_goalPopup = nullptr;        // in the top layer's processors
     CQGAnimationEffect* m_goalPopupTitle = nullptr;   // in the top layer's processors
+    CQGString m_heldGoal; // the goal whose notice a hint zoom took down
     CQGParticleEngine* m_hogMarker = nullptr;
     CQGParticleEngine* m_puzzleMarker = nullptr;
     CAdventureNavigation* m_lastHogExit = nullptr;
@@ -230,7 +236,6 @@ private:
     void ResetLayerCursor();
     void StopBubble();
     void FinishBubble();
-    CQGAnimationEffect* CopyEffectInto(CQGLayer* target, int templateId);
     // The profile and the high scores written when the scene is left.
     void SaveAfterScene();
     // The finished story recorded: high score, progress, the completed mark.

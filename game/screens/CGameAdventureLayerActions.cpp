@@ -228,6 +228,7 @@ void CGameAdventureLayer::RunAction(const EventAction& action)
             m_engine->SwitchScreen(std::make_unique<CGameAdventureScreen>(action.value.c_str()));
         break;
     case ACTION_SHOW_HINT_ZOOM:
+        HoldNewGoal();
         if (m_hintZoomLayer)
             m_hintZoomLayer->ShowZoom(action.captureClicks, action.value.c_str(), action.id, 1.4f, 1.4f, false,
                                       action.x, action.y);

@@ -178,6 +178,8 @@ void CGameAdventureScreen::OnNotify(int senderId, int event, intptr_t arg1, intp
         break;
     case MSG_HINT_ZOOM_ENDED:
         RaiseAndRefresh(EVENT_HINT_ZOOM_ENDED, static_cast<int32_t>(arg2));
+        // A goal that came while the zoom held the view is announced now.
+        m_sceneLayer->AnnounceNextGoal();
         break;
     case MSG_JOURNAL_ITEM_CLOSED:
         RaiseAndRefresh(EVENT_JOURNALITEM_CLOSED, static_cast<int32_t>(arg2));

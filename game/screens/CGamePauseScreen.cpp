@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/base/CQGMatrix.h"
+#include "engine/display/CQGDisplay.h"
 #include "engine/layers/CQGHost.h"
 #include "engine/layers/CQGLayer.h"
 #include "engine/layers/CQGLayerItem.h"
@@ -10,14 +10,17 @@
 #include "game/screens/CClickOverlayLayer.h"
 #include "game/screens/LayerGroupItem.h"
 
-bool CGamePauseScreen::InverseOfView(const CQGMatrix& view, int& x, int& y, float& xScale, float& yScale)
+bool CGamePauseScreen::InverseOfPresentation(const QGRect& presentation, int& x, int& y, float& xScale,
+                                             float& yScale)
 {
-    if (view == CQGMatrix() || view.a() == 0 || view.d() == 0)
+    const int width = presentation.right - presentation.left, height = presentation.bottom - presentation.top;
+    if (width <= 0 || height <= 0 || presentation == kLogicalScreenRect)
         return false;
-    x = static_cast<int>(-(view.tx() / view.a()));
-    y = static_cast<int>(-(view.ty() / view.d()));
-    xScale = 1.0f / view.a();
-    yScale = 1.0f / view.d();
+    const float sx = float(width) / 1024.0f, sy = float(height) / 768.0f;
+    x = static_cast<int>(-(float(presentation.left) / sx));
+    y = static_cast<int>(-(float(presentation.top) / sy));
+    xScale = 1.0f / sx;
+    yScale = 1.0f / sy;
     return true;
 }
 
@@ -25,11 +28,12 @@ void CGamePauseScreen::Create()
 {
     m_pauseLayer = AddLayer(std::make_unique<CQGLayer>("Data\\GamePaused.xml"));
     AddLayer(std::make_unique<CClickOverlayLayer>());
-    if (!m_engine)
+    const CQGDisplay* display = m_engine ? m_engine->GetDisplay() : nullptr;
+    if (!display || !display->m_scaled)
         return;
     int x = 0, y = 0;
     float xScale = 1, yScale = 1;
-    if (!InverseOfView(m_engine->GetViewMatrix(), x, y, xScale, yScale))
+    if (!InverseOfPresentation(display->m_presentation, x, y, xScale, yScale))
         return;
     if (CQGLayerItemGroup* group = FindGroupItem(m_pauseLayer->m_content, ID_PAUSED_DISPLAY))
         group->SetTransform(0, 0, x, y, xScale, yScale, 0, 255);

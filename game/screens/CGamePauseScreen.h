@@ -3,17 +3,17 @@
 // "Data\GamePaused.xml", closed by a click anywhere. Under a scaled presentation (wide screen, a
 // custom size) its group ID_PAUSED_DISPLAY is drawn in the display's own pixels, unscaled and
 // unshifted, while the rest of the page follows the presentation.
+#include "engine/base/QGGeometry.h"
 #include "engine/layers/CQGScreen.h"
-
-class CQGMatrix;
 
 class CGamePauseScreen : public CQGScreen {
 public:
     void Create() override;
 
-    // What undoes a view transform for ID_PAUSED_DISPLAY: the position and the scale; false for
-    // a transform that does not scale or move (drawn unchanged).
-    static bool InverseOfView(const CQGMatrix& view, int& x, int& y, float& xScale, float& yScale);
+    // What undoes the scaled presentation for ID_PAUSED_DISPLAY, given the screen pixels that
+    // show the logical picture: the position and the scale; false for a presentation that
+    // neither scales nor moves (drawn unchanged). The hint zoom's view transform plays no part.
+    static bool InverseOfPresentation(const QGRect& presentation, int& x, int& y, float& xScale, float& yScale);
 
     CQGLayer* m_pauseLayer = nullptr;
 };

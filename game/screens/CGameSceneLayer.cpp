@@ -522,5 +522,5 @@ void CGameSceneLayer::ReplayTipClick(intptr_t packedPoint)
 void CGameSceneLayer::ShowObjectInfo(const CSceneObject& object)
 {
     if (m_engine)
-        m_engine->PushScreen(std::make_unique<CObjectInfoDlg>(&object), true, true, true);
+        m_engine->PushScreen(std::make_unique<CObjectInfoDlg>(&object), true, false, true);
 }

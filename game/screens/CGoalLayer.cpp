@@ -4,7 +4,6 @@
 
 #include "engine/animation/CQGAnimationEffect.h"
 #include "engine/base/QGFrameFlags.h"
-#include "engine/condition/CQGCondition.h"
 #include "engine/display/CQGDisplay.h"
 #include "engine/display/CQGImageText.h"
 #include "engine/layers/CQGCursorKind.h"
@@ -84,7 +83,7 @@ void CGoalLayer::BuildList(const CXMLGoals& goals)
                     continue;
                 listed.questions.push_back(question.get());
                 for (const auto& answer : question->answers)
-                    if (!answer->condition || answer->condition->Evaluate(context)) {
+                    if (answer->condition.Holds(context)) {
                         m_shownAnswers[question.get()] = answer.get();
                         break;
                     }

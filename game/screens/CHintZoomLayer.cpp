@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "engine/animation/CQGEaseType.h"
 #include "engine/display/CQGAlign.h"
 #include "engine/display/CQGDisplay.h"
 #include "engine/display/CQGImageText.h"
+#include "engine/base/CQGStringMap.h"
+#include "engine/layers/CQGGlobalContent.h"
 #include "engine/layers/CQGHost.h"
 #include "engine/layers/CQGLayerTextTarget.h"
 #include "engine/layers/CQGScreen.h"
@@ -38,6 +41,8 @@ void CHintZoomRing::DrawCustom(const CQGMatrix& transform, int alpha)
 
 CHintZoomLayer::CHintZoomLayer()
 {
+    // The caption goes over the ring's darkening, not under it.
+    m_drawAfterProcessors = true;
     // Each table fades in or out over 500 ms; the zoom tables also move and scale (ShowZoom).
     const auto fade = [](CQGKeyframe* table, int from, int to) {
         table[0].alpha = from;
@@ -115,6 +120,10 @@ int CHintZoomLayer::ShowZoom(bool captureClicks, const char* text, int32_t endCo
     m_captureClicks = captureClicks;
     m_active = true;
     m_caption = text ? text : "";
+    // A ring holds the screen until a click: the caption's last line says so.
+    const CQGStringMapEntry* more = noRing ? nullptr : FindGlobalString(kHintZoomContinueKey);
+    if (more && !more->text.IsEmpty())
+        m_caption = m_caption.IsEmpty() ? more->text : CQGString((std::string(m_caption.c_str()) + "\n" + more->text.c_str()).c_str());
     m_endCode = endCode;
     if (!m_zoomEffect || !m_ring)
         return focusY;
@@ -158,6 +167,11 @@ bool CHintZoomLayer::IsZooming() const
 {
     return m_zoomEffect && m_zoomEffect->IsVisibleNow() && !m_zoomEffect->m_stopped &&
            m_zoomEffect->m_keyframes == m_zoomIn;
+}
+
+bool CHintZoomLayer::HoldsTheView() const
+{
+    return m_zoomEffect && !m_zoomEffect->m_stopped && m_zoomEffect->m_keyframes == m_zoomIn;
 }
 
 void CHintZoomLayer::StopZoom()

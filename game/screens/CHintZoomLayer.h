@@ -16,6 +16,8 @@ class CQGImageText;
 
 // The screen's notification that a hint zoom ended; the second argument is the zoom's code.
 inline constexpr int MSG_HINT_ZOOM_ENDED = 527;
+// The global string added as the caption's last line of a zoom with a ring ("Click to continue").
+inline constexpr const char* kHintZoomContinueKey = "STR_HINT_ZOOM_CONTINUE";
 // The ids of the zoom's two effects.
 inline constexpr int kHintZoomEffectId = 527;
 inline constexpr int kHintZoomRingId = 528;
@@ -49,6 +51,8 @@ public:
     void StopZoom();
     // Open or opening.
     bool IsZooming() const;
+    // Started and not yet closing, from its very first frame on (when IsZooming may not tell yet).
+    bool HoldsTheView() const;
 
     // The offset of one axis: the focus moves toward the centre as far as the zoomed picture
     // still covers the screen.

@@ -140,8 +140,10 @@ void CUserListDlg::DeleteSelected()
         return;
     const int32_t number = m_listBox->GetItemValue(row);
     const CQGString name = m_listBox->GetItemText(row);
-    if (CHighScoreData* scores = GetHighScores())
+    if (CHighScoreData* scores = GetHighScores()) {
         scores->DetachPlayer(number, name, m_listBox->GetItemIcon(row));
+        scores->DetachStoryRow(number);
+    }
     qg::platform::DeleteFile(CUserData::GetProfilePath(number).c_str());
     CQGString folder;
     const CQGString pattern = CUserData::GetSaveFilePattern(number, folder);

@@ -128,14 +128,24 @@ TEST_F(DisplayModes, ScaledModeChoice)
     }
 }
 
-TEST_F(DisplayModes, NoQualifyingModeFailsTheOpen)
+TEST_F(DisplayModes, OnlyWideModesGiveTheLargestPillarBoxedAndNoModeAtAllFailsKeepingTheDesktopSize)
 {
+    // A 16:9 monitor or a virtual X server: no 4:3 mode, and no wide-screen choice.
     device->has3D = false;
     settings.screenWidth = 1920;
     settings.screenHeight = 1080;
     device->modes = {{1920, 1080, 32, 60}, {1280, 720, 32, 60}};
+    EXPECT_EQ(Open(true), 0);
+    EXPECT_TRUE(display->HasDevice());
+    EXPECT_TRUE(display->m_scaled);
+    EXPECT_EQ(display->m_screenRect, (QGRect{0, 0, 1920, 1080}));
+    EXPECT_EQ(display->m_presentation, (QGRect{240, 0, 1680, 1080}));
+
+    device->modes = {};
     EXPECT_EQ(Open(true), kDisplayNoDesktopSize);
     EXPECT_FALSE(display->HasDevice());
+    EXPECT_EQ(display->Settings().screenWidth, 1920) << "the retries and the next switch still know the desktop";
+    EXPECT_EQ(display->Settings().screenHeight, 1080);
 }
 
 TEST_F(DisplayModes, WithoutA1024x768ModeTheSoftwarePathStretchesIntoTheLargest4x3Mode)

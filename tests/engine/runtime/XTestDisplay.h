@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 #include <thread>
 
 class XTestDisplay {
@@ -26,7 +28,15 @@ public:
         Load(m_x11, "XGetImage", m_getImage);
         Load(m_x11, "XGetPixel", m_getPixel);
         Load(m_x11, "XDestroyImage", m_destroyImage);
+        Load(m_x11, "XSetInputFocus", m_setFocus);
+        Load(m_x11, "XQueryTree", m_queryTree);
+        Load(m_x11, "XFetchName", m_fetchName);
+        Load(m_x11, "XFree", m_free);
+        Load(m_x11, "XInternAtom", m_internAtom);
+        Load(m_x11, "XSendEvent", m_sendEvent);
+        Load(m_x11, "XKeysymToKeycode", m_keycode);
         if (m_xtst) {
+            Load(m_xtst, "XTestFakeKeyEvent", m_key);
             Load(m_xtst, "XTestFakeRelativeMotionEvent", m_relative);
             Load(m_xtst, "XTestFakeMotionEvent", m_motion);
             Load(m_xtst, "XTestFakeButtonEvent", m_button);
@@ -86,6 +96,63 @@ public:
         return pixel;
     }
 
+    bool CanDriveWindows() const
+    {
+        return Ready() && m_setFocus && m_queryTree && m_fetchName && m_free && m_internAtom && m_sendEvent &&
+               m_keycode && m_key;
+    }
+    // Alt+Enter, pressed and released as a player types it.
+    void AltEnter()
+    {
+        constexpr unsigned long kAltL = 0xffe9, kReturn = 0xff0d;
+        const unsigned alt = m_keycode(m_display, kAltL), enter = m_keycode(m_display, kReturn);
+        const std::pair<unsigned, int> steps[] = {{alt, 1}, {enter, 1}, {enter, 0}, {alt, 0}};
+        for (const auto& [code, down] : steps) {
+            m_key(m_display, code, down, 0);
+            m_sync(m_display, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        }
+    }
+    // The keyboard focus taken from every window, or given back to the one under the pointer.
+    void FocusNowhere() { Focus(kNone); }
+    void FocusUnderPointer() { Focus(kPointerRoot); }
+    void Focus(unsigned long window)
+    {
+        m_setFocus(m_display, window, kRevertToPointerRoot, 0);
+        m_sync(m_display, 0);
+    }
+    // The window whose name is the text, searched from the root down (a window manager puts a
+    // frame around it); 0 when there is none.
+    unsigned long FindWindowNamed(const char* name) { return FindNamed(m_root(m_display), name, 0); }
+    // What the window's close box sends: the window manager's delete request.
+    bool RequestClose(unsigned long window)
+    {
+        constexpr int kClientMessage = 33;
+        struct ClientMessage {
+            int type;
+            unsigned long serial;
+            int sendEvent;
+            void* display;
+            unsigned long window;
+            unsigned long messageType;
+            int format;
+            long data[5];
+        };
+        union {
+            ClientMessage message;
+            long pad[24]; // the size of an XEvent
+        } event{};
+        event.message.type = kClientMessage;
+        event.message.display = m_display;
+        event.message.window = window;
+        event.message.messageType = m_internAtom(m_display, "WM_PROTOCOLS", 0);
+        event.message.format = 32;
+        event.message.data[0] = static_cast<long>(m_internAtom(m_display, "WM_DELETE_WINDOW", 0));
+        const bool sent = m_sendEvent(m_display, window, 0, 0, &event) != 0;
+        m_sync(m_display, 0);
+        return sent;
+    }
+
     // Writes the screen's top left width x height pixels as a binary PPM, for a failed test to
     // show what it saw.
     bool SaveScreen(const char* path, int width, int height)
@@ -115,6 +182,30 @@ public:
     }
 
 private:
+    static constexpr unsigned long kNone = 0, kPointerRoot = 1;
+    static constexpr int kRevertToPointerRoot = 1;
+
+    unsigned long FindNamed(unsigned long window, const char* name, int depth)
+    {
+        char* text = nullptr;
+        if (m_fetchName(m_display, window, &text) && text) {
+            const bool same = std::strcmp(text, name) == 0;
+            m_free(text);
+            if (same)
+                return window;
+        }
+        unsigned long root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        unsigned long found = 0;
+        if (depth < 4 && m_queryTree(m_display, window, &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count && !found; ++i)
+                found = FindNamed(children[i], name, depth + 1);
+            if (children)
+                m_free(children);
+        }
+        return found;
+    }
+
     template <typename Fn> static void Load(void* library, const char* name, Fn& fn)
     {
         fn = reinterpret_cast<Fn>(dlsym(library, name));
@@ -134,4 +225,12 @@ private:
     int (*m_relative)(void*, int, int, unsigned long) = nullptr;
     int (*m_motion)(void*, int, int, int, unsigned long) = nullptr;
     int (*m_button)(void*, unsigned, int, unsigned long) = nullptr;
+    int (*m_key)(void*, unsigned, int, unsigned long) = nullptr;
+    unsigned char (*m_keycode)(void*, unsigned long) = nullptr;
+    int (*m_setFocus)(void*, unsigned long, int, unsigned long) = nullptr;
+    int (*m_queryTree)(void*, unsigned long, unsigned long*, unsigned long*, unsigned long**, unsigned*) = nullptr;
+    int (*m_fetchName)(void*, unsigned long, char**) = nullptr;
+    int (*m_free)(void*) = nullptr;
+    unsigned long (*m_internAtom)(void*, const char*, int) = nullptr;
+    int (*m_sendEvent)(void*, unsigned long, int, long, void*) = nullptr;
 };

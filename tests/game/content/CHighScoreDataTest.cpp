@@ -86,9 +86,12 @@ TEST_F(HighScoreTest, OnlyACompletedStoryCountsAndDetachedRowsBelongToNobody)
 
     robin.SetState(ID_STORY_COMPLETED, STATE_TRUE);
     scores.AddStoryResult(robin, 50, 0);
+    // The timed rows are detached under the list's name; the story row keeps its own.
     scores.DetachPlayer(2, "Robin (gone)", 4);
+    EXPECT_EQ(scores.GetStoryRows()[0].owner, 2);
+    scores.DetachStoryRow(2);
     EXPECT_EQ(scores.GetStoryRows()[0].owner, kDetachedOwner);
-    EXPECT_EQ(scores.GetStoryRows()[0].name, "Robin (gone)");
+    EXPECT_EQ(scores.GetStoryRows()[0].name, "Robin");
 
     // A new player with the recycled number gets a row of its own.
     CUserData newcomer;
@@ -96,7 +99,7 @@ TEST_F(HighScoreTest, OnlyACompletedStoryCountsAndDetachedRowsBelongToNobody)
     scores.AddStoryResult(newcomer, 20, 0);
     EXPECT_EQ(Minutes()[0], 90);
     EXPECT_EQ(Minutes()[1], 100);
-    EXPECT_EQ(scores.GetStoryRows()[1].name, "Robin (gone)");
+    EXPECT_EQ(scores.GetStoryRows()[1].name, "Robin");
 
     // So does a profile numbered -1: it never takes the detached row.
     CUserData nobody;

@@ -192,7 +192,8 @@ TEST_F(EventTableTest, NamedConditionsAndFunctionsResolveInDocumentOrder)
 {
     testing::internal::CaptureStderr();
     auto table = Load(R"(
-        <Conditions><Item ID="COND_OPEN" Condition="DOOR == VISIBLE"/><Item ID="COND_EMPTY"/></Conditions>
+        <Conditions><Item ID="COND_OPEN" Condition="DOOR == VISIBLE"/><Item ID="COND_EMPTY"/>
+                    <Item ID="COND_BROKEN" Condition="DOOR = = VISIBLE"/></Conditions>
         <Functions><Item ID="FN_OPEN"><Transition ID="OPENED" Next="TRUE"/></Item></Functions>
         <Event Type="CLICK" TargetID="A" ConditionID="COND_OPEN"><Function ID="FN_OPEN"/><Function ID="FN_LATER"/></Event>
         <Event Type="CLICK" TargetID="B"><If><Case ConditionID="COND_LATER"><Transition ID="EARLY" Next="TRUE"/></Case>
@@ -200,9 +201,17 @@ TEST_F(EventTableTest, NamedConditionsAndFunctionsResolveInDocumentOrder)
         <Event Type="CLICK" TargetID="C" ConditionID="COND_LATER"><Transition ID="C_RAN" Next="TRUE"/></Event>
         <Event Type="CLICK" TargetID="D" ConditionID="COND_EMPTY"><Transition ID="D_RAN" Next="TRUE"/></Event>
         <Event Type="CLICK" TargetID="E" Condition="DOOR = VISIBLE"><Transition ID="E_RAN" Next="TRUE"/></Event>
+        <Event Type="CLICK" TargetID="F" ConditionID="COND_BROKEN"><Transition ID="F_RAN" Next="TRUE"/></Event>
+        <Event Type="CLICK" TargetID="G"><If><Case ConditionID="COND_BROKEN"><Transition ID="G_BROKEN" Next="TRUE"/></Case>
+                                             <Case><Transition ID="G_FALLBACK" Next="TRUE"/></Case></If></Event>
         <Conditions><Item ID="COND_LATER" Condition="1 == 1"/></Conditions>
         <Functions><Item ID="FN_LATER"><Transition ID="LATER" Next="TRUE"/></Item></Functions>)");
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("COND_LATER"), std::string::npos);
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find("COND_LATER"), std::string::npos);
+    // A named condition that does not compile is reported once, where it is defined.
+    const size_t broken = report.find("COND_BROKEN");
+    EXPECT_NE(broken, std::string::npos);
+    EXPECT_EQ(report.find("COND_BROKEN", broken + 1), std::string::npos) << report;
     EXPECT_FALSE(Dispatch(*table, EVENT_CLICK, "A"));
     profile.SetState(Id("DOOR"), VISIBLE);
     EXPECT_TRUE(Dispatch(*table, EVENT_CLICK, "A"));
@@ -216,6 +225,13 @@ TEST_F(EventTableTest, NamedConditionsAndFunctionsResolveInDocumentOrder)
     // A condition defined without a text always holds; one that does not compile never does.
     EXPECT_TRUE(Dispatch(*table, EVENT_CLICK, "D"));
     EXPECT_FALSE(Dispatch(*table, EVENT_CLICK, "E"));
+    // Named, it never holds either: not as a guard, not as a case, not when asked by name.
+    EXPECT_FALSE(Dispatch(*table, EVENT_CLICK, "F"));
+    EXPECT_EQ(profile.GetState(Id("F_RAN")), 0);
+    Dispatch(*table, EVENT_CLICK, "G");
+    EXPECT_EQ(profile.GetState(Id("G_BROKEN")), 0);
+    EXPECT_EQ(profile.GetState(Id("G_FALLBACK")), STATE_TRUE);
+    EXPECT_FALSE(table->EvaluateCondition(Id("COND_BROKEN"), profile.GetConditionContext()));
     EXPECT_TRUE(table->EvaluateCondition(Id("COND_LATER"), profile.GetConditionContext()));
     EXPECT_TRUE(table->EvaluateCondition(Id("COND_EMPTY"), profile.GetConditionContext()));
     EXPECT_FALSE(table->EvaluateCondition(Id("COND_NEVER_DEFINED"), profile.GetConditionContext()));

@@ -45,6 +45,29 @@ TEST_F(GoalsTest, AGoalIsAvailableWhenItHoldsAndAQuestionHasAnAnswer)
     EXPECT_EQ(list[3]->questions[0]->GetAnswerCount(), 2);
 }
 
+TEST_F(GoalsTest, AConditionThatDoesNotCompileNeverHoldsAndIsReportedOnce)
+{
+    testing::internal::CaptureStderr();
+    auto goals = Load(R"(<Goals>
+        <Goal Display="broken goal" Condition="X = = TRUE"><Question Display="Q"><Answer Display="A"/></Question></Goal>
+        <Goal Display="broken question"><Question Display="Q" Condition="(X"><Answer Display="A"/></Question></Goal>
+        <Goal Display="broken answer"><Question Display="Q"><Answer Display="A" Condition="X ==="/></Question></Goal>
+    </Goals>)");
+    const std::string report = testing::internal::GetCapturedStderr();
+    const auto& list = goals->GetGoals();
+    ASSERT_EQ(list.size(), 3u);
+    for (int32_t x : {0, static_cast<int32_t>(STATE_TRUE)}) {
+        states[Id("X")] = x;
+        for (const auto& goal : list)
+            EXPECT_FALSE(Available(*goal)) << goal->text.c_str() << " with X " << x;
+    }
+    for (const char* text : {"X = = TRUE", "(X", "X ==="}) {
+        const size_t at = report.find(text);
+        EXPECT_NE(at, std::string::npos) << text;
+        EXPECT_EQ(report.find(text, at + 1), std::string::npos) << report;
+    }
+}
+
 TEST_F(GoalsTest, OnlyFalseStopsTheAnnouncement)
 {
     auto goals = Load(R"(<goals><Goal Display="a" DisplayWhenActivated="FALSE"/><Goal Display="b"/>

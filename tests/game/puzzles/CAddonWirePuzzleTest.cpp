@@ -66,11 +66,14 @@ TEST_F(WirePuzzle, LayoutFromAStoredSeedThenTheTickCount)
     EXPECT_EQ(next, RandomNumber());
 }
 
-TEST_F(WirePuzzle, UnpoweredBoardIgnoresClicksAndSwitch)
+TEST_F(WirePuzzle, UnpoweredBoardTurnsNothingButShowsItsHelp)
 {
     Power(3);
     const std::vector<int> before = Rotations(*puzzle.GetBoard());
-    EXPECT_FALSE(puzzle.OnLButtonDown(0, CellX(2), CellY(2)));
+    // The click on a cell is taken to say what the board waits for.
+    EXPECT_TRUE(puzzle.OnLButtonDown(0, CellX(2), CellY(2)));
+    ASSERT_EQ(host.m_help.size(), 1u);
+    EXPECT_EQ(host.m_help[0].first, GetResourceId("STR_PUZZLE_HELP"));
     EXPECT_FALSE(puzzle.OnObjectClick(GetResourceId("BMH_SWITCHOFF"), 0, 0));
     EXPECT_EQ(Rotations(*puzzle.GetBoard()), before);
     EXPECT_TRUE(host.m_sounds.empty());

@@ -13,6 +13,9 @@
 #include "game/screens/CGameAdventureButtonLayer.h"
 #include "game/screens/CGameAdventureLayer.h"
 #include "game/screens/CGameAdventureScreen.h"
+#include "game/screens/CConfirmDlg.h"
+#include "game/screens/CSkipRechargeButton.h"
+#include "game/content/ResourceIds.h"
 #include "tests/game/screens/AdventureSceneFixture.h"
 
 class PuzzleSceneFixture : public AdventureSceneFixture {
@@ -93,11 +96,27 @@ protected:
         engine->OnLButtonUp(0, end.x, end.y);
         Frames(100);
     }
-    // The confirmed skip, as the skip dialog's YES gives it.
+    // The skip as a player gets it: the button is waited for until it is full, clicked, and the
+    // question it asks answered with Yes.
     void Skip()
     {
-        screen->m_sceneLayer->Skip();
-        Frames(100);
+        ASSERT_TRUE(SkipShown()) << "no skip button to press";
+        CSkipRechargeButton* button = screen->m_buttonLayer->m_skipButton;
+        for (int waited = 0; button->IsRecharging() && waited <= kSkipRechargeMs; waited += 1000)
+            Frame(1000);
+        ASSERT_FALSE(button->IsRecharging()) << "the skip button never filled";
+        Frames(200);
+        const QGPoint at = Centre(button);
+        Tap(at.x, at.y);
+        Frames(600);
+        auto* question = dynamic_cast<CConfirmDlg*>(engine->GetTopScreen());
+        ASSERT_NE(question, nullptr) << "the skip button asks first";
+        CQGLayer* yes = question->m_layer ? question->m_layer->FindChild(BTN_YES) : nullptr;
+        ASSERT_NE(yes, nullptr);
+        const QGPoint y = Centre(yes);
+        Tap(y.x, y.y);
+        Frames(600);
+        EXPECT_EQ(engine->GetTopScreen(), screen);
     }
     bool SkipShown() const { return screen->m_buttonLayer && screen->m_buttonLayer->IsSkipShown(); }
 

@@ -4,6 +4,9 @@
 #include "PuzzleSolutions.h"
 #include "WordSearchBoard.h"
 
+#include "engine/animation/CQGParticleEngine.h"
+#include "game/content/CAdventureNavigation.h"
+#include "game/content/CXMLAdventure.h"
 #include "game/puzzles/CAddonClockDrawers.h"
 #include "game/puzzles/CAddonColoringPuzzle.h"
 #include "game/puzzles/CAddonDividePuzzle.h"
@@ -78,6 +81,20 @@ TEST_F(PuzzleScenes, TheFuseBoxIsSkipped)
     EXPECT_TRUE(wires->IsSolved());
     EXPECT_EQ(State("BMH_WIREPUZZLE_COMPLETED"), STATE_TRUE);
     EXPECT_FALSE(SkipShown());
+}
+
+TEST_F(PuzzleScenes, ADeadFuseBoxSaysWhatItWaitsFor)
+{
+    Enter("BMH");
+    auto* wires = Puzzle<CAddonWirePuzzle>();
+    ASSERT_NE(wires, nullptr);
+    auto* help = dynamic_cast<CQGAnimationEffect*>(screen->m_sceneLayer->CQGLayer::FindFrameProcessor(ANI_PUZZLE_HELP));
+    ASSERT_NE(help, nullptr);
+    help->Stop();
+    Tap(CAddonWirePuzzle::kLeft + 41, CAddonWirePuzzle::kTop + 41);
+    EXPECT_TRUE(help->IsRunning()) << "a click on the unpowered board shows the help";
+    EXPECT_NE(std::string(help->m_text.c_str()).find("fuses"), std::string::npos) << help->m_text.c_str();
+    EXPECT_FALSE(wires->IsSolved());
 }
 
 // --- The word search.
@@ -164,12 +181,14 @@ TEST_P(Locks, TheRightCombinationOpensTheLock)
     Enter(lock.code);
     TapObject(lock.opener);
     Frames(1500);
+    EXPECT_TRUE(SkipShown());
     for (int n = 1; n <= 3; ++n)
         for (int i = 0; i < lock.combination[n - 1]; ++i) {
             TapObject(Numbered(lock.wheel, n).c_str());
             Frames(300); // a turned wheel is half-way round for a moment
         }
     EXPECT_EQ(State(lock.completion), STATE_TRUE);
+    EXPECT_FALSE(SkipShown());
     Frames(1500);
     EXPECT_EQ(State(lock.reward), ACTIVE);
     TapObject(lock.reward);
@@ -183,6 +202,9 @@ TEST_P(Locks, ASkipOpensTheLock)
     Set("OSB_STEAM787", VISIBLE);
     Set("SJC_DISCPUZZLE_COMPLETE", STATE_TRUE);
     Enter(lock.code);
+    EXPECT_FALSE(SkipShown()) << "the lock has not been looked at yet";
+    TapObject(lock.opener);
+    Frames(1500);
     Skip();
     EXPECT_EQ(State(lock.completion), STATE_TRUE);
     for (int n = 1; n <= 3; ++n)
@@ -197,6 +219,14 @@ INSTANTIATE_TEST_SUITE_P(PuzzleScenes, Locks,
                                          LockScene{"SJA", "SJA_KEYPAD", "SJA_PADDIAL%dB", "SJA_PADDIALVALUE%d", {3, 1, 4},
                                                    "SJA_COMBINATION_LOCK_COMPLETED", "SJA_LOCKER"}),
                          [](const testing::TestParamInfo<LockScene>& info) { return std::string(info.param.code); });
+
+TEST_F(PuzzleScenes, TheLockersSkipWaitsForTheCarvingThatGivesItsCode)
+{
+    Enter("SJA");
+    TapObject("SJA_KEYPAD");
+    Frames(1500);
+    EXPECT_FALSE(SkipShown());
+}
 
 // --- The study computer.
 
@@ -226,6 +256,8 @@ TEST_F(PuzzleScenes, TheComputerTakesTheCodeAndTypesThePlayersName)
 TEST_F(PuzzleScenes, TheComputerIsSkipped)
 {
     Enter("PAB");
+    TapObject("PAB_COMPUTER");
+    Frames(1500);
     Skip();
     EXPECT_EQ(State("PAB_LOGIN_PUZZLE_COMPLETED"), STATE_TRUE);
     EXPECT_EQ(State("PAB_DIARY_READ"), STATE_TRUE);
@@ -256,6 +288,9 @@ TEST_F(PuzzleScenes, TheTileFloorIsLaidToThePattern)
 TEST_F(PuzzleScenes, TheTileFloorIsSkipped)
 {
     Enter("OSA");
+    EXPECT_FALSE(SkipShown()) << "the floor has not been looked at yet";
+    TapObject("OSA_FLOOR");
+    Frames(1500);
     Skip();
     EXPECT_EQ(State("OSA_PUZZLE_COMPLETED"), STATE_TRUE);
     EXPECT_EQ(State("OSA_HOLLOW"), ACTIVE);
@@ -320,10 +355,15 @@ TEST_F(PuzzleScenes, TheCabinetTakesEachClockInItsOwnDrawer)
     }
     EXPECT_EQ(State("BPG_CLOCK_PUZZLE_COMPLETED"), STATE_TRUE);
     EXPECT_EQ(State("BPG_HEARTWOOD"), ACTIVE_PUZZLE);
+    EXPECT_FALSE(SkipShown());
 }
 
-TEST_F(PuzzleScenes, TheCabinetIsSkipped)
+TEST_F(PuzzleScenes, TheCabinetIsSkippedOnceEveryClockIsFound)
 {
+    Enter("BPG");
+    EXPECT_FALSE(SkipShown()) << "the clocks are still to be found";
+    for (const char* clock : kClocks)
+        Set(clock, INVENTORY);
     Enter("BPG");
     Skip();
     EXPECT_EQ(State("BPG_CLOCK_PUZZLE_COMPLETED"), STATE_TRUE);
@@ -733,6 +773,47 @@ TEST_F(PuzzleScenes, TheSymbolMosaicIsSkipped)
     ASSERT_NE(Puzzle<CAddonUniquePuzzle>(), nullptr);
     EXPECT_TRUE(Puzzle<CAddonUniquePuzzle>()->IsSolved());
     EXPECT_EQ(State("SPE_NICHE"), ACTIVE);
+}
+
+// --- The ways into the close-ups.
+
+// A close-up's way in sparkles while its puzzle waits, and no more once it is solved; it still
+// leads there.
+TEST_F(PuzzleScenes, ASolvedCloseUpsWayInSparklesNoMore)
+{
+    const struct {
+        const char* scene;
+        const char* opened; // what opens the way, when something must
+        const char* solved;
+        const char* closeUp;
+    } ways[] = {
+        {"BMB", "BMB_FUSEBOX_OPEN", "BMH_WIREPUZZLE_COMPLETED", "BMH"},
+        {"BPG", "BPJ_STARPATHPUZZLE_COMPLETED", "BPI_SAFECRACKERPUZZLE_COMPLETE", "BPI"},
+        {"OSA", nullptr, "TSB_DIVIDEPUZZLE_COMPLETED", "TSB"},
+        {"OSB", nullptr, "OSD_PUZZLE_COMPLETED", "OSD"},
+        {"PAB", nullptr, "PCC_PHITPUZZLE_COMPLETED", "PCC"},
+        {"SJA", nullptr, "SJC_DISCPUZZLE_COMPLETE", "SJC"},
+    };
+    const auto sparkling = [&] {
+        const CQGParticleEngine* marker = screen->m_sceneLayer->m_puzzleMarker;
+        return marker != nullptr && marker->m_emitting;
+    };
+    const auto wayIn = [&](const char* closeUp) -> const CAdventureNavigation* {
+        for (const auto& exit : screen->m_sceneLayer->m_scene->GetNavigations())
+            if (exit->m_enabled && exit->m_destination == CQGString(closeUp))
+                return exit.get();
+        return nullptr;
+    };
+    for (const auto& way : ways) {
+        if (way.opened)
+            Set(way.opened, STATE_TRUE);
+        Enter(way.scene);
+        EXPECT_TRUE(sparkling()) << way.scene;
+        Set(way.solved, STATE_TRUE);
+        Enter(way.scene);
+        EXPECT_FALSE(sparkling()) << way.scene << " after " << way.solved;
+        EXPECT_NE(wayIn(way.closeUp), nullptr) << way.scene << " still leads to " << way.closeUp;
+    }
 }
 
 } // namespace

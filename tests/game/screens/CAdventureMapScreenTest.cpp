@@ -144,7 +144,8 @@ TEST_F(MapScreen, TheFirstMapWithTwoOpenHubsExplainsItselfWithTwoZoomsOnce)
     EXPECT_FALSE(zoom->IsZooming());
     Frames(200);
     ASSERT_TRUE(zoom->IsZooming());
-    EXPECT_EQ(zoom->m_caption, map->m_mapLayer->m_hintTexts[0]);
+    // The hint, and on a line of its own how to go on.
+    EXPECT_EQ(std::string(zoom->m_caption.c_str()), std::string(map->m_mapLayer->m_hintTexts[0].c_str()) + "\nClick to continue");
     EXPECT_EQ(zoom->m_zoomEffect->m_offsetX, focuses[0].x);
     EXPECT_EQ(zoom->m_zoomEffect->m_offsetY, focuses[0].y);
 
@@ -156,7 +157,7 @@ TEST_F(MapScreen, TheFirstMapWithTwoOpenHubsExplainsItselfWithTwoZoomsOnce)
     EXPECT_FALSE(zoom->IsZooming());
     Frames(600);
     ASSERT_TRUE(zoom->IsZooming());
-    EXPECT_EQ(zoom->m_caption, map->m_mapLayer->m_hintTexts[1]);
+    EXPECT_EQ(std::string(zoom->m_caption.c_str()), std::string(map->m_mapLayer->m_hintTexts[1].c_str()) + "\nClick to continue");
     EXPECT_EQ(zoom->m_zoomEffect->m_offsetX, focuses[1].x);
     EXPECT_EQ(zoom->m_zoomEffect->m_offsetY, focuses[1].y);
 

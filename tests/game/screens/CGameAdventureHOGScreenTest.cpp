@@ -144,7 +144,8 @@ TEST_F(HogScreen, TheFirstHiddenObjectVisitShowsTheListHintThenTheCoinHint)
     Frames(1500);
     ASSERT_TRUE(Scene()->HasCoin());
     EXPECT_EQ(zoom->m_endCode, -1);
-    EXPECT_EQ(zoom->m_caption, screen->m_sceneLayer->GetConstantString(STR_HOG_COIN_HINT));
+    EXPECT_EQ(std::string(zoom->m_caption.c_str()),
+              std::string(screen->m_sceneLayer->GetConstantString(STR_HOG_COIN_HINT)) + "\nClick to continue");
 
     // Later visits show neither.
     engine->SwitchScreen(std::make_unique<CGameAdventureScreen>("BMB"));

@@ -2,6 +2,7 @@
 
 #include "GameScreenFixture.h"
 #include "engine/base/CQGMatrix.h"
+#include "engine/display/CQGDisplay.h"
 #include "engine/layers/CQGLayerItem.h"
 #include "game/content/ResourceIds.h"
 #include "game/screens/LayerGroupItem.h"
@@ -22,22 +23,39 @@ TEST_F(PauseScreen, ThePauseScreenClosesAtAClickAndUndoesAScaledPresentationForI
 
     int x = 0, y = 0;
     float sx = 0, sy = 0;
-    EXPECT_FALSE(CGamePauseScreen::InverseOfView(CQGMatrix(), x, y, sx, sy)) << "without scaling, drawn unchanged";
-    // A 1280 x 800 wide screen: scale 1.0417 about a 106.67-pixel offset.
-    const CQGMatrix wide(1.0416667f, 0, 106.67f, 0, 1.0416667f, 0);
-    ASSERT_TRUE(CGamePauseScreen::InverseOfView(wide, x, y, sx, sy));
-    EXPECT_EQ(x, -102);
+    EXPECT_FALSE(CGamePauseScreen::InverseOfPresentation(QGRect{0, 0, 1024, 768}, x, y, sx, sy))
+        << "without scaling, drawn unchanged";
+    // A 1280 x 800 wide screen: 1067 x 800 pillar-boxed from x 106.
+    ASSERT_TRUE(CGamePauseScreen::InverseOfPresentation(QGRect{106, 0, 1173, 800}, x, y, sx, sy));
+    EXPECT_EQ(x, -101);
     EXPECT_EQ(y, 0);
-    EXPECT_FLOAT_EQ(sx, 0.96f);
-    EXPECT_FLOAT_EQ(sy, 0.96f);
+    EXPECT_NEAR(sx, 1024.0f / 1067.0f, 1e-6f);
+    EXPECT_NEAR(sy, 768.0f / 800.0f, 1e-6f);
 
-    // Under that presentation the message group takes the inverse; the rest of the page does not.
-    engine->SetViewTransform(&wide);
+    // The hint zoom's view transform is no presentation: the message is drawn unchanged.
+    const CQGMatrix zoomed(2.0f, 0, -300.0f, 0, 2.0f, -200.0f);
+    engine->SetViewTransform(&zoomed);
+    auto* underZoom = new CGamePauseScreen;
+    PushDialog(underZoom);
+    const CQGLayerItemGroup* plain = FindGroupItem(underZoom->m_pauseLayer->m_content, ID_PAUSED_DISPLAY);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(plain->transform == CQGMatrix());
+    // A cleared view transform leaves no matrix behind.
+    engine->SetViewTransform(nullptr);
+    EXPECT_TRUE(engine->GetViewMatrix() == CQGMatrix());
+    Click(700, 700);
+    Frames(500);
+
+    // Under a scaled presentation the message group takes its inverse; the rest of the page not.
+    CQGDisplay* display = engine->GetDisplay();
+    display->m_scaled = true;
+    display->m_presentation = QGRect{106, 0, 1173, 800};
     auto* scaled = new CGamePauseScreen;
     PushDialog(scaled);
     const CQGLayerItemGroup* group = FindGroupItem(scaled->m_pauseLayer->m_content, ID_PAUSED_DISPLAY);
     ASSERT_NE(group, nullptr);
-    EXPECT_FLOAT_EQ(group->transform.a(), 0.96f);
-    EXPECT_FLOAT_EQ(group->transform.tx(), -102.0f);
-    engine->SetViewTransform(nullptr);
+    EXPECT_NEAR(group->transform.a(), 1024.0f / 1067.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(group->transform.tx(), -101.0f);
+    display->m_scaled = false;
+    display->m_presentation = QGRect{0, 0, 1024, 768};
 }

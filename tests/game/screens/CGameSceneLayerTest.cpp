@@ -3,6 +3,7 @@
 #include "HogScreenFixture.h"
 #include "engine/animation/CQGAnimationEffect.h"
 #include "game/screens/CCoinButton.h"
+#include "game/screens/CObjectInfoDlg.h"
 
 namespace {
 
@@ -77,4 +78,19 @@ TEST_F(SceneLayer, AHintCentreNearTheEdgeIsKeptInsideTheHintArea)
         EXPECT_EQ(centre, c.centre);
         EXPECT_EQ(topLeft, (QGPoint{c.rect.left, c.rect.top}));
     }
+}
+
+TEST_F(SceneLayer, AFindWithInformationOpensItsDialogWithoutDimmingTheScene)
+{
+    CGameAdventureHOGScreen* screen = Enter("BPE");
+    CSceneObject* key = nullptr;
+    for (int i = 0; i < Scene()->GetObjectCount(); ++i)
+        if (!Scene()->GetObjectAt(i)->m_specialInfo.IsEmpty())
+            key = Scene()->GetObjectAt(i);
+    ASSERT_NE(key, nullptr);
+    key->m_toFind = true;
+    ClickObject(key);
+    Frames(1000);
+    EXPECT_NE(dynamic_cast<CObjectInfoDlg*>(engine->GetTopScreen()), nullptr);
+    EXPECT_EQ(screen->m_dimAlpha, 0) << "the scene stays in full view behind the information";
 }

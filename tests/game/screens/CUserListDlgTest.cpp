@@ -93,7 +93,10 @@ TEST_F(SelectPlayerDialog, DeletingTheCurrentPlayerLeavesNoCurrentPlayerAndKeeps
 {
     AddPlayer("Ada");
     const int32_t bo = AddPlayer("Bo");
-    GetHighScores()->InsertStoryEntry(bo, "Bo", 200, 80);
+    // Under the name Bo finished the story with; a second row of the number (from an older
+    // file) is not the deleted player's result and keeps its owner.
+    GetHighScores()->InsertStoryEntry(bo, "Bo the Bold", 200, 80);
+    GetHighScores()->InsertStoryEntry(bo, "Bo again", 260, 60);
     Touch("1.usr");
     Touch("1_A3.sav");
     Touch("1_B7.sav");
@@ -118,8 +121,12 @@ TEST_F(SelectPlayerDialog, DeletingTheCurrentPlayerLeavesNoCurrentPlayerAndKeeps
     EXPECT_TRUE(SaveExists("0_A3.sav"));
     const CStoryScoreRow& row = GetHighScores()->GetStoryRows()[0];
     EXPECT_EQ(row.owner, kDetachedOwner);
-    EXPECT_EQ(std::string(row.name.c_str()), "Bo");
+    EXPECT_EQ(std::string(row.name.c_str()), "Bo the Bold");
     EXPECT_EQ(row.minutes, 200);
+    EXPECT_EQ(row.percent, 80);
+    const CStoryScoreRow& second = GetHighScores()->GetStoryRows()[1];
+    EXPECT_EQ(second.owner, bo);
+    EXPECT_EQ(std::string(second.name.c_str()), "Bo again");
 
     // The deleted profile, still in memory, is not written again until a player is chosen.
     EXPECT_TRUE(SaveProgress());
