@@ -18,16 +18,31 @@
 #include "game/content/ObjectState.h"
 #include "game/content/SceneCodes.h"
 
+namespace {
+
+// The manager, and so the condition compiler it owns with the grammar tables built, for the
+// whole process rather than for each input.
+CQGResourceManager& Manager()
+{
+    static CQGResourceManager* manager = [] {
+        SetProgramFolder("/nonexistent-adventure-lists-fuzz");
+        InstallConditionTablesCompiler();
+        InstallGameXmlContent();
+        auto* made = new CQGResourceManager(nullptr, nullptr);
+        InstallConditionNames();
+        return made;
+    }();
+    return *manager;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string document(reinterpret_cast<const char*>(data), size);
-    SetProgramFolder("/nonexistent-adventure-lists-fuzz");
+    Manager();
     ResetResourceNameRegistry();
-    InstallConditionTablesCompiler();
-    InstallGameXmlContent();
     {
-        CQGResourceManager manager(nullptr, nullptr);
-        InstallConditionNames();
         std::unique_ptr<CQGXMLBase> loader(CQGXMLBase::CreateFromXml(document.c_str()));
         CUserData profile;
         const CQGConditionContext context = profile.GetConditionContext();
@@ -61,6 +76,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             journal->GetCompletionPercent(context);
         }
     }
-    SetGameXmlContentFactory(nullptr);
     return 0;
 }

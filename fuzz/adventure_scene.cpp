@@ -1,7 +1,10 @@
 // Reads arbitrary bytes as an adventure scene and runs the scene queries on what it loaded: the
 // profile gives every record a state, an offset or angle taken from the input, the view serves
 // synthetic pictures (a few of the zoom frames' sizes, the rest small and half transparent), and
-// every query runs over a grid of points.
+// every query runs over a grid of points. What does not depend on the input is made once per
+// process: the resource manager with its condition compiler (the grammar tables are read and
+// built once), and the synthetic pictures and their hit masks.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -42,7 +45,17 @@ public:
     std::unique_ptr<CQGBitMask> CreateHitMask(int32_t imageId) override
     {
         CQGImage* image = Picture(imageId);
-        return image ? std::unique_ptr<CQGBitMask>(image->BuildHitMask(nullptr, 100)) : nullptr;
+        if (image == nullptr)
+            return nullptr;
+        std::unique_ptr<CQGBitMask>& mask = Masks()[imageId];
+        if (!mask)
+            mask.reset(image->BuildHitMask(nullptr, 100));
+        if (!mask)
+            return nullptr;
+        auto copy = std::make_unique<CQGBitMask>();
+        if (CQGBitMask::Allocate(mask->height, copy.get(), mask->width))
+            std::copy(mask->words, mask->words + mask->Strips() * mask->height, copy->words);
+        return copy;
     }
     std::unique_ptr<CQGImage> CreateImageCopy(int32_t imageId) override
     {
@@ -58,14 +71,25 @@ public:
     void HideGlint(CQGAnimationEffect&) override {}
 
 private:
+    // The pictures depend on their id alone, so they are kept for every input of the process.
+    static std::map<int32_t, std::unique_ptr<CQGImage>>& Pictures()
+    {
+        static std::map<int32_t, std::unique_ptr<CQGImage>> pictures;
+        return pictures;
+    }
+    static std::map<int32_t, std::unique_ptr<CQGBitMask>>& Masks()
+    {
+        static std::map<int32_t, std::unique_ptr<CQGBitMask>> masks;
+        return masks;
+    }
     // No picture for ids divisible by 7; the zoom frames' sizes for some; else small ones with a
     // transparent left half.
-    CQGImage* Picture(int32_t id)
+    static CQGImage* Picture(int32_t id)
     {
         if (id < 0 || id % 7 == 0)
             return nullptr;
-        auto it = m_pictures.find(id);
-        if (it != m_pictures.end())
+        auto it = Pictures().find(id);
+        if (it != Pictures().end())
             return it->second.get();
         static const int kSizes[][2] = {{300, 300}, {266, 500}, {640, 480}, {500, 480}, {300, 301}};
         int width = 8 + id % 40, height = 8 + (id / 3) % 40;
@@ -79,24 +103,32 @@ private:
         for (int y = 0; y < height; ++y)
             for (int x = width / 2; x < width; ++x)
                 image->Row(y)[x * 4 + 3] = 255;
-        return (m_pictures[id] = std::move(image)).get();
+        return (Pictures()[id] = std::move(image)).get();
     }
-
-    std::map<int32_t, std::unique_ptr<CQGImage>> m_pictures;
 };
+
+// The manager, and so the condition compiler it owns, for the whole process.
+CQGResourceManager& Manager()
+{
+    static CQGResourceManager* manager = [] {
+        SetProgramFolder("/nonexistent-adventure-fuzz");
+        InstallConditionTablesCompiler();
+        InstallGameXmlContent();
+        auto* made = new CQGResourceManager(nullptr, nullptr);
+        InstallConditionNames();
+        return made;
+    }();
+    return *manager;
+}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string document(reinterpret_cast<const char*>(data), size);
-    SetProgramFolder("/nonexistent-adventure-fuzz");
+    Manager();
     ResetResourceNameRegistry();
-    InstallConditionTablesCompiler();
-    InstallGameXmlContent();
     {
-        CQGResourceManager manager(nullptr, nullptr);
-        InstallConditionNames();
         std::unique_ptr<CQGXMLBase> loader(CQGXMLBase::CreateFromXml(document.c_str()));
         if (auto* scene = dynamic_cast<CXMLAdventure*>(loader.get())) {
             SyntheticView view;
@@ -122,10 +154,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 int32_t frameImage = -1;
                 bool wide = false;
                 scene->RenderPopup(view, frame, frameImage, wide);
+                // The second round differs in the navigation events alone: the grid of point
+                // queries runs once.
                 CQGBitMask hand;
                 CQGBitMask::Allocate(24, &hand, 24);
-                for (int y = 0; y < 768; y += 37)
-                    for (int x = 0; x < 1024; x += 41) {
+                for (int y = 11; round == 0 && y < 768; y += 53)
+                    for (int x = 7; x < 1024; x += 59) {
                         scene->HitTestObject(view, x, y);
                         scene->FindNavigationAt(x, y);
                         if ((x + y) % 5 == 0)
@@ -143,6 +177,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
         }
     }
-    SetGameXmlContentFactory(nullptr);
     return 0;
 }

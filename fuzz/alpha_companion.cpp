@@ -3,6 +3,7 @@
 // key (bit 7, the key in bytes 1-3), bytes 4-7 (little-endian) the colour file's length; the
 // colour file follows and the rest is the companion "_<name>.png". The picture made is touched
 // whole and drawn once into an offscreen image.
+#include "fuzz/driver/ScratchFolder.h"
 #include "engine/base/CQGResourceManager.h"
 #include "engine/base/ProgramFolder.h"
 #include "engine/display/CQGDisplay.h"
@@ -24,8 +25,7 @@ namespace {
 const std::string& Folder()
 {
     static const std::string folder = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string f = std::string(tmp && *tmp ? tmp : "/tmp") + "/qg-fuzz-alpha-" + std::to_string(getpid());
+        std::string f = ScratchBase() + "/qg-fuzz-alpha-" + std::to_string(getpid());
         qg::platform::CreateFolder(f);
         return f + "/";
     }();

@@ -46,19 +46,30 @@ private:
     CUserData& m_profile;
 };
 
+// The manager, and so the condition compiler it owns with the grammar tables built, for the
+// whole process rather than for each input.
+CQGResourceManager& Manager()
+{
+    static CQGResourceManager* manager = [] {
+        SetProgramFolder("/nonexistent-event-fuzz");
+        InstallConditionTablesCompiler();
+        InstallGameXmlContent();
+        auto* made = new CQGResourceManager(nullptr, nullptr);
+        InstallConditionNames();
+        return made;
+    }();
+    return *manager;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     SplitDocumentParts(data, size);
-    SetProgramFolder("/nonexistent-event-fuzz");
+    Manager();
     ResetResourceNameRegistry();
     SetContentIncludeReader(ServeDocumentPart);
-    InstallConditionTablesCompiler();
-    InstallGameXmlContent();
     {
-        CQGResourceManager manager(nullptr, nullptr);
-        InstallConditionNames();
         std::unique_ptr<CQGXMLBase> loader(CQGXMLBase::CreateFromXml(DocumentParts()[0].c_str()));
         if (auto* table = dynamic_cast<CXMLEventTable*>(loader.get())) {
             CUserData profile;
@@ -82,6 +93,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     SetContentIncludeReader(nullptr);
-    SetGameXmlContentFactory(nullptr);
     return 0;
 }

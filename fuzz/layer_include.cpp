@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "fuzz/driver/ScratchFolder.h"
 #include "engine/base/CQGResourceManager.h"
 #include "engine/base/ProgramFolder.h"
 #include "engine/base/ResourceNameRegistry.h"
@@ -23,8 +24,7 @@ namespace {
 const std::string& Folder()
 {
     static const std::string folder = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string f = std::string(tmp && *tmp ? tmp : "/tmp") + "/qg-fuzz-include-" + std::to_string(getpid());
+        std::string f = ScratchBase() + "/qg-fuzz-include-" + std::to_string(getpid());
         qg::platform::CreateFolder(f);
         qg::platform::CreateFolder(f + "/Data");
         return f + "/";

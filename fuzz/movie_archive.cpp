@@ -1,6 +1,7 @@
 // Arbitrary bytes as the third archive, as the movie player reads it: the resource manager opens
 // the archive and finds each entry; the movie source opens the IVF movie at the entry's offset of
 // the shared file, decodes a few frames into a small picture and seeks.
+#include "fuzz/driver/ScratchFolder.h"
 #include "engine/animation/CQGMovieFrameSource.h"
 #include "engine/base/CQGResourceArchive.h"
 #include "engine/base/CQGResourceManager.h"
@@ -21,8 +22,7 @@ namespace {
 const std::string& Folder()
 {
     static const std::string folder = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string f = std::string(tmp && *tmp ? tmp : "/tmp") + "/qg-fuzz-movies-" + std::to_string(getpid());
+        std::string f = ScratchBase() + "/qg-fuzz-movies-" + std::to_string(getpid());
         qg::platform::CreateFolder(f);
         return f + "/";
     }();

@@ -2,6 +2,7 @@
 // checks and the directory of the first and third archives, then every entry read back through
 // ReadFile (its size, the two closing zero bytes, text entries unscrambled) and found in the third
 // archive at its data offset.
+#include "fuzz/driver/ScratchFolder.h"
 #include "engine/base/CQGResourceArchive.h"
 #include "engine/base/CQGResourceManager.h"
 #include "engine/base/ContentFile.h"
@@ -21,8 +22,7 @@ namespace {
 const std::string& Folder()
 {
     static const std::string folder = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string f = std::string(tmp && *tmp ? tmp : "/tmp") + "/qg-fuzz-archive-" + std::to_string(getpid());
+        std::string f = ScratchBase() + "/qg-fuzz-archive-" + std::to_string(getpid());
         qg::platform::CreateFolder(f);
         return f + "/";
     }();

@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as the settings file (UTF-8 on disk, Windows-1252 in memory). Every key
 // and value name the input's lines mention is queried; then one value is written, which saves the
 // whole file again, and after reading that file back every query must answer as before.
+#include "fuzz/driver/ScratchFolder.h"
 #include "platform/Codepage1252.h"
 #include "platform/File.h"
 #include "platform/Settings.h"
@@ -87,8 +88,7 @@ std::vector<Answer> Ask(const std::vector<std::string>& keys, const std::vector<
 const std::string& FilePath()
 {
     static const std::string path = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        return std::string(tmp && *tmp ? tmp : "/tmp") + "/qg-fuzz-settings-" + std::to_string(getpid()) + ".ini";
+        return ScratchBase() + "/qg-fuzz-settings-" + std::to_string(getpid()) + ".ini";
     }();
     return path;
 }

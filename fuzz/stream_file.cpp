@@ -3,6 +3,7 @@
 // the sound controller opens a stream (prescanned, looping), played, stopped (the lazy reader lets
 // go of its decoder), played again from a position, and read directly with reads, a release and
 // seeks.
+#include "fuzz/driver/ScratchFolder.h"
 #include "platform/Audio.h"
 #include "platform/AudioDecoder.h"
 #include "platform/File.h"
@@ -21,8 +22,7 @@ uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | 
 const std::string& FilePath()
 {
     static const std::string path = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        return std::string(tmp && *tmp ? tmp : "/tmp") + "/qg-fuzz-stream-" + std::to_string(getpid()) + ".vqr";
+        return ScratchBase() + "/qg-fuzz-stream-" + std::to_string(getpid()) + ".vqr";
     }();
     return path;
 }

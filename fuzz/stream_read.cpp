@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 
+#include "fuzz/driver/ScratchFolder.h"
 #include "engine/base/CQGStream.h"
 #include "engine/base/CQGVector2.h"
 #include "platform/File.h"
@@ -76,7 +77,7 @@ void CheckRoundTrip(const Record& read)
 const std::string& ScratchPath()
 {
     static const std::string path =
-        (std::filesystem::temp_directory_path() / ("fuzz_stream_read_" + std::to_string(::getpid()))).string();
+        ScratchBase() + "/fuzz_stream_read_" + std::to_string(::getpid());
     return path;
 }
 

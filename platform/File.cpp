@@ -13,6 +13,10 @@
 namespace qg::platform {
 namespace {
 
+AtomicWriteHook g_writeHook = nullptr;
+
+bool PassStep(AtomicWriteStep step) { return g_writeHook == nullptr || g_writeHook(step); }
+
 // A new temporary file beside target (0600, or target's mode when it exists).
 std::FILE* OpenTemporary(const std::string& target, std::string& temp)
 {
@@ -46,6 +50,8 @@ void SyncFolderOf(const std::string& path)
 }
 
 } // namespace
+
+void SetAtomicWriteHookForTest(AtomicWriteHook hook) { g_writeHook = hook; }
 
 bool ReadWholeNativeFile(const std::string& nativePath, std::vector<uint8_t>& data)
 {
@@ -268,6 +274,10 @@ bool AtomicFileWriter::OpenNative(const std::string& nativePath)
         return false;
     target_ = nativePath;
     failed_ = false;
+    if (!PassStep(AtomicWriteStep::Created)) {
+        Abandon();
+        return false;
+    }
     return true;
 }
 
@@ -284,7 +294,8 @@ bool AtomicFileWriter::Commit()
 {
     if (file_ == nullptr)
         return false;
-    bool ok = !failed_ && std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
+    bool ok = !failed_ && std::fflush(file_) == 0 && PassStep(AtomicWriteStep::Written) &&
+              fsync(fileno(file_)) == 0 && PassStep(AtomicWriteStep::Synced);
     ok = std::fclose(file_) == 0 && ok;
     file_ = nullptr;
     if (ok && std::rename(temp_.c_str(), target_.c_str()) == 0) {

@@ -68,6 +68,16 @@ private:
     uint64_t size_ = 0;
 };
 
+// The steps of an atomic write: the temporary created, every byte handed to it, the temporary
+// synced (the rename comes next).
+enum class AtomicWriteStep { Created, Written, Synced };
+// For tests: called at each step of every atomic write from now on (null: none). A test stops a
+// writer there (a forked child that _exits is a write killed between its steps); a hook that
+// returns false fails the step as a full or read-only disk would, and the write is refused with
+// the old file kept.
+using AtomicWriteHook = bool (*)(AtomicWriteStep);
+void SetAtomicWriteHookForTest(AtomicWriteHook hook);
+
 // A file written through a temporary beside it; Commit renames it into place. Destroying an
 // uncommitted writer removes the temporary and leaves the old file as it was.
 class AtomicFileWriter {

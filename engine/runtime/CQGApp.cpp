@@ -106,13 +106,11 @@ void CQGApp::BuildNamesAndFolders()
     if (names.perUserFolder.IsEmpty())
         names.perUserFolder = names.programFolder;
 
+    // Saves never move into the settings folder or the program folder: without a data folder
+    // the shared folder stays empty, and the game refuses its saves and says so.
     names.sharedFolder = GetSpecialFolder(kFolderCommonAppData, true);
     if (names.sharedFolder.IsEmpty())
         names.sharedFolder = GetSpecialFolder(kFolderCommonDocuments, true);
-    if (names.sharedFolder.IsEmpty())
-        names.sharedFolder = GetSpecialFolder(kFolderAppData, true);
-    if (names.sharedFolder.IsEmpty())
-        names.sharedFolder = names.programFolder;
 
     names.documentsFolder = GetSpecialFolder(kFolderPersonal, false);
     if (names.documentsFolder.IsEmpty())
@@ -169,12 +167,19 @@ bool CQGGameApp::Init()
         SetCrashReportVideo(adapter.videoDriver.c_str(), adapter.rendererName.c_str());
     }
 
+    // A start that fails from here on has the engine running: it is released again, so the
+    // program ends with nothing of it left behind.
     if (!ReadDistributorFile()) {
         ShowErrorMessage(103);
+        m_engine.Release();
         return false;
     }
 
     InitGame();
+    if (m_startRefused) {
+        m_engine.Release();
+        return false;
+    }
 
     m_engine.SetMusicVolume(g_settings.musicVolume);
     m_engine.SetSoundsVolume(g_settings.soundsVolume);
@@ -257,8 +262,10 @@ int QGWinMain(const CQGString& commandLine, int showCommand)
     SetCommandLine(commandLine);
     SetBuiltInResourceLookup(&LookupBuiltInResource);
     app->BuildNamesAndFolders();
-    // From here on a crash report goes to the shared folder, beside the saves.
-    SetCrashReportFolder(qg::platform::ToNativePath(g_appNames.sharedFolder.c_str()).c_str());
+    // From here on a crash report goes to the shared folder, beside the saves (when there is
+    // none, it stays in the program folder).
+    if (!g_appNames.sharedFolder.IsEmpty())
+        SetCrashReportFolder(qg::platform::ToNativePath(g_appNames.sharedFolder.c_str()).c_str());
     if (!RegisterWindowClasses())
         return kFailedStartExitCode;
     if (!app->Init())

@@ -57,7 +57,7 @@ public:
     virtual std::unique_ptr<CQGScreen> CreateFirstScreen() = 0;
     // The splash sequence ended.
     virtual void OnSplashFinished() = 0;
-    // Game initialisation once the engine runs; start-up goes on regardless.
+    // Game initialisation once the engine runs; start-up goes on unless it calls RefuseStart.
     virtual void InitGame() = 0;
     // Saves the game at exit.
     virtual void SaveGameState() = 0;
@@ -69,6 +69,11 @@ public:
     // a handover, not a failure.
     bool HandedOverToRunningCopy() const { return m_handedOver; }
 
+    // Called by InitGame when the game cannot go on (its content is missing or damaged, and it
+    // has shown the loading error): Init fails, so the program exits non-zero without running
+    // or saving anything.
+    void RefuseStart() { m_startRefused = true; }
+
     CQGGameWnd* m_gameWnd = nullptr;
     CQGHiddenWnd* m_hiddenWnd = nullptr;
     CQGEngine m_engine;
@@ -76,6 +81,7 @@ public:
 
 private:
     bool m_handedOver = false;
+    bool m_startRefused = false;
 };
 
 // The one application object.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz/driver/ScratchFolder.h"
 #include "engine/base/CQGResourceManager.h"
 #include "engine/base/ProgramFolder.h"
 #include "engine/base/ResourceNameRegistry.h"
@@ -21,7 +22,7 @@
 struct FuzzFolder {
     FuzzFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qgfuzzsaveXXXXXX").string();
+        std::string pattern = ScratchBase() + "/qgfuzzsaveXXXXXX";
         if (mkdtemp(pattern.data()) == nullptr)
             std::abort();
         root = pattern;

@@ -4,7 +4,7 @@
 #include "game/content/CUserData.h"
 #include "game/content/CXMLJournalData.h"
 #include "game/content/PlayClock.h"
-#include "game/content/GameFiles.h"
+#include "game/content/CSaveFolder.h"
 #include "game/content/ObjectState.h"
 #include "game/content/ResourceIds.h"
 #include "game/content/SaveFields.h"
@@ -17,7 +17,7 @@ namespace {
 
 std::unique_ptr<CHighScoreData> g_highScores;
 
-CQGString ScoresPath() { return CQGString::ConcatText(GetSaveFolder(), kHighScoreFileName); }
+CQGString ScoresPath() { return GameSaveFolder().GetHighScoresPath(); }
 
 } // namespace
 
@@ -65,7 +65,7 @@ void CHighScoreData::Load()
     Reset();
 }
 
-bool CHighScoreData::Save() { return SaveSerialized(*this, ScoresPath(), "high scores"); }
+bool CHighScoreData::Save() { return GameSaveFolder().Save(*this, ScoresPath(), "high scores"); }
 
 void CHighScoreData::Reset()
 {

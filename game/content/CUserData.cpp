@@ -2,6 +2,7 @@
 
 #include "engine/base/ResourceNameRegistry.h"
 #include "engine/layers/CQGLayer.h"
+#include "game/content/CSaveFolder.h"
 #include "game/content/CXMLEventTable.h"
 #include "game/content/CXMLGoals.h"
 #include "game/content/CXMLStateTable.h"
@@ -246,31 +247,19 @@ void CUserData::RestartStory()
     ResetStory();
 }
 
-CQGString CUserData::GetProfilePath(int32_t number)
-{
-    CQGString path;
-    path.Format("%s%d.usr", GetSaveFolder().c_str(), number);
-    return path;
-}
+CQGString CUserData::GetProfilePath(int32_t number) { return GameSaveFolder().GetProfilePath(number); }
 
-CQGString CUserData::GetProfilePattern()
-{
-    return CQGString::ConcatText(GetSaveFolder(), "*.usr");
-}
+CQGString CUserData::GetProfilePattern() { return GameSaveFolder().GetProfilePattern(); }
 
 CQGString CUserData::GetSaveFilePattern(int32_t number, CQGString& folder)
 {
-    folder = GetSaveFolder();
-    CQGString pattern;
-    pattern.Format("%d_*.sav", number);
-    return pattern;
+    folder = GameSaveFolder().GetFolder();
+    return CSaveFolder::GetSceneSavePattern(number);
 }
 
 CQGString CUserData::GetSaveFilePath(int sceneIndex) const
 {
-    CQGString path;
-    path.Format("%s%d_A%d.sav", GetSaveFolder().c_str(), m_profileNumber, sceneIndex);
-    return path;
+    return GameSaveFolder().GetSceneSavePath(m_profileNumber, sceneIndex);
 }
 
 uint32_t CUserData::GetTotalPlaySeconds(uint32_t now) const

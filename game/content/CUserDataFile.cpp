@@ -5,6 +5,7 @@
 #include "engine/base/CQGStream.h"
 #include "engine/base/QGFileCipherKey.h"
 #include "engine/runtime/CQGAppNames.h"
+#include "game/content/CSaveFolder.h"
 #include "game/content/GameFiles.h"
 #include "game/content/ObjectState.h"
 #include "game/content/PlayClock.h"
@@ -206,9 +207,7 @@ void CUserData::Load(int32_t number, const CQGString& name, int32_t listValue)
         Reset(number);
         m_name = name;
         m_listValue = listValue;
-        CQGString folder;
-        const CQGString pattern = GetSaveFilePattern(number, folder);
-        DeleteMatchingFiles(pattern.c_str(), folder.c_str());
+        GameSaveFolder().DeleteMatching(CSaveFolder::GetSceneSavePattern(number));
     }
     m_fileRejected = opened && !accepted;
     ImportStateFile();
@@ -229,5 +228,5 @@ bool CUserData::Save()
         return true;
     m_tipFlags &= ~kTransientTipFlag;
     const QGFileCipherKey key = QGBuiltInFileCipherKey();
-    return SaveSerialized(*this, GetProfilePath(m_profileNumber), "profile", &key);
+    return GameSaveFolder().Save(*this, GetProfilePath(m_profileNumber), "profile", &key);
 }

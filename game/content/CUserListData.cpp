@@ -2,12 +2,11 @@
 
 #include "engine/base/CQGStream.h"
 #include "game/content/CUserData.h"
-#include "game/content/GameFiles.h"
+#include "game/content/CSaveFolder.h"
 #include "game/content/ObjectState.h"
 #include "game/content/ResourceIds.h"
 #include "game/content/SaveFields.h"
 #include "platform/Codepage1252.h"
-#include "platform/File.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,7 +17,7 @@ namespace {
 
 std::unique_ptr<CUserListData> g_userList;
 
-CQGString ListPath() { return CQGString::ConcatText(GetSaveFolder(), kUserListFileName); }
+CQGString ListPath() { return GameSaveFolder().GetUserListPath(); }
 
 // The number of a profile file named exactly "<number>.usr" (no sign, no leading zero, no
 // blank), or -1 for any other name.
@@ -92,7 +91,7 @@ void CUserListData::Load()
     Rebuild();
 }
 
-bool CUserListData::Save() { return SaveSerialized(*this, ListPath(), "player list"); }
+bool CUserListData::Save() { return GameSaveFolder().Save(*this, ListPath(), "player list"); }
 
 void CUserListData::Rebuild()
 {
@@ -100,7 +99,7 @@ void CUserListData::Rebuild()
     m_entries.clear();
     m_reserved = false;
     std::vector<int32_t> numbers;
-    for (const std::string& name : qg::platform::FindFiles(GetSaveFolder().c_str(), "*.usr")) {
+    for (const std::string& name : GameSaveFolder().FindFiles("*.usr")) {
         const int32_t number = ProfileNumberOf(name);
         if (number >= 0 && std::find(numbers.begin(), numbers.end(), number) == numbers.end())
             numbers.push_back(number);

@@ -1,16 +1,13 @@
 #include "game/content/GameFiles.h"
 
 #include "engine/base/CQGResourceManager.h"
-#include "engine/base/CQGSerializable.h"
-#include "engine/base/CQGStream.h"
 #include "engine/base/ResourceNameRegistry.h"
-#include "engine/runtime/CQGAppNames.h"
+#include "game/content/CSaveFolder.h"
 #include "platform/File.h"
 
-#include <cstdio>
 #include <string>
 
-CQGString GetSaveFolder() { return GetSharedFolder(); }
+CQGString GetSaveFolder() { return GameSaveFolder().GetFolder(); }
 
 CQGString GetIdName(int32_t id) { return GetResourceName(id); }
 
@@ -34,22 +31,4 @@ void DeleteMatchingFiles(const char* pattern, const char* folder)
     const std::string base = folder ? folder : "";
     for (const std::string& name : qg::platform::FindFiles(base, pattern ? pattern : ""))
         qg::platform::DeleteFile(base + name);
-}
-
-bool SaveSerialized(CQGSerializable& object, const CQGString& path, const char* what,
-                    const QGFileCipherKey* cipher)
-{
-    CQGStream stream;
-    if (cipher != nullptr)
-        stream.SetCipher(*cipher);
-    if (!stream.OpenWrite(path.c_str())) {
-        std::fprintf(stderr, "%s: cannot create %s\n", what, path.c_str());
-        return false;
-    }
-    object.Serialize(stream);
-    if (stream.Close() != 0) {
-        std::fprintf(stderr, "%s: cannot write %s; the old file is kept\n", what, path.c_str());
-        return false;
-    }
-    return true;
 }

@@ -1,7 +1,7 @@
 #include "game/content/HogSceneSave.h"
 
 #include "engine/base/CQGStream.h"
-#include "platform/File.h"
+#include "game/content/CSaveFolder.h"
 
 #include <span>
 
@@ -89,16 +89,13 @@ bool DecodeHogSceneSave(const uint8_t* data, size_t size, int32_t profile, CXMLG
 bool WriteHogSceneSave(const char* path, int32_t profile, const CXMLGameScene& scene, const CHogFindSlots& slots)
 {
     const std::vector<uint8_t> bytes = EncodeHogSceneSave(profile, scene, slots);
-    return path != nullptr && qg::platform::WriteFileAtomic(path, std::span<const uint8_t>(bytes));
+    return GameSaveFolder().Write(CQGString(path ? path : ""), std::span<const uint8_t>(bytes), "scene save");
 }
 
 bool ReadHogSceneSave(const char* path, int32_t profile, CXMLGameScene& scene, CHogFindSlots& slots)
 {
-    qg::platform::InputFile file;
-    if (path == nullptr || !file.Open(path) || file.Size() > kMaxHogSaveBytes)
-        return false;
-    std::vector<uint8_t> bytes(static_cast<size_t>(file.Size()));
-    if (file.Read(bytes.data(), bytes.size()) != bytes.size())
+    std::vector<uint8_t> bytes;
+    if (path == nullptr || !GameSaveFolder().Read(CQGString(path), bytes))
         return false;
     return DecodeHogSceneSave(bytes.data(), bytes.size(), profile, scene, slots);
 }

@@ -12,7 +12,7 @@
 #include "game/content/CAdventureObject.h"
 #include "game/content/ObjectState.h"
 #include "game/puzzles/AddonHelpers.h"
-#include "platform/File.h"
+#include "game/content/CSaveFolder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -146,7 +146,7 @@ void CAddonHieroglyph::OnAttach()
         RedrawBoard(m_boardImage.get());
     else
         NewGame();
-    qg::platform::DeleteFile(m_host->GetSaveFilePath(CHieroglyphSave::kSceneIndex).c_str());
+    GameSaveFolder().Delete(m_host->GetSaveFilePath(CHieroglyphSave::kSceneIndex));
 }
 
 bool CAddonHieroglyph::IsCluesVisible() const
@@ -188,7 +188,7 @@ void CAddonHieroglyph::NewGame()
 bool CAddonHieroglyph::ReadSideSave()
 {
     std::vector<uint8_t> bytes;
-    if (!qg::platform::ReadWholeFile(m_host->GetSaveFilePath(CHieroglyphSave::kSceneIndex).c_str(), bytes))
+    if (!GameSaveFolder().Read(m_host->GetSaveFilePath(CHieroglyphSave::kSceneIndex), bytes))
         return false;
     CHieroglyphSave save;
     if (!save.Read(bytes.data(), bytes.size(), m_host->GetProfileNumber()))
@@ -216,12 +216,13 @@ void CAddonHieroglyph::WriteSideSave()
     save.m_foundSelections = m_foundSelections;
     save.m_foundCells = m_foundCells;
     CQGStream stream;
-    const CQGString path = m_host->GetSaveFilePath(CHieroglyphSave::kSceneIndex);
-    // A failed write leaves no file: the next visit deals afresh.
-    if (stream.OpenWrite(path.c_str())) {
-        save.Write(stream, m_host->GetProfileNumber());
-        stream.Close();
-    }
+    stream.OpenWriteMemory();
+    save.Write(stream, m_host->GetProfileNumber());
+    // A failed write leaves the file as it was; the next visit refuses an older one by its
+    // contents or deals afresh.
+    GameSaveFolder().Write(m_host->GetSaveFilePath(CHieroglyphSave::kSceneIndex),
+                       std::span<const uint8_t>(stream.GetBuffer(), stream.GetBufferLength()), "word search save");
+    stream.Close();
     m_wordGrid = std::move(save.m_grid);
 }
 

@@ -5,14 +5,21 @@
 #include "engine/layers/CQGHost.h"
 #include "engine/runtime/CQGGameSettings.h"
 #include "engine/runtime/CQGProcessObjects.h"
+#include "engine/runtime/CQGWnd.h"
 #include "engine/runtime/CSplashScreen.h"
 #include "game/content/CHighScoreData.h"
+#include "game/content/CSaveFolder.h"
 #include "game/content/CUserData.h"
 #include "game/content/CUserListData.h"
 #include "game/content/GameContent.h"
 #include "game/content/ObjectState.h"
 #include "game/content/ResourceIdTable.h"
 #include "game/screens/CMenuScreen.h"
+#include "game/screens/RequiredContent.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 std::unique_ptr<CQGScreen> CBaseApp::CreateFirstScreen() { return std::make_unique<CSplashScreen>(2); }
 
@@ -20,6 +27,16 @@ void CBaseApp::OnSplashFinished() { SwitchToMainMenu(); }
 
 void CBaseApp::InitGame()
 {
+    // The check reads the event table, whose conditions compile with the game's names.
+    InstallConditionNames();
+    const std::vector<std::string> missing = MissingRequiredContent();
+    if (!missing.empty()) {
+        for (const std::string& path : missing)
+            std::fprintf(stderr, "start-up: %s is missing or damaged\n", path.c_str());
+        ShowErrorMessage(103);
+        RefuseStart();
+        return;
+    }
     InitGameData();
     const CQGString path = CQGString::ConcatText(GetProgramFolder(), "Data\\Music\\SplashTheme.ogg");
     m_engine.GetResourceManager()->LoadMusic("MUSIC_MAINMENU", path.c_str(), true);
@@ -30,6 +47,12 @@ void CBaseApp::SaveGameState() { SaveProgress(); }
 void InitGameData()
 {
     InstallConditionNames();
+    // What writes cut short by a crash or a kill left behind goes before anything is read; a
+    // folder that cannot hold saves is told to the player like a refused save.
+    CSaveFolder& saves = GameSaveFolder();
+    saves.RemoveDebris();
+    if (!saves.IsUsable())
+        saves.NoteRefusal();
     CUserListData& list = *GetUserList();
     CUserData& profile = *GetUserData();
     list.Load();

@@ -16,7 +16,8 @@ public:
     std::unique_ptr<CQGScreen> CreateFirstScreen() override;
     // The main menu.
     void OnSplashFinished() override;
-    // InitGameData, then the menu theme that plays on from the splash into the menu.
+    // The loading error and a refused start when the required content is missing or damaged;
+    // otherwise InitGameData, then the menu theme that plays on from the splash into the menu.
     void InitGame() override;
     // SaveProgress.
     void SaveGameState() override;

@@ -27,7 +27,8 @@
 #include "game/screens/CGoalScreen.h"
 #include "game/screens/CHintZoomLayer.h"
 #include "game/screens/CJournalScreen.h"
-#include "platform/File.h"
+#include "game/content/CSaveFolder.h"
+#include "game/screens/SaveRefusalNotice.h"
 
 namespace {
 
@@ -74,6 +75,8 @@ void CGameAdventureHOGScreen::Create()
     DeleteSceneSave();
 }
 
+void CGameAdventureHOGScreen::OnFadeInDone() { TellRefusedSave(m_engine); }
+
 // ---------------------------------------------------------------------------------------------
 // The scene save
 
@@ -98,7 +101,7 @@ bool CGameAdventureHOGScreen::WriteSceneSave()
 void CGameAdventureHOGScreen::DeleteSceneSave()
 {
     if (CUserData* user = GetUserData())
-        qg::platform::DeleteFile(user->GetSaveFilePath(m_sceneIndex).c_str());
+        GameSaveFolder().Delete(user->GetSaveFilePath(m_sceneIndex));
 }
 
 // ---------------------------------------------------------------------------------------------

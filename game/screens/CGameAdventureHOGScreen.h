@@ -24,6 +24,7 @@ public:
 
     void OnNotify(int senderId, int event, intptr_t arg1, intptr_t arg2, intptr_t parameter) override;
     void Create() override;
+    void OnFadeInDone() override;
     void OnAppActivate(bool active) override;
     bool OnCommand(int commandId) override;
     void OnActiveChanged() override;

@@ -29,6 +29,7 @@
 #include "game/screens/CHintZoomLayer.h"
 #include "game/screens/CJournalElementLayer.h"
 #include "game/screens/CJournalScreen.h"
+#include "game/screens/SaveRefusalNotice.h"
 
 namespace {
 
@@ -220,6 +221,7 @@ void CGameAdventureScreen::OnDialogResult(intptr_t button, intptr_t tag)
 
 void CGameAdventureScreen::OnFadeInDone()
 {
+    TellRefusedSave(m_engine);
     CUserData* user = GetUserData();
     if (!user)
         return;

@@ -22,6 +22,7 @@
 #include "game/screens/CMenuUserButton.h"
 #include "game/screens/CMoreGamesScreen.h"
 #include "game/screens/CNotifyDlg.h"
+#include "game/screens/SaveRefusalNotice.h"
 #include "game/screens/COptionsDlg.h"
 #include "game/screens/CPostStoryDlg.h"
 #include "game/screens/CUserListDlg.h"
@@ -76,6 +77,8 @@ void CMenuScreen::Create()
     StartMenuMusic(m_engine);
     EndPlaySession();
 }
+
+void CMenuScreen::OnFadeInDone() { TellRefusedSave(m_engine); }
 
 void CMenuScreen::CreateLogoButton()
 {

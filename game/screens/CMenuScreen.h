@@ -13,6 +13,7 @@ class CMenuLayer;
 class CMenuScreen : public CQGScreen {
 public:
     void Create() override;
+    void OnFadeInDone() override;
     bool OnCommand(int commandId) override;
     // The player list closed with OK: greet the (maybe other) player. A player created while
     // Play was pending: Play again.

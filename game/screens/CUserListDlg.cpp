@@ -11,14 +11,13 @@
 #include "game/content/CUserData.h"
 #include "game/content/CUserListData.h"
 #include "game/content/ContentTextFormat.h"
-#include "game/content/GameFiles.h"
+#include "game/content/CSaveFolder.h"
 #include "game/content/GameMessage.h"
 #include "game/content/ResourceIds.h"
 #include "game/screens/CConfirmDlg.h"
 #include "game/screens/CUserNameDlg.h"
 #include "game/screens/CloseDialog.h"
 #include "game/screens/LayerGroupItem.h"
-#include "platform/File.h"
 
 namespace {
 
@@ -144,10 +143,8 @@ void CUserListDlg::DeleteSelected()
         scores->DetachPlayer(number, name, m_listBox->GetItemIcon(row));
         scores->DetachStoryRow(number);
     }
-    qg::platform::DeleteFile(CUserData::GetProfilePath(number).c_str());
-    CQGString folder;
-    const CQGString pattern = CUserData::GetSaveFilePattern(number, folder);
-    DeleteMatchingFiles(pattern.c_str(), folder.c_str());
+    GameSaveFolder().Delete(GameSaveFolder().GetProfilePath(number));
+    GameSaveFolder().DeleteMatching(CSaveFolder::GetSceneSavePattern(number));
     players->RemoveUser(number);
     m_listBox->RemoveItem(row);
     // A deleted current player leaves no current player until one is chosen.

@@ -9,6 +9,7 @@
 #include <SDL_syswm.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -137,6 +138,38 @@ bool QueryX11Pointer(Point& point)
     return true;
 }
 
+// SIGTERM, SIGINT and SIGHUP all ask the program to end as its close box does, so its saves are
+// written; the pump acts on the request. A message box runs its own loop, which would never see
+// it: while one is up (the loading error, nothing left to save) a signal ends the program at once.
+volatile std::sig_atomic_t g_quitAsked = 0;
+volatile std::sig_atomic_t g_inMessageBox = 0;
+
+extern "C" void OnQuitSignal(int signal)
+{
+    if (g_inMessageBox)
+        _exit(128 + signal);
+    g_quitAsked = 1;
+}
+
+void InstallQuitSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
+// Marks a message box up for as long as it lives.
+class MessageBoxUp {
+public:
+    MessageBoxUp() { g_inMessageBox = 1; }
+    ~MessageBoxUp() { g_inMessageBox = 0; }
+    MessageBoxUp(const MessageBoxUp&) = delete;
+    MessageBoxUp& operator=(const MessageBoxUp&) = delete;
+};
+
 bool BoxesCanShow()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -154,6 +187,8 @@ public:
             return false;
         }
         SDL_StartTextInput();
+        // In place of SDL's own handlers, which know SIGTERM and SIGINT only.
+        InstallQuitSignals();
         started_ = true;
         EndOnLostXDisplay();
         HeldAtStart held = QueryX11Modifiers();
@@ -187,13 +222,14 @@ public:
     void Pump(bool wait, uint32_t timeoutMs) override
     {
         SDL_Event e;
-        if (wait) {
-            if (SDL_WaitEventTimeout(&e, static_cast<int>(timeoutMs)) == 0)
-                return;
+        if (wait && !g_quitAsked && SDL_WaitEventTimeout(&e, static_cast<int>(timeoutMs)) != 0)
             Translate(e);
-        }
         while (SDL_PollEvent(&e) != 0)
             Translate(e);
+        if (g_quitAsked) {
+            g_quitAsked = 0;
+            AskToQuit();
+        }
     }
 
     bool CreateNative(WindowRecord& w) override
@@ -319,7 +355,14 @@ public:
         data.numbuttons = count;
         data.buttons = buttons;
         int pressed = 0;
-        if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed <= 0) {
+        int shown;
+        {
+            const MessageBoxUp up;
+            if (g_quitAsked)
+                _exit(128 + SIGTERM);
+            shown = SDL_ShowMessageBox(&data, &pressed);
+        }
+        if (shown != 0 || pressed <= 0) {
             if (pressed <= 0 && count == 2 && SDL_GetError()[0] == '\0')
                 return yesNo ? IDNO : IDCANCEL; // closed without a choice
             std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
@@ -508,19 +551,23 @@ private:
         case SDL_DISPLAYEVENT:
             CheckDesktop();
             break;
-        case SDL_QUIT: {
-            // A signal asked us to end: close the first window as its close box would, or,
-            // with no window yet, end the message loop.
-            std::vector<WindowRecord*> windows = NativeWindows();
-            if (windows.empty())
-                Post({kNoWindow, WM_QUIT, 0, 0});
-            else
-                OnCloseBox(windows.front()->id);
+        case SDL_QUIT:
+            AskToQuit();
             break;
-        }
         default:
             break;
         }
+    }
+
+    // A signal asked us to end: close the first window as its close box would, or, with no
+    // window yet, end the message loop.
+    void AskToQuit()
+    {
+        std::vector<WindowRecord*> windows = NativeWindows();
+        if (windows.empty())
+            Post({kNoWindow, WM_QUIT, 0, 0});
+        else
+            OnCloseBox(windows.front()->id);
     }
 
     void TranslateWindowEvent(const SDL_WindowEvent& e)

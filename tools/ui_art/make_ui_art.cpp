@@ -600,7 +600,7 @@ const std::vector<UiPicture>& Table()
          [](Canvas& c, int left, int frame, int w, int h) { RoundButton(kBrass, CrossIcon)(c, left, frame, w, h); }},
         // Captions and the hint zoom.
         {"IMG_NAVTEXT_POPUP", "UI/NavTextPopup.png", 142, 40, 1, Layout::Single, Bubble(kNavy, kBrass)},
-        {"IMG_INFOTEXT_POPUP", "UI/InfoTextPopup.png", 142, 40, 1, Layout::Single, Bubble(kParchment, kWood)},
+        {"IMG_INFOTEXT_POPUP", "UI/InfoTextPopup.png", 142, 40, 1, Layout::Single, Bubble(kNavy, kBrass)},
         {"IMG_HINT_ZOOM_RING", "UI/HintZoomRing.png", 160, 160, 1, Layout::Single, GlowRing({255, 226, 130, 255}, 74, 68)},
         // Bonus coins: the cell of kind k at (k x size, 0), no gutters.
         {"BONUS_COINS_SMALL", "UI/BonusCoinsSmall.png", 45, 45, 6, Layout::Cells, BonusCoin()},

@@ -57,20 +57,21 @@ public:
 using FolderChain = RuntimeFixture;
 
 // Each row lists which shell folders exist; the shared and per-user folders take the first
-// available one of their chains, else the program folder.
+// available one of their chains. The per-user folder falls back to the program folder; the
+// shared folder, where saves go, never does, nor to the settings folder.
 TEST_F(FolderChain, SharedAndPerUserFoldersFallBackInOrder)
 {
     struct Case {
         std::vector<int> available;
-        int sharedFrom; // folder id, 0 for the program folder
+        int sharedFrom; // folder id, 0 for the program folder, -1 for none (saves are refused)
         int perUserFrom;
         int documentsFrom;
     } cases[] = {
         {{35, 46, 26, 28, 5}, 35, 28, 5},
         {{46, 26}, 46, 26, 0},
-        {{26}, 26, 26, 0},
-        {{28}, 0, 28, 0},
-        {{}, 0, 0, 0},
+        {{26}, -1, 26, 0},
+        {{28}, -1, 28, 0},
+        {{}, -1, 0, 0},
     };
     for (const Case& c : cases) {
         folders.clear();
@@ -81,6 +82,8 @@ TEST_F(FolderChain, SharedAndPerUserFoldersFallBackInOrder)
         app.BuildNamesAndFolders();
         std::string program = qg::platform::ToEnginePath((root / "program").string()) + "\\";
         auto expected = [&](int id, bool sub) {
+            if (id == -1)
+                return std::string();
             if (id == 0)
                 return program;
             std::string base = qg::platform::ToEnginePath(folders[id]) + "\\";
@@ -90,7 +93,7 @@ TEST_F(FolderChain, SharedAndPerUserFoldersFallBackInOrder)
         EXPECT_EQ(std::string(g_appNames.perUserFolder.c_str()), expected(c.perUserFrom, true));
         EXPECT_EQ(std::string(g_appNames.documentsFolder.c_str()), expected(c.documentsFrom, false));
         EXPECT_EQ(GetSharedFolder(), g_appNames.sharedFolder);
-        if (c.sharedFrom != 0) {
+        if (c.sharedFrom > 0) {
             EXPECT_TRUE(std::filesystem::is_directory(folders[c.sharedFrom] + "/TolvoGrib/Mossbrook Test"));
         }
         g_appNames = CQGAppNames{};

@@ -199,6 +199,11 @@ TEST_F(UserDataTest, RestartStoryKeepsOptionsAndTakesAutoHintsFromTheFile)
 TEST_F(UserDataTest, SavePathsAreInTheSaveFolder)
 {
     profile.Reset(2);
+    // Without a save folder there is no name at all, so nothing lands beside the program.
+    g_appNames.sharedFolder = "";
+    EXPECT_TRUE(profile.GetSaveFilePath(7).IsEmpty());
+    EXPECT_TRUE(CUserData::GetProfilePath(3).IsEmpty());
+    g_appNames.sharedFolder = folder.Path("Saves\\").c_str();
     const std::string folderPath = GetSharedFolder().c_str();
     EXPECT_EQ(std::string(profile.GetSaveFilePath(7).c_str()), folderPath + "2_A7.sav");
     EXPECT_EQ(std::string(CUserData::GetProfilePath(3).c_str()), folderPath + "3.usr");
@@ -206,6 +211,7 @@ TEST_F(UserDataTest, SavePathsAreInTheSaveFolder)
     CQGString where;
     EXPECT_EQ(CUserData::GetSaveFilePattern(2, where), "2_*.sav");
     EXPECT_EQ(std::string(where.c_str()), folderPath);
+    g_appNames.sharedFolder = "";
 }
 
 TEST_F(UserDataTest, PlayTimeFoldsWholeSecondsOfARunningSession)

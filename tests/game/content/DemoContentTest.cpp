@@ -260,6 +260,7 @@ std::vector<std::string> LayerFiles()
         "Data\\ConfirmDlg3.xml", "Data\\AdventureSkip.xml", "Data\\AutohintDlg.xml", "Data\\QuickJumpOSA.xml",
         "Data\\OptionsDlg.xml", "Data\\NotifyDlg.xml", "Data\\NotifyUserCorrupt.xml", "Data\\Notify3DPortraitError.xml",
         "Data\\NotifyFullScreenError.xml", "Data\\Notify3DAccelWarning.xml", "Data\\Notify3DAccelError.xml",
+        "Data\\NotifySaveFailed.xml",
         "Data\\ObjectInfoDlg.xml", "Data\\GameMenu.xml", "Data\\GamePaused.xml", "Data\\HelpBG.xml",
         "Data\\HelpAHowToPlay.xml", "Data\\HelpAHintCoin.xml", "Data\\HelpACursor.xml", "Data\\HelpASHowToPlay.xml",
         "Data\\HelpASHintCoin.xml", "Data\\HighScoresDlg.xml", "Data\\HintSFirstScene.xml", "Data\\HintSFirstCoin.xml",

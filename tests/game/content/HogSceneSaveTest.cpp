@@ -2,6 +2,7 @@
 
 #include "engine/base/CQGStream.h"
 #include "engine/base/RandomNumbers.h"
+#include "engine/runtime/CQGAppNames.h"
 #include "platform/File.h"
 #include "tests/game/content/HogSceneFixture.h"
 
@@ -93,8 +94,13 @@ TEST_F(HogSceneSaveTest, ASaveWrittenAndReadBackRestoresTheSceneAndTheSlots)
     EXPECT_EQ(bytes[SlotsAt() + 22], 0xFF);
     EXPECT_EQ(bytes[SlotsAt() + 23], 0xFF);
 
+    // Written, as every save is, into the save folder: here the program folder's own.
+    const CQGString savedFolder = g_appNames.sharedFolder;
+    g_appNames.sharedFolder = folder.Path("").c_str();
     const std::string path = folder.Path("4_A9.sav");
-    ASSERT_TRUE(WriteHogSceneSave(path.c_str(), 4, *scene, slots));
+    const bool written = WriteHogSceneSave(path.c_str(), 4, *scene, slots);
+    g_appNames.sharedFolder = savedFolder;
+    ASSERT_TRUE(written);
     Redeal();
     ASSERT_NE(Capture(), saved);
     ASSERT_TRUE(ReadHogSceneSave(path.c_str(), 4, *scene, slots));

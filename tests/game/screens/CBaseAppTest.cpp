@@ -4,6 +4,7 @@
 
 #include "engine/runtime/CQGSettingsStore.h"
 #include "game/content/CHighScoreData.h"
+#include "game/content/CSaveFolder.h"
 #include "game/content/CUserData.h"
 #include "game/content/CUserListData.h"
 #include "game/content/CXMLStateTable.h"
@@ -103,6 +104,25 @@ TEST_F(BaseAppTest, AFailedWriteIsReportedNotTakenForSuccess)
     EXPECT_FALSE(SaveProgress());
     EXPECT_FALSE(MarkGameCompleted());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("highscores.dat"), std::string::npos);
+}
+
+// The start clears what writes cut short by a kill left in the save folder, and only that; a
+// save folder that cannot be used is to be told to the player.
+TEST_F(BaseAppTest, TheStartRemovesTheTemporariesOfDiedWritesAndNothingElse)
+{
+    GameSaveFolder().ResetSession();
+    SaveProfile(0, "Tess");
+    for (const char* name : {"0.usr.Ab12Cd", "list.usr.x9Y8z7", "highscores.dat.QQQQQQ", "0_A5.sav.a1a1a1",
+                             "list.usr.bak", "readme.txt.abcdef"})
+        WriteSaved(name, "left over");
+    InitGameData();
+    EXPECT_EQ(SavedFiles(), (std::set<std::string>{"0.usr", "list.usr.bak", "readme.txt.abcdef"}));
+    EXPECT_FALSE(GameSaveFolder().TakeRefusalNotice());
+
+    g_appNames.sharedFolder = folder.Path("Missing\\").c_str();
+    InitGameData();
+    EXPECT_TRUE(GameSaveFolder().TakeRefusalNotice());
+    GameSaveFolder().ResetSession();
 }
 
 TEST_F(BaseAppTest, ThePartnerAddressComesFromTheMachineSettingsOnly)

@@ -28,7 +28,7 @@ TEST_F(Notice, OkClosesTheNoticeAndReportsItsValue)
     // Every notice of the game has its OK.
     for (const char* file : {"Data\\NotifyUserCorrupt.xml", "Data\\Notify3DPortraitError.xml",
                              "Data\\NotifyFullScreenError.xml", "Data\\Notify3DAccelWarning.xml",
-                             "Data\\Notify3DAccelError.xml"}) {
+                             "Data\\Notify3DAccelError.xml", "Data\\NotifySaveFailed.xml"}) {
         auto* each = new CNotifyDlg(file, 7);
         PushDialog(each);
         ASSERT_NE(each->m_layer->FindChild(BTN_OK), nullptr) << file;

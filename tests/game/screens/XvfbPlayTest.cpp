@@ -29,18 +29,17 @@
 #include "engine/base/QGGeometry.h"
 #include "engine/display/CQGImage.h"
 #include "engine/display/CQGImageFiles.h"
-#include "engine/runtime/CQGAppNames.h"
-#include "game/content/CUserListData.h"
 #include "platform/AudioDecoder.h"
 #include "platform/Paths.h"
 #include "tests/engine/runtime/XTestDisplay.h"
-#include "tests/game/screens/XvfbProgram.h"
+#include "tests/game/program/RealProgram.h"
+#include "tests/game/program/SavedFolderCheck.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using xvfb_program::OwnXServer;
-using xvfb_program::ProgramRun;
+using real_program::OwnXServer;
+using real_program::ProgramRun;
 
 // A picture of the archive's staging folder, decoded as the game decodes it.
 std::unique_ptr<CQGImage> StagedPicture(const char* relative)
@@ -236,19 +235,8 @@ Heard FindClip(const std::vector<double>& played, const std::vector<double>& cli
 fs::path FoldersWithAPlayer(const char* name)
 {
     const fs::path root = fs::temp_directory_path() / (name + std::to_string(getpid()));
-    fs::remove_all(root);
-    for (const char* sub : {"data", "config", "runtime"})
-        fs::create_directories(root / sub);
-    fs::permissions(root / "runtime", fs::perms::owner_all);
-    const fs::path saves = root / "data" / "TolvoGrib" / "Mossbrook Manor";
-    fs::create_directories(saves);
-    g_appNames.sharedFolder = qg::platform::ToEnginePath(saves.string() + "/").c_str();
-    {
-        CUserListData players;
-        players.SetCurrentUser(players.AddUser(CQGString("Tess")));
-        EXPECT_TRUE(players.Save());
-    }
-    g_appNames = CQGAppNames{};
+    real_program::MakeHome(root);
+    EXPECT_TRUE(real_program::PutPlayerInPlace(real_program::SavesOf(root), "Tess"));
     return root;
 }
 
@@ -379,7 +367,7 @@ TEST(XvfbPlay, TheMenuTheHallAndAHintAreHeard)
 
     const fs::path root = FoldersWithAPlayer("qg_xvfb_sound_");
     const fs::path played = root / "played.raw";
-    ProgramRun run(root, {}, {}, played.string());
+    ProgramRun run(root, {.soundFile = played});
     ASSERT_TRUE(run.Started());
     ExpectTheMenu(x, *menu);
     const size_t menuFrom = PlayedFrameCount(played);
@@ -434,7 +422,7 @@ TEST(XvfbPlay, TheProgramEndsWhenItsDisplayIsLost)
     for (const char* sub : {"data", "config", "runtime"})
         fs::create_directories(root / sub);
     fs::permissions(root / "runtime", fs::perms::owner_all);
-    ProgramRun run(root, server.Name());
+    ProgramRun run(root, {.display = server.Name()});
     ASSERT_TRUE(run.Started());
     {
         // Closed before the server goes: a connection to a lost server would end this test too.

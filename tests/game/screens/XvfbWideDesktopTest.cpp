@@ -13,17 +13,16 @@
 #include <thread>
 #include <vector>
 
-#include "engine/runtime/CQGAppNames.h"
-#include "game/content/CUserListData.h"
 #include "platform/Paths.h"
 #include "tests/engine/runtime/XTestDisplay.h"
-#include "tests/game/screens/XvfbProgram.h"
+#include "tests/game/program/RealProgram.h"
+#include "tests/game/program/SavedFolderCheck.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using xvfb_program::OwnXServer;
-using xvfb_program::ProgramRun;
+using real_program::OwnXServer;
+using real_program::ProgramRun;
 
 struct WideRun {
     const char* name;
@@ -108,22 +107,12 @@ TEST_P(XvfbWideDesktop, SwitchesLosesTheFocusAndEndsWithItsSaves)
     }
 
     const fs::path root = fs::temp_directory_path() / ("qg_xvfb_wide_" + std::to_string(getpid()) + "_" + param.name);
-    fs::remove_all(root);
-    for (const char* sub : {"data", "config", "runtime"})
-        fs::create_directories(root / sub);
-    fs::permissions(root / "runtime", fs::perms::owner_all);
-    const fs::path saves = root / "data" / "TolvoGrib" / "Mossbrook Manor";
-    fs::create_directories(saves);
-    g_appNames.sharedFolder = qg::platform::ToEnginePath(saves.string() + "/").c_str();
-    {
-        CUserListData players;
-        players.SetCurrentUser(players.AddUser(CQGString("Tess")));
-        ASSERT_TRUE(players.Save());
-    }
-    g_appNames = CQGAppNames{};
+    real_program::MakeHome(root);
+    const fs::path saves = real_program::SavesOf(root);
+    ASSERT_TRUE(real_program::PutPlayerInPlace(saves, "Tess"));
     const fs::path settings = root / "config" / "TolvoGrib" / "Mossbrook Manor" / "settings.ini";
 
-    ProgramRun run(root, display.Name(), param.switches);
+    ProgramRun run(root, {.display = display.Name(), .switches = param.switches});
     ASSERT_TRUE(run.Started());
     XTestDisplay x(display.Name().c_str());
     ASSERT_TRUE(x.CanClickAndRead() && x.CanDriveWindows());
