@@ -2,7 +2,7 @@ scene BPJ "Ceiling Chart"
 # The star chart in its frame shows a figure of 22 stars and 27 lines to draw in one stroke; the
 # handle starts the figure over. The finished figure gives the heart gear.
 
-object BPJ_BACK 0 0 look=backdrop
+object BPJ_BACK 0 0 look=backdrop art="backdrop ceiling"
 object BPJ_FRAME 212 84 size=600x560 look=frame state=ACTIVE_PUZZLE
 # The chart shows the figure: its dots and the lines between them.
 object BPJ_CHART 212 84 size=600x560 look=chart colour="#1c2440:#f0e0a0" state=INVISIBLE figure="111,265-27,292 111,265-163,336 27,380-111,407 27,380-27,292 111,407-163,336 218,436-298,436 218,436-258,336 163,336-198,246 198,246-258,206 298,436-258,336 163,336-258,336 258,206-258,336 258,206-329,154 214,70-302,70 258,206-187,154 214,70-187,154 329,154-302,70 258,336-408,336 428,176-488,246 408,336-488,246 408,336-368,246 368,246-428,176 438,496-518,476 508,386-518,476 438,496-388,426 408,336-388,426 408,336-508,386 111,265,7 27,380,7 111,407,7 27,292,7 163,336,7 218,436,7 198,246,7 298,436,7 258,206,7 214,70,7 329,154,7 187,154,7 302,70,7 258,336,7 408,336,7 368,246,7 438,496,7 508,386,7 428,176,7 388,426,7 518,476,7 488,246,7"

@@ -2,7 +2,7 @@ scene OSD "Stone Tablet"
 # The word search on the tablet. Without the scroll the tablet plays its movie and sends the
 # player back; with the scroll laid on it, six words are found and the parchment gives the chart.
 
-object OSD_BACK 0 0 look=backdrop
+object OSD_BACK 0 0 look=backdrop art="backdrop tablet"
 object OSD_KEYUP 127 117 size=450x486 look=tablet text="" state=VISIBLE
 object OSD_KEYMID 127 117 size=450x486 look=tablet text="" puzzle
 object OSD_KEYSINK 127 117 size=450x486 look=tablet text="" puzzle

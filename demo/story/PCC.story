@@ -2,7 +2,7 @@ scene PCC "Block Tray"
 # Thirteen blocks fill the 9 x 5 tray at (295, 250) exactly; when it is full, the drawer under
 # the tray opens on the pocket watch.
 
-object PCC_BACK 0 0 look=backdrop
+object PCC_BACK 0 0 look=backdrop art="backdrop traydesk"
 # The tray the blocks fill.
 object PCC_TRAY 295 250 size=450x250 look=tray pattern=........./........./........./........./......... colour="#6a5038" state=VISIBLE
 # The pieces wait beside the tray, below the button bar; each picture is 50 px a cell plus 14, as the puzzle draws it,

@@ -1,7 +1,7 @@
 scene SYD "Newspaper"
 # The logic grid printed in an old newspaper, read beside a letter that explains it.
 
-object SYD_BACK 0 0 look=backdrop
+object SYD_BACK 0 0 look=backdrop art="backdrop newsdesk"
 object SYD_LETTER 60 120 size=300x420 look=letter state=VISIBLE text="The clock game\nAnn, Ben and Cat each wound\none clock, in one room, at one hour.\nCat's clock has no hands.\nThe sundial stood in the gallery at 7.\nBen's clock struck 9.\nAnn never carried the pendulum.\nThe watch was not in the library.\nS sundial, W watch, P pendulum\nH hall, L library, G gallery"
 object SYD_NEWSPAPER 400 200 size=260x240 look=newspaper text="" state=VISIBLE
 # The grid printed in the newspaper, its headings beside it: the nine cells of a block pair

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/art/CanvasText.h"
+#include "tools/art/PuzzlePainter.h"
 
 namespace qg::tools {
 namespace {
@@ -388,7 +389,12 @@ Canvas DrawArtEntry(const ArtEntry& e)
         Card(x);
     else if (look == "frame")
         FrameLook(x);
-    else if (look == "icon")
+    else if (look == "puzzle") {
+        std::vector<Colour> colours;
+        for (size_t n = 0; n < e.params.size(); ++n)
+            colours.push_back(x.Param(n, {}));
+        return PaintPuzzleArt(e.label, e.width, e.height, colours);
+    } else if (look == "icon")
         Icon(x);
     else if (look == "mask")
         canvas.PaintArea(0, 0, e.width, e.height, Flat({255, 255, 255, 255}));

@@ -159,7 +159,15 @@ private:
         const std::string colour = Colour(Option(object.options, "colour"));
         picture.type = backdrop ? "jpeg" : "png";
         picture.path = AdventureSceneWriter::ArtFolder(m_scene.code) + object.name + (backdrop ? ".jpg" : ".png");
-        if (mask) {
+        if (const std::string art = Option(object.options, "art"); !art.empty()) {
+            // A puzzle's own drawing: the painter's kind, then the figure's numbers or the text
+            // (tools/art/PuzzlePainter.h), on a backdrop, a piece or a mask alike.
+            picture.look = colour.empty() ? "puzzle" : "puzzle:" + colour;
+            picture.label = art;
+            for (const char* key : {"figure", "text"})
+                if (const std::string words = Option(object.options, key); !words.empty())
+                    picture.label += " " + words;
+        } else if (mask) {
             picture.look = "mask";
         } else if (backdrop) {
             picture.look = "room";
