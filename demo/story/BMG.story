@@ -47,8 +47,8 @@ object BMG_GLOW07 432 544 size=80x80 look=glow state=INVISIBLE
 object BMG_MARKER07 447 559 size=50x50 look=plaque text="1" state=VISIBLE
 object BMG_GLOW08 512 544 size=80x80 look=glow state=INVISIBLE
 object BMG_MARKER08 527 559 size=50x50 look=plaque text="2" state=VISIBLE
-object BMG_INSCRIPTION 360 60 size=300x60 look=plaque text="Inscription" state=ACTIVE_INFO
-object BMG_COMPARTMENT 700 600 size=120x80 look=compartment state=INVISIBLE
+object BMG_INSCRIPTION 360 60 size=300x60 look=plaque art=inscription state=ACTIVE_INFO
+object BMG_COMPARTMENT 700 600 size=120x80 look=compartment art=compartment state=INVISIBLE
 addon ScarabPuzzle
 string STR_PUZZLE_HELP "Turn the four loose scarabs. Each number tells how many scarabs point at it, near or far."
 exit DOWN BMB

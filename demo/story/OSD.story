@@ -3,9 +3,9 @@ scene OSD "Stone Tablet"
 # player back; with the scroll laid on it, six words are found and the parchment gives the chart.
 
 object OSD_BACK 0 0 look=backdrop art="backdrop tablet"
-object OSD_KEYUP 127 117 size=450x486 look=tablet text="" state=VISIBLE
-object OSD_KEYMID 127 117 size=450x486 look=tablet text="" puzzle
-object OSD_KEYSINK 127 117 size=450x486 look=tablet text="" puzzle
+object OSD_KEYUP 127 117 size=450x486 look=tablet art=tablet state=VISIBLE
+object OSD_KEYMID 127 117 size=450x486 look=tablet art=tablet puzzle
+object OSD_KEYSINK 127 117 size=450x486 look=tablet art=tablet puzzle
 object OSD_PAPER 141 122 size=440x480 look=parchment puzzle
 object OSD_COVER 141 100 size=440x40 look=cover puzzle
 object OSD_CLUES 730 120 size=250x360 look=scroll text="" state=INVISIBLE

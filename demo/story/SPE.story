@@ -3,7 +3,7 @@ scene SPE "Symbol Mosaic"
 # opens the niche with the winding key.
 
 object SPE_BACK 0 0 look=backdrop art="backdrop symbolwall"
-object SPE_SHEET 277 91 size=464x464 look=sheet state=ACTIVE
+object SPE_SHEET 277 91 size=464x464 look=sheet art=cloth state=ACTIVE
 object SPE_GRID_MASK 277 91 size=464x464 mask state=VISIBLE
 object SPE_KEYGLOW 0 0 size=46x46 look=glow puzzle
 object SPE_HANDLE 860 300 size=60x160 look=handle art=lever state=ACTIVE

@@ -304,7 +304,7 @@ void FerryBox(Canvas& c)
     c.Fill(0, 0, 1024, 768, Polygon({{230, 220}, {880, 220}, {860, 580}, {250, 580}}), Surface(Cloth, Hex(0x6a1c28), 103));
     c.Fill(0, 0, 1024, 768, Polygon({{230, 220}, {880, 220}, {870, 236}, {240, 236}}), Flat({0, 0, 0, 110}));
     for (int n = 1; n <= 7; ++n) {
-        const float cx = 240 + 90 * n;
+        const float cx = 230 + 90 * n;
         c.Fill(0, 0, 1024, 768, Circle(cx, 400, 44), Radial(cx + 8, 408, 44, Hex(0x3a0c14), Hex(0x5a1820)));
     }
     // Brass corners.
@@ -966,6 +966,148 @@ void Lead(Piece& p)
         }
 }
 
+// The star chart's frame: carved wood round a dark recess, the chart's place. The border stays
+// within the figure's margin, so the chart laid in it shows whole.
+constexpr float kChartBorder = 14;
+
+void ChartFrameBorder(Piece& p)
+{
+    p.Fill(Minus(Rect(0, 0, p.w, p.h), Rect(kChartBorder, kChartBorder, p.w - kChartBorder, p.h - kChartBorder)),
+           [](float x, float y) { return Wood(x + y, y - x, Hex(0x8a6030), 211); });
+    p.Fill(Minus(Rect(3, 3, p.w - 3, p.h - 3), Rect(6, 6, p.w - 6, p.h - 6)), Flat(Hex(0xe0b860, 200)));
+    p.Fill(Minus(Rect(kChartBorder - 3, kChartBorder - 3, p.w - kChartBorder + 3, p.h - kChartBorder + 3),
+                 Rect(kChartBorder, kChartBorder, p.w - kChartBorder, p.h - kChartBorder)),
+           Flat({0, 0, 0, 140}));
+}
+
+void ChartFrame(Piece& p)
+{
+    p.Fill(Rect(kChartBorder, kChartBorder, p.w - kChartBorder, p.h - kChartBorder), Vertical(Hex(0x2a2620), Hex(0x141210), p.h));
+    ChartFrameBorder(p);
+}
+
+// The chart in its frame: navy paper, the figure's lines and stars in gold ("x1,y1-x2,y2" and
+// "x,y,r" words, in the picture's pixels).
+void StarChart(Piece& p)
+{
+    const Colour paper = p.Tint(0, Hex(0x1c2440)), ink = p.Tint(1, Hex(0xf0e0a0));
+    p.Fill(Rect(kChartBorder, kChartBorder, p.w - kChartBorder, p.h - kChartBorder), [paper](float x, float y) {
+        Colour c = Scale(paper, 0.85f + 0.3f * Fbm(x * 0.01f, y * 0.01f, 221));
+        if (Lattice(static_cast<int>(x), static_cast<int>(y), 222) > 0.9985f)
+            c = Hex(0xc8c8d8);
+        return c;
+    });
+    for (size_t i = 1; i < p.words.size(); ++i) {
+        float x1, y1, x2, y2;
+        if (std::sscanf(p.words[i].c_str(), "%f,%f-%f,%f", &x1, &y1, &x2, &y2) == 4)
+            p.Fill(Segment({x1, y1}, {x2, y2}, 1.5f), Flat(WithAlpha(ink, 110)));
+    }
+    for (size_t i = 1; i < p.words.size(); ++i) {
+        float x, y, r;
+        if (p.words[i].find('-') == std::string::npos && std::sscanf(p.words[i].c_str(), "%f,%f,%f", &x, &y, &r) == 3) {
+            p.Fill(Circle(x, y, r * 1.8f), Radial(x, y, r * 1.8f, WithAlpha(ink, 120), WithAlpha(ink, 0)));
+            p.Fill(Star(x, y, r, r * 0.45f, 4), Flat(ink));
+        }
+    }
+    ChartFrameBorder(p);
+}
+
+// A dust sheet over the board: pale linen in folds.
+void DustSheet(Piece& p)
+{
+    p.Fill(RoundRect(0, 0, p.w, p.h, 6), [w = p.w](float x, float y) {
+        const float fold = 0.5f + 0.5f * std::sin(x * 0.045f + std::sin(y * 0.02f) * 2.2f);
+        return Scale(Cloth(x, y, Hex(0xe4dcc8), 231), 0.82f + 0.22f * fold - 0.1f * x / w);
+    });
+    p.Fill(Minus(RoundRect(0, 0, p.w, p.h, 6), RoundRect(5, 5, p.w - 5, p.h - 5, 4)), Flat({0, 0, 0, 40}));
+}
+
+void DigitalClock(Piece& p)
+{
+    p.Fill(RoundRect(2, p.h * 0.2f, p.w - 2, p.h * 0.85f, 8), Vertical(Hex(0x4a4a50), Hex(0x1c1c20), p.h));
+    p.Fill(RoundRect(10, p.h * 0.3f, p.w - 10, p.h * 0.72f, 4), Flat(Hex(0x102010)));
+    // Four seven-part digits, 12:08 in green light.
+    const float dw = (p.w - 30) / 4, top = p.h * 0.34f, bottom = p.h * 0.68f;
+    const Colour lit = Hex(0x60f080);
+    const int digits[4] = {1, 2, 0, 8};
+    static const int kSegments[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
+    for (int d = 0; d < 4; ++d) {
+        const float l = 14 + d * dw + (d >= 2 ? 4 : 0), r = l + dw - 5, mid = (top + bottom) / 2;
+        const Pt a[7][2] = {{{l, top}, {r, top}}, {{r, top}, {r, mid}}, {{r, mid}, {r, bottom}}, {{l, bottom}, {r, bottom}},
+                            {{l, mid}, {l, bottom}}, {{l, top}, {l, mid}}, {{l, mid}, {r, mid}}};
+        for (int s = 0; s < 7; ++s)
+            if (kSegments[digits[d]] & (1 << s))
+                p.Fill(Segment(a[s][0], a[s][1], 2), Flat(lit));
+    }
+    p.Fill(Circle(p.w / 2 - 1, p.h * 0.45f, 1.6f), Flat(lit));
+    p.Fill(Circle(p.w / 2 - 1, p.h * 0.58f, 1.6f), Flat(lit));
+}
+
+void SmallKey(Piece& p)
+{
+    const float cy = p.h / 2, r = p.h * 0.3f;
+    const Paint brass = Vertical(Hex(0xf0d080), Hex(0x8a6020), p.h);
+    p.Fill(Minus(Circle(r + 3, cy, r), Circle(r + 3, cy, r * 0.45f)), brass);
+    p.Fill(Rect(2 * r, cy - 3, p.w - 4, cy + 3), brass);
+    p.Fill(Rect(p.w - 16, cy + 3, p.w - 11, cy + 11), brass);
+    p.Fill(Rect(p.w - 9, cy + 3, p.w - 4, cy + 9), brass);
+}
+
+// The opened hiding place in the floor: a dark hollow under a lifted tile.
+void Compartment(Piece& p)
+{
+    p.Fill(RoundRect(6, p.h * 0.3f, p.w - 6, p.h - 4, 4), Flat({0, 0, 0, 90}));
+    p.Fill(RoundRect(10, p.h * 0.34f, p.w - 10, p.h - 8, 4), Vertical(Hex(0x080604), Hex(0x3a2a1c), p.h));
+    p.Fill(Polygon({{8, p.h * 0.32f}, {p.w - 8, p.h * 0.32f}, {p.w - 20, 2}, {20, 2}}),
+           [](float x, float y) { return Stone(x, y, Hex(0xb8a888), 241); });
+}
+
+void PocketWatch(Piece& p)
+{
+    const float cx = p.w / 2, cy = p.h * 0.56f, r = std::min(p.w, p.h) * 0.38f;
+    p.Fill(Ring(cx, cy - r - 5, 7, 4), Flat(Hex(0xc8a040)));
+    p.Fill(Circle(cx, cy, r), Radial(cx - r * 0.3f, cy - r * 0.3f, r * 1.5f, Hex(0xf8e098), Hex(0x7a5418)));
+    p.Fill(Circle(cx, cy, r * 0.82f), Flat(Hex(0xf8f4e8)));
+    for (int i = 0; i < 12; ++i) {
+        const float a = i * kPi / 6;
+        p.Fill(Circle(cx + r * 0.7f * std::sin(a), cy - r * 0.7f * std::cos(a), 1.3f), Flat(Hex(0x302820)));
+    }
+    p.Fill(Segment({cx, cy}, {cx, cy - r * 0.6f}, 1.6f), Flat(Hex(0x302820)));
+    p.Fill(Segment({cx, cy}, {cx + r * 0.4f, cy + r * 0.1f}, 2), Flat(Hex(0x302820)));
+}
+
+// A marble's mark: a green tick once it lies alone, a red cross while it shares its part.
+void Tick(Piece& p)
+{
+    p.Fill(Segment({p.w * 0.15f, p.h * 0.55f}, {p.w * 0.42f, p.h * 0.82f}, p.w * 0.16f), Flat(Hex(0x30a040)));
+    p.Fill(Segment({p.w * 0.42f, p.h * 0.82f}, {p.w * 0.88f, p.h * 0.18f}, p.w * 0.16f), Flat(Hex(0x30a040)));
+}
+
+void CrossMark(Piece& p)
+{
+    const float m = std::min(p.w, p.h) * 0.2f, cx = p.w / 2, cy = p.h / 2, d = std::min(p.w, p.h) * 0.36f;
+    p.Fill(Segment({cx - d, cy - d}, {cx + d, cy + d}, m), Flat(Hex(0xc03020)));
+    p.Fill(Segment({cx + d, cy - d}, {cx - d, cy + d}, m), Flat(Hex(0xc03020)));
+}
+
+// The bronze plaque beside the mosaic: rows of engraved glyphs, no words.
+void Inscription(Piece& p)
+{
+    p.Fill(RoundRect(0, 0, p.w, p.h, 6), Radial(p.w * 0.3f, 0, p.w, Hex(0xd8b070), Hex(0x6a4a20)));
+    p.Fill(Minus(RoundRect(0, 0, p.w, p.h, 6), RoundRect(4, 4, p.w - 4, p.h - 4, 4)), Flat(Hex(0x4a3010, 160)));
+    for (int i = 0; i < 14; ++i) {
+        const float x = 20 + i * (p.w - 40) / 13, y = p.h / 2;
+        const int kind = static_cast<int>(Lattice(i, 0, 251) * 3);
+        const Colour engraved = Hex(0x3a2408);
+        if (kind == 0)
+            p.Fill(Ellipse(x, y, 5, 8), Flat(engraved));
+        else if (kind == 1)
+            p.Fill(Segment({x, y - 9}, {x, y + 9}, 2.5f), Flat(engraved));
+        else
+            p.Fill(Polygon({{x - 6, y + 8}, {x + 6, y + 8}, {x, y - 8}}), Flat(engraved));
+    }
+}
+
 std::vector<std::string> Words(const std::string& spec)
 {
     std::vector<std::string> words;
@@ -1004,6 +1146,16 @@ const PieceKind kPieces[] = {
     {"niche", Niche},
     {"can", Can},
     {"tablet", Tablet},
+    {"chartframe", ChartFrame},
+    {"starchart", StarChart},
+    {"cloth", DustSheet},
+    {"digitalclock", DigitalClock},
+    {"smallkey", SmallKey},
+    {"compartment", Compartment},
+    {"pocketwatch", PocketWatch},
+    {"tick", Tick},
+    {"cross", CrossMark},
+    {"inscription", Inscription},
 };
 
 } // namespace
