@@ -596,8 +596,12 @@ const std::vector<UiPicture>& Table()
         {"", "UI/Button160.png", 160, 44, 4, Layout::Strip, Button(kWood, 10)},
         {"", "UI/Button220.png", 220, 52, 4, Layout::Strip, Button(kGreen, 12)},
         {"", "UI/CloseButton.png", 40, 40, 4, Layout::Strip, RoundButton(kBrass, CrossIcon)},
+        // The wide zoom frame's corner boss under its close button: no cross of its own, so the
+        // view shows one close button.
         {"IMG_ZOOM_CLOSE_CORNER", "UI/ZoomCloseCorner.png", 48, 48, 1, Layout::Single,
-         [](Canvas& c, int left, int frame, int w, int h) { RoundButton(kBrass, CrossIcon)(c, left, frame, w, h); }},
+         [](Canvas& c, int left, int frame, int w, int h) {
+             RoundButton(kBrass, [](int bw, int bh) { return Ring(bw / 2.0f, bh / 2.0f, bw * 0.22f, bw * 0.14f); })(c, left, frame, w, h);
+         }},
         // Captions and the hint zoom.
         {"IMG_NAVTEXT_POPUP", "UI/NavTextPopup.png", 142, 40, 1, Layout::Single, Bubble(kNavy, kBrass)},
         {"IMG_INFOTEXT_POPUP", "UI/InfoTextPopup.png", 142, 40, 1, Layout::Single, Bubble(kNavy, kBrass)},
