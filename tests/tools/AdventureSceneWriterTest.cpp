@@ -105,7 +105,8 @@ addon WirePuzzle
 }
 
 // What a piece shows comes from its options: a wire its openings, a pattern its cells, a figure
-// its dots and lines, each handed to its look as the label; a glow and text="" carry no words.
+// its dots and lines, each handed to its look as the label; a glow and text="" carry no words;
+// art= hands a puzzle's piece to the puzzle painter.
 TEST_F(AdventureSceneWriterTest, APiecesOptionsChooseItsLookAndWhatItShows)
 {
     StoryCompiler compiler;
@@ -118,6 +119,10 @@ object BMB_CHART 10 10 size=200x100 look=chart figure="10,10-50,50 50,50,6" stat
 object BMB_HALO 10 10 size=40x40 look=glow state=INVISIBLE
 object BMB_BUTTON 10 10 size=40x40 look=button text="" state=VISIBLE
 object BMB_PLAQUE 10 10 size=40x40 look=plaque text="3" state=VISIBLE
+object BMB_COIN 10 10 size=80x80 look=coin art="coin tails" colour="#9aa4b0" state=VISIBLE
+object BMB_SCARAB 10 10 size=80x80 look=dial art=turntable text="↗" state=VISIBLE
+object BMB_MARBLES 10 10 size=100x100 look=marbles art=marbles figure="20,30,8 60,70,9" state=VISIBLE
+object BMB_PANE_MASK 10 10 size=60x60 mask art="panemask 5" state=ACTIVE_PUZZLE
 )"}},
                              kStory))
         << Problems(compiler);
@@ -132,6 +137,11 @@ object BMB_PLAQUE 10 10 size=40x40 look=plaque text="3" state=VISIBLE
         {"BMB_HALO", "glow", ""},
         {"BMB_BUTTON", "round", ""},
         {"BMB_PLAQUE", "card", "3"},
+        // A puzzle's own drawing: the painter's kind, then the figure or the text it shows.
+        {"BMB_COIN", "puzzle:#9aa4b0", "coin tails"},
+        {"BMB_SCARAB", "puzzle", "turntable ↗"},
+        {"BMB_MARBLES", "puzzle", "marbles 20,30,8 60,70,9"},
+        {"BMB_PANE_MASK", "puzzle", "panemask 5"}, // still hit by its own pixels, never drawn
     };
     for (const Case& c : cases) {
         const StoryPicture* picture = compiler.Output().FindPicture(c.id);
