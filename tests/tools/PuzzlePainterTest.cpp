@@ -6,6 +6,9 @@
 #include <utility>
 
 #include "game/puzzles/CAddonColoringPuzzle.h"
+#include "tests/tools/StoryFixture.h"
+#include "tools/story_compiler/AdventureSceneWriter.h"
+#include "tools/story_compiler/StoryCompiler.h"
 
 namespace {
 
@@ -71,6 +74,30 @@ TEST(PuzzlePainter, PaneMaskIsThePane)
         for (int y = 0; y < box.height; ++y)
             for (int x = 0; x < box.width; ++x)
                 ASSERT_EQ(pane.At(x, y).a > 0, mask.At(x, y).a > 0) << "pane " << n << " at " << x << "," << y;
+    }
+}
+
+// The story places each pane, its mask and its three colours on the pane's box over the glass
+// at (250, 90), so that the pictures the painter cuts to the box line up.
+TEST(PuzzlePainter, TheStoryPlacesEachPaneOnItsBox)
+{
+    StoryCompiler compiler;
+    compiler.SetGrammar(StoryGrammar());
+    ASSERT_TRUE(compiler.Compile(QG_SOURCE_DIR "/demo/story")) << Problems(compiler);
+    const std::string* scene = compiler.Output().Find(AdventureSceneWriter::Path("WAF"));
+    ASSERT_NE(scene, nullptr);
+    for (int n = 1; n <= kWindowPanes; ++n) {
+        const PaneBox box = WindowPaneBox(n);
+        for (const std::string name : {"WAF_" + std::to_string(n) + "_MASK", "WAF_RED" + std::to_string(n),
+                                       "WAF_YELLOW" + std::to_string(n), "WAF_BLUE" + std::to_string(n)}) {
+            const std::string placed = "ID=\"" + name + "\" x=\"" + std::to_string(250 + box.left) + "\" y=\"" +
+                                       std::to_string(90 + box.top) + "\"";
+            EXPECT_NE(scene->find(placed), std::string::npos) << placed;
+            const StoryPicture* picture = compiler.Output().FindPicture(name);
+            ASSERT_NE(picture, nullptr) << name;
+            EXPECT_EQ(picture->width, box.width) << name;
+            EXPECT_EQ(picture->height, box.height) << name;
+        }
     }
 }
 
