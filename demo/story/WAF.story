@@ -166,7 +166,7 @@ object WAF_BLUECANGLOW 190 510 size=80x100 look=glow state=INVISIBLE
 object WAF_REDCAN_MASK 60 520 size=60x80 mask state=INVISIBLE
 object WAF_YELLOWCAN_MASK 130 520 size=60x80 mask state=INVISIBLE
 object WAF_BLUECAN_MASK 200 520 size=60x80 mask state=INVISIBLE
-object WAF_LATCH_MASK 880 320 size=60x100 mask state=ACTIVE
+object WAF_LATCH_MASK 880 320 size=60x100 mask art=latch state=ACTIVE
 object WAF_CLOCK 860 330 size=80x80 look=gears state=INVISIBLE
 fx WAF_ANI_LATCH effect of=WAF_LATCH_MASK
 fx WAF_ANI_OPEN effect

@@ -88,7 +88,7 @@ TEST(PuzzlePainter, TheStoryPlacesEachPaneOnItsBox)
     ASSERT_NE(scene, nullptr);
     for (int n = 1; n <= kWindowPanes; ++n) {
         const PaneBox box = WindowPaneBox(n);
-        for (const std::string name : {"WAF_" + std::to_string(n) + "_MASK", "WAF_RED" + std::to_string(n),
+        for (const std::string& name : {"WAF_" + std::to_string(n) + "_MASK", "WAF_RED" + std::to_string(n),
                                        "WAF_YELLOW" + std::to_string(n), "WAF_BLUE" + std::to_string(n)}) {
             const std::string placed = "ID=\"" + name + "\" x=\"" + std::to_string(250 + box.left) + "\" y=\"" +
                                        std::to_string(90 + box.top) + "\"";

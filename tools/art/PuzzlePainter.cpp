@@ -193,6 +193,8 @@ void Mosaic(Canvas& c)
         }
 }
 
+void LatchOn(Canvas& c, int left, int top);
+
 void WindowWall(Canvas& c)
 {
     c.PaintArea(0, 0, 1024, 768, [](float x, float y) { return Stone(x, y, Hex(0x9c9282), 31, 120); });
@@ -209,6 +211,7 @@ void WindowWall(Canvas& c)
     Bevel(c, 868, 300, 952, 440, 5, Surface(Metal, Hex(0x8a7a50), 34));
     Screw(c, 910, 312, 5);
     Screw(c, 910, 428, 5);
+    LatchOn(c, 880, 320);
 }
 
 void Planter(Canvas& c)
@@ -1108,6 +1111,24 @@ void Inscription(Piece& p)
     }
 }
 
+// The window's latch: a brass bar in its keeper, the knob to lift it by.
+void Latch(Piece& p)
+{
+    const float cx = p.w / 2;
+    p.Fill(RoundRect(cx - 9, 4, cx + 9, p.h - 4, 5), Horizontal(Hex(0x8a6a30), Hex(0xe8c870), p.w));
+    p.Fill(RoundRect(cx - 16, p.h * 0.42f, cx + 16, p.h * 0.58f, 3), Vertical(Hex(0xd8b860), Hex(0x6a4a18), p.h * 0.16f));
+    p.Fill(Circle(cx, p.h * 0.2f, 8), Radial(cx - 3, p.h * 0.2f - 3, 10, Hex(0xf8e0a0), Hex(0x7a5418)));
+}
+
+void LatchOn(Canvas& c, int left, int top)
+{
+    Canvas latch(60, 100);
+    const std::vector<Colour> none;
+    Piece piece{latch, 60, 100, none, {}};
+    Latch(piece);
+    c.Draw(latch, left, top);
+}
+
 std::vector<std::string> Words(const std::string& spec)
 {
     std::vector<std::string> words;
@@ -1156,6 +1177,7 @@ const PieceKind kPieces[] = {
     {"tick", Tick},
     {"cross", CrossMark},
     {"inscription", Inscription},
+    {"latch", Latch},
 };
 
 } // namespace

@@ -11,8 +11,10 @@
 //   turntable ARROW        the same on a turning disc
 //   pane N | panemask N | glass | lead   the stained window (pane N's picture is the size of
 //                          the pane's box, WindowPaneBox)
+//   starchart X1,Y1-X2,Y2 ... X,Y,R ...   the chart's lines and stars inside its frame's border
 //   and single pieces: planter knob fuse fuseholder switch power lamp seal carvedring hinge lid
-//   lever niche can tablet
+//   lever niche can tablet chartframe cloth digitalclock smallkey compartment pocketwatch tick
+//   cross inscription latch
 // Colours given with the look tint the piece (a coin's metal, a pane's glass).
 #include <string>
 #include <vector>
