@@ -37,7 +37,7 @@ fx BMB_ANI_MADE runtime
              R"(<ImageEffect Src="BMB_DOOR.png"/>)",
              R"(<AnimationSimple Src="\Data\UI\Glint.png" ID="BMB_ANI_LAMPS")",
              // A coin's turn: its own strip, on the coin, waiting for the puzzle to play it once.
-             R"(<AnimationSimple Src="BMB_TURN.png" ID="BMB_ANI_TURN" x="280" y="360" TileCount="4" TimingPerFrameMS="70" Loops="1" Running="false"/>)",
+             R"(<AnimationSimple Src="BMB_TURN.png" ID="BMB_ANI_TURN" x="280" y="360" TileCount="4" TimingPerFrameMS="70" Loops="1" Repeat="false" Running="false"/>)",
              R"(<ParticleEngine ID="BMB_PE_DUST" x="220" y="180" Running="false">)",
              R"(<Movie ID="BMB_MOVIE" Src="\Data\Movies\Clip.ivf" x="10" y="20")",
          })

@@ -421,7 +421,10 @@ void CoinSpin(Piece& p)
         Canvas frame(static_cast<int>(fw), static_cast<int>(p.h));
         const bool heads = f < 2 ? !toHeads : toHeads;
         const Colour metal = heads ? Hex(0xd8b040) : Hex(0x9aa4b0);
-        // The coin lifts as it turns.
+        // The hollow's velvet hides the coin lying still beneath while it turns; the coin lifts.
+        const float r = std::min(fw, p.h) / 2;
+        frame.Fill(0, 0, frame.Width(), frame.Height(), Circle(fw / 2, p.h / 2, r - 1),
+                   Radial(fw / 2 + 4, p.h / 2 + 4, r, Hex(0x3a0c14), Hex(0x5a1820)));
         CoinFace(frame, fw / 2, p.h / 2 - (f == 1 || f == 2 ? 6 : 3), std::min(fw, p.h) / 2 - 4, squeeze[f], metal, heads);
         p.c.Draw(frame, static_cast<int>(f * fw), 0);
     }

@@ -92,7 +92,7 @@ private:
             if (loops.empty())
                 attributes.emplace_back("Loops", "-1");
             else
-                attributes.insert(attributes.end(), {{"Loops", loops}, {"Running", "false"}});
+                attributes.insert(attributes.end(), {{"Loops", loops}, {"Repeat", "false"}, {"Running", "false"}});
             m_xml.Leaf("AnimationSimple", attributes);
         } else if (kind == "effect") {
             // The object's picture lifts away and fades: a door, a lid, a latch opening.
