@@ -685,7 +685,6 @@ bool Adjacent(int a, int b)
 }
 
 struct WindowLayout {
-    std::vector<Pt> centres; // 1 based
     std::vector<int> map;
     std::vector<PaneBox> boxes;
 };
@@ -812,7 +811,6 @@ WindowLayout MakeWindowLayout()
         else
             p[i] = was;
     }
-    L.centres = p;
     // Each pane owns its centre and the near half of the line to each neighbour, so neighbours
     // meet halfway; where two panes that are not neighbours come near, stone parts them.
     struct Half {
