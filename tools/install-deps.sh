@@ -28,6 +28,8 @@ packages=(
   xvfb
   # test only: a small window manager run inside a test's own X server, for the focus tests
   evilwm
+  # the core X font the message boxes are written in on a bare X server
+  xfonts-base
   # peers for the benchmarks and reference tests only
   libpixman-1-dev
   libexpat1-dev
