@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <vector>
 
 #include "platform/File.h"
 #include "tools/art/SvgPicture.h"
+#include "tools/demo_art/PaintedRoom.h"
 
 namespace qg::tools {
 
@@ -100,10 +102,12 @@ std::string DrawnLooks::SourceKey(const std::string& name) const
            std::to_string(bytes.size());
 }
 
-bool UsesDrawnLooks(const ArtEntry& entry) { return entry.look == "drawn"; }
+bool UsesDrawnLooks(const ArtEntry& entry) { return entry.look == "drawn" || entry.look == "painted"; }
 
 bool DrawWithLooks(const ArtEntry& entry, const DrawnLooks& looks, Canvas& out, std::string* error)
 {
+    if (entry.look == "painted")
+        return DrawPaintedRoom(entry, looks, out, error);
     return looks.DrawEntry(entry, out, error);
 }
 
@@ -113,8 +117,18 @@ std::string DrawnKey(const ArtEntry& entry, const DrawnLooks& looks)
     for (const std::string& p : entry.params)
         key += ":" + p;
     key += "\n" + entry.label + "\n";
-    if (!entry.params.empty())
+    if (entry.look == "drawn" && !entry.params.empty())
         key += looks.SourceKey(entry.params[0]);
+    if (entry.look == "painted") {
+        // Every drawing the room lays in.
+        std::string word;
+        for (std::istringstream words(entry.label); words >> word;) {
+            const size_t at = word.find('@');
+            const std::string name = word.rfind("paper=", 0) == 0 ? word.substr(6) : at == std::string::npos ? "" : word.substr(0, at);
+            if (!name.empty())
+                key += looks.SourceKey(name);
+        }
+    }
     return key;
 }
 

@@ -145,6 +145,38 @@ struct SceneWrite {
         }
     }
 
+    // The backdrop as a painted room: its room= words, the decoys laid in and a contact shadow
+    // under each object to find that stands on something.
+    void PaintedBackdrop(const StoryObject& backdrop)
+    {
+        std::string words = Option(backdrop.options, "room");
+        for (const StoryDirective& d : scene.directives) {
+            if (d.keyword != "decoy" || d.words.size() != 3)
+                continue;
+            int w = 60, h = 60;
+            if (Has(d.options, "size"))
+                ReadPair(Option(d.options, "size"), 'x', w, h);
+            words += " " + d.words[0] + "@" + d.words[1] + "," + d.words[2] + "," + std::to_string(w) + "," + std::to_string(h);
+            if (Has(d.options, "turn"))
+                words += "," + Option(d.options, "turn");
+        }
+        for (const StoryObject& object : scene.objects) {
+            int w = 0, h = 0;
+            if (!object.parentPopup.empty() || !Has(object.options, "text") || Has(object.options, "hangs") ||
+                !ReadPair(Option(object.options, "size"), 'x', w, h))
+                continue;
+            words += " ~" + std::to_string(object.x + w / 2) + "," + std::to_string(object.y + h - 3) + "," + std::to_string(w * 4 / 5);
+        }
+        std::string look = "painted";
+        const std::string colours = Option(backdrop.options, "colour");
+        if (!colours.empty())
+            look += ":" + colours;
+        const std::string type = Option(backdrop.options, "file") == "tga" ? "tga" : "jpeg";
+        const std::string extension = type == "jpeg" ? "jpg" : type;
+        output.AddPicture({backdrop.name, ArtFolder() + backdrop.name + "." + extension, 1024, 680, look, words, type});
+        images.emplace_back(backdrop.name, backdrop.name + "." + extension);
+    }
+
     std::string ArtFolder() const { return std::string(HogSceneWriter::kArtFolder) + scene.code + "/"; }
 
     XmlAttributes ObjectAttributes(const StoryObject& object, int dx, int dy)
@@ -253,7 +285,10 @@ struct SceneWrite {
         for (const StoryObject* object : top) {
             if (object == &backdrop) {
                 xml.Leaf("Object", {{"ID", object->name}, {"x", std::to_string(object->x)}, {"y", std::to_string(object->y)}});
-                Art(*object, kBackdropSize, "room", scene.title, "jpeg");
+                if (Has(object->options, "room") && !model.drawnLooks.empty())
+                    PaintedBackdrop(*object);
+                else
+                    Art(*object, kBackdropSize, "room", scene.title, "jpeg");
             } else if (Has(object->options, "opens")) {
                 WritePopup(xml, *object, entries);
             } else if (Has(object->options, "cover")) {
