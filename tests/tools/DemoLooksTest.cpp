@@ -235,4 +235,35 @@ TEST_F(DemoLooksTest, TheRenderCacheKeepsADrawingUnderItsKey)
     EXPECT_FALSE(RenderCache("").Get("key one", back));
 }
 
+// The built story's manifest: every picture of a hidden-object room but its backdrop is drawn
+// from the looks table and carries no text, so no object to find shows its own name, and each
+// room is painted with its decoys.
+TEST_F(DemoLooksTest, NoPictureOfAHiddenObjectRoomCarriesItsName)
+{
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(qg::platform::ReadWholeNativeFile(QG_STORY_ART, bytes));
+    std::vector<ArtEntry> entries;
+    std::string error;
+    ASSERT_TRUE(ParseArtManifest(std::string(bytes.begin(), bytes.end()), entries, &error)) << error;
+    int rooms = 0, drawn = 0;
+    for (const ArtEntry& e : entries) {
+        if (e.path.find("/Scenes/Art/") == std::string::npos)
+            continue;
+        if (e.id.size() > 5 && e.id.compare(e.id.size() - 5, 5, "_BACK") == 0) {
+            EXPECT_EQ(e.look, "painted") << e.id;
+            size_t decoys = 0;
+            for (size_t at = e.label.find('@'); at != std::string::npos; at = e.label.find('@', at + 1))
+                ++decoys;
+            EXPECT_GE(decoys, 25u) << e.id << ": decoys and furniture";
+            ++rooms;
+            continue;
+        }
+        EXPECT_EQ(e.look, "drawn") << e.id;
+        EXPECT_EQ(e.label, "") << e.id;
+        ++drawn;
+    }
+    EXPECT_EQ(rooms, 4);
+    EXPECT_GT(drawn, 50);
+}
+
 } // namespace

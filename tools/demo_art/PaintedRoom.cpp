@@ -1,5 +1,8 @@
 #include "tools/demo_art/PaintedRoom.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <vector>
 
@@ -12,8 +15,11 @@ std::vector<float> Numbers(const std::string& text)
 {
     std::vector<float> out;
     std::stringstream in(text);
-    for (std::string part; std::getline(in, part, ',');)
-        out.push_back(part.empty() ? 0 : std::stof(part));
+    for (std::string part; std::getline(in, part, ',');) {
+        // A word that is no number reads as 0 (the manifest is outside bytes: never throw).
+        const float v = std::strtof(part.c_str(), nullptr);
+        out.push_back(std::isfinite(v) ? std::clamp(v, -8192.0f, 8192.0f) : 0.0f);
+    }
     return out;
 }
 
