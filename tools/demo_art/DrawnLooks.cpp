@@ -67,6 +67,35 @@ bool DrawnLooks::Draw(const std::string& name, int width, int height, const Trea
     Canvas drawing(1, 1);
     if (!RenderSvg(m_artFolder + "/" + row->source, drawW, drawH, drawing, error))
         return false;
+    // Many drawings sit on a page larger than they are: render again so that the drawing itself,
+    // not its page, fills the area.
+    int left = drawW, top = drawH, right = -1, bottom = -1;
+    for (int y = 0; y < drawH; ++y)
+        for (int x = 0; x < drawW; ++x)
+            if (drawing.At(x, y).a > 8) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right >= left) {
+        const float bw = float(right - left + 1), bh = float(bottom - top + 1);
+        const float grow = std::min(8.0f, std::min(drawW / bw, drawH / bh));
+        if (grow > 1.05f) {
+            Canvas big(1, 1);
+            const int bigW = int(std::lround(drawW * grow)), bigH = int(std::lround(drawH * grow));
+            if (!RenderSvg(m_artFolder + "/" + row->source, bigW, bigH, big, error))
+                return false;
+            const int cropW = std::min(drawW, int(std::lround(bw * grow))), cropH = std::min(drawH, int(std::lround(bh * grow)));
+            const int x0 = int(std::lround(left * grow)), y0 = int(std::lround(top * grow));
+            Canvas cropped(drawW, drawH);
+            const int ox = (drawW - cropW) / 2, oy = (drawH - cropH) / 2;
+            for (int y = 0; y < cropH; ++y)
+                for (int x = 0; x < cropW; ++x)
+                    cropped.Set(ox + x, oy + y, big.At(x0 + x, y0 + y));
+            drawing = cropped;
+        }
+    }
     Canvas placed(width, height);
     placed.Draw(drawing, (width - drawW) / 2, (height - drawH) / 2);
     if (row->flip)
