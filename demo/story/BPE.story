@@ -18,6 +18,8 @@ object BPE_DIAL 180 252 size=60x60 look=dial text="Clock dial" difficulty=MEDIUM
 object BPE_SCREW 620 610 size=50x50 look=screw text="Screw" difficulty=HARD hint=HIDE
 object BPE_OILCAN 300 590 size=50x60 look=oilcan text="Oiler" difficulty=MEDIUM
 object BPE_CANDLESTICK 930 320 size=50x100 look=candlestick text="Candlestick"
+# A pile of books in front of the chest.
+object BPE_BOOKS 104 566 size=60x56 look=books cover
 decoy books 160 106 size=60x56
 decoy hourglass 420 106 size=34x56
 decoy teacup 530 132 size=36x28

@@ -42,8 +42,8 @@ decoy dice 320 640 size=24x24 turn=15
 decoy yarn 430 600 size=46x42
 decoy scissors 560 620 size=32x36 turn=-40
 decoy suitcase 40 560 size=90x70
-decoy teddy 140 430 size=56x56
-decoy rings 250 460 size=34x24
+decoy teddy 130 580 size=56x56
+decoy rings 702 454 size=30x22
 decoy telescope 20 300 size=60x90
 decoy seahorse 760 260 size=24x40
 decoy envelope 650 610 size=50x30 turn=-20

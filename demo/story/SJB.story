@@ -17,6 +17,8 @@ object SJB_OILCAN 250 566 size=50x70 look=oilcan text="Oil can" reward=1 item=IN
 object SJB_SHELL 700 614 size=50x50 look=shell text="Shell" difficulty=HARD
 object SJB_COIN1 160 300 bonus=coin
 object SJB_COIN2 840 600 bonus=coin
+# A bottle in front of the bucket.
+object SJB_BOTTLE 608 584 size=36x64 look=bottle cover
 decoy bottle 40 80 size=40x72
 decoy books 200 96 size=60x56
 decoy teacup 300 124 size=36x28
