@@ -14,7 +14,7 @@ object OSC_KETTLE 236 586 size=70x60 look=kettle text="Kettle" reward=1 item=INV
 object OSC_MAGNIFIER 520 102 size=80x50 look=magnifier text="Magnifying glass" difficulty=HARD
 object OSC_KEYRING 292 240 size=50x50 look=keys text="Key ring" difficulty=MEDIUM
 popup OSC_BOX box at=362,228:
-    object OSC_BOXBACK 362 228 size=300x225 look=box
+    object OSC_BOXBACK 362 228 size=300x225 look=boxinside
     object OSC_STAMP 420 280 size=50x50 look=stamp text="Stamp"
     object OSC_THIMBLE 520 340 size=50x50 look=thimble text="Thimble"
     object OSC_MARBLE 600 300 size=50x50 look=marble text="Marble"

@@ -1,11 +1,14 @@
 #include "tools/story_compiler/HogSceneWriter.h"
 
 #include "game/content/SceneCodes.h"
+#include "tools/art/Canvas.h"
 #include "tools/demo_art/ArtManifest.h"
 #include "tools/story_compiler/StoryVerbs.h"
 #include "tools/story_compiler/XmlWriter.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -64,7 +67,7 @@ struct SceneWrite {
         std::string text = label;
         if (model.drawnLooks.count(look)) {
             // A drawing of the thing, in the room's palette and light; never its name written on it.
-            look = "drawn:" + look + RoomColours();
+            look = "drawn:" + look + RoomColours(object.x + w / 2, object.y + h / 2);
             text.clear();
         } else if (!model.drawnLooks.empty() && (Has(object.options, "text") || Has(object.options, "reward"))) {
             Error(object.where, "object " + object.name + " of the find list needs a look= of the looks table, so that " +
@@ -81,8 +84,10 @@ struct SceneWrite {
         output.AddPicture({object.name, ArtFolder() + object.name + "." + extension, w, h, look, text, type});
         images.emplace_back(object.name, object.name + "." + extension);
     }
-    // ":#palette:#light" of the scene's backdrop options, when it gives them.
-    std::string RoomColours() const
+    // ":#palette:#light" of the scene's backdrop options, when it gives them. In a painted room
+    // the light is the room's at the drawing's centre (cx, cy): darker toward the edges, as the
+    // backdrop is, so that no object shines out of a dark corner.
+    std::string RoomColours(int cx, int cy) const
     {
         const StoryObject* backdrop = nullptr;
         for (const StoryObject& object : scene.objects)
@@ -91,9 +96,17 @@ struct SceneWrite {
         if (backdrop == nullptr || !Has(backdrop->options, "palette"))
             return {};
         std::string out = ":" + Option(backdrop->options, "palette");
-        if (Has(backdrop->options, "light"))
-            out += ":" + Option(backdrop->options, "light");
-        return out;
+        qg::tools::Colour light;
+        if (!qg::tools::ParseColour(Option(backdrop->options, "light"), light))
+            return out;
+        if (Has(backdrop->options, "room")) {
+            const float dx = (cx - 512) / 512.0f, dy = (cy - 340) / 340.0f;
+            const float d = std::min(1.0f, (dx * dx + dy * dy) / 2), k = 1 - 0.45f * d * d;
+            light = {int(light.r * k), int(light.g * k), int(light.b * k), 255};
+        }
+        char text[8];
+        std::snprintf(text, sizeof text, "#%02x%02x%02x", light.r, light.g, light.b);
+        return out + ":" + text;
     }
 
     // A name as a look name: lower case, blanks as '_'.
