@@ -36,7 +36,7 @@ decoy tiffany 800 352 size=90x120
 decoy teacup 850 440 size=40x32
 decoy pipe 812 444 size=40x28 turn=-8
 decoy rings 966 446 size=36x26
-decoy violin 790 500 size=40x90 turn=12
+decoy violin 800 584 size=110x42 turn=-8
 decoy bowtie 170 630 size=50x26 turn=-15
 decoy billiard 690 580 size=30x30
 decoy yarn 870 610 size=40x36

@@ -39,7 +39,7 @@ decoy dice 460 640 size=24x24 turn=20
 decoy envelope 520 620 size=44x28 turn=-15
 decoy teddy 880 540 size=56x56
 decoy gramophone 820 160 size=70x80
-decoy violin 600 520 size=36x86 turn=12
+decoy violin 560 556 size=100x38 turn=8
 decoy seahorse 860 380 size=20x34
 decoy scissors 800 620 size=32x36 turn=40
 decoy rings 560 440 size=30x22

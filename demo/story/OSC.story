@@ -36,7 +36,7 @@ decoy apple 380 450 size=28x28
 decoy pipe 660 450 size=40x26 turn=-10
 decoy alarmclock 820 250 size=46x50
 decoy gramophone 910 200 size=80x100
-decoy violin 730 500 size=40x90 turn=-14
+decoy violin 690 600 size=110x42 turn=10
 decoy billiard 180 630 size=28x28
 decoy dice 320 640 size=24x24 turn=15
 decoy yarn 430 600 size=46x42
