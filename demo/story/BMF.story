@@ -47,4 +47,4 @@ decoy alarmclock 676 70 size=50x54
 decoy handbag 403 238 size=70x66
 decoy tree 812 146 size=150x96
 decoy coat 40 238 size=96x180
-object BMF_BACK 0 0 look=backdrop palette="#4a4032" light="#ffe6c0" colour="#6a8a70:#3a5444:#6e4024:#5a341c:#ffe6c0" room="paper=harlequin shelf@30,124,700 rail@30,210,700,6 frame@800,130,180,128 table@800,472,190,640 bench@40,490,420,606"
+object BMF_BACK 0 0 look=backdrop palette="#4a4032" light="#ffe6c0" colour="#6a8a70:#3a5444:#6e4024:#5a341c:#ffe6c0" room="paper=harlequin stripes shelf@30,124,700 rail@30,210,700,6 frame@800,130,180,128 table@800,472,190,640 bench@40,490,420,606"

@@ -44,6 +44,8 @@ bool DrawPaintedRoom(const ArtEntry& entry, const DrawnLooks& looks, Canvas& out
             paper = word.substr(6);
         } else if (word == "stone") {
             style.stoneWall = true;
+        } else if (word == "stripes") {
+            style.pinstripes = true;
         } else if (word == "flags") {
             style.planks = false;
         } else if (word[0] == '~') {

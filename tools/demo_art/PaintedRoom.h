@@ -6,9 +6,9 @@
 //   painted:#wall_light:#wall_dark:#wood:#floor:#light   "WORD WORD ..."
 //
 // and its label lists the room, one word each: paper=LOOK (the wallpaper's tile, a row of the
-// looks table) or stone (a stone wall), flags (a stone floor), furniture KIND@x,y,... (window,
-// shelf, bench, table, rail, cabinet, crate, frame: see RoomPainter.h), a decoy
-// LOOK@x,y,w,h[,turn] and a contact shadow ~x,y,w.
+// looks table) or stone (a stone wall), stripes (gilt pinstripes on the paper), flags (a stone
+// floor), furniture KIND@x,y,... (window, shelf, bench, table, rail, cabinet, crate, frame: see
+// RoomPainter.h), a decoy LOOK@x,y,w,h[,turn] and a contact shadow ~x,y,w.
 #include <string>
 
 #include "tools/art/Canvas.h"
