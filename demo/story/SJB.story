@@ -41,7 +41,7 @@ decoy scissors 780 620 size=32x36 turn=40
 decoy seahorse 960 380 size=30x50
 decoy closedbook 850 560 size=60x40 turn=-6
 decoy violin 860 596 size=100x38 turn=-6
-decoy teddy 800 184 size=54x54
+decoy teddy 150 594 size=50x50
 decoy gears 880 200 size=50x50
 decoy envelope 120 620 size=44x28 turn=-15
 decoy bottle 700 370 size=30x56 turn=-12
