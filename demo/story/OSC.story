@@ -17,7 +17,7 @@ popup OSC_BOX box at=362,228:
     object OSC_BOXBACK 362 228 size=300x225 look=boxinside
     object OSC_STAMP 420 280 size=50x50 look=stamp text="Stamp"
     object OSC_THIMBLE 520 340 size=50x50 look=thimble text="Thimble"
-    object OSC_MARBLE 600 300 size=50x50 look=marble text="Marble"
+    object OSC_MARBLE 562 282 size=50x50 look=marble text="Marble"
 object OSC_BOXOPENER 872 562 size=90x70 look=box opens=OSC_BOX
 # A lamp on the desk, in front of the scene and of the open box.
 object OSC_LAMP 604 352 size=90x120 look=tiffany cover
