@@ -35,7 +35,7 @@ fx BPG_MOVIE_FINALE movie file=Heartwood.ivf at=192,144
 addon ClockDrawers
 string BPG_STRING_PUZZLE_HELP "Click a drawer to open it and drop each clock into its own drawer, oldest first."
 
-exit DOWN BMB
+exit DOWN BMB rect=380,640,644,768
 # A solved close-up is still a way in, but sparkles no more.
 exit PUZZLE BPI rect=860,200,1000,380 if "BPJ_STARPATHPUZZLE_COMPLETED == TRUE and BPI_SAFECRACKERPUZZLE_COMPLETE != TRUE"
 exit ZOOM BPI rect=860,200,1000,380 if "BPJ_STARPATHPUZZLE_COMPLETED == TRUE and BPI_SAFECRACKERPUZZLE_COMPLETE == TRUE"

@@ -16,8 +16,8 @@ picture OSA_TILBLACKTILE 96x80 look="flat:#202020"
 picture OSA_TILWHITETILE 96x80 look="flat:#f0ece0"
 string OSA_STRING_PUZZLE_HELP "Click a tile to turn it over. The sketch of the pattern lies in the gallery."
 
-exit LEFT BMB
-exit RIGHT OSB
+exit LEFT BMB rect=10,236,92,540
+exit RIGHT OSB rect=934,236,1014,540
 exit ZOOM WAF rect=420,60,600,300
 # A solved close-up is still a way in, but sparkles no more.
 exit PUZZLE TSB rect=80,420,260,600 if "TSB_DIVIDEPUZZLE_COMPLETED != TRUE"

@@ -20,12 +20,12 @@ fx OSB_PE_STEAM particles at=220,180
 addon CombinationLockOSB
 string OSB_STRING_COMBINATION_LOCK_HELP "Click a tumbler to turn it on by one. The numbers show in a fogged glass."
 
-exit LEFT OSA
+exit LEFT OSA rect=10,250,94,570
 # A solved close-up is still a way in, but sparkles no more.
 exit PUZZLE OSD rect=850,300,1000,520 if "OSD_PUZZLE_COMPLETED != TRUE"
 exit ZOOM OSD rect=850,300,1000,520 if "OSD_PUZZLE_COMPLETED == TRUE"
 exit ZOOM SYD rect=420,300,520,380
-hog OSC rect=40,420,200,640 if "OSC_SOLVED < 1"
+hog OSC rect=122,380,318,566 if "OSC_SOLVED < 1"
 
 flag OSB_SCROLL_HINT
 opener OSB_DESK OSB_COM

@@ -24,7 +24,7 @@ string PAB_STRING_DELETED_NAME "Hester"
 point PAB_POINT_USER_NAME 240 244
 string STR_PUZZLE_HELP "Click a wheel to turn its digit. The code hides behind a portrait."
 
-exit RIGHT BMB
+exit RIGHT BMB rect=936,236,1014,545
 # A solved close-up is still a way in, but sparkles no more.
 exit PUZZLE PCC rect=300,520,420,640 if "PCC_PHITPUZZLE_COMPLETED != TRUE"
 exit ZOOM PCC rect=300,520,420,640 if "PCC_PHITPUZZLE_COMPLETED == TRUE"
