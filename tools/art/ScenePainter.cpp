@@ -513,7 +513,7 @@ void ClockGallery(Painter& p)
         return s > 0.97f ? Colour{240, 230, 190, 255} : Mix({20, 30, 64, 255}, {34, 48, 90, 255}, Noise(x * 0.05f, y * 0.05f, 7));
     });
     // Tall clocks along the wall.
-    for (float x : {250.0f, 720.0f}) {
+    for (float x : {100.0f, 250.0f}) {
         p.Shadow(x + 40, 600, 56, 10);
         p.Fill(RoundRect(x, 240, x + 80, 600, 4), [=](float px, float py) { return WoodAt(py, px * 3, kOak, 115); });
         p.Fill(RoundRect(x + 14, 340, x + 66, 560, 20), Flat({40, 28, 20, 255}));
@@ -604,7 +604,7 @@ void Library(Painter& p)
     p.style.dadoTop = 470;
     p.Room();
     p.Door(10, 250, 94, 570, kOak);
-    p.Bookcase(340, 60, 500, 570, 141);
+    p.Bookcase(372, 60, 520, 570, 141);
     p.Bookcase(560, 60, 820, 392, 143);
     // The window (the scene's own picture lies over it) and its window seat, the reading nook.
     p.Window(120, 80, 320, 340, false, true);
@@ -694,6 +694,8 @@ void Boathouse(Painter& p)
     p.Fill(RoundRect(262, 548, 380, 620, 3), [](float x, float y) { return WoodAt(x, y * 3, kPine, 175); });
     p.Fill(RoundRect(256, 536, 386, 552, 3), [](float x, float y) { return WoodAt(x, y * 3, Lighter(kPine, 0.1f), 177); });
     p.Fill(RoundRect(312, 552, 330, 570, 2), Flat({90, 90, 90, 255}));
+    // A post of the door frame carries the tide table's notice board.
+    p.Fill(RoundRect(322, 96, 358, 524, 0), [](float x, float y) { return WoodAt(y, x * 3, {84, 64, 46, 255}, 181); });
     // The tide table's notice board, the keypad's post and the locker.
     p.Fill(RoundRect(284, 184, 396, 316, 3), Flat({120, 90, 60, 255}));
     p.Fill(RoundRect(290, 190, 390, 310, 2), [](float x, float y) { return Scale({190, 160, 120, 255}, 0.85f + 0.2f * Noise(x * 0.2f, y * 0.2f, 9)); });
@@ -729,6 +731,55 @@ bool PaintSceneBackdrop(const std::string& code, Canvas& out, const std::string&
         return false;
     Painter painter(out, clipArtDir, missing);
     found->second(painter);
+    return true;
+}
+
+bool PaintZoomBackdrop(const std::string& id, Canvas& out)
+{
+    const float w = static_cast<float>(out.Width() - 4), h = static_cast<float>(out.Height() - 4);
+    const bool round = out.Width() == 300 && out.Height() == 300;
+    const Shape area = round ? Circle(w / 2, h / 2, w / 2) : RoundRect(0, 0, w, h, 4);
+    auto fill = [&](const Shape& shape, const Paint& paint) { out.Fill(0, 0, out.Width(), out.Height(), shape, paint); };
+    if (id == "BMB_COATPOCKETBACK") {
+        // Tweed of the coat, the pocket's mouth open across it.
+        fill(area, [](float x, float y) {
+            const float twill = std::fmod(x + y, 6.0f) < 3 ? 1.0f : 0.9f;
+            return Scale({124, 100, 74, 255}, twill * (0.85f + 0.2f * Fbm(x * 0.08f, y * 0.08f, 211)));
+        });
+        fill(Ellipse(w / 2, h * 0.4f, w * 0.4f, h * 0.12f), Flat({36, 26, 20, 255}));
+        fill(Minus(Ellipse(w / 2, h * 0.4f, w * 0.42f, h * 0.14f), Ellipse(w / 2, h * 0.4f, w * 0.4f, h * 0.12f)), Flat({90, 70, 50, 255}));
+        for (float x = w * 0.12f; x < w * 0.88f; x += 10)
+            fill(Segment({x, h * 0.58f}, {x + 5, h * 0.58f}, 1.5f), Flat({200, 180, 140, 255}));
+    } else if (id == "OSA_TILBACK") {
+        // The conservatory's floor seen close, under the loose tiles.
+        fill(area, [](float x, float y) {
+            const float fu = std::fmod(x, 100.0f), fv = std::fmod(y, 84.0f);
+            const Colour stone = Scale({176, 110, 76, 255}, 0.8f + 0.25f * Fbm(x * 0.03f, y * 0.03f, 213));
+            return (fu < 4 || fv < 4) ? Darker(stone, 0.5f) : stone;
+        });
+    } else if (id == "OSB_COMBACK") {
+        // The desk's drawer front and the brass plate of its lock.
+        fill(area, [](float x, float y) { return WoodAt(x, y * 3, kWalnut, 215); });
+        fill(RoundRect(110, 236, 318, 390, 8), Vertical({226, 190, 100, 255}, {150, 110, 40, 255}, 390));
+        fill(RoundRect(122, 248, 306, 378, 5), Flat({70, 50, 24, 255}));
+        for (float x : {80.0f, 350.0f})
+            fill(Circle(x + 40, 313, 9), Flat({200, 170, 90, 255}));
+    } else if (id == "PAB_COMBACK") {
+        // The study engine's bezel of wood and brass round its glass.
+        fill(area, [](float x, float y) { return WoodAt(x, y * 3, kWalnut, 217); });
+        fill(RoundRect(28, 20, w - 28, h - 22, 14), Flat({190, 150, 70, 255}));
+        fill(RoundRect(36, 28, w - 36, h - 30, 10), Radial(w / 2, h / 2, w * 0.6f, {40, 70, 56, 255}, {10, 20, 16, 255}));
+    } else if (id == "SJA_PADBACK") {
+        // The lock's steel plate with its rivets.
+        fill(area, [](float x, float y) { return Scale({130, 136, 140, 255}, 0.8f + 0.25f * Noise(x * 0.02f, y * 0.3f, 219)); });
+        fill(Minus(RoundRect(12, 12, w - 12, h - 12, 6), RoundRect(16, 16, w - 16, h - 16, 4)), Flat({80, 84, 88, 255}));
+        for (float y : {30.0f, h - 30})
+            for (float x : {30.0f, w - 30})
+                fill(Circle(x, y, 6), Radial(x - 2, y - 2, 6, {220, 220, 220, 255}, {90, 90, 96, 255}));
+        fill(RoundRect(50, 280, w - 50, 360, 8), Flat({60, 62, 66, 255}));
+    } else {
+        return false;
+    }
     return true;
 }
 

@@ -15,6 +15,10 @@ namespace qg::tools {
 bool PaintSceneBackdrop(const std::string& code, Canvas& out, const std::string& clipArtDir,
                         std::string* missing = nullptr);
 
+// The backdrop of a zoom view of those scenes (its picture id) over the area a zoom frame leaves
+// (all but the last 4 columns and rows; a 300 x 300 view is round); false for one not painted here.
+bool PaintZoomBackdrop(const std::string& id, Canvas& out);
+
 // The main menu's backdrop: the manor across its lake at dusk.
 void PaintMenuBackdrop(Canvas& out);
 

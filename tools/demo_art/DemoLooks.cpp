@@ -374,7 +374,7 @@ Canvas DrawArtEntry(const ArtEntry& e)
         PaintMenuBackdrop(canvas);
     else if (look == "outdoor")
         Outdoor(x);
-    else if (look == "zoom")
+    else if (look == "zoom" && !PaintZoomBackdrop(e.id, canvas))
         Zoom(x);
     else if (look == "object" || look == "round")
         Object(x, look == "round");
