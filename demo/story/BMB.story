@@ -2,7 +2,7 @@ scene BMB "Entrance Hall"
 # The first location: the letter, the coat with its pocket, the rug over the trapdoor, the fuse box
 # and the way up to the gallery once the power is back.
 
-object BMB_BACK 0 0 look=backdrop
+object BMB_BACK 0 0 look=backdrop palette="#6a3a30"
 object BMB_LETTER 460 490 size=60x40 look=letter state=ACTIVE
 object BMB_TELEGRAM 470 500 size=50x30 look=letter state=INVISIBLE
 object BMB_COAT 110 220 size=120x260 look=coat state=ACTIVE_ZOOM
@@ -12,9 +12,9 @@ popup BMB_COATPOCKET circle at=362,234:
     object BMB_FUSE 520 380 size=40x50 look=fuse state=ACTIVE
 object BMB_TRAPDOOR 430 560 size=160x90 look=trapdoor state=INVISIBLE
 object BMB_RUG 400 540 size=220x120 look=rug state=ACTIVE_POSITION
-object BMB_FUSEBOX 820 250 size=90x120 look=box state=ACTIVE_PUZZLE
-object BMB_POSTCARD 640 430 size=50x35 look=postcard state=ACTIVE
-object BMB_PLAQUE 500 120 size=120x40 look=plaque state=ACTIVE_INFO
+object BMB_FUSEBOX 820 250 size=90x120 look=fusebox state=ACTIVE_PUZZLE
+object BMB_POSTCARD 640 430 size=50x35 look=photocard state=ACTIVE
+object BMB_PLAQUE 500 120 size=120x40 look=yearplaque state=ACTIVE_INFO
 object BMB_PORTRAIT 650 100 size=120x160 look=portrait state=ACTIVE_TALK
 object BMB_MAPFRAME 300 110 size=110x90 look=map state=ACTIVE_HIDDEN
 object BMB_TELESCOPE 900 420 size=80x140 look=telescope state=ACTIVE_CAMERA

@@ -2,10 +2,10 @@ scene BPG "Clock Gallery"
 # The Heartwood Clock and its cabinet of six drawers, one for each lost clock. With every clock in
 # place the clock's face opens for its heart gear and its winding key: the finale.
 
-object BPG_BACK 0 0 look=backdrop
+object BPG_BACK 0 0 look=backdrop palette="#4a5a44"
 object BPD_TABLEZOOM_MASK 120 480 size=200x120 mask state=ACTIVE_ZOOM
 object BPG_PAINTING 60 80 size=160x120 look=painting state=ACTIVE
-object BPG_GUIDE 860 560 size=70x50 look=brochure state=ACTIVE
+object BPG_GUIDE 860 560 size=70x50 look=leaflet state=ACTIVE
 object BPG_HEARTWOOD 440 60 size=180x180 look=clockface state=INVISIBLE
 object BPG_DRAWERPUZZLE_MASK 380 300 size=300x340 mask state=ACTIVE_PUZZLE
 # The cabinet: shown once the puzzle starts, its drawers nested in it.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/art/SvgPicture.h"
+#include "tools/art/Treatment.h"
 
 namespace qg::tools {
 namespace {
@@ -230,12 +231,7 @@ public:
         const float w = W(), h = H();
         for (int y = 0; y < c.Height(); ++y)
             for (int x = 0; x < c.Width(); ++x) {
-                float lift = 0;
-                for (const Light& l : lights) {
-                    const float d = std::hypot((x - l.x) / l.radius, (y - l.y) / (l.radius * 0.7f));
-                    if (d < 1)
-                        lift += l.strength * (1 - d) * (1 - d);
-                }
+                const float lift = LiftAt(static_cast<float>(x), static_cast<float>(y));
                 const float ex = (x - w / 2) / (w / 2), ey = (y - h / 2) / (h / 2);
                 const float vignette = 1 - 0.38f * std::pow(std::min(1.0f, (ex * ex + ey * ey) / 1.6f), 1.5f);
                 Colour p = c.At(x, y);
@@ -244,6 +240,18 @@ public:
                     p = Mix(p, Mix(Lighter(p, 0.5f), {255, 236, 190, 255}, 0.3f), std::min(lift, 0.7f));
                 c.Set(x, y, p);
             }
+    }
+
+    // How much the windows' light lifts a point (0 where none reaches).
+    float LiftAt(float x, float y) const
+    {
+        float lift = 0;
+        for (const Light& l : lights) {
+            const float d = std::hypot((x - l.x) / l.radius, (y - l.y) / (l.radius * 0.7f));
+            if (d < 1)
+                lift += l.strength * (1 - d) * (1 - d);
+        }
+        return lift;
     }
 
     // --- Pieces.
@@ -437,22 +445,15 @@ public:
                 *m_missing += (m_missing->empty() ? "" : ", ") + file;
             return;
         }
-        const Colour tint = Mix(style.wall, style.wood, 0.5f);
+        Treatment treatment;
+        treatment.palette = Mix(style.wall, style.wood, 0.5f);
+        treatment.brightness = std::clamp(0.9f + LiftAt((l + r) / 2, (t + b) / 2), 0.8f, 1.15f);
+        piece = ApplyTreatment(piece, treatment);
         int lowest = 0;
         for (int y = 0; y < piece.Height(); ++y)
-            for (int x = 0; x < piece.Width(); ++x) {
-                Colour p = piece.At(x, y);
-                if (p.a == 0)
-                    continue;
-                lowest = std::max(lowest, y);
-                const int grey = (p.r * 30 + p.g * 59 + p.b * 11) / 100;
-                Colour q = Mix(p, {grey, grey, grey, p.a}, 0.2f);
-                q = Mix(q, WithAlpha(tint, p.a), 0.14f);
-                // Shade away from the light, which comes from the left.
-                q = Scale(q, 1.04f - 0.18f * static_cast<float>(x) / piece.Width());
-                q.a = p.a;
-                piece.Set(x, y, q);
-            }
+            for (int x = 0; x < piece.Width(); ++x)
+                if (piece.At(x, y).a > 0)
+                    lowest = std::max(lowest, y);
         if (shadow)
             Shadow((l + r) / 2 + 4, t + lowest, (r - l) * 0.42f, 8, 120);
         c.Draw(piece, static_cast<int>(l), static_cast<int>(t));
@@ -487,9 +488,9 @@ void EntranceHall(Painter& p)
     p.Fill(RoundRect(808, 238, 922, 382, 4), Flat({70, 66, 62, 255}));
     p.Fill(RoundRect(812, 242, 918, 378, 3), Vertical({150, 150, 146, 255}, {104, 104, 100, 255}, 378));
     p.Cabinet(602, 466, 734, 598, 3, 1, kOak);
-    p.Clip("liberty_architetto_franc_01.svg", 690, 352, 746, 470, false);
+    p.Clip("openclipart/office/liberty_architetto_franc_01.svg", 690, 352, 746, 470, false);
     p.Table(428, 516, 560, 620, true, kOak);
-    p.Clip("geranium_ganson.svg", 328, 506, 410, 606);
+    p.Clip("openclipart/plants/flowers/geranium_ganson.svg", 328, 506, 410, 606);
     // The coat's hook.
     p.Fill(Circle(170, 214, 7), Flat({190, 150, 70, 255}));
     p.Finish();
@@ -519,7 +520,7 @@ void ClockGallery(Painter& p)
         p.Fill(RoundRect(x + 14, 340, x + 66, 560, 20), Flat({40, 28, 20, 255}));
         p.Fill(Segment({x + 40, 350}, {x + 40, 500}, 2), Flat({200, 170, 90, 255}));
         p.Fill(Circle(x + 40, 505, 12), Flat({214, 178, 90, 255}));
-        p.Clip("clock_michael_breuer_01.svg", x + 6, 248, x + 74, 320, false);
+        p.Clip("openclipart/signs_and_symbols/clocks/clock_michael_breuer_01.svg", x + 6, 248, x + 74, 320, false);
     }
     // The symbol mosaic's niche (720-840, 380-520) in front of the right clock's foot.
     p.Stone(Union(RoundRect(712, 410, 848, 528, 0), Ellipse(780, 410, 68, 40)), {178, 170, 156, 255}, 117);
@@ -584,15 +585,15 @@ void Conservatory(Painter& p)
     });
     p.lights.push_back({510, 360, 220, 0.3f});
     // The marble planter (80-260, 420-600): a stone trough with a fern in it.
-    p.Clip("fern_mo_01.svg", 96, 360, 244, 480, false);
+    p.Clip("openclipart/plants/trees/fern_mo_01.svg", 96, 360, 244, 480, false);
     p.Shadow(170, 602, 110, 14);
     p.Stone(RoundRect(80, 468, 260, 600, 6), {214, 206, 196, 255}, 135);
     p.Fill(RoundRect(74, 462, 266, 478, 4), Flat({232, 226, 216, 255}));
     p.Fill(RoundRect(86, 470, 254, 476, 2), Flat({70, 50, 34, 255}));
     // The catalogue's wicker table.
     p.Table(756, 516, 874, 600, true, {190, 160, 110, 255});
-    p.Clip("tulips_ganson.svg", 880, 440, 930, 530);
-    p.Clip("geranium_ganson.svg", 650, 470, 720, 546);
+    p.Clip("openclipart/plants/tulips_ganson.svg", 880, 440, 930, 530);
+    p.Clip("openclipart/plants/flowers/geranium_ganson.svg", 650, 470, 720, 546);
     p.lights.push_back({512, 600, 420, 0.25f});
     p.Finish();
 }
@@ -612,7 +613,7 @@ void Library(Painter& p)
     p.Fill(RoundRect(122, 380, 318, 430, 10), Vertical({150, 60, 60, 255}, {100, 36, 40, 255}, 430));
     for (float x : {140.0f, 270.0f})
         p.Fill(Ellipse(x, 372, 30, 22), Vertical({200, 170, 110, 255}, {150, 120, 70, 255}, 394));
-    p.Clip("stack_of_books_01.svg", 230, 330, 300, 386, false);
+    p.Clip("openclipart/education/books/stack_of_books_01.svg", 230, 330, 300, 386, false);
     // The reading stand for the newspaper (420-520, 300-380).
     p.Shadow(470, 612, 60, 10);
     p.Fill(RoundRect(462, 380, 478, 606, 3), Flat(Darker(kOak, 0.2f)));
@@ -626,7 +627,7 @@ void Library(Painter& p)
     p.Stone(RoundRect(850, 300, 1000, 520, 4), {170, 164, 150, 255}, 149);
     p.Fill(RoundRect(862, 312, 988, 508, 3), [](float x, float y) { return Scale({196, 190, 174, 255}, 0.88f + 0.14f * Fbm(x * 0.05f, y * 0.05f, 5)); });
     p.Stone(RoundRect(840, 520, 1010, 580, 2), {150, 144, 130, 255}, 151);
-    p.Clip("globe_marcelo_staudt_.svg", 850, 180, 930, 260, false);
+    p.Clip("openclipart/geography/globe_marcelo_staudt_.svg", 850, 180, 930, 260, false);
     p.Fill(RoundRect(846, 262, 934, 272, 2), Flat(Darker(kOak, 0.1f)));
     p.Finish();
 }
@@ -656,7 +657,7 @@ void Study(Painter& p)
         p.Fill(Circle(52 + 38.0f * (i % 3), 446 + 30.0f * (i / 3), 10), Flat({150 - 10 * i, 30, 30, 255}));
     // The phonograph's stand.
     p.Cabinet(812, 538, 968, 640, 1, 2, kWalnut);
-    p.Clip("violin_colour_ganson.svg", 200, 360, 300, 400, false);
+    p.Clip("openclipart/recreation/music/violin_colour_ganson.svg", 200, 360, 300, 400, false);
     p.Fill(RoundRect(196, 398, 306, 406, 2), Flat(Darker(kOak, 0.2f)));
     p.Window(600, 120, 700, 300, true, true);
     p.Finish();
@@ -710,11 +711,11 @@ void Boathouse(Painter& p)
         p.Fill(RoundRect(862, y + 8, 1002, y + 50, 0), Flat({44, 34, 26, 255}));
         p.Fill(RoundRect(852, y + 50, 1012, y + 56, 0), Flat(Lighter(kPine, 0.1f)));
     }
-    p.Clip("wooden_barrel_petri_lumm_01.svg", 872, 564, 930, 608, false);
-    p.Clip("hurricane_lamp_ganson.svg", 940, 514, 980, 556, false);
+    p.Clip("openclipart/buildings/furniture/wooden_barrel_petri_lumm_01.svg", 872, 564, 930, 608, false);
+    p.Clip("openclipart/tools/hurricane_lamp_ganson.svg", 940, 514, 980, 556, false);
     // The bell rope's bracket.
     p.Fill(RoundRect(50, 64, 110, 78, 3), Flat({60, 50, 40, 255}));
-    p.Clip("hurricane_lamp_ganson.svg", 700, 150, 740, 210, false);
+    p.Clip("openclipart/tools/hurricane_lamp_ganson.svg", 700, 150, 740, 210, false);
     p.Finish();
 }
 
