@@ -3,7 +3,7 @@ scene OSA "Conservatory"
 # gallery; under them, a hollow with the hourglass. The way on to the library and two close-ups.
 
 object OSA_BACK 0 0 look=backdrop palette="#a09480"
-object OSA_FLOOR 300 520 size=400x150 look=tiles state=ACTIVE_ZOOM
+object OSA_FLOOR 300 520 size=400x150 look=tilepatch state=ACTIVE_ZOOM
 popup OSA_TIL h640 at=192,100:
     object OSA_TILBACK 192 100 size=640x480 look=zoom text="" state=VISIBLE
     object OSA_HOLLOW 452 280 size=120x100 look=hollow state=INVISIBLE

@@ -3,7 +3,7 @@ scene OSB "Library"
 # inside lies the scroll that the stone tablet needs. The reading nook is a hidden-object scene.
 
 object OSB_BACK 0 0 look=backdrop palette="#5e4030"
-object OSB_WINDOW 120 80 size=200x260 look=window state=ACTIVE
+object OSB_WINDOW 120 80 size=200x260 look=sashwindow state=ACTIVE
 # The numbers the steam brings out on the glass: the lock's combination.
 object OSB_STEAM787 150 140 size=140x80 look=plaque text="2 5 8" colour="#dfe6ea:#3a4a58" state=INVISIBLE
 object OSB_DESK 520 400 size=260x160 look=desk state=ACTIVE_ZOOM
@@ -15,7 +15,7 @@ popup OSB_COM h500 at=140,120:
     object OSB_SCROLL 300 220 size=120x60 look=parchment state=INVISIBLE
 object OSB_KETTLE 560 360 size=70x60 look=kettle state=INVISIBLE
 object OSB_PAINTING 760 90 size=160x120 look=painting state=ACTIVE
-object OSB_POSTCARD 680 520 size=50x35 look=photocard state=ACTIVE
+object OSB_POSTCARD 700 386 size=50x35 look=photocard state=ACTIVE
 fx OSB_PE_STEAM particles at=220,180
 addon CombinationLockOSB
 string OSB_STRING_COMBINATION_LOCK_HELP "Click a tumbler to turn it on by one. The numbers show in a fogged glass."

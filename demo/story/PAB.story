@@ -3,9 +3,9 @@ scene PAB "Study"
 # the diary names the ferryman and the boathouse opens on the map.
 
 object PAB_BACK 0 0 look=backdrop palette="#4a4c5a"
-object PAB_PAINTINGEMPTY 120 90 size=160x200 look=frame state=ACTIVE_PUZZLE
+object PAB_PAINTINGEMPTY 120 90 size=160x200 look=emptyframe state=ACTIVE_PUZZLE
 object PAB_PORTRAIT 120 90 size=160x200 look=portrait state=INVISIBLE
-object PAB_COMPUTER 560 330 size=200x160 look=computer state=ACTIVE_ZOOM
+object PAB_COMPUTER 560 330 size=200x160 look=engine state=ACTIVE_ZOOM
 popup PAB_COM h640 at=60,130:
     object PAB_COMBACK 60 130 size=640x480 look=screen state=VISIBLE
     object PAB_COMLOGINPAGE 100 160 size=560x420 look=login text="" state=VISIBLE

@@ -627,8 +627,8 @@ void Library(Painter& p)
     p.Stone(RoundRect(850, 300, 1000, 520, 4), {170, 164, 150, 255}, 149);
     p.Fill(RoundRect(862, 312, 988, 508, 3), [](float x, float y) { return Scale({196, 190, 174, 255}, 0.88f + 0.14f * Fbm(x * 0.05f, y * 0.05f, 5)); });
     p.Stone(RoundRect(840, 520, 1010, 580, 2), {150, 144, 130, 255}, 151);
-    p.Clip("openclipart/geography/globe_marcelo_staudt_.svg", 850, 180, 930, 260, false);
-    p.Fill(RoundRect(846, 262, 934, 272, 2), Flat(Darker(kOak, 0.1f)));
+    p.Clip("openclipart/geography/globe_marcelo_staudt_.svg", 880, 222, 950, 292, false);
+    p.Fill(RoundRect(870, 292, 960, 300, 2), Flat(Darker(kOak, 0.1f)));
     p.Finish();
 }
 
@@ -679,9 +679,14 @@ void Boathouse(Painter& p)
         return Mix({80, 120, 140, 255}, {40, 70, 90, 255}, (y - 330) / 190 + 0.1f * Noise(x * 0.1f, y * 0.6f, 2));
     });
     p.Fill(Minus(RoundRect(136, 96, 654, 520, 0), RoundRect(150, 110, 640, 520, 0)), [](float x, float y) { return WoodAt(y, x * 3, {80, 60, 44, 255}, 171); });
-    p.Fill(Polygon({{150, 520}, {640, 520}, {700, 640}, {100, 640}}), [](float x, float y) {
-        return Mix({60, 100, 118, 255}, {30, 58, 74, 255}, (y - 520) / 120 + 0.12f * Noise(x * 0.05f, y * 0.4f, 3));
+    // The slip: water between the dock's boards, under the boat.
+    p.Fill(Polygon({{150, 516}, {640, 516}, {652, 546}, {138, 546}}), [](float x, float y) {
+        return Mix({60, 100, 118, 255}, {30, 58, 74, 255}, (y - 516) / 30 + 0.12f * Noise(x * 0.05f, y * 0.4f, 3));
     });
+    p.Fill(RoundRect(130, 546, 660, 552, 0), Flat({70, 52, 36, 255}));
+    // A post of the door frame carries the tide table's notice board.
+    p.Fill(RoundRect(322, 96, 358, 524, 0), [](float x, float y) { return WoodAt(y, x * 3, {84, 64, 46, 255}, 181); });
+
     p.lights.push_back({400, 330, 360, 0.35f});
     // The boat in the slip; its prow (420-600, 360-520) rises at the right.
     p.Fill(Polygon({{170, 452}, {560, 452}, {604, 362}, {616, 370}, {590, 470}, {540, 528}, {220, 528}}), [](float x, float y) {
@@ -695,8 +700,6 @@ void Boathouse(Painter& p)
     p.Fill(RoundRect(262, 548, 380, 620, 3), [](float x, float y) { return WoodAt(x, y * 3, kPine, 175); });
     p.Fill(RoundRect(256, 536, 386, 552, 3), [](float x, float y) { return WoodAt(x, y * 3, Lighter(kPine, 0.1f), 177); });
     p.Fill(RoundRect(312, 552, 330, 570, 2), Flat({90, 90, 90, 255}));
-    // A post of the door frame carries the tide table's notice board.
-    p.Fill(RoundRect(322, 96, 358, 524, 0), [](float x, float y) { return WoodAt(y, x * 3, {84, 64, 46, 255}, 181); });
     // The tide table's notice board, the keypad's post and the locker.
     p.Fill(RoundRect(284, 184, 396, 316, 3), Flat({120, 90, 60, 255}));
     p.Fill(RoundRect(290, 190, 390, 310, 2), [](float x, float y) { return Scale({190, 160, 120, 255}, 0.85f + 0.2f * Noise(x * 0.2f, y * 0.2f, 9)); });
