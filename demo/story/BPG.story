@@ -14,21 +14,21 @@ object BPG_DRW 380 300 size=300x340 look=cabinet text="" state=INVISIBLE:
         # The closed drawer's front, numbered: the oldest clock goes in the first.
         object BPG_DRWFRONT{n} {390 + 145 * ((n - 1) % 2)} {310 + 110 * ((n - 1) / 2)} size=140x100 look=drawer text={n} colour="#7a5030" state=VISIBLE
         object BPG_DRWDRAWER{n}_MASK {390 + 145 * ((n - 1) % 2)} {310 + 110 * ((n - 1) / 2)} size=140x100 mask state=ACTIVE_POINT
-        object BPG_DRWOPENDRAWER{n} {390 + 145 * ((n - 1) % 2)} {320 + 110 * ((n - 1) / 2)} size=140x110 look=drawer state=INVISIBLE
+        object BPG_DRWOPENDRAWER{n} {390 + 145 * ((n - 1) % 2)} {320 + 110 * ((n - 1) / 2)} size=140x110 look=opendrawer state=INVISIBLE
         object BPG_DRWSUNDIALPLACED{n} {420 + 145 * ((n - 1) % 2)} {340 + 110 * ((n - 1) / 2)} size=70x60 look=sundial state=INVISIBLE
         object BPG_DRWHOURGLASSPLACED{n} {420 + 145 * ((n - 1) % 2)} {340 + 110 * ((n - 1) / 2)} size=70x60 look=hourglass state=INVISIBLE
         object BPG_DRWPOCKETWATCHPLACED{n} {420 + 145 * ((n - 1) % 2)} {340 + 110 * ((n - 1) / 2)} size=70x60 look=watch state=INVISIBLE
         object BPG_DRWPENDULUMCLOCKPLACED{n} {420 + 145 * ((n - 1) % 2)} {340 + 110 * ((n - 1) / 2)} size=70x60 look=pendulum state=INVISIBLE
         object BPG_DRWELECTROMECHANICALCLOCKPLACED{n} {420 + 145 * ((n - 1) % 2)} {340 + 110 * ((n - 1) / 2)} size=70x60 look=gears state=INVISIBLE
         object BPG_DRWDIGITALCLOCKPLACED{n} {420 + 145 * ((n - 1) % 2)} {340 + 110 * ((n - 1) / 2)} size=70x60 look=digits state=INVISIBLE
-    object BPG_DRWDRAWER1COVER 390 380 size=140x40 look=cover state=INVISIBLE
-    object BPG_DRWDRAWER2COVER 535 380 size=140x40 look=cover state=INVISIBLE
-    object BPG_DRWDRAWER3COVER1 390 490 size=70x40 look=cover state=INVISIBLE
-    object BPG_DRWDRAWER3COVER2 460 490 size=70x40 look=cover state=INVISIBLE
-    object BPG_DRWDRAWER4COVER1 535 490 size=70x40 look=cover state=INVISIBLE
-    object BPG_DRWDRAWER4COVER2 605 490 size=70x40 look=cover state=INVISIBLE
-    object BPG_DRWDRAWER5COVER 390 600 size=140x40 look=cover state=INVISIBLE
-    object BPG_DRWDRAWER6COVER 535 600 size=140x40 look=cover state=INVISIBLE
+    object BPG_DRWDRAWER1COVER 390 380 size=140x40 look=drawercover state=INVISIBLE
+    object BPG_DRWDRAWER2COVER 535 380 size=140x40 look=drawercover state=INVISIBLE
+    object BPG_DRWDRAWER3COVER1 390 490 size=70x40 look=drawercover state=INVISIBLE
+    object BPG_DRWDRAWER3COVER2 460 490 size=70x40 look=drawercover state=INVISIBLE
+    object BPG_DRWDRAWER4COVER1 535 490 size=70x40 look=drawercover state=INVISIBLE
+    object BPG_DRWDRAWER4COVER2 605 490 size=70x40 look=drawercover state=INVISIBLE
+    object BPG_DRWDRAWER5COVER 390 600 size=140x40 look=drawercover state=INVISIBLE
+    object BPG_DRWDRAWER6COVER 535 600 size=140x40 look=drawercover state=INVISIBLE
 # The table's sketch lies over the cabinet while it shows, so that a click on it closes it.
 object BPG_SKETCH 312 184 size=400x400 look=sketch pattern=.X..X/XXX../XX.../.XXXX/X.X.. colour="#f0ece0:#202020" state=INVISIBLE
 fx BPG_MOVIE_FINALE movie file=Heartwood.ivf at=192,144

@@ -787,6 +787,116 @@ bool PaintZoomBackdrop(const std::string& id, Canvas& out)
     return true;
 }
 
+bool PaintHubPicture(const std::string& hub, Canvas& out)
+{
+    enum Kind { Manor, Glasshouse, Cottage, Tower, Jetty, Bridge, Trees, Fence, Mill, Boat, Houses };
+    static const std::map<std::string, Kind> kinds = {
+        {"BM", Manor}, {"OS", Glasshouse}, {"PA", Cottage}, {"BP", Tower},  {"SJ", Jetty}, {"AB", Bridge},
+        {"CG", Trees}, {"GT", Tower},      {"HP", Fence},   {"LM", Mill},   {"PC", Bridge}, {"SP", Fence},
+        {"SY", Boat},  {"TB", Cottage},    {"TL", Cottage}, {"TS", Houses}, {"WA", Mill},
+    };
+    const auto found = kinds.find(hub);
+    if (found == kinds.end())
+        return false;
+    const float w = static_cast<float>(out.Width()), h = static_cast<float>(out.Height());
+    const float horizon = h * 0.62f;
+    const uint32_t seed = SeedOf(hub);
+    auto fill = [&](const Shape& shape, const Paint& paint) { out.Fill(0, 0, out.Width(), out.Height(), shape, paint); };
+    const bool water = found->second == Jetty || found->second == Bridge || found->second == Boat || found->second == Mill;
+    out.PaintArea(0, 0, out.Width(), out.Height(), [=](float x, float y) {
+        if (y < horizon)
+            return Mix({150, 184, 210, 255}, {240, 226, 196, 255}, y / horizon);
+        const float t = (y - horizon) / (h - horizon);
+        if (water && y > horizon + (h - horizon) * 0.45f)
+            return Mix({90, 130, 150, 255}, {60, 96, 120, 255}, t + 0.1f * Noise(x * 0.1f, y * 0.5f, seed));
+        return Mix({120, 150, 80, 255}, {80, 110, 56, 255}, t + 0.15f * Fbm(x * 0.05f, y * 0.05f, seed));
+    });
+    fill(Shape([=](float x, float y) { return y < horizon && y > horizon - 14 - 12 * Noise(x * 0.03f, 0, seed); }), Flat({110, 136, 96, 255}));
+    const Colour stone{206, 190, 160, 255}, roof{130, 60, 48, 255}, dark{60, 44, 34, 255};
+    const float cx = w / 2, base = horizon + 12;
+    switch (found->second) {
+    case Manor:
+        fill(RoundRect(cx - 60, base - 44, cx + 60, base, 0), Flat(stone));
+        fill(Polygon({{cx - 66, base - 44}, {cx, base - 70}, {cx + 66, base - 44}}), Flat(roof));
+        fill(RoundRect(cx + 30, base - 78, cx + 44, base - 50, 0), Flat(stone));
+        for (int i = 0; i < 7; ++i)
+            fill(RoundRect(cx - 52 + 15.0f * i, base - 36, cx - 44 + 15.0f * i, base - 24, 0), Flat(dark));
+        fill(RoundRect(cx - 6, base - 18, cx + 6, base, 0), Flat(dark));
+        break;
+    case Glasshouse:
+        fill(Union(RoundRect(cx - 56, base - 36, cx + 56, base, 0), Ellipse(cx, base - 36, 56, 26)), Flat({200, 226, 230, 255}));
+        for (int i = -4; i <= 4; ++i)
+            fill(Segment({cx + 13.0f * i, base}, {cx + 13.0f * i, base - 36 - 24 * std::sqrt(std::max(0.0f, 1 - i * i / 18.0f))}, 1.5f), Flat({240, 240, 236, 255}));
+        fill(Circle(cx - 20, base - 12, 10), Flat({70, 120, 60, 255}));
+        break;
+    case Cottage:
+    case Houses: {
+        const int count = found->second == Houses ? 3 : 1;
+        for (int i = 0; i < count; ++i) {
+            const float x = count == 1 ? cx - 10 : cx - 60 + 42.0f * i, hh = 28 + 6.0f * (i % 2);
+            fill(RoundRect(x - 18, base - hh, x + 18, base, 0), Flat(Mix(stone, {230, 220, 200, 255}, 0.3f * i)));
+            fill(Polygon({{x - 22, base - hh}, {x, base - hh - 20}, {x + 22, base - hh}}), Flat(roof));
+            fill(RoundRect(x - 4, base - 12, x + 4, base, 0), Flat(dark));
+        }
+        if (count == 1) {
+            fill(RoundRect(cx + 30, base - 44, cx + 42, base, 0), Flat(stone));
+            fill(Polygon({{cx + 28, base - 44}, {cx + 36, base - 70}, {cx + 44, base - 44}}), Flat({90, 90, 100, 255}));
+        }
+        break;
+    }
+    case Tower:
+        fill(RoundRect(cx - 16, base - 74, cx + 16, base, 0), Flat(stone));
+        fill(Polygon({{cx - 20, base - 74}, {cx, base - 96}, {cx + 20, base - 74}}), Flat(roof));
+        fill(Union(RoundRect(cx - 7, base - 64, cx + 7, base - 50, 0), Ellipse(cx, base - 64, 7, 6)), Flat(dark));
+        fill(Circle(cx, base - 56, 4), Flat({214, 178, 90, 255}));
+        break;
+    case Jetty:
+        fill(RoundRect(cx - 70, base + 8, cx + 30, base + 14, 0), Flat({120, 90, 60, 255}));
+        for (int i = 0; i < 5; ++i)
+            fill(RoundRect(cx - 66 + 22.0f * i, base + 14, cx - 62 + 22.0f * i, base + 30, 0), Flat({90, 66, 44, 255}));
+        fill(RoundRect(cx + 10, base - 30, cx + 60, base + 8, 0), Flat({150, 110, 70, 255}));
+        fill(Polygon({{cx + 4, base - 30}, {cx + 35, base - 50}, {cx + 66, base - 30}}), Flat(roof));
+        break;
+    case Bridge:
+        fill(Minus(RoundRect(cx - 70, base - 10, cx + 70, base + 26, 0), Ellipse(cx, base + 26, 40, 28)), Flat(stone));
+        fill(RoundRect(cx - 74, base - 16, cx + 74, base - 10, 0), Flat(Darker(stone, 0.2f)));
+        break;
+    case Trees:
+        for (int i = 0; i < 5; ++i) {
+            const float x = cx - 60 + 30.0f * i, r = 14 + 5.0f * (i % 3);
+            fill(RoundRect(x - 2, base - 10, x + 2, base + 4, 0), Flat(dark));
+            fill(Circle(x, base - 10 - r, r), Flat(Scale({70, 110, 56, 255}, 0.85f + 0.06f * i)));
+        }
+        break;
+    case Fence:
+        for (int i = 0; i < 9; ++i)
+            fill(RoundRect(cx - 70 + 17.0f * i, base - 16, cx - 66 + 17.0f * i, base + 6, 0), Flat({150, 120, 80, 255}));
+        for (float y : {base - 12, base - 2})
+            fill(RoundRect(cx - 72, y, cx + 72, y + 3, 0), Flat({150, 120, 80, 255}));
+        for (int i = 0; i < 3; ++i)
+            fill(Ellipse(cx - 40 + 36.0f * i, base + 18, 10, 6), Flat({236, 232, 220, 255}));
+        break;
+    case Mill:
+        fill(RoundRect(cx - 40, base - 40, cx + 10, base + 6, 0), Flat(stone));
+        fill(Polygon({{cx - 44, base - 40}, {cx - 15, base - 60}, {cx + 14, base - 40}}), Flat(roof));
+        fill(Ring(cx + 30, base, 24, 20), Flat({110, 80, 50, 255}));
+        for (int i = 0; i < 8; ++i) {
+            const float a = i * kPi / 4;
+            fill(Segment({cx + 30, base}, {cx + 30 + 24 * std::cos(a), base + 24 * std::sin(a)}, 2.5f), Flat({110, 80, 50, 255}));
+        }
+        break;
+    case Boat:
+        fill(Polygon({{cx - 50, base + 10}, {cx + 50, base + 10}, {cx + 36, base + 26}, {cx - 40, base + 26}}), Flat({150, 70, 50, 255}));
+        fill(Segment({cx, base + 10}, {cx, base - 54}, 2.5f), Flat(dark));
+        fill(Polygon({{cx + 3, base - 52}, {cx + 40, base + 4}, {cx + 3, base + 4}}), Flat({240, 236, 220, 255}));
+        break;
+    }
+    // A gilt frame round the view.
+    fill(Minus(RoundRect(0, 0, w, h, 3), RoundRect(7, 7, w - 7, h - 7, 1)), Vertical({236, 196, 96, 255}, {150, 106, 36, 255}, h));
+    fill(Minus(RoundRect(7, 7, w - 7, h - 7, 1), RoundRect(9, 9, w - 9, h - 9, 0)), Flat({110, 76, 28, 255}));
+    return true;
+}
+
 void PaintMenuBackdrop(Canvas& out)
 {
     const float w = static_cast<float>(out.Width()), h = static_cast<float>(out.Height());

@@ -19,6 +19,10 @@ bool PaintSceneBackdrop(const std::string& code, Canvas& out, const std::string&
 // (all but the last 4 columns and rows; a 300 x 300 view is round); false for one not painted here.
 bool PaintZoomBackdrop(const std::string& id, Canvas& out);
 
+// A place of the travel map (its hub code) as a small framed view: a manor, a glasshouse, a
+// landing, a bridge...; false for a code not painted here.
+bool PaintHubPicture(const std::string& hub, Canvas& out);
+
 // The main menu's backdrop: the manor across its lake at dusk.
 void PaintMenuBackdrop(Canvas& out);
 

@@ -368,6 +368,9 @@ Canvas DrawArtEntry(const ArtEntry& e)
     if (look == "room" && back > 0 && e.id.compare(back, 5, "_BACK") == 0 &&
         PaintSceneBackdrop(e.id.substr(0, back), canvas, QG_CLIPART_DIR))
         return canvas;
+    // A place of the travel map (IMG_MAP_HUB_CODE) is a painted view; its title is the map's.
+    if (look == "frame" && e.id.rfind("IMG_MAP_HUB_", 0) == 0 && PaintHubPicture(e.id.substr(12), canvas))
+        return canvas;
     if (look == "room")
         Room(x);
     else if (look == "menu")
