@@ -148,11 +148,12 @@ TEST_F(AdventureSceneWriterTest, APieceOfTheLooksTableIsDrawnWithoutItsName)
     StoryCompiler compiler;
     compiler.SetDrawnLooks({{"coat", "own/coat.svg"}, {"pocket", "own/pocket.svg"}});
     ASSERT_TRUE(CompileStory(compiler, {{"story/BMB.story", R"(scene BMB "Hall"
-object BMB_BACK 0 0 look=backdrop palette=#6a3a30 light=#ffe8c8
+object BMB_BACK 0 0 look=backdrop palette="#6a3a30" light="#ffe8c8"
 object BMB_COAT 110 220 size=120x260 look=coat state=ACTIVE_ZOOM
 popup BMB_POCKET circle at=362,234:
     object BMB_POCKETBACK 362 234 size=300x300 look=pocket state=VISIBLE
 object BMB_PLAQUE 10 10 size=40x40 look=plaque text="3" state=VISIBLE
+object BMB_DOOR 100 200 size=80x160 look=box state=VISIBLE
 )"}},
                              kStory))
         << Problems(compiler);
