@@ -6,7 +6,7 @@ object BPG_BACK 0 0 look=backdrop palette="#4a5a44"
 object BPD_TABLEZOOM_MASK 120 480 size=200x120 mask state=ACTIVE_ZOOM
 object BPG_PAINTING 60 80 size=160x120 look=painting state=ACTIVE
 object BPG_GUIDE 860 560 size=70x50 look=leaflet state=ACTIVE
-object BPG_HEARTWOOD 440 60 size=180x180 look=dial state=INVISIBLE
+object BPG_HEARTWOOD 676 152 size=180x180 look=dial state=INVISIBLE
 object BPG_DRAWERPUZZLE_MASK 380 300 size=300x340 mask state=ACTIVE_PUZZLE
 # The cabinet: shown once the puzzle starts, its drawers nested in it.
 object BPG_DRW 380 300 size=300x340 look=cabinet text="" state=INVISIBLE:
@@ -39,7 +39,7 @@ exit DOWN BMB rect=380,640,644,768
 # A solved close-up is still a way in, but sparkles no more.
 exit PUZZLE BPI rect=860,200,1000,380 if "BPJ_STARPATHPUZZLE_COMPLETED == TRUE and BPI_SAFECRACKERPUZZLE_COMPLETE != TRUE"
 exit ZOOM BPI rect=860,200,1000,380 if "BPJ_STARPATHPUZZLE_COMPLETED == TRUE and BPI_SAFECRACKERPUZZLE_COMPLETE == TRUE"
-exit ZOOM BPJ rect=380,60,640,140
+exit ZOOM BPJ rect=604,72,820,138
 exit ZOOM SPE rect=720,380,840,520
 hog BPE rect=20,620,200,740 if "BPE_SOLVED < 1"
 

@@ -18,7 +18,7 @@ string OSA_STRING_PUZZLE_HELP "Click a tile to turn it over. The sketch of the p
 
 exit LEFT BMB rect=10,236,92,540
 exit RIGHT OSB rect=934,236,1014,540
-exit ZOOM WAF rect=420,60,600,300
+exit ZOOM WAF rect=420,100,600,300
 # A solved close-up is still a way in, but sparkles no more.
 exit PUZZLE TSB rect=80,420,260,600 if "TSB_DIVIDEPUZZLE_COMPLETED != TRUE"
 exit ZOOM TSB rect=80,420,260,600 if "TSB_DIVIDEPUZZLE_COMPLETED == TRUE"

@@ -509,7 +509,7 @@ void ClockGallery(Painter& p)
         Colour base = WoodAt(x, y * 3, Darker(kWalnut, 0.15f), 111);
         return (u < 6 || v < 5) ? Darker(base, 0.4f) : Scale(base, 0.8f + 0.4f * y / 150);
     });
-    p.GiltFrame(384, 64, 636, 138, [](float x, float y) {
+    p.GiltFrame(604, 72, 820, 138, [](float x, float y) {
         const float s = Hash(static_cast<int>(x / 3), static_cast<int>(y / 3), 113);
         return s > 0.97f ? Colour{240, 230, 190, 255} : Mix({20, 30, 64, 255}, {34, 48, 90, 255}, Noise(x * 0.05f, y * 0.05f, 7));
     });
