@@ -919,7 +919,8 @@ void PaintMenuBackdrop(Canvas& out)
                  return y > horizon - 60 - 40 * Noise(x * 0.004f, 0, 205) && y <= horizon;
              }),
              Flat({30, 36, 44, 255}));
-    const float ml = w * 0.46f, mr = w * 0.86f, mb = horizon, mt = horizon - 150;
+    // Right of the menu's buttons, which stand in the middle.
+    const float ml = w * 0.64f, mr = w * 0.95f, mb = horizon, mt = horizon - 150;
     std::vector<Pt> roof = {{ml - 10, mt + 40}, {(ml + mr) / 2, mt - 30}, {mr + 10, mt + 40}};
     auto manor = Union(RoundRect(ml, mt + 40, mr, mb, 0), Polygon(roof));
     manor = Union(manor, RoundRect(ml + 30, mt - 10, ml + 60, mt + 40, 0));
@@ -929,7 +930,7 @@ void PaintMenuBackdrop(Canvas& out)
     Dice dice(207);
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 9; ++col) {
-            const float x = ml + 24 + col * (mr - ml - 48) / 8.5f, y = mt + 56 + row * 30;
+            const float x = ml + 16 + col * (mr - ml - 32) / 9.0f, y = mt + 56 + row * 30;
             const bool lit = dice.Below(3) != 0;
             out.Fill(0, 0, out.Width(), out.Height(), RoundRect(x, y, x + 12, y + 18, 1),
                      Flat(lit ? Colour{250, 200, 110, 255} : Colour{40, 40, 56, 255}));
@@ -939,8 +940,12 @@ void PaintMenuBackdrop(Canvas& out)
         }
     // Trees in the foreground at both sides.
     for (int i = 0; i < 14; ++i) {
-        const float x = i < 7 ? dice.Unit() * w * 0.3f : w - dice.Unit() * w * 0.12f, r = 40 + dice.Unit() * 50;
-        out.Fill(0, 0, out.Width(), out.Height(), Ellipse(x, horizon - 40 - dice.Unit() * 120, r * 0.8f, r * 1.6f), Flat({12, 20, 22, 255}));
+        const float x = i < 10 ? dice.Unit() * w * 0.34f : w * (0.52f + 0.1f * dice.Unit()), r = 40 + dice.Unit() * 50;
+        const float top = horizon - 40 - dice.Unit() * 120;
+        // Standing on the shore, their reflection faint in the water.
+        out.Fill(0, 0, out.Width(), out.Height(), Minus(Ellipse(x, top, r * 0.8f, r * 1.6f), RoundRect(0, horizon, w, h, 0)), Flat({12, 20, 22, 255}));
+        out.Fill(0, 0, out.Width(), out.Height(), Minus(Ellipse(x, 2 * horizon - top, r * 0.8f, r * 1.6f), RoundRect(0, 0, w, horizon, 0)),
+                 Flat({12, 20, 22, 90}));
     }
     for (int y = 0; y < out.Height(); ++y)
         for (int x = 0; x < out.Width(); ++x) {
