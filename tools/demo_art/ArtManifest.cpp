@@ -11,7 +11,7 @@ namespace {
 
 const char* const kLooks[] = {"room", "outdoor", "zoom", "object", "round", "ring", "card", "frame",
                               "icon", "mask", "flat", "gradient", "text", "outline", "cells", "wire",
-                              "pattern", "figure", "glow", "drawn", "painted"};
+                              "pattern", "figure", "glow", "drawn", "painted", "menu"};
 
 // Splits a line into blank-separated words; a word in double quotes may hold blanks.
 bool Split(const std::string& line, std::vector<std::string>& words, std::vector<bool>& quoted, std::string& error)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/art/CanvasText.h"
+#include "tools/art/ScenePainter.h"
 
 namespace qg::tools {
 namespace {
@@ -362,11 +363,21 @@ Canvas DrawArtEntry(const ArtEntry& e)
     Canvas canvas(e.width, e.height);
     Context x{e, canvas, Dice(SeedOf(e.id + "|" + e.path)), float(e.width), float(e.height)};
     const std::string& look = e.look;
+    // An adventure scene's backdrop (id CODE_BACK) has its own painting where one exists.
+    const size_t back = e.id.size() > 5 ? e.id.size() - 5 : 0;
+    if (look == "room" && back > 0 && e.id.compare(back, 5, "_BACK") == 0 &&
+        PaintSceneBackdrop(e.id.substr(0, back), canvas, QG_CLIPART_DIR))
+        return canvas;
+    // A place of the travel map (IMG_MAP_HUB_CODE) is a painted view; its title is the map's.
+    if (look == "frame" && e.id.rfind("IMG_MAP_HUB_", 0) == 0 && PaintHubPicture(e.id.substr(12), canvas))
+        return canvas;
     if (look == "room")
         Room(x);
+    else if (look == "menu")
+        PaintMenuBackdrop(canvas);
     else if (look == "outdoor")
         Outdoor(x);
-    else if (look == "zoom")
+    else if (look == "zoom" && !PaintZoomBackdrop(e.id, canvas))
         Zoom(x);
     else if (look == "object" || look == "round")
         Object(x, look == "round");

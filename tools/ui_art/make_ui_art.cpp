@@ -510,7 +510,7 @@ FrameDraw MapPage()
         // The hubs' pictures fill the top rows and the close button the bottom right corner.
         c.Fill(left, 0, w, h, Star(950, 600, 56, 12, 4), Flat(kInk));
         c.Fill(left, 0, w, h, Ring(950, 600, 40, 37), Flat(kInk));
-        DrawTextCentred(c, "Mossbrook Estate", {FontFace::SerifBold, 40, kInk}, left + 420.0f, 712, 600);
+        DrawTextCentred(c, "Mossbrook Estate", {FontFace::SerifBold, 40, kInk}, left + 680.0f, 712, 420);
     };
 }
 
