@@ -9,7 +9,9 @@ namespace {
 
 const char* const kLooks[] = {"room", "outdoor", "zoom", "object", "round", "ring", "card", "frame",
                               "icon", "mask", "flat", "gradient", "text", "outline", "cells", "wire",
-                              "pattern", "figure", "glow"};
+                              "pattern", "figure", "glow", "paper-letter", "paper-telegram", "paper-note",
+                              "paper-postcard", "paper-postcard-plain", "paper-brochure", "paper-ticket",
+                              "paper-painting", "paper-photo"};
 
 // Splits a line into blank-separated words; a word in double quotes may hold blanks.
 bool Split(const std::string& line, std::vector<std::string>& words, std::vector<bool>& quoted, std::string& error)

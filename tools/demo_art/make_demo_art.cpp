@@ -1,7 +1,7 @@
 // Draws the pictures an art manifest lists (see README.md in this folder) below a staging
 // folder.
 //
-//   make_demo_art [--fonts DIR] MANIFEST STAGE_DIR
+//   make_demo_art [--fonts DIR] [--art DIR] MANIFEST STAGE_DIR
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,14 +16,17 @@
 int main(int argc, char** argv)
 {
     using namespace qg::tools;
-    std::string fonts = kDejaVuFolder;
+    std::string fonts = kDejaVuFolder, art;
     int arg = 1;
-    if (argc == 5 && std::strcmp(argv[1], "--fonts") == 0) {
-        fonts = argv[2];
-        arg = 3;
-    }
+    for (; arg + 1 < argc && argv[arg][0] == '-' && argv[arg][1] == '-'; arg += 2)
+        if (std::strcmp(argv[arg], "--fonts") == 0)
+            fonts = argv[arg + 1];
+        else if (std::strcmp(argv[arg], "--art") == 0)
+            art = argv[arg + 1];
+        else
+            break;
     if (argc != arg + 2) {
-        std::fprintf(stderr, "usage: make_demo_art [--fonts DIR] MANIFEST STAGE_DIR\n");
+        std::fprintf(stderr, "usage: make_demo_art [--fonts DIR] [--art DIR] MANIFEST STAGE_DIR\n");
         return 2;
     }
     const std::string manifest = argv[arg], stage = argv[arg + 1];
@@ -43,10 +46,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "make_demo_art: cannot read the font %s\n", missing.c_str());
         return 1;
     }
-    for (const ArtEntry& e : entries)
-        if (!SavePicture(DrawArtEntry(e), stage + "/" + e.path, e.type, &error)) {
+    for (const ArtEntry& e : entries) {
+        Canvas picture(1, 1);
+        if (!DrawArtEntry(e, art, picture, &error) || !SavePicture(picture, stage + "/" + e.path, e.type, &error)) {
             std::fprintf(stderr, "make_demo_art: %s:%d: %s\n", manifest.c_str(), e.line, error.c_str());
             return 1;
         }
+    }
     return 0;
 }

@@ -568,6 +568,153 @@ FrameDraw PendulumBob()
     };
 }
 
+// --- Help pages' pictures (400 x 300): small scenes that show what the text says.
+
+// A room seen square on: a papered wall, wainscot, boards, a vignette.
+void HelpRoom(Canvas& c, int left, int w, int h, float floorY)
+{
+    c.PaintArea(left, 0, w, h, [=](float x, float y) {
+        if (y < floorY) {
+            const float stripe = std::fmod(x, 24.0f) < 12 ? 0.0f : 0.06f;
+            return Darker(Mix(Colour{132, 70, 60, 255}, Colour{86, 44, 40, 255}, y / floorY), stripe);
+        }
+        const float board = std::fmod(x + (y - floorY) * (x - w / 2.0f) / 120, 36.0f) < 1.5f ? 0.35f : 0.0f;
+        return Darker(Mix(Colour{120, 78, 44, 255}, Colour{72, 44, 26, 255}, (y - floorY) / (h - floorY)), board);
+    });
+    c.Fill(left, 0, w, h, RoundRect(0, floorY - 46, float(w), floorY, 0), Vertical(Lighter(kWood, 0.1f), Darker(kWood, 0.3f), floorY));
+    c.Fill(left, 0, w, h, RoundRect(0, floorY - 48, float(w), floorY - 44, 0), Flat(Darker(kWood, 0.5f)));
+    c.PaintArea(left, 0, w, h, [=](float x, float y) {
+        const float dx = x / w - 0.5f, dy = y / h - 0.5f;
+        return Colour{0, 0, 0, int(std::min(1.0f, (dx * dx + dy * dy) * 1.6f) * 150)};
+    });
+}
+
+// The pointing hand of the game's pointer, drawn at scale s with its fingertip at (x, y).
+Shape HandPointer(float x, float y, float s)
+{
+    auto at = [=](float px, float py) { return Pt{x + (px - 8.5f) * s, y + (py - 1.5f) * s}; };
+    Shape finger = RoundRect(at(6.5f, 0).x, at(0, 1.5f).y, at(10.5f, 0).x, at(0, 16).y, 2 * s);
+    Shape palm = RoundRect(at(5, 0).x, at(0, 11).y, at(23, 0).x, at(0, 27).y, 4 * s);
+    Shape knuckles = Union(Circle(at(12.5f, 13).x, at(0, 13).y, 2.2f * s),
+                           Union(Circle(at(16.5f, 14).x, at(0, 14).y, 2.2f * s), Circle(at(20.5f, 15).x, at(0, 15).y, 2.2f * s)));
+    return Union(finger, Union(palm, knuckles));
+}
+
+void DrawPointer(Canvas& c, int left, int w, int h, const Shape& shape, const Shape& outline)
+{
+    c.Fill(left, 0, w, h, outline, Flat(Colour{20, 16, 12, 255}));
+    c.Fill(left, 0, w, h, shape, Flat(kCream));
+}
+
+Shape Grown(float x, float y, float s, float by)
+{
+    return HandPointer(x, y, s + by);
+}
+
+FrameDraw HelpHowToPlay()
+{
+    return [](Canvas& c, int left, int, int w, int h) {
+        HelpRoom(c, left, w, h, 190);
+        // A chest on the boards, its keyhole the target.
+        c.Fill(left, 0, w, h, Ellipse(290, 236, 70, 10), Flat(Colour{0, 0, 0, 90}));
+        c.Fill(left, 0, w, h, RoundRect(226, 168, 354, 236, 6), Vertical(Colour{150, 96, 52, 255}, Colour{88, 54, 28, 255}, 236));
+        c.Fill(left, 0, w, h, RoundRect(222, 160, 358, 184, 8), Vertical(Colour{170, 112, 62, 255}, Colour{110, 68, 36, 255}, 184));
+        for (float x : {244.0f, 336.0f})
+            c.Fill(left, 0, w, h, RoundRect(x - 4, 160, x + 4, 236, 1), Flat(Darker(kBrass, 0.3f)));
+        c.Fill(left, 0, w, h, RoundRect(280, 190, 300, 214, 3), Flat(kBrass));
+        c.Fill(left, 0, w, h, Union(Circle(290, 199, 3.2f), RoundRect(288.5f, 199, 291.5f, 208, 0)), Flat(kDarkWood));
+        // The item bar, a key in its first cell, and the path of the drag.
+        c.Fill(left, 0, w, h, RoundRect(20, 248, 380, 296, 12), Flat(kDarkWood));
+        c.Fill(left, 0, w, h, RoundRect(22, 250, 378, 294, 11), Vertical(Lighter(kWood, 0.25f), Darker(kWood, 0.25f), 296));
+        for (int k = 0; k < 5; ++k) {
+            const float x = 40.0f + 68 * k;
+            c.Fill(left, 0, w, h, RoundRect(x, 254, x + 48, 290, 6), Vertical(Darker(kWood, 0.55f), Darker(kWood, 0.35f), 290));
+        }
+        const Colour key{226, 184, 84, 255};
+        auto Key = [&](float x, float y, float s, int alpha) {
+            const Colour k = WithAlpha(key, alpha);
+            c.Fill(left, 0, w, h, Ring(x, y, 7 * s, 3.5f * s), Flat(k));
+            c.Fill(left, 0, w, h, RoundRect(x + 6 * s, y - 1.6f * s, x + 26 * s, y + 1.6f * s, 1), Flat(k));
+            c.Fill(left, 0, w, h, RoundRect(x + 19 * s, y, x + 23 * s, y + 6 * s, 0.5f), Flat(k));
+            c.Fill(left, 0, w, h, RoundRect(x + 24 * s, y, x + 26 * s, y + 5 * s, 0.5f), Flat(k));
+        };
+        Key(56, 272, 0.85f, 90);
+        for (int i = 0; i < 9; ++i) {
+            const float t = i / 9.0f, x = 70 + t * 170, y = 262 - std::sin(t * float(M_PI)) * 90 - t * 40;
+            c.Fill(left, 0, w, h, Circle(x, y, 2.4f), Flat(WithAlpha(kCream, 200)));
+        }
+        Key(252, 196, 1.1f, 255);
+        DrawPointer(c, left, w, h, HandPointer(262, 204, 1.6f), Grown(262, 204, 1.6f, 0.25f));
+        // Something to look at on the wall: a framed picture.
+        c.Fill(left, 0, w, h, RoundRect(60, 40, 160, 120, 2), Flat(kBrass));
+        c.Fill(left, 0, w, h, RoundRect(68, 48, 152, 112, 0), Vertical(Colour{140, 180, 210, 255}, Colour{110, 150, 90, 255}, 112));
+        c.Fill(left, 0, w, h, Ellipse(110, 112, 44, 18), Flat(Colour{86, 120, 64, 255}));
+    };
+}
+
+FrameDraw HelpHintCoin()
+{
+    return [](Canvas& c, int left, int, int w, int h) {
+        HelpRoom(c, left, w, h, 210);
+        // A drawer cabinet: the spot the spark shows.
+        c.Fill(left, 0, w, h, RoundRect(250, 120, 370, 240, 4), Vertical(Colour{140, 90, 50, 255}, Colour{80, 50, 28, 255}, 240));
+        for (int i = 0; i < 3; ++i) {
+            const float y = 130.0f + 36 * i;
+            c.Fill(left, 0, w, h, RoundRect(258, y, 362, y + 30, 3), Vertical(Colour{160, 108, 62, 255}, Colour{104, 66, 36, 255}, y + 30));
+            c.Fill(left, 0, w, h, Circle(310, y + 15, 3.5f), Flat(kBrass));
+        }
+        c.Fill(left, 0, w, h, Circle(310, 181, 34), Radial(310, 181, 34, Colour{255, 240, 170, 170}, Colour{255, 240, 170, 0}));
+        c.Fill(left, 0, w, h, Star(310, 181, 14, 3, 4, 0.4f), Flat(Colour{255, 250, 220, 255}));
+        // The coin and the trail of its spark.
+        for (int i = 0; i < 14; ++i) {
+            const float t = i / 14.0f, x = 110 + t * 190, y = 120 - std::sin(t * float(M_PI)) * 70 + t * 55;
+            c.Fill(left, 0, w, h, Circle(x, y, 1.5f + 3 * t), Flat(Colour{255, 236, 150, int(80 + 150 * t)}));
+        }
+        const float cx = 92, cy = 122, r = 54;
+        const Colour gold{222, 178, 60, 255};
+        c.Fill(left, 0, w, h, Circle(cx, cy, r + 10), Radial(cx, cy, r + 10, Colour{255, 240, 170, 160}, Colour{255, 240, 170, 0}));
+        c.Fill(left, 0, w, h, Circle(cx, cy, r), Flat(Darker(gold, 0.45f)));
+        c.Fill(left, 0, w, h, Circle(cx, cy, r - 3), Radial(cx - r * 0.3f, cy - r * 0.3f, r * 1.4f, Lighter(gold, 0.5f), gold));
+        c.Fill(left, 0, w, h, Ring(cx, cy, r - 9, r - 12), Flat(Darker(gold, 0.25f)));
+        c.Fill(left, 0, w, h, Moved(QuestionIcon(int(r), int(r)), cx - r / 2, cy - r / 2), Flat(Darker(gold, 0.5f)));
+    };
+}
+
+FrameDraw HelpCursor()
+{
+    return [](Canvas& c, int left, int, int w, int h) {
+        c.Fill(left, 0, w, h, RoundRect(0, 0, float(w), float(h), 10), Radial(w / 2.0f, h / 2.0f, float(w), kParchment, Darker(kParchment, 0.3f)));
+        for (int i = 1; i < 3; ++i)
+            c.Fill(left, 0, w, h, RoundRect(i * w / 3.0f - 1, 20, i * w / 3.0f + 1, h - 20.0f, 0), Flat(WithAlpha(kInk, 60)));
+        const Colour outline{20, 16, 12, 255};
+        // To take: the hand over a brass key.
+        const float k1 = w / 6.0f;
+        c.Fill(left, 0, w, h, Ring(k1 - 22, 200, 14, 7), Flat(kBrass));
+        c.Fill(left, 0, w, h, Union(RoundRect(k1 - 10, 196, k1 + 34, 204, 2), RoundRect(k1 + 20, 200, k1 + 30, 214, 1)), Flat(kBrass));
+        DrawPointer(c, left, w, h, HandPointer(k1, 160, 2.6f), Grown(k1, 160, 2.6f, 0.3f));
+        // To look closer: a magnifier over a letter.
+        const float k2 = w / 2.0f;
+        c.Fill(left, 0, w, h, RoundRect(k2 - 40, 170, k2 + 40, 230, 2), Flat(Colour{250, 244, 226, 255}));
+        for (int i = 0; i < 4; ++i)
+            c.Fill(left, 0, w, h, RoundRect(k2 - 32, 182.0f + i * 11, k2 + 30 - 10 * (i % 2), 184.0f + i * 11, 1), Flat(WithAlpha(kInk, 140)));
+        c.Fill(left, 0, w, h, Segment({k2 + 18, 140}, {k2 + 44, 166}, 11), Flat(outline));
+        c.Fill(left, 0, w, h, Segment({k2 + 19, 141}, {k2 + 42, 164}, 7), Flat(kWood));
+        c.Fill(left, 0, w, h, Ring(k2, 122, 30, 21), Flat(outline));
+        c.Fill(left, 0, w, h, Ring(k2, 122, 28, 23), Flat(kBrass));
+        c.Fill(left, 0, w, h, Circle(k2, 122, 22), Flat(Colour{200, 226, 240, 150}));
+        // To walk on: the arrow before a doorway.
+        const float k3 = w * 5 / 6.0f;
+        c.Fill(left, 0, w, h, RoundRect(k3 - 36, 110, k3 + 36, 240, 30), Flat(kDarkWood));
+        c.Fill(left, 0, w, h, RoundRect(k3 - 28, 118, k3 + 28, 240, 24), Vertical(Colour{240, 220, 160, 255}, Colour{160, 130, 80, 255}, 240));
+        const std::vector<Pt> arrow{{k3, 100}, {k3 + 26, 134}, {k3 + 10, 134}, {k3 + 10, 170}, {k3 - 10, 170}, {k3 - 10, 134}, {k3 - 26, 134}};
+        std::vector<Pt> wide;
+        for (const Pt& p : arrow)
+            wide.push_back({k3 + (p.x - k3) * 1.2f, 136 + (p.y - 136) * 1.15f});
+        c.Fill(left, 0, w, h, Polygon(wide), Flat(outline));
+        c.Fill(left, 0, w, h, Polygon(arrow), Flat(kCream));
+    };
+}
+
 const std::vector<UiPicture>& Table()
 {
     static const std::vector<UiPicture> table = {
@@ -659,6 +806,10 @@ const std::vector<UiPicture>& Table()
         {"", "Menu/Title.png", 520, 110, 1, Layout::Single, Title("Mossbrook Manor", {236, 206, 130, 255})},
         {"", "Menu/ClockCase.png", 180, 330, 1, Layout::Single, ClockCase()},
         {"", "Menu/PendulumBob.png", 40, 200, 1, Layout::Single, PendulumBob()},
+        // The help pages' pictures.
+        {"", "Help/HowToPlay.jpg", 400, 300, 1, Layout::Single, HelpHowToPlay(), PictureType::Jpeg},
+        {"", "Help/HintCoin.jpg", 400, 300, 1, Layout::Single, HelpHintCoin(), PictureType::JpegWithAlpha},
+        {"", "Help/Cursor.tga", 400, 300, 1, Layout::Single, HelpCursor(), PictureType::Tga},
         // The plate behind the main menu's greeting while the pointer is over it.
         {"", "Menu/MenuPlayerPlate.png", 300, 70, 1, Layout::Single, Bubble({48, 36, 58, 190}, kBrass)},
     };
