@@ -18,16 +18,15 @@ class PaperPictureTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(LoadDejaVuFaces(QG_DEJAVU_DIR)); }
 
-    // Pixels of the area close to the ink colour: the writing.
-    static int InkPixels(const Canvas& c, Colour ink, int left, int top, int right, int bottom)
+    // Pixels of the area nearer the ink colour than the paper's: the writing.
+    static int InkPixels(const Canvas& c, Colour ink, Colour paper, int left, int top, int right, int bottom)
     {
+        auto distance = [](Colour p, Colour q) { return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b); };
         int n = 0;
         for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) {
-                const Colour p = c.At(x, y);
-                if (std::abs(p.r - ink.r) + std::abs(p.g - ink.g) + std::abs(p.b - ink.b) < 60)
+            for (int x = left; x < right; ++x)
+                if (distance(c.At(x, y), ink) < distance(c.At(x, y), paper))
                     ++n;
-            }
         return n;
     }
 };
@@ -73,7 +72,7 @@ TEST_F(PaperPictureTest, WritingIsInkOnThePaper)
         std::string error;
         ASSERT_TRUE(DrawPaper(p, c, &error)) << error;
         ASSERT_EQ(c.Width(), k.w);
-        const int written = InkPixels(c, ink, 10, 10, k.w - 10, k.h - 10);
+        const int written = InkPixels(c, ink, p.paper, 10, 10, k.w - 10, k.h - 10);
         if (k.expectInk)
             EXPECT_GT(written, 40) << static_cast<int>(k.kind) << " " << k.text;
         else
