@@ -318,6 +318,17 @@ bool Photo(Canvas& c, const PaperPicture& p, Dice& dice, std::string* error)
     return true;
 }
 
+// Strips of yellowed tape across the corners.
+void Tape(Canvas& c)
+{
+    const float w = float(c.Width()), h = float(c.Height());
+    const Colour tape{240, 230, 190, 150};
+    Whole(c, Polygon({{0, 14}, {14, 0}, {34, 8}, {8, 34}}), Flat(tape));
+    Whole(c, Polygon({{w, 14}, {w - 14, 0}, {w - 34, 8}, {w - 8, 34}}), Flat(tape));
+    Whole(c, Polygon({{0, h - 14}, {14, h}, {34, h - 8}, {8, h - 34}}), Flat(tape));
+    Whole(c, Polygon({{w, h - 14}, {w - 14, h}, {w - 34, h - 8}, {w - 8, h - 34}}), Flat(tape));
+}
+
 } // namespace
 
 std::vector<std::string> WrapText(const std::string& text, FontFace face, int pixelHeight, int maxWidth)
@@ -345,6 +356,14 @@ bool DrawPaper(const PaperPicture& p, Canvas& out, std::string* error)
 {
     out = Canvas(p.width, p.height);
     Dice dice(p.seed);
+    if (p.taped) {
+        PaperPicture untaped = p;
+        untaped.taped = false;
+        if (!DrawPaper(untaped, out, error))
+            return false;
+        Tape(out);
+        return true;
+    }
     switch (p.kind) {
     case PaperKind::Letter:
         Letter(out, p, dice);

@@ -34,6 +34,8 @@ struct PaperPicture {
     // The SVG file a painting or a photograph shows (empty: a landscape of its own).
     std::string drawing;
     uint32_t seed = 0;
+    // Stuck on a page: a strip of tape over each corner.
+    bool taped = false;
 };
 
 // The picture at its size; false with error set when its drawing cannot be rendered. The faces

@@ -365,11 +365,12 @@ bool Paper(const ArtEntry& e, const std::string& artFolder, Canvas& out, std::st
         {"paper-note", PaperKind::Note},         {"paper-postcard", PaperKind::Postcard},
         {"paper-postcard-plain", PaperKind::PlainPostcard}, {"paper-brochure", PaperKind::Brochure},
         {"paper-ticket", PaperKind::Ticket},     {"paper-painting", PaperKind::Painting},
-        {"paper-photo", PaperKind::Photo}};
+        {"paper-photo", PaperKind::Photo},       {"paper-telegram-taped", PaperKind::Telegram}};
     PaperPicture p;
     for (const auto& [name, kind] : kinds)
         if (e.look == name)
             p.kind = kind;
+    p.taped = e.look == "paper-telegram-taped";
     p.width = e.width;
     p.height = e.height;
     if (!e.params.empty())
