@@ -17,11 +17,21 @@ const char* const kBrochures[] = {"OS", "HP", "AB", "BP1", "BP2", "SJ", "TS", "L
 std::string PhotoOf(const std::string& suffix)
 {
     static const std::pair<const char*, const char*> kPhotos[] = {
-        {"OS", "plants/fall_coloured_tree_geral_01"}, {"AB", "buildings/church_building_01_01"}, {"BP1", "buildings/ch_teau-fort_01"},
-        {"BP2", "buildings/ch_teau-fort_01"},           {"SJ", "buildings/homes/lighthouse_matthew_gates_"}, {"TS", "buildings/church_building_01_01"},
-        {"WA", "transportation/boating/boat_jarno_vasamaa_"},        {"PA", "buildings/homes/casa_in_campagna_archite_01"}, {"PC", "transportation/boating/boat_jarno_vasamaa_"},
-        {"CG", "plants/trees/tree_01"},                    {"SY", "transportation/boating/boat_jarno_vasamaa_"},       {"GT", "buildings/ch_teau-fort_01"},
-        {"TB", "buildings/homes/casa_in_campagna_archite_01"}, {"TL1", "buildings/church_building_01_01"},   {"TL2", "buildings/homes/lighthouse_matthew_gates_"}};
+        {"OS", "plants/fall_coloured_tree_geral_01"},
+        {"AB", "buildings/school_country__abiclipa_01"},
+        {"BP1", "buildings/ch_teau-fort_01"},
+        {"BP2", "buildings/ch_teau-fort_01"},
+        {"SJ", "buildings/homes/lighthouse_matthew_gates_"},
+        {"TS", "buildings/homes/house_gabrielle_nowicki_"},
+        {"WA", "transportation/boating/boat_jarno_vasamaa_"},
+        {"PA", "buildings/homes/home3"},
+        {"PC", "transportation/boating/boat_jarno_vasamaa_"},
+        {"CG", "plants/trees/tree_01"},
+        {"SY", "transportation/boating/boat_jarno_vasamaa_"},
+        {"GT", "buildings/ch_teau-fort_01"},
+        {"TB", "buildings/homes/home12"},
+        {"TL1", "buildings/homes/home12"},
+        {"TL2", "buildings/homes/lighthouse_matthew_gates_"}};
     for (const auto& [place, drawing] : kPhotos)
         if (suffix == place)
             return std::string("openclipart/") + drawing + ".svg";
