@@ -5,7 +5,7 @@ scene BPE "Storeroom"
 # the top interface; the portrait as the reward. The backdrop, last, is a TGA.
 
 object BPE_VASE 120 160 size=60x90 look=vase text="Vase"
-object BPE_PORTRAIT 300 100 size=100x80 look=frame text="Portrait" reward=1 item=INV_PORTRAIT
+object BPE_PORTRAIT 300 100 size=100x80 look=portrait text="Portrait" reward=1 item=INV_PORTRAIT
 object BPE_CLOCKKEY 480 420 size=50x50 look=key text="Clock key" difficulty=HARD always info="A small brass key for winding clocks."
 object BPE_BELL 640 200 size=50x60 look=bell text="Bell" difficulty=MEDIUM
 object BPE_GEARS 800 360 size=70x70 look=gears text="Gears" difficulty=HARD

@@ -19,5 +19,5 @@ popup OSC_BOX box at=362,228:
     object OSC_MARBLE 600 300 size=50x50 look=marble text="Marble"
 object OSC_BOXOPENER 880 560 size=90x70 look=box opens=OSC_BOX label="Box"
 # A hanging lamp in front of the scene and of the open box.
-object OSC_LAMP 440 150 size=140x100 cover label="Lamp"
+object OSC_LAMP 440 150 size=140x100 look=tiffany cover
 object OSC_BACK 0 0 look=backdrop

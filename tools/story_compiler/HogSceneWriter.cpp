@@ -5,6 +5,8 @@
 #include "tools/story_compiler/StoryVerbs.h"
 #include "tools/story_compiler/XmlWriter.h"
 
+#include <cctype>
+#include <map>
 #include <set>
 
 namespace {
@@ -13,6 +15,7 @@ const char* const kBackdropSize = "1024x680";
 const char* const kPopupSize = "300x225";
 
 struct SceneWrite {
+    const StoryModel& model;
     const StoryScene& scene;
     StoryOutput& output;
     std::vector<std::string>& errors;
@@ -58,17 +61,90 @@ struct SceneWrite {
             return;
         }
         std::string look = Option(object.options, "look");
-        if (!qg::tools::IsKnownLook(look))
+        std::string text = label;
+        if (model.drawnLooks.count(look)) {
+            // A drawing of the thing, in the room's palette and light; never its name written on it.
+            look = "drawn:" + look + RoomColours();
+            text.clear();
+        } else if (!model.drawnLooks.empty() && (Has(object.options, "text") || Has(object.options, "reward"))) {
+            Error(object.where, "object " + object.name + " of the find list needs a look= of the looks table, so that " +
+                                    "its picture shows the thing and not its name");
+        } else if (!qg::tools::IsKnownLook(look)) {
             look = defaultLook;
+        }
         const std::string file = Option(object.options, "file");
         if (file == "tga")
             type = "tga";
         else if (!file.empty())
             Error(object.where, "file= takes tga");
         const std::string extension = type == "jpeg" ? "jpg" : type;
-        output.AddPicture({object.name, ArtFolder() + object.name + "." + extension, w, h, look, label, type});
+        output.AddPicture({object.name, ArtFolder() + object.name + "." + extension, w, h, look, text, type});
         images.emplace_back(object.name, object.name + "." + extension);
     }
+    // ":#palette:#light" of the scene's backdrop options, when it gives them.
+    std::string RoomColours() const
+    {
+        const StoryObject* backdrop = nullptr;
+        for (const StoryObject& object : scene.objects)
+            if (object.parentPopup.empty())
+                backdrop = &object;
+        if (backdrop == nullptr || !Has(backdrop->options, "palette"))
+            return {};
+        std::string out = ":" + Option(backdrop->options, "palette");
+        if (Has(backdrop->options, "light"))
+            out += ":" + Option(backdrop->options, "light");
+        return out;
+    }
+
+    // A name as a look name: lower case, blanks as '_'.
+    static std::string Folded(const std::string& text)
+    {
+        std::string out;
+        for (char c : text)
+            out += c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    }
+
+    // The decoys: drawings in the room that are not on the list. None may be a thing the list
+    // names, else a player who clicks it was right and is told wrong.
+    void CheckDecoys()
+    {
+        std::map<std::string, std::string> found; // look or source -> the find-list text
+        for (const StoryObject& object : scene.objects) {
+            const std::string text = Option(object.options, "text");
+            if (text.empty())
+                continue;
+            found[Folded(text)] = text;
+            const std::string look = Option(object.options, "look");
+            found[look] = text;
+            auto source = model.drawnLooks.find(look);
+            if (source != model.drawnLooks.end())
+                found[source->second] = text;
+        }
+        for (const StoryDirective& d : scene.directives) {
+            if (d.keyword != "decoy")
+                continue;
+            if (d.words.size() != 3 || !IsStoryInteger(d.words[1]) || !IsStoryInteger(d.words[2])) {
+                Error(d.where, "decoy takes LOOK X Y [size=WxH]");
+                continue;
+            }
+            const std::string& look = d.words[0];
+            auto source = model.drawnLooks.find(look);
+            if (!model.drawnLooks.empty() && source == model.drawnLooks.end()) {
+                Error(d.where, "decoy " + look + " is not a look of the looks table");
+                continue;
+            }
+            for (const std::string& key : {look, source == model.drawnLooks.end() ? look : source->second})
+                if (found.count(key)) {
+                    Error(d.where, "decoy " + look + " is a \"" + found[key] + "\" of the find list");
+                    break;
+                }
+            int w = 0, h = 0;
+            if (Has(d.options, "size") && (!ReadPair(Option(d.options, "size"), 'x', w, h) || w < 1 || h < 1))
+                Error(d.where, "size= takes WIDTHxHEIGHT");
+        }
+    }
+
     std::string ArtFolder() const { return std::string(HogSceneWriter::kArtFolder) + scene.code + "/"; }
 
     XmlAttributes ObjectAttributes(const StoryObject& object, int dx, int dy)
@@ -170,6 +246,7 @@ struct SceneWrite {
             if (!openers.count(popup.name))
                 Error(popup.where, "popup " + popup.name + " has no opener (an object with opens=" + popup.name + ")");
 
+        CheckDecoys();
         XmlWriter xml(kGeneratedNote);
         xml.Open("Scene");
         std::set<std::string> entries;
@@ -293,6 +370,6 @@ void HogSceneWriter::Write(const StoryModel& model, StoryOutput& output, std::ve
         const int index = GetSceneIndex(scene.code.c_str());
         if (scene.IsStoryWide() || index >= kSceneCount || SceneCodeTable[index].kind != SCENE_HOG)
             continue;
-        SceneWrite{scene, output, errors, {}, {}}.Write();
+        SceneWrite{model, scene, output, errors, {}, {}}.Write();
     }
 }
