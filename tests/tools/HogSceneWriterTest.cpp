@@ -154,7 +154,7 @@ TEST(HogSceneWriter, TheFindListIsDrawnAndNoDecoySharesItsNames)
     for (int i = 0; i < 11; ++i)
         body += "object OSC_N" + std::to_string(i) + " 1 1 size=50x50 look=apple text=\"N " + std::to_string(i) + "\"\n";
     body += "object OSC_HAT 300 90 size=90x60 look=hat text=\"Hat\"\nobject OSC_M 9 9 size=50x50 look=mirror text=\"Hand mirror\"\n";
-    const std::string back = "object OSC_BACK 0 0 look=backdrop palette=#405060 light=#ffe0c0\n";
+    const std::string back = "object OSC_BACK 0 0 look=backdrop palette=\"#405060\" light=\"#ffe0c0\"\n";
     {
         StoryCompiler compiler;
         compiler.SetDrawnLooks(looks);

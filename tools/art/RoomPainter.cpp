@@ -83,6 +83,11 @@ void RoomPainter::PaintShell()
                 } else {
                     c = (x / 24) % 2 ? s.wallLight : s.wallDark;
                 }
+                if (s.pinstripes && !s.stoneWall) {
+                    const float f = std::fmod(float(x), 128.0f);
+                    if (f < 2.0f || (f > 6.0f && f < 7.0f))
+                        c = Mix(c, {200, 168, 96, 255}, f < 2.0f ? 0.55f : 0.35f);
+                }
                 // Darker toward the ceiling, a little noise for the paper's grain.
                 const float k = 0.78f + 0.22f * (y - cornice) / (wainTop - cornice) + 0.05f * (Noise(x * 0.5f, y * 0.5f) - 0.5f);
                 c = Scale(c, k);

@@ -19,6 +19,7 @@ struct RoomStyle {
     float wainscot = 0.2f;            // the panelling's height, share of the height
     bool planks = true;               // a plank floor (else stone flags)
     bool stoneWall = false;           // stone blocks instead of wallpaper
+    bool pinstripes = false;          // thin gilt stripes over the wallpaper
 };
 
 class RoomPainter {

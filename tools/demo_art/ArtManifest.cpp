@@ -11,7 +11,7 @@ namespace {
 
 const char* const kLooks[] = {"room", "outdoor", "zoom", "object", "round", "ring", "card", "frame",
                               "icon", "mask", "flat", "gradient", "text", "outline", "cells", "wire",
-                              "pattern", "figure", "glow", "drawn", "paper-letter", "paper-telegram",
+                              "pattern", "figure", "glow", "drawn", "painted", "paper-letter", "paper-telegram",
                               "paper-telegram-taped", "paper-note", "paper-postcard", "paper-postcard-plain",
                               "paper-brochure", "paper-ticket", "paper-painting", "paper-photo"};
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <vector>
 
 #include "platform/File.h"
 #include "tools/art/SvgPicture.h"
+#include "tools/demo_art/PaintedRoom.h"
 
 namespace qg::tools {
 
@@ -65,6 +67,35 @@ bool DrawnLooks::Draw(const std::string& name, int width, int height, const Trea
     Canvas drawing(1, 1);
     if (!RenderSvg(m_artFolder + "/" + row->source, drawW, drawH, drawing, error))
         return false;
+    // Many drawings sit on a page larger than they are: render again so that the drawing itself,
+    // not its page, fills the area.
+    int left = drawW, top = drawH, right = -1, bottom = -1;
+    for (int y = 0; y < drawH; ++y)
+        for (int x = 0; x < drawW; ++x)
+            if (drawing.At(x, y).a > 8) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right >= left) {
+        const float bw = float(right - left + 1), bh = float(bottom - top + 1);
+        const float grow = std::min(8.0f, std::min(drawW / bw, drawH / bh));
+        if (grow > 1.05f) {
+            Canvas big(1, 1);
+            const int bigW = int(std::lround(drawW * grow)), bigH = int(std::lround(drawH * grow));
+            if (!RenderSvg(m_artFolder + "/" + row->source, bigW, bigH, big, error))
+                return false;
+            const int cropW = std::min(drawW, int(std::lround(bw * grow))), cropH = std::min(drawH, int(std::lround(bh * grow)));
+            const int x0 = int(std::lround(left * grow)), y0 = int(std::lround(top * grow));
+            Canvas cropped(drawW, drawH);
+            const int ox = (drawW - cropW) / 2, oy = (drawH - cropH) / 2;
+            for (int y = 0; y < cropH; ++y)
+                for (int x = 0; x < cropW; ++x)
+                    cropped.Set(ox + x, oy + y, big.At(x0 + x, y0 + y));
+            drawing = cropped;
+        }
+    }
     Canvas placed(width, height);
     placed.Draw(drawing, (width - drawW) / 2, (height - drawH) / 2);
     if (row->flip)
@@ -100,10 +131,12 @@ std::string DrawnLooks::SourceKey(const std::string& name) const
            std::to_string(bytes.size());
 }
 
-bool UsesDrawnLooks(const ArtEntry& entry) { return entry.look == "drawn"; }
+bool UsesDrawnLooks(const ArtEntry& entry) { return entry.look == "drawn" || entry.look == "painted"; }
 
 bool DrawWithLooks(const ArtEntry& entry, const DrawnLooks& looks, Canvas& out, std::string* error)
 {
+    if (entry.look == "painted")
+        return DrawPaintedRoom(entry, looks, out, error);
     return looks.DrawEntry(entry, out, error);
 }
 
@@ -113,8 +146,18 @@ std::string DrawnKey(const ArtEntry& entry, const DrawnLooks& looks)
     for (const std::string& p : entry.params)
         key += ":" + p;
     key += "\n" + entry.label + "\n";
-    if (!entry.params.empty())
+    if (entry.look == "drawn" && !entry.params.empty())
         key += looks.SourceKey(entry.params[0]);
+    if (entry.look == "painted") {
+        // Every drawing the room lays in.
+        std::string word;
+        for (std::istringstream words(entry.label); words >> word;) {
+            const size_t at = word.find('@');
+            const std::string name = word.rfind("paper=", 0) == 0 ? word.substr(6) : at == std::string::npos ? "" : word.substr(0, at);
+            if (!name.empty())
+                key += looks.SourceKey(name);
+        }
+    }
     return key;
 }
 

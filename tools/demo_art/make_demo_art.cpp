@@ -2,6 +2,7 @@
 // folder.
 //
 //   make_demo_art [--fonts DIR] [--looks FILE --art DIR] [--cache DIR] [--jobs N] MANIFEST STAGE_DIR
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -33,6 +34,19 @@ std::string ToolKey()
     std::vector<uint8_t> bytes;
     qg::platform::ReadWholeNativeFile("/proc/self/exe", bytes);
     return qg::tools::HashText(std::string(bytes.begin(), bytes.end()));
+}
+
+// The bytes of the drawing a paper look's label names (a painting's, a photograph's), which its
+// picture depends on as well.
+std::string PaperDrawingKey(const qg::tools::ArtEntry& e, const std::string& artFolder)
+{
+    if (e.look != "paper-painting" && e.look != "paper-photo")
+        return "";
+    const std::string drawing = e.label.substr(0, e.label.find('|'));
+    std::vector<uint8_t> bytes;
+    if (drawing.empty() || !qg::platform::ReadWholeNativeFile(artFolder + "/" + drawing, bytes))
+        return "";
+    return "\n" + std::string(bytes.begin(), bytes.end());
 }
 
 } // namespace
@@ -85,38 +99,52 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // Rendered drawings first, side by side (they write no text, which the font engine draws one
-    // at a time); then the rest in order.
-    std::vector<const ArtEntry*> rendered, plain;
-    for (const ArtEntry& e : entries)
-        (UsesDrawnLooks(e) ? rendered : plain).push_back(&e);
+    // Rendered drawings and every picture the cache holds are made side by side; the plain looks
+    // the cache lacks are drawn after, in order (they write text, which the font engine draws one
+    // at a time).
     const RenderCache cache(cacheFolder);
     const std::string tool = cache.Enabled() ? ToolKey() : std::string();
+    auto keyOf = [&](const ArtEntry& e) {
+        // The plain looks vary by id and path as well.
+        return tool + "\n" + (UsesDrawnLooks(e) ? std::string() : e.id + " " + e.path + "\n") + DrawnKey(e, drawn) +
+               PaperDrawingKey(e, artFolder);
+    };
+    std::vector<const ArtEntry*> todo;
+    for (const ArtEntry& e : entries)
+        todo.push_back(&e);
     std::atomic<size_t> next{0};
-    std::mutex failing;
+    std::mutex lock;
     std::string firstError;
+    std::vector<const ArtEntry*> plain;
+    auto fail = [&](const ArtEntry& e, const std::string& message) {
+        std::lock_guard<std::mutex> guard(lock);
+        if (firstError.empty())
+            firstError = std::to_string(e.line) + ": " + message;
+    };
     auto work = [&] {
-        for (size_t i; (i = next++) < rendered.size();) {
-            const ArtEntry& e = *rendered[i];
+        for (size_t i; (i = next++) < todo.size();) {
+            const ArtEntry& e = *todo[i];
             std::string message;
             Canvas canvas(1, 1);
-            const std::string key = tool + "\n" + DrawnKey(e, drawn);
-            bool ok = cache.Get(key, canvas);
-            if (!ok) {
-                ok = DrawWithLooks(e, drawn, canvas, &message);
-                if (ok)
-                    cache.Put(key, canvas);
+            const std::string key = keyOf(e);
+            if (!cache.Get(key, canvas)) {
+                if (!UsesDrawnLooks(e)) {
+                    std::lock_guard<std::mutex> guard(lock);
+                    plain.push_back(&e);
+                    continue;
+                }
+                if (!DrawWithLooks(e, drawn, canvas, &message)) {
+                    fail(e, message);
+                    continue;
+                }
+                cache.Put(key, canvas);
             }
-            ok = ok && SavePicture(canvas, stage + "/" + e.path, e.type, &message);
-            if (!ok) {
-                std::lock_guard<std::mutex> lock(failing);
-                if (firstError.empty())
-                    firstError = std::to_string(e.line) + ": " + message;
-            }
+            if (!SavePicture(canvas, stage + "/" + e.path, e.type, &message))
+                fail(e, message);
         }
     };
     std::vector<std::thread> threads;
-    for (unsigned t = 0; t < std::min<size_t>(jobs, rendered.size()); ++t)
+    for (unsigned t = 0; t < std::min<size_t>(jobs, todo.size()); ++t)
         threads.emplace_back(work);
     for (std::thread& t : threads)
         t.join();
@@ -124,9 +152,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "make_demo_art: %s:%s\n", manifest.c_str(), firstError.c_str());
         return 1;
     }
+    std::sort(plain.begin(), plain.end(), [](const ArtEntry* a, const ArtEntry* b) { return a->line < b->line; });
     for (const ArtEntry* e : plain) {
-        Canvas picture(1, 1);
-        if (!DrawArtEntry(*e, artFolder, picture, &error) || !SavePicture(picture, stage + "/" + e->path, e->type, &error)) {
+        Canvas canvas(1, 1);
+        if (!DrawArtEntry(*e, artFolder, canvas, &error)) {
+            std::fprintf(stderr, "make_demo_art: %s:%d: %s\n", manifest.c_str(), e->line, error.c_str());
+            return 1;
+        }
+        cache.Put(keyOf(*e), canvas);
+        if (!SavePicture(canvas, stage + "/" + e->path, e->type, &error)) {
             std::fprintf(stderr, "make_demo_art: %s:%d: %s\n", manifest.c_str(), e->line, error.c_str());
             return 1;
         }
