@@ -747,8 +747,8 @@ FrameDraw HelpCursor()
     };
 }
 
-// The opening cut scene's backdrop: the manor on its hill across the lake at dusk, a light in
-// its windows. The sky in the middle stays dark, for the captions written over it.
+// The ending's backdrop: the manor on its hill across the lake at dusk, lights in its windows.
+// The sky stays dark, for the credits written over it.
 FrameDraw ManorAtDusk()
 {
     return [](Canvas& c, int left, int, int w, int h) {
@@ -904,8 +904,8 @@ const std::vector<UiPicture>& Table()
         {"", "Menu/Title.png", 520, 110, 1, Layout::Single, Title("Mossbrook Manor", {236, 206, 130, 255})},
         {"", "Menu/ClockCase.png", 180, 330, 1, Layout::Single, ClockCase()},
         {"", "Menu/PendulumBob.png", 40, 200, 1, Layout::Single, PendulumBob()},
-        // The opening cut scene's backdrop.
-        {"", "CutScene/ManorAtDusk.jpg", 1024, 768, 1, Layout::Single, ManorAtDusk(), PictureType::Jpeg},
+        // The ending's backdrop, behind the credits that scroll up over the sky.
+        {"", "Menu/Credits.jpg", 1024, 768, 1, Layout::Single, ManorAtDusk(), PictureType::Jpeg},
         // The help pages' pictures.
         {"", "Help/HowToPlay.jpg", 400, 300, 1, Layout::Single, HelpHowToPlay(), PictureType::Jpeg},
         {"", "Help/HintCoin.jpg", 400, 300, 1, Layout::Single, HelpHintCoin(), PictureType::JpegWithAlpha},
