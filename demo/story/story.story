@@ -3,8 +3,8 @@ story "Mossbrook Manor"
 # conditions of the map and the journal, and the goals. Everything else belongs to its scene's file.
 
 # The inventory. The bar icon is the image whose id is the item's; the hand picture IMG_HAND_<item>.
-item INV_BRASSKEY "Brass key" look=key
-item INV_FUSE "Fuse" look=fuse
+item INV_BRASSKEY "Brass key" look=brasskey
+item INV_FUSE "Fuse" look=glassfuse
 item INV_SUNDIAL "Sundial" look=sundial
 item INV_HOURGLASS "Hourglass" look=hourglass
 item INV_POCKETWATCH "Pocket watch" look=watch
