@@ -46,7 +46,9 @@ std::string PaperDrawingKey(const qg::tools::ArtEntry& e, const std::string& art
     std::vector<uint8_t> bytes;
     if (drawing.empty() || !qg::platform::ReadWholeNativeFile(artFolder + "/" + drawing, bytes))
         return "";
-    return "\n" + std::string(bytes.begin(), bytes.end());
+    std::string key(1, '\n');
+    key.append(bytes.begin(), bytes.end());
+    return key;
 }
 
 } // namespace
