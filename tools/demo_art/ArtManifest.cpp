@@ -11,7 +11,9 @@ namespace {
 
 const char* const kLooks[] = {"room", "outdoor", "zoom", "object", "round", "ring", "card", "frame",
                               "icon", "mask", "flat", "gradient", "text", "outline", "cells", "wire",
-                              "pattern", "figure", "glow", "drawn", "painted", "menu"};
+                              "pattern", "figure", "glow", "drawn", "painted", "menu", "paper-letter", "paper-telegram",
+                              "paper-telegram-taped", "paper-note", "paper-postcard", "paper-postcard-plain",
+                              "paper-brochure", "paper-ticket", "paper-painting", "paper-photo"};
 
 // Splits a line into blank-separated words; a word in double quotes may hold blanks.
 bool Split(const std::string& line, std::vector<std::string>& words, std::vector<bool>& quoted, std::string& error)

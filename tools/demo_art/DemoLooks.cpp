@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/art/CanvasText.h"
+#include "tools/art/PaperPicture.h"
 #include "tools/art/ScenePainter.h"
 
 namespace qg::tools {
@@ -356,7 +357,48 @@ void Icon(Context& x)
     x.Label(FontFace::SansBold, x.h / 2, static_cast<int>(x.h / 4), kCream, {0, 0, 0, 150}, x.w - 8);
 }
 
+// A paper thing with its writing. A painting's or photograph's label names its drawing below
+// the art folder, then after "|" the words on its plate; other kinds write the label.
+bool Paper(const ArtEntry& e, const std::string& artFolder, Canvas& out, std::string* error)
+{
+    static const std::pair<const char*, PaperKind> kinds[] = {
+        {"paper-letter", PaperKind::Letter},     {"paper-telegram", PaperKind::Telegram},
+        {"paper-note", PaperKind::Note},         {"paper-postcard", PaperKind::Postcard},
+        {"paper-postcard-plain", PaperKind::PlainPostcard}, {"paper-brochure", PaperKind::Brochure},
+        {"paper-ticket", PaperKind::Ticket},     {"paper-painting", PaperKind::Painting},
+        {"paper-photo", PaperKind::Photo},       {"paper-telegram-taped", PaperKind::Telegram}};
+    PaperPicture p;
+    for (const auto& [name, kind] : kinds)
+        if (e.look == name)
+            p.kind = kind;
+    p.taped = e.look == "paper-telegram-taped";
+    p.width = e.width;
+    p.height = e.height;
+    if (!e.params.empty())
+        ParseColour(e.params[0], p.paper);
+    if (e.params.size() > 1)
+        ParseColour(e.params[1], p.ink);
+    p.seed = SeedOf(e.id + "|" + e.path);
+    p.text = e.label;
+    if (p.kind == PaperKind::Painting || p.kind == PaperKind::Photo) {
+        const size_t bar = e.label.find('|');
+        const std::string drawing = e.label.substr(0, bar);
+        p.text = bar == std::string::npos ? "" : e.label.substr(bar + 1);
+        if (!drawing.empty())
+            p.drawing = artFolder.empty() ? drawing : artFolder + "/" + drawing;
+    }
+    return DrawPaper(p, out, error);
+}
+
 } // namespace
+
+bool DrawArtEntry(const ArtEntry& e, const std::string& artFolder, Canvas& out, std::string* error)
+{
+    if (e.look.rfind("paper-", 0) == 0)
+        return Paper(e, artFolder, out, error);
+    out = DrawArtEntry(e);
+    return true;
+}
 
 Canvas DrawArtEntry(const ArtEntry& e)
 {

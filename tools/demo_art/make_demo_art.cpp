@@ -36,6 +36,21 @@ std::string ToolKey()
     return qg::tools::HashText(std::string(bytes.begin(), bytes.end()));
 }
 
+// The bytes of the drawing a paper look's label names (a painting's, a photograph's), which its
+// picture depends on as well.
+std::string PaperDrawingKey(const qg::tools::ArtEntry& e, const std::string& artFolder)
+{
+    if (e.look != "paper-painting" && e.look != "paper-photo")
+        return "";
+    const std::string drawing = e.label.substr(0, e.label.find('|'));
+    std::vector<uint8_t> bytes;
+    if (drawing.empty() || !qg::platform::ReadWholeNativeFile(artFolder + "/" + drawing, bytes))
+        return "";
+    std::string key(1, '\n');
+    key.append(bytes.begin(), bytes.end());
+    return key;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -93,7 +108,8 @@ int main(int argc, char** argv)
     const std::string tool = cache.Enabled() ? ToolKey() : std::string();
     auto keyOf = [&](const ArtEntry& e) {
         // The plain looks vary by id and path as well.
-        return tool + "\n" + (UsesDrawnLooks(e) ? std::string() : e.id + " " + e.path + "\n") + DrawnKey(e, drawn);
+        return tool + "\n" + (UsesDrawnLooks(e) ? std::string() : e.id + " " + e.path + "\n") + DrawnKey(e, drawn) +
+               PaperDrawingKey(e, artFolder);
     };
     std::vector<const ArtEntry*> todo;
     for (const ArtEntry& e : entries)
@@ -140,7 +156,11 @@ int main(int argc, char** argv)
     }
     std::sort(plain.begin(), plain.end(), [](const ArtEntry* a, const ArtEntry* b) { return a->line < b->line; });
     for (const ArtEntry* e : plain) {
-        const Canvas canvas = DrawArtEntry(*e);
+        Canvas canvas(1, 1);
+        if (!DrawArtEntry(*e, artFolder, canvas, &error)) {
+            std::fprintf(stderr, "make_demo_art: %s:%d: %s\n", manifest.c_str(), e->line, error.c_str());
+            return 1;
+        }
         cache.Put(keyOf(*e), canvas);
         if (!SavePicture(canvas, stage + "/" + e->path, e->type, &error)) {
             std::fprintf(stderr, "make_demo_art: %s:%d: %s\n", manifest.c_str(), e->line, error.c_str());
