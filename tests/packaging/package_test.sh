@@ -47,13 +47,13 @@ want_paths=(
   ./usr/share/mossbrook/MenuLogo.PNG
   ./usr/share/mossbrook/Data/condition.cgt
   ./usr/share/mossbrook/Data/GlobalStory.xml
-  ./usr/share/applications/org.tolvogrib.Mossbrook.desktop
-  ./usr/share/metainfo/org.tolvogrib.Mossbrook.metainfo.xml
-  ./usr/share/icons/hicolor/48x48/apps/org.tolvogrib.Mossbrook.png
-  ./usr/share/icons/hicolor/64x64/apps/org.tolvogrib.Mossbrook.png
-  ./usr/share/icons/hicolor/128x128/apps/org.tolvogrib.Mossbrook.png
-  ./usr/share/icons/hicolor/256x256/apps/org.tolvogrib.Mossbrook.png
-  ./usr/share/icons/hicolor/scalable/apps/org.tolvogrib.Mossbrook.svg
+  ./usr/share/applications/org.tolvogrib.mossbrook.desktop
+  ./usr/share/metainfo/org.tolvogrib.mossbrook.metainfo.xml
+  ./usr/share/icons/hicolor/48x48/apps/org.tolvogrib.mossbrook.png
+  ./usr/share/icons/hicolor/64x64/apps/org.tolvogrib.mossbrook.png
+  ./usr/share/icons/hicolor/128x128/apps/org.tolvogrib.mossbrook.png
+  ./usr/share/icons/hicolor/256x256/apps/org.tolvogrib.mossbrook.png
+  ./usr/share/icons/hicolor/scalable/apps/org.tolvogrib.mossbrook.svg
   ./usr/share/man/man6/mossbrook.6
 )
 for p in "${want_paths[@]}"; do
@@ -67,15 +67,15 @@ fi
 dpkg-deb -x "$deb" "$work/root"
 # The icons are the sizes their folders say.
 for size in 48 64 128 256; do
-  png="$work/root/usr/share/icons/hicolor/${size}x${size}/apps/org.tolvogrib.Mossbrook.png"
+  png="$work/root/usr/share/icons/hicolor/${size}x${size}/apps/org.tolvogrib.mossbrook.png"
   got=$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*256+$4 "x" $7*256+$8}')
   [ "$got" = "${size}x${size}" ] || problem "icon for ${size}x${size} is $got"
 done
-desktop="$work/root/usr/share/applications/org.tolvogrib.Mossbrook.desktop"
+desktop="$work/root/usr/share/applications/org.tolvogrib.mossbrook.desktop"
 desktop-file-validate "$desktop" || problem "desktop-file-validate refused the entry"
 grep -qx 'Exec=/usr/bin/mossbrook' "$desktop" || problem "the entry does not start /usr/bin/mossbrook"
 grep -qx 'Categories=Game;AdventureGame;' "$desktop" || problem "categories"
-metainfo="$work/root/usr/share/metainfo/org.tolvogrib.Mossbrook.metainfo.xml"
+metainfo="$work/root/usr/share/metainfo/org.tolvogrib.mossbrook.metainfo.xml"
 appstreamcli validate --no-net "$metainfo" || problem "appstreamcli refused the metainfo"
 grep -q "release version=\"$version\"" "$metainfo" || problem "metainfo version"
 man="$work/root/usr/share/man/man6/mossbrook.6"
