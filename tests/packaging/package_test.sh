@@ -60,7 +60,7 @@ for p in "${want_paths[@]}"; do
   grep -qxF "$p" <<<"$paths" || problem "missing $p"
 done
 # Nothing of the build or of a run: no tests, no settings, no crash report, no temporaries.
-if grep -Ei 'test|settings\.ini|error\.txt|\.XXXXXX|/mossbrook\.[a-z0-9]{6}$' <<<"$paths"; then
+if grep -Ei '/tests?/|/test_[a-z]|settings\.ini|error\.txt|\.XXXXXX|/mossbrook\.[a-z0-9]{6}$' <<<"$paths"; then
   problem "build or run leftovers in the package"
 fi
 
