@@ -91,7 +91,7 @@ function(qg_test)
     QG_BINARY_DIR="${PROJECT_BINARY_DIR}"
     QG_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${A_NAME} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" LABELS ${A_LABEL})
+    PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()
 
 # qg_write_library_graph(file)
