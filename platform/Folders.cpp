@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
@@ -87,8 +88,11 @@ std::string ProgramFolder()
     if (slash == std::string::npos)
         return {};
     std::string own = exe.substr(0, slash + 1);
-    // Path conversions ask often; a folder found holds for as long as the executable's path.
+    // Path conversions ask often, from the sound thread too; a folder found holds for as long as
+    // the executable's path.
+    static std::mutex s_lock;
     static std::string s_forExecutable, s_folder;
+    std::lock_guard<std::mutex> hold(s_lock);
     if (s_forExecutable == exe)
         return s_folder;
     std::string folder;
