@@ -84,5 +84,47 @@ grep -q '/usr/share/mossbrook/' "$man" || problem "man page names no program fol
 # The installed executable answers from its installed place.
 [ "$("$work/root/usr/bin/mossbrook" --version)" = "Mossbrook Manor v.$version" ] || problem "--version"
 
+# The unpacked copy, started by an account that owns none of it (or with it read-only), reads
+# its content from share/mossbrook, runs, and ends cleanly when asked, its settings written in
+# its own home and nothing in the program folder.
+home="$work/home"
+mkdir -p "$home/data" "$home/config" "$home/runtime"
+chmod 700 "$home/runtime"
+touch "$work/started"
+run_as=()
+if [ "$(id -u)" -eq 0 ] && id nobody > /dev/null 2>&1; then
+  chmod 755 "$work"
+  chown -R nobody "$home"
+  # setpriv runs the program in its own process, so signals reach it.
+  run_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+else
+  chmod -R a-w "$work/root"
+fi
+"${run_as[@]}" env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+  XDG_RUNTIME_DIR="$home/runtime" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
+  "$work/root/usr/bin/mossbrook" -ScreenWidth 1024 -ScreenHeight 768 > "$work/run.log" 2>&1 &
+pid=$!
+for _ in $(seq 300); do
+  [ -e "$home/runtime/Mossbrook_Manor.lock" ] && break
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.1
+done
+sleep 3
+if kill -0 $pid 2>/dev/null; then
+  kill -TERM $pid
+  status=0
+  wait $pid || status=$?
+  [ $status -eq 0 ] || problem "the installed copy ended with status $status"
+else
+  wait $pid || true
+  problem "the installed copy ended by itself"
+fi
+find "$home/config" -name settings.ini | grep -q . || problem "the installed copy wrote no settings"
+written=$(find "$work/root" -newer "$work/started")
+[ -z "$written" ] || problem "the run wrote into the installed folders: $written"
+[ $fail -eq 0 ] || cat "$work/run.log"
+chmod -R u+w "$work/root"
+
 [ $fail -eq 0 ] && echo "package ok: $(wc -l < "$work/list") entries"
 exit $fail
