@@ -4,9 +4,9 @@
 # every pair's ours / peer ratio with its goal, and the frame times.
 set -euo pipefail
 cd "$(dirname "$0")"
-./tools/install-deps.sh
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQG_TESTS=OFF -DQG_BENCH=ON
-cmake --build build/bench
+./tools/install-deps.sh bench
+cmake --preset bench > /dev/null
+cmake --build --preset bench
 summary=$(mktemp)
 trap 'rm -f "$summary"' EXIT
 export QG_BENCH_SUMMARY=$summary
