@@ -3,13 +3,17 @@
 // folder and archives) up to its first frame; then, past the splash chain's fixed times (2500 ms
 // a splash, which the headless clock lets pass at once), the work from the splash's end to the
 // main menu drawn; then Play with a player, the story's opening, and 60 s of play in the first
-// scene, after which the resident memory is read from /proc/self/status.
+// scene, after which the resident memory is read from /proc/self/status; then a scene change: an
+// exit of the hall clicked, and the frames from the click to the next scene fully shown (the
+// fades' fixed times, which the headless clock lets pass at once, stated apart).
 #include "BenchSupport.h"
 #include <algorithm>
 #include "GameBench.h"
 
 #include "engine/runtime/CSplashScreen.h"
+#include "game/screens/CGameAdventureLayer.h"
 #include "game/screens/CGameAdventureScreen.h"
+#include "game/content/CXMLAdventure.h"
 #include "game/screens/CMenuScreen.h"
 
 namespace {
@@ -21,7 +25,32 @@ struct Figures {
     int menuFadeMs = 0;      // the game clock over the same frames (the fades' fixed times)
     double menuFrameMs = 0;  // the longest of those frames (the one that builds the menu)
     double sceneRssMiB = 0, sceneHwmMiB = 0;
+    double changeMs = 0;      // the click on an exit to the next scene shown: wall time of the frames
+    double changeFrameMs = 0; // the longest of those frames (the one that builds the scene)
+    int changeFadeMs = 0;     // the game clock over the same frames
 };
+
+// A point of an open exit of the scene that no object covers; false without one.
+bool ExitPoint(CGameAdventureScreen& screen, int& x, int& y)
+{
+    CGameAdventureLayer* layer = screen.m_sceneLayer;
+    if (!layer || !layer->m_scene)
+        return false;
+    for (const auto& exit : layer->m_scene->GetNavigations()) {
+        if (!exit->m_enabled)
+            continue;
+        const QGRect& r = exit->m_rect;
+        for (int py = r.top + 2; py < r.bottom && py < 640; py += 6)
+            for (int px = r.left + 2; px < r.right; px += 6)
+                if (px >= 0 && px < 1024 && py >= 0 && layer->m_scene->FindNavigationAt(px, py) == exit.get() &&
+                    !layer->FindObjectAt(px, py)) {
+                    x = px;
+                    y = py;
+                    return true;
+                }
+    }
+    return false;
+}
 
 bool Measure(Figures& f, std::chrono::steady_clock::time_point mainStart)
 {
@@ -87,6 +116,36 @@ bool Measure(Figures& f, std::chrono::steady_clock::time_point mainStart)
     }
     f.sceneRssMiB = bench::ProcessMemoryMiB("VmRSS");
     f.sceneHwmMiB = bench::ProcessMemoryMiB("VmHWM");
+
+    int x = 0, y = 0;
+    if (engine.GetTopScreen() != scene || !ExitPoint(*scene, x, y))
+        return false;
+    const int changeStart = engine.GetGameTime();
+    const auto timedRun = [&](int ms) {
+        const int end = engine.GetGameTime() + ms;
+        while (engine.GetGameTime() < end) {
+            const Clock::time_point frame = Clock::now();
+            game.Step();
+            const double wall = bench::Milliseconds(Clock::now() - frame);
+            f.changeMs += wall;
+            f.changeFrameMs = std::max(f.changeFrameMs, wall);
+        }
+    };
+    // The pointer rests on the exit first, as a player's does before the click.
+    game.MovePointer(x, y);
+    game.Run(500);
+    headless_game::Click(x, y, timedRun);
+    while (engine.GetGameTime() - changeStart < 10000) {
+        auto* next = dynamic_cast<CGameAdventureScreen*>(engine.GetTopScreen());
+        if (next && next != scene && engine.Inspect().switchState == 0)
+            break;
+        timedRun(1);
+    }
+    auto* next = dynamic_cast<CGameAdventureScreen*>(engine.GetTopScreen());
+    if (!next || next == scene)
+        return false;
+    timedRun(1); // the first frame drawn without the fade
+    f.changeFadeMs = engine.GetGameTime() - changeStart;
     return true;
 }
 
@@ -108,6 +167,7 @@ int main()
     if (const char* path = std::getenv("QG_BENCH_SUMMARY"))
         summary = std::fopen(path, "a");
     char line[256];
+    bool met = ok;
     if (!ok) {
         Emit("game_startup                                 FAILED (the game did not reach its menu and scene)\n", summary);
     } else {
@@ -115,9 +175,10 @@ int main()
         Emit(line, summary);
         std::snprintf(line, sizeof line, "%-44s %-13s %6.1f ms\n", "game_startup/first_frame", "software", f.firstFrameMs);
         Emit(line, summary);
-        std::snprintf(line, sizeof line, "%-44s %-13s %6.1f ms  goal <= 1000 ms %s (+ %d ms of fades)\n",
-                      "game_startup/splash_end_to_menu_drawn", "software", f.menuMs, f.menuMs <= 1000 ? "met" : "NOT MET",
+        std::snprintf(line, sizeof line, "%-44s %-13s %6.1f ms  goal <= 500 ms %s (+ %d ms of fades)\n",
+                      "game_startup/splash_end_to_menu_drawn", "software", f.menuMs, f.menuMs <= 500 ? "met" : "NOT MET",
                       f.menuFadeMs);
+        met = met && f.menuMs <= 500;
         Emit(line, summary);
         std::snprintf(line, sizeof line, "%-44s %-13s %6.1f ms\n", "game_startup/longest_frame_to_menu", "software",
                       f.menuFrameMs);
@@ -126,8 +187,17 @@ int main()
                       "game_memory/after_60s_in_BMB", "VmRSS", f.sceneRssMiB, f.sceneRssMiB <= 150 ? "met" : "NOT MET",
                       f.sceneHwmMiB);
         Emit(line, summary);
+        met = met && f.sceneRssMiB <= 150;
+        std::snprintf(line, sizeof line, "%-44s %-13s %6.1f ms  goal <= 150 ms %s (+ %d ms of fades)\n",
+                      "scene_change/BMB_exit_to_next_shown", "software", f.changeMs, f.changeMs <= 150 ? "met" : "NOT MET",
+                      f.changeFadeMs);
+        Emit(line, summary);
+        std::snprintf(line, sizeof line, "%-44s %-13s %6.1f ms  goal <= 60 ms %s\n", "scene_change/build_frame",
+                      "software", f.changeFrameMs, f.changeFrameMs <= 60 ? "met" : "NOT MET");
+        Emit(line, summary);
+        met = met && f.changeMs <= 150 && f.changeFrameMs <= 60;
     }
     if (summary)
         std::fclose(summary);
-    return ok ? 0 : 1;
+    return met ? 0 : 1;
 }
