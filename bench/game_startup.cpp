@@ -28,6 +28,7 @@ struct Figures {
     double changeMs = 0;      // the click on an exit to the next scene shown: wall time of the frames
     double changeFrameMs = 0; // the longest of those frames (the one that builds the scene)
     int changeFadeMs = 0;     // the game clock over the same frames
+    const char* failure = ""; // the step that did not come through
 };
 
 // A point of an open exit of the scene that no object covers; false without one.
@@ -57,11 +58,11 @@ bool Measure(Figures& f, std::chrono::steady_clock::time_point mainStart)
     using Clock = std::chrono::steady_clock;
     bench::HeadlessGame game(false);
     if (!game.Start())
-        return false;
+        return (f.failure = "the start", false);
     f.startMs = bench::Milliseconds(Clock::now() - mainStart);
     Clock::time_point t = Clock::now();
     if (!game.Step())
-        return false;
+        return (f.failure = "the first frame", false);
     f.firstFrameMs = bench::Milliseconds(Clock::now() - t);
 
     // The splash chain runs on the game clock: each splash shows for its fixed time, the last
@@ -84,11 +85,11 @@ bool Measure(Figures& f, std::chrono::steady_clock::time_point mainStart)
         const int gameTime = engine.GetGameTime();
         const Clock::time_point frame = Clock::now();
         if (!game.Step())
-            return false;
+            return (f.failure = "the splash chain", false);
         frames.push_back({gameTime, bench::Milliseconds(Clock::now() - frame)});
     }
     if (!dynamic_cast<CMenuScreen*>(engine.GetTopScreen()) || lastSplashStart < 0)
-        return false;
+        return (f.failure = "the menu", false);
     const int splashEnd = lastSplashStart + kSplashDuration;
     for (const Frame& frame : frames)
         if (frame.gameTime >= splashEnd) {
@@ -103,7 +104,7 @@ bool Measure(Figures& f, std::chrono::steady_clock::time_point mainStart)
     game.Click(512, 296);
     auto* scene = game.RunUntil<CGameAdventureScreen>(20000);
     if (!scene)
-        return false;
+        return (f.failure = "the first scene", false);
     game.Run(2000);
     for (int i = 0; i < 4 && engine.GetTopScreen() != scene; ++i) {
         engine.CloseTopScreen();
@@ -112,14 +113,16 @@ bool Measure(Figures& f, std::chrono::steady_clock::time_point mainStart)
     for (int second = 0; second < 60; ++second) {
         game.MovePointer(100 + (second * 137) % 800, 100 + (second * 71) % 500);
         if (!game.Run(1000))
-            return false;
+            return (f.failure = "a minute in the scene", false);
     }
     f.sceneRssMiB = bench::ProcessMemoryMiB("VmRSS");
     f.sceneHwmMiB = bench::ProcessMemoryMiB("VmHWM");
 
     int x = 0, y = 0;
-    if (engine.GetTopScreen() != scene || !ExitPoint(*scene, x, y))
-        return false;
+    if (engine.GetTopScreen() != scene)
+        return (f.failure = "the scene on top after a minute", false);
+    if (!ExitPoint(*scene, x, y))
+        return (f.failure = "an open exit of the scene", false);
     const int changeStart = engine.GetGameTime();
     const auto timedRun = [&](int ms) {
         const int end = engine.GetGameTime() + ms;
@@ -143,7 +146,7 @@ bool Measure(Figures& f, std::chrono::steady_clock::time_point mainStart)
     }
     auto* next = dynamic_cast<CGameAdventureScreen*>(engine.GetTopScreen());
     if (!next || next == scene)
-        return false;
+        return (f.failure = "the next scene after the exit's click", false);
     timedRun(1); // the first frame drawn without the fade
     f.changeFadeMs = engine.GetGameTime() - changeStart;
     return true;
@@ -169,7 +172,8 @@ int main()
     char line[256];
     bool met = ok;
     if (!ok) {
-        Emit("game_startup                                 FAILED (the game did not reach its menu and scene)\n", summary);
+        std::snprintf(line, sizeof line, "%-44s FAILED at %s\n", "game_startup", f.failure);
+        Emit(line, summary);
     } else {
         std::snprintf(line, sizeof line, "%-44s %-13s %6.1f ms\n", "game_startup/to_init_done", "software", f.startMs);
         Emit(line, summary);
