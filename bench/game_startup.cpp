@@ -4,8 +4,9 @@
 // a splash, which the headless clock lets pass at once), the work from the splash's end to the
 // main menu drawn; then Play with a player, the story's opening, and 60 s of play in the first
 // scene, after which the resident memory is read from /proc/self/status; then a scene change: an
-// exit of the hall clicked, and the frames from the click to the next scene fully shown (the
-// fades' fixed times, which the headless clock lets pass at once, stated apart).
+// exit of the hall clicked (or, while none of them opens, the switch to the library that an exit
+// asks for), and the frames from the click to the next scene fully shown (the fades' fixed
+// times, which the headless clock lets pass at once, stated apart).
 #include "BenchSupport.h"
 #include <algorithm>
 #include "GameBench.h"
@@ -29,28 +30,30 @@ struct Figures {
     double changeFrameMs = 0; // the longest of those frames (the one that builds the scene)
     int changeFadeMs = 0;     // the game clock over the same frames
     const char* failure = ""; // the step that did not come through
+    bool changeByProgram = false; // no exit switched: the switch was asked for as an exit asks
 };
 
-// A point of an open exit of the scene that no object covers; false without one.
-bool ExitPoint(CGameAdventureScreen& screen, int& x, int& y)
+// A point of each open exit of the scene that no object covers.
+std::vector<QGPoint> ExitPoints(CGameAdventureScreen& screen)
 {
+    std::vector<QGPoint> points;
     CGameAdventureLayer* layer = screen.m_sceneLayer;
     if (!layer || !layer->m_scene)
-        return false;
+        return points;
     for (const auto& exit : layer->m_scene->GetNavigations()) {
         if (!exit->m_enabled)
             continue;
         const QGRect& r = exit->m_rect;
-        for (int py = r.top + 2; py < r.bottom && py < 640; py += 6)
-            for (int px = r.left + 2; px < r.right; px += 6)
+        bool found = false;
+        for (int py = r.top + 2; py < r.bottom && py < 640 && !found; py += 6)
+            for (int px = r.left + 2; px < r.right && !found; px += 6)
                 if (px >= 0 && px < 1024 && py >= 0 && layer->m_scene->FindNavigationAt(px, py) == exit.get() &&
                     !layer->FindObjectAt(px, py)) {
-                    x = px;
-                    y = py;
-                    return true;
+                    points.push_back(QGPoint{px, py});
+                    found = true;
                 }
     }
-    return false;
+    return points;
 }
 
 bool Measure(Figures& f, std::chrono::steady_clock::time_point mainStart)
@@ -118,36 +121,66 @@ bool Measure(Figures& f, std::chrono::steady_clock::time_point mainStart)
     f.sceneRssMiB = bench::ProcessMemoryMiB("VmRSS");
     f.sceneHwmMiB = bench::ProcessMemoryMiB("VmHWM");
 
-    int x = 0, y = 0;
     if (engine.GetTopScreen() != scene)
         return (f.failure = "the scene on top after a minute", false);
-    if (!ExitPoint(*scene, x, y))
-        return (f.failure = "an open exit of the scene", false);
-    const int changeStart = engine.GetGameTime();
-    const auto timedRun = [&](int ms) {
-        const int end = engine.GetGameTime() + ms;
-        while (engine.GetGameTime() < end) {
-            const Clock::time_point frame = Clock::now();
-            game.Step();
-            const double wall = bench::Milliseconds(Clock::now() - frame);
-            f.changeMs += wall;
-            f.changeFrameMs = std::max(f.changeFrameMs, wall);
+    // Each open exit in turn until one switches to another screen (a locked one only speaks).
+    for (const QGPoint& p : ExitPoints(*scene)) {
+        f.changeMs = f.changeFrameMs = 0;
+        int changeStart = 0;
+        const auto timedRun = [&](int ms) {
+            const int end = engine.GetGameTime() + ms;
+            while (engine.GetGameTime() < end) {
+                const Clock::time_point frame = Clock::now();
+                game.Step();
+                const double wall = bench::Milliseconds(Clock::now() - frame);
+                f.changeMs += wall;
+                f.changeFrameMs = std::max(f.changeFrameMs, wall);
+            }
+        };
+        // The pointer rests on the exit first, as a player's does before the click.
+        game.MovePointer(p.x, p.y);
+        game.Run(500);
+        changeStart = engine.GetGameTime();
+        headless_game::Click(p.x, p.y, timedRun);
+        bool switched = false;
+        while (engine.GetGameTime() - changeStart < 5000) {
+            switched = switched || engine.Inspect().switchState != 0;
+            if (switched && engine.Inspect().switchState == 0 && engine.GetScreenCount() > 0 &&
+                engine.GetScreen(0) != scene)
+                break;
+            timedRun(1);
         }
-    };
-    // The pointer rests on the exit first, as a player's does before the click.
-    game.MovePointer(x, y);
-    game.Run(500);
-    headless_game::Click(x, y, timedRun);
-    while (engine.GetGameTime() - changeStart < 10000) {
-        auto* next = dynamic_cast<CGameAdventureScreen*>(engine.GetTopScreen());
-        if (next && next != scene && engine.Inspect().switchState == 0)
-            break;
-        timedRun(1);
+        if (!switched || engine.GetScreenCount() == 0 || engine.GetScreen(0) == scene) {
+            for (int i = 0; i < 4 && engine.GetTopScreen() != scene; ++i) {
+                engine.CloseTopScreen();
+                game.Run(600);
+            }
+            continue;
+        }
+        timedRun(1); // the first frame drawn without the fade
+        f.changeFadeMs = engine.GetGameTime() - changeStart;
+        return true;
     }
-    auto* next = dynamic_cast<CGameAdventureScreen*>(engine.GetTopScreen());
-    if (!next || next == scene)
-        return (f.failure = "the next scene after the exit's click", false);
-    timedRun(1); // the first frame drawn without the fade
+    // The hall's exits open later in the story: the switch to the library as the exit would
+    // make it, measured the same way.
+    f.changeMs = f.changeFrameMs = 0;
+    f.changeByProgram = true;
+    const int changeStart = engine.GetGameTime();
+    GetUserData()->EnterScene("OSB");
+    engine.SwitchScreen(std::make_unique<CGameAdventureScreen>("OSB"));
+    bool switched = false;
+    while (engine.GetGameTime() - changeStart < 5000) {
+        const Clock::time_point frame = Clock::now();
+        game.Step();
+        const double wall = bench::Milliseconds(Clock::now() - frame);
+        f.changeMs += wall;
+        f.changeFrameMs = std::max(f.changeFrameMs, wall);
+        switched = switched || engine.Inspect().switchState != 0;
+        if (switched && engine.Inspect().switchState == 0)
+            break;
+    }
+    if (engine.GetScreenCount() == 0 || engine.GetScreen(0) == scene)
+        return (f.failure = "a switch to the next scene", false);
     f.changeFadeMs = engine.GetGameTime() - changeStart;
     return true;
 }
@@ -193,8 +226,8 @@ int main()
         Emit(line, summary);
         met = met && f.sceneRssMiB <= 150;
         std::snprintf(line, sizeof line, "%-44s %-13s %6.1f ms  goal <= 150 ms %s (+ %d ms of fades)\n",
-                      "scene_change/BMB_exit_to_next_shown", "software", f.changeMs, f.changeMs <= 150 ? "met" : "NOT MET",
-                      f.changeFadeMs);
+                      f.changeByProgram ? "scene_change/BMB_to_OSB_switch_to_shown" : "scene_change/BMB_exit_to_next_shown",
+                      "software", f.changeMs, f.changeMs <= 150 ? "met" : "NOT MET", f.changeFadeMs);
         Emit(line, summary);
         std::snprintf(line, sizeof line, "%-44s %-13s %6.1f ms  goal <= 60 ms %s\n", "scene_change/build_frame",
                       "software", f.changeFrameMs, f.changeFrameMs <= 60 ? "met" : "NOT MET");
