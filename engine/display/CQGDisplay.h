@@ -153,9 +153,9 @@ public:
     // colour key (red | green << 8 | blue << 16, -1 for none). An id already registered gives
     // its image without decoding; null data, an empty block or a failed decode give null.
     CQGImage* CreateImage(int id, const uint8_t* data, size_t size, int type, int32_t colourKey);
-    // The same for content: a PNG, JPEG or BMP file that begins as its kind's files do is
-    // registered at once and decoded when first looked up (one damaged past its beginning then
-    // draws nothing); any other is decoded now. False where CreateImage gives null.
+    // The same for content: a PNG whose chunks all check out, or a JPEG from its start to its
+    // end marker, is registered at once and decoded when first looked up (one damaged inside
+    // then draws nothing); any other is decoded now. False where CreateImage gives null.
     bool CreateImageOnFirstUse(int id, const uint8_t* data, size_t size, int type, int32_t colourKey);
     // Decodes into the image and gives it the colour key (-1 none); false leaves it empty.
     static bool DecodeInto(CQGImage& image, const uint8_t* data, size_t size, int type, int32_t colourKey);

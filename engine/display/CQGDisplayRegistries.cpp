@@ -5,6 +5,7 @@
 #include "engine/base/CQGTextFile.h"
 #include "engine/display/CQGDisplay.h"
 #include "engine/display/CQGImageFiles.h"
+#include "engine/display/PngDecoder.h"
 #include "engine/display/CQGImageText.h"
 
 #include <algorithm>
@@ -118,12 +119,16 @@ bool CQGDisplay::CreateImageOnFirstUse(int id, const uint8_t* data, size_t size,
         return false;
     if (m_images.count(id))
         return true;
-    // Only a file that begins as its kind's files do waits; any other is decoded now and
-    // refused if it is none.
-    const bool png = type == kImageFilePng && size >= 8 && data[0] == 0x89 && data[1] == 'P' && data[2] == 'N';
-    const bool jpeg = type == kImageFileJpeg && size >= 4 && data[0] == 0xFF && data[1] == 0xD8;
-    const bool bmp = type == kImageFileBmp && size >= 54 && data[0] == 'B' && data[1] == 'M';
-    if (!png && !jpeg && !bmp)
+    // Only a file whose structure holds waits: a PNG whose chunks all check out, a JPEG from
+    // its start marker to its end marker. Any other is decoded now and refused if it fails.
+    bool png = false;
+    if (type == kImageFilePng) {
+        PngDecoder header;
+        png = header.Open(data, size) && header.bitDepth == 8;
+    }
+    const bool jpeg = type == kImageFileJpeg && size >= 4 && data[0] == 0xFF && data[1] == 0xD8 &&
+                      data[size - 2] == 0xFF && data[size - 1] == 0xD9;
+    if (!png && !jpeg)
         return CreateImage(id, data, size, type, colourKey) != nullptr;
     RegisterImage(id, std::make_unique<CQGImage>());
     m_encodedImages[id] = EncodedImage{std::vector<uint8_t>(data, data + size), type, colourKey};
