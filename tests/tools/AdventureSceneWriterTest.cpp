@@ -151,6 +151,30 @@ object BMB_PANE_MASK 10 10 size=60x60 mask art="panemask 5" state=ACTIVE_PUZZLE
     }
 }
 
+// A piece whose look is a drawing of the looks table is drawn in the room's colours with no words
+// on it; a zoom view's backdrop stays a zoom backdrop, and a look outside the table keeps its text.
+TEST_F(AdventureSceneWriterTest, APieceOfTheLooksTableIsDrawnWithoutItsName)
+{
+    StoryCompiler compiler;
+    compiler.SetDrawnLooks({{"coat", "own/coat.svg"}, {"pocket", "own/pocket.svg"}});
+    ASSERT_TRUE(CompileStory(compiler, {{"story/BMB.story", R"(scene BMB "Hall"
+object BMB_BACK 0 0 look=backdrop palette="#6a3a30" light="#ffe8c8"
+object BMB_COAT 110 220 size=120x260 look=coat state=ACTIVE_ZOOM
+popup BMB_POCKET circle at=362,234:
+    object BMB_POCKETBACK 362 234 size=300x300 look=pocket state=VISIBLE
+object BMB_PLAQUE 10 10 size=40x40 look=plaque text="3" state=VISIBLE
+object BMB_DOOR 100 200 size=80x160 look=box state=VISIBLE
+)"}},
+                             kStory))
+        << Problems(compiler);
+    const StoryPicture* coat = compiler.Output().FindPicture("BMB_COAT");
+    ASSERT_NE(coat, nullptr);
+    EXPECT_EQ(coat->look, "drawn:coat:#6a3a30:#ffe8c8");
+    EXPECT_EQ(coat->label, "");
+    EXPECT_EQ(compiler.Output().FindPicture("BMB_POCKETBACK")->look, "zoom");
+    EXPECT_EQ(compiler.Output().FindPicture("BMB_PLAQUE")->label, "3");
+}
+
 TEST_F(AdventureSceneWriterTest, ExitsMustLeadToSceneCodes)
 {
     struct Case {

@@ -174,6 +174,12 @@ private:
             picture.label = m_scene.title;
         } else {
             const std::string pattern = Option(object.options, "pattern"), figure = Option(object.options, "figure");
+            if (!zoomBackdrop && m_model.drawnLooks.count(look)) {
+                // A drawing of the thing in the room's palette; never its name written on it.
+                picture.look = "drawn:" + look + RoomColours();
+                m_output.AddPicture(picture);
+                return;
+            }
             if (zoomBackdrop)
                 picture.look = "zoom";
             else if (!pattern.empty())
@@ -216,6 +222,19 @@ private:
                 picture.label = Label(object, look);
         }
         m_output.AddPicture(picture);
+    }
+
+    // ":#palette:#light" of the scene backdrop's options, when it gives them.
+    std::string RoomColours() const
+    {
+        const StoryObject& backdrop = m_scene.objects.front();
+        if (Option(backdrop.options, "palette").empty())
+            return {};
+        std::string out(1, ':');
+        out += Option(backdrop.options, "palette");
+        if (const std::string light = Option(backdrop.options, "light"); !light.empty())
+            out.append(1, ':').append(light);
+        return out;
     }
 
     void AddRect(const StoryDirective& directive, XmlAttributes& attributes)

@@ -128,7 +128,12 @@ TEST_P(XvfbWideDesktop, SwitchesLosesTheFocusAndEndsWithItsSaves)
         EXPECT_TRUE(WaitFor(x, 20, seen, false)) << "still full screen after Alt+Enter, round " << round;
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         ASSERT_FALSE(run.Ended(0, status)) << "the program ended going to a window, round " << round;
+        // Without a window manager nobody gives the new window the keyboard: the player would
+        // click into it first.
         x.WarpTo(500, 400);
+        if (unsigned long window = x.FindWindowNamed("Mossbrook Manor"))
+            x.Focus(window);
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
         x.AltEnter();
         EXPECT_TRUE(WaitFor(x, 20, seen)) << "back in full screen, round " << round << ": " << seen;
         ASSERT_FALSE(run.Ended(0, status)) << "the program ended going back to full screen, round " << round;
