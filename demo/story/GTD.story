@@ -25,7 +25,7 @@ object GTD_TAIL4 550 360 size=80x80 look=coin art="coin tails" colour="#9aa4b0" 
 object GTD_TAIL5 640 360 size=80x80 look=coin art="coin tails" colour="#9aa4b0" state=INVISIBLE
 object GTD_TAIL6 730 360 size=80x80 look=coin art="coin tails" colour="#9aa4b0" state=VISIBLE
 object GTD_TAIL7 820 360 size=80x80 look=coin art="coin tails" colour="#9aa4b0" state=INVISIBLE
-object GTD_PAINT 460 520 size=60x80 look=paint art=can colour=blue state=INVISIBLE
+object GTD_PAINT 460 520 size=60x80 look=paintblue state=INVISIBLE
 addon CoinFlip
 picture GTD_SPINHEADS 320x80 look=puzzle label="coinspin heads"
 picture GTD_SPINTAILS 320x80 look=puzzle label="coinspin tails"

@@ -10,7 +10,7 @@ for n in 1..5:
 object SPD_GREENBORDER 0 0 size=64x64 look=border colour=green puzzle
 object SPD_REDBORDER 0 0 size=64x64 look=border colour=red puzzle
 object SPD_STAMPSHADOW 0 0 size=56x56 look=shade puzzle
-object SPD_KEY 420 600 size=60x40 look=smallkey art=smallkey state=INVISIBLE
+object SPD_KEY 420 600 size=60x40 look=smallkey state=INVISIBLE
 addon NQueens
 rect SPD_RECT_GRID 352 184 672 504
 point SPD_POINT_STAMP_OFFSET 4 4

@@ -7,7 +7,7 @@ object SYD_NEWSPAPER 400 200 size=260x240 look=newspaper text="" state=VISIBLE
 # The grid printed in the newspaper, its headings beside it: the nine cells of a block pair
 # three of one kind with three of another.
 object SYD_GRID 402 234 size=200x200 look=grid pattern=-SWPHLG789/A........./B........./C........./7....../8....../9....../H.../L.../G... colour="#f6f0e0:#302820" state=VISIBLE
-object SYD_PAINT 820 560 size=60x80 look=paint art=can colour=yellow state=INVISIBLE
+object SYD_PAINT 820 560 size=60x80 look=paintyellow state=INVISIBLE
 addon SmallLogic
 point SYD_POINT_GRID 422 254
 picture SYD_REDX 18x18 look=puzzle label=cross

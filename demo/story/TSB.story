@@ -14,7 +14,7 @@ object TSB_HANDLE1b 508 134 size=36x36 pivot=18,227 look=knob art=knob state=ACT
 object TSB_HANDLE2b 508 134 size=36x36 pivot=18,227 look=knob art=knob state=ACTIVE_ROTATE rot=225
 object TSB_HANDLE3b 508 134 size=36x36 pivot=18,227 look=knob art=knob state=ACTIVE_ROTATE rot=270
 object TSB_HANDLE4b 508 134 size=36x36 pivot=18,227 look=knob art=knob state=ACTIVE_ROTATE rot=340
-object TSB_PAINT 840 560 size=60x80 look=paint art=can colour=red state=INVISIBLE
+object TSB_PAINT 840 560 size=60x80 look=paintred state=INVISIBLE
 addon DividePuzzle
 picture TSB_MARBLECHECK 20x20 look=puzzle label=tick
 picture TSB_MARBLEX 34x26 look=puzzle label=cross

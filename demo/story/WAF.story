@@ -157,9 +157,9 @@ object WAF_YELLOW37 716 319 size=94x136 look=pane art="pane 37" colour=yellow st
 object WAF_BLUE37 716 319 size=94x136 look=pane art="pane 37" colour=blue state=INVISIBLE
 # The lead round every pane.
 object WAF_LEAD 250 90 size=560x400 look=lead art=lead colour="#00000000:#403830" state=VISIBLE
-object WAF_REDCAN 60 520 size=60x80 look=can art=can colour=red state=INVISIBLE
-object WAF_YELLOWCAN 130 520 size=60x80 look=can art=can colour=yellow state=INVISIBLE
-object WAF_BLUECAN 200 520 size=60x80 look=can art=can colour=blue state=INVISIBLE
+object WAF_REDCAN 60 520 size=60x80 look=paintred state=INVISIBLE
+object WAF_YELLOWCAN 130 520 size=60x80 look=paintyellow state=INVISIBLE
+object WAF_BLUECAN 200 520 size=60x80 look=paintblue state=INVISIBLE
 object WAF_REDCANGLOW 50 510 size=80x100 look=glow state=INVISIBLE
 object WAF_YELLOWCANGLOW 120 510 size=80x100 look=glow state=INVISIBLE
 object WAF_BLUECANGLOW 190 510 size=80x100 look=glow state=INVISIBLE

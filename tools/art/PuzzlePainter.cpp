@@ -655,18 +655,6 @@ void Niche(Piece& p)
            Vertical(Hex(0x0c0a08), Hex(0x3a3028), p.h));
 }
 
-void Can(Piece& p)
-{
-    const Colour paint = p.Tint(0, Hex(0xc03028));
-    const float l = p.w * 0.12f, r = p.w * 0.88f, t = p.h * 0.22f, b = p.h * 0.95f;
-    p.Fill(Segment({l + 4, t}, {p.w / 2, p.h * 0.04f}, 2), Flat(Hex(0x505050)));
-    p.Fill(Segment({r - 4, t}, {p.w / 2, p.h * 0.04f}, 2), Flat(Hex(0x505050)));
-    p.Fill(Rect(l, t, r, b), Horizontal(Hex(0x8a8a8a), Hex(0xe0e0e0), p.w));
-    p.Fill(Ellipse(p.w / 2, t, (r - l) / 2, 5), Flat(paint));
-    p.Fill(Rect(l, t + (b - t) * 0.3f, r, t + (b - t) * 0.75f), Flat(paint));
-    p.Fill(Union(Rect(l + 6, t, l + 12, t + 26), Circle(l + 9, t + 26, 4)), Flat(paint));
-}
-
 void Tablet(Piece& p)
 {
     p.Fill(RoundRect(0, 0, p.w, p.h, 10), [](float x, float y) { return Stone(x, y, Hex(0xa09478), 191); });
@@ -1166,7 +1154,6 @@ const PieceKind kPieces[] = {
     {"lid", Lid},
     {"lever", Lever},
     {"niche", Niche},
-    {"can", Can},
     {"tablet", Tablet},
     {"chartframe", ChartFrame},
     {"starchart", StarChart},

@@ -13,7 +13,7 @@
 //                          the pane's box, WindowPaneBox)
 //   starchart X1,Y1-X2,Y2 ... X,Y,R ...   the chart's lines and stars inside its frame's border
 //   and single pieces: planter knob fuse fuseholder switch power lamp seal carvedring hinge lid
-//   lever niche can tablet chartframe cloth digitalclock smallkey compartment pocketwatch tick
+//   lever niche tablet chartframe cloth digitalclock smallkey compartment pocketwatch tick
 //   cross inscription latch
 // Colours given with the look tint the piece (a coin's metal, a pane's glass).
 #include <string>
