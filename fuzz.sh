@@ -12,10 +12,9 @@ usage() { echo "usage: $0 TARGET SECONDS | all SECONDS [JOBS] | merge TARGET FOL
 [ $# -ge 2 ] || usage
 
 build() {
-  ./tools/install-deps.sh clang libclang-rt-14-dev
-  CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQG_SANITIZE=ON -DQG_LIBFUZZER=ON > /dev/null
-  cmake --build build/fuzz --target "$@"
+  ./tools/install-deps.sh test clang libclang-rt-14-dev
+  cmake --preset fuzz > /dev/null
+  cmake --build --preset fuzz --target "$@"
 }
 
 # run TARGET SECONDS LOG: one libFuzzer run, its output in LOG.

@@ -4,10 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 [ $# -ge 1 ] && [ $# -le 2 ] || { echo "usage: $0 SECONDS [SEED]"; exit 2; }
-./tools/install-deps.sh
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-  -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DQG_SANITIZE=ON > /dev/null
-cmake --build build/asan --target test_game_program
+./tools/install-deps.sh test
+cmake --preset asan > /dev/null
+cmake --build --preset asan --target test_game_program
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan_system_libraries.supp

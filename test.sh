@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer, and runs
-# every test and every fuzz target over its corpus. Exits non-zero on any failure.
+# every test and every fuzz target over its corpus. Exits non-zero on any failure. Arguments go
+# to ctest: ./test.sh -R Puzzle runs the tests whose names match, ./test.sh -L unit one label
+# (unit, end-to-end, real-display, fuzz-corpus), ./test.sh -LE real-display all but one.
 set -euo pipefail
 cd "$(dirname "$0")"
-./tools/install-deps.sh
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-  -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DQG_SANITIZE=ON
-cmake --build build/asan
+./tools/install-deps.sh test
+cmake --preset asan > /dev/null
+cmake --build --preset asan
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Leaks inside the system libraries SDL loads (X, the session bus) are not ours to mend.
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan_system_libraries.supp
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-ctest --test-dir build/asan --output-on-failure -j"$(nproc)"
+ctest --test-dir build/asan --output-on-failure -j"$(nproc)" "$@"

@@ -100,11 +100,12 @@ struct TimeGoal {
     std::string name;
     std::string label;
     double maxMs;
+    bool judgedOnCpu = false; // the goal holds for the CPU time rather than the wall time
 };
 
 // Prints the usual table, then ours / peer for every pair (medians when repetitions ran), and
 // appends the same lines to the file named by QG_BENCH_SUMMARY for ./bench.sh's closing table.
-// A run with an error (a guard zone, differing outputs) makes the program fail.
+// A run with an error (a guard zone, differing outputs) or a goal missed makes the program fail.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     SummaryReporter(std::vector<PairGoal> pairs, std::vector<TimeGoal> times = {})
@@ -123,10 +124,15 @@ public:
                 continue;
             }
             // A median beats a single run of the same benchmark.
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 median_[name] = run.GetAdjustedRealTime() * Scale(run.time_unit);
-            else if (run.run_type == Run::RT_Iteration)
+                cpu_[name] = run.GetAdjustedCPUTime() * Scale(run.time_unit);
+            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "stddev") {
+                noise_[name] = run.GetAdjustedRealTime() * Scale(run.time_unit);
+            } else if (run.run_type == Run::RT_Iteration) {
                 single_[name] = run.GetAdjustedRealTime() * Scale(run.time_unit);
+                cpu_.emplace(name, run.GetAdjustedCPUTime() * Scale(run.time_unit));
+            }
         }
     }
 
@@ -145,7 +151,9 @@ public:
                 const double ratio = ours / peer;
                 std::snprintf(line, sizeof line, "%-44s ours / %-6s %6.2f   goal <= %.2f   %s\n", p.base.c_str(),
                               p.peer.c_str(), ratio, p.maxRatio, ratio <= p.maxRatio ? "met" : "NOT MET");
+                failed_ = failed_ || ratio > p.maxRatio;
             } else {
+                failed_ = true;
                 std::snprintf(line, sizeof line, "%-44s ours / %-6s    --    goal <= %.2f   FAILED %s\n",
                               p.base.c_str(), p.peer.c_str(), p.maxRatio, Error(p.base).c_str());
             }
@@ -155,15 +163,24 @@ public:
             if (!Ran(t.name))
                 continue;
             const double ms = Time(t.name) * 1e3;
+            // Wall time with the spread of the repetitions, then CPU time.
+            const double noise = noise_.count(t.name) ? noise_.at(t.name) * 1e3 : 0;
+            const double cpu = cpu_.count(t.name) ? cpu_.at(t.name) * 1e3 : 0;
             char line[256];
             if (ms > 0 && t.maxMs <= 0)
-                std::snprintf(line, sizeof line, "%-44s %-13s %6.2f ms\n", t.name.c_str(), t.label.c_str(), ms);
-            else if (ms > 0)
-                std::snprintf(line, sizeof line, "%-44s %-13s %6.2f ms  goal <= %.2f ms %s\n", t.name.c_str(),
-                              t.label.c_str(), ms, t.maxMs, ms <= t.maxMs ? "met" : "NOT MET");
-            else
+                std::snprintf(line, sizeof line, "%-44s %-13s %6.3f ms +- %.3f (CPU %.3f)\n", t.name.c_str(),
+                              t.label.c_str(), ms, noise, cpu);
+            else if (ms > 0) {
+                const double judged = t.judgedOnCpu ? cpu : ms;
+                std::snprintf(line, sizeof line, "%-44s %-13s %6.3f ms +- %.3f (CPU %.3f)  goal <= %.2f ms%s %s\n",
+                              t.name.c_str(), t.label.c_str(), ms, noise, cpu, t.maxMs, t.judgedOnCpu ? " CPU" : "",
+                              judged <= t.maxMs ? "met" : "NOT MET");
+                failed_ = failed_ || judged > t.maxMs;
+            } else {
+                failed_ = true;
                 std::snprintf(line, sizeof line, "%-44s %-13s    --      goal <= %.2f ms FAILED %s\n",
                               t.name.c_str(), t.label.c_str(), t.maxMs, Error(t.name).c_str());
+            }
             Emit(line, summary);
         }
         if (summary)
@@ -209,13 +226,13 @@ private:
 
     std::vector<PairGoal> pairs_;
     std::vector<TimeGoal> timeGoals_;
-    std::map<std::string, double> median_, single_;
+    std::map<std::string, double> median_, single_, noise_, cpu_;
     std::map<std::string, std::string> errors_;
     bool failed_ = false;
 };
 
 // The benchmark program's main: runs everything through the summary reporter; exit status 1 when
-// any benchmark failed.
+// any benchmark failed or missed its goal.
 inline int RunAll(int argc, char** argv, SummaryReporter& reporter)
 {
     benchmark::Initialize(&argc, argv);

@@ -236,7 +236,7 @@ BENCHMARK(BM_BusySceneFrame)->Name("busy_scene")->Arg(0)->Arg(1)->Unit(benchmark
 
 int main(int argc, char** argv)
 {
-    bench::SummaryReporter reporter({}, {{"busy_scene/0", "software", 4.0},
+    bench::SummaryReporter reporter({}, {{"busy_scene/0", "software", 3.0, true},
                                          {"busy_scene/1", "accelerated", 0},
                                          {"engine_test_screen/0", "software", 0},
                                          {"engine_test_screen/1", "accelerated", 0}});

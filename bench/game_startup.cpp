@@ -3,13 +3,18 @@
 // folder and archives) up to its first frame; then, past the splash chain's fixed times (2500 ms
 // a splash, which the headless clock lets pass at once), the work from the splash's end to the
 // main menu drawn; then Play with a player, the story's opening, and 60 s of play in the first
-// scene, after which the resident memory is read from /proc/self/status.
+// scene, after which the resident memory is read from /proc/self/status; then a scene change: an
+// exit of the hall clicked (or, while none of them opens, the switch to the library that an exit
+// asks for), and the frames from the click to the next scene fully shown (the fades' fixed
+// times, which the headless clock lets pass at once, stated apart).
 #include "BenchSupport.h"
 #include <algorithm>
 #include "GameBench.h"
 
 #include "engine/runtime/CSplashScreen.h"
+#include "game/screens/CGameAdventureLayer.h"
 #include "game/screens/CGameAdventureScreen.h"
+#include "game/content/CXMLAdventure.h"
 #include "game/screens/CMenuScreen.h"
 
 namespace {
@@ -21,18 +26,46 @@ struct Figures {
     int menuFadeMs = 0;      // the game clock over the same frames (the fades' fixed times)
     double menuFrameMs = 0;  // the longest of those frames (the one that builds the menu)
     double sceneRssMiB = 0, sceneHwmMiB = 0;
+    double changeMs = 0;      // the click on an exit to the next scene shown: wall time of the frames
+    double changeFrameMs = 0; // the longest of those frames (the one that builds the scene)
+    int changeFadeMs = 0;     // the game clock over the same frames
+    const char* failure = ""; // the step that did not come through
+    bool changeByProgram = false; // no exit switched: the switch was asked for as an exit asks
 };
+
+// A point of each open exit of the scene that no object covers.
+std::vector<QGPoint> ExitPoints(CGameAdventureScreen& screen)
+{
+    std::vector<QGPoint> points;
+    CGameAdventureLayer* layer = screen.m_sceneLayer;
+    if (!layer || !layer->m_scene)
+        return points;
+    for (const auto& exit : layer->m_scene->GetNavigations()) {
+        if (!exit->m_enabled)
+            continue;
+        const QGRect& r = exit->m_rect;
+        bool found = false;
+        for (int py = r.top + 2; py < r.bottom && py < 640 && !found; py += 6)
+            for (int px = r.left + 2; px < r.right && !found; px += 6)
+                if (px >= 0 && px < 1024 && py >= 0 && layer->m_scene->FindNavigationAt(px, py) == exit.get() &&
+                    !layer->FindObjectAt(px, py)) {
+                    points.push_back(QGPoint{px, py});
+                    found = true;
+                }
+    }
+    return points;
+}
 
 bool Measure(Figures& f, std::chrono::steady_clock::time_point mainStart)
 {
     using Clock = std::chrono::steady_clock;
     bench::HeadlessGame game(false);
     if (!game.Start())
-        return false;
+        return (f.failure = "the start", false);
     f.startMs = bench::Milliseconds(Clock::now() - mainStart);
     Clock::time_point t = Clock::now();
     if (!game.Step())
-        return false;
+        return (f.failure = "the first frame", false);
     f.firstFrameMs = bench::Milliseconds(Clock::now() - t);
 
     // The splash chain runs on the game clock: each splash shows for its fixed time, the last
@@ -55,11 +88,11 @@ bool Measure(Figures& f, std::chrono::steady_clock::time_point mainStart)
         const int gameTime = engine.GetGameTime();
         const Clock::time_point frame = Clock::now();
         if (!game.Step())
-            return false;
+            return (f.failure = "the splash chain", false);
         frames.push_back({gameTime, bench::Milliseconds(Clock::now() - frame)});
     }
     if (!dynamic_cast<CMenuScreen*>(engine.GetTopScreen()) || lastSplashStart < 0)
-        return false;
+        return (f.failure = "the menu", false);
     const int splashEnd = lastSplashStart + kSplashDuration;
     for (const Frame& frame : frames)
         if (frame.gameTime >= splashEnd) {
@@ -74,7 +107,7 @@ bool Measure(Figures& f, std::chrono::steady_clock::time_point mainStart)
     game.Click(512, 296);
     auto* scene = game.RunUntil<CGameAdventureScreen>(20000);
     if (!scene)
-        return false;
+        return (f.failure = "the first scene", false);
     game.Run(2000);
     for (int i = 0; i < 4 && engine.GetTopScreen() != scene; ++i) {
         engine.CloseTopScreen();
@@ -83,10 +116,72 @@ bool Measure(Figures& f, std::chrono::steady_clock::time_point mainStart)
     for (int second = 0; second < 60; ++second) {
         game.MovePointer(100 + (second * 137) % 800, 100 + (second * 71) % 500);
         if (!game.Run(1000))
-            return false;
+            return (f.failure = "a minute in the scene", false);
     }
     f.sceneRssMiB = bench::ProcessMemoryMiB("VmRSS");
     f.sceneHwmMiB = bench::ProcessMemoryMiB("VmHWM");
+
+    if (engine.GetTopScreen() != scene)
+        return (f.failure = "the scene on top after a minute", false);
+    // Each open exit in turn until one switches to another screen (a locked one only speaks).
+    for (const QGPoint& p : ExitPoints(*scene)) {
+        f.changeMs = f.changeFrameMs = 0;
+        int changeStart = 0;
+        const auto timedRun = [&](int ms) {
+            const int end = engine.GetGameTime() + ms;
+            while (engine.GetGameTime() < end) {
+                const Clock::time_point frame = Clock::now();
+                game.Step();
+                const double wall = bench::Milliseconds(Clock::now() - frame);
+                f.changeMs += wall;
+                f.changeFrameMs = std::max(f.changeFrameMs, wall);
+            }
+        };
+        // The pointer rests on the exit first, as a player's does before the click.
+        game.MovePointer(p.x, p.y);
+        game.Run(500);
+        changeStart = engine.GetGameTime();
+        headless_game::Click(p.x, p.y, timedRun);
+        bool switched = false;
+        while (engine.GetGameTime() - changeStart < 5000) {
+            switched = switched || engine.Inspect().switchState != 0;
+            if (switched && engine.Inspect().switchState == 0 && engine.GetScreenCount() > 0 &&
+                engine.GetScreen(0) != scene)
+                break;
+            timedRun(1);
+        }
+        if (!switched || engine.GetScreenCount() == 0 || engine.GetScreen(0) == scene) {
+            for (int i = 0; i < 4 && engine.GetTopScreen() != scene; ++i) {
+                engine.CloseTopScreen();
+                game.Run(600);
+            }
+            continue;
+        }
+        timedRun(1); // the first frame drawn without the fade
+        f.changeFadeMs = engine.GetGameTime() - changeStart;
+        return true;
+    }
+    // The hall's exits open later in the story: the switch to the library as the exit would
+    // make it, measured the same way.
+    f.changeMs = f.changeFrameMs = 0;
+    f.changeByProgram = true;
+    const int changeStart = engine.GetGameTime();
+    GetUserData()->EnterScene("OSB");
+    engine.SwitchScreen(std::make_unique<CGameAdventureScreen>("OSB"));
+    bool switched = false;
+    while (engine.GetGameTime() - changeStart < 5000) {
+        const Clock::time_point frame = Clock::now();
+        game.Step();
+        const double wall = bench::Milliseconds(Clock::now() - frame);
+        f.changeMs += wall;
+        f.changeFrameMs = std::max(f.changeFrameMs, wall);
+        switched = switched || engine.Inspect().switchState != 0;
+        if (switched && engine.Inspect().switchState == 0)
+            break;
+    }
+    if (engine.GetScreenCount() == 0 || engine.GetScreen(0) == scene)
+        return (f.failure = "a switch to the next scene", false);
+    f.changeFadeMs = engine.GetGameTime() - changeStart;
     return true;
 }
 
@@ -108,16 +203,19 @@ int main()
     if (const char* path = std::getenv("QG_BENCH_SUMMARY"))
         summary = std::fopen(path, "a");
     char line[256];
+    bool met = ok;
     if (!ok) {
-        Emit("game_startup                                 FAILED (the game did not reach its menu and scene)\n", summary);
+        std::snprintf(line, sizeof line, "%-44s FAILED at %s\n", "game_startup", f.failure);
+        Emit(line, summary);
     } else {
         std::snprintf(line, sizeof line, "%-44s %-13s %6.1f ms\n", "game_startup/to_init_done", "software", f.startMs);
         Emit(line, summary);
         std::snprintf(line, sizeof line, "%-44s %-13s %6.1f ms\n", "game_startup/first_frame", "software", f.firstFrameMs);
         Emit(line, summary);
-        std::snprintf(line, sizeof line, "%-44s %-13s %6.1f ms  goal <= 1000 ms %s (+ %d ms of fades)\n",
-                      "game_startup/splash_end_to_menu_drawn", "software", f.menuMs, f.menuMs <= 1000 ? "met" : "NOT MET",
+        std::snprintf(line, sizeof line, "%-44s %-13s %6.1f ms  goal <= 500 ms %s (+ %d ms of fades)\n",
+                      "game_startup/splash_end_to_menu_drawn", "software", f.menuMs, f.menuMs <= 500 ? "met" : "NOT MET",
                       f.menuFadeMs);
+        met = met && f.menuMs <= 500;
         Emit(line, summary);
         std::snprintf(line, sizeof line, "%-44s %-13s %6.1f ms\n", "game_startup/longest_frame_to_menu", "software",
                       f.menuFrameMs);
@@ -126,8 +224,17 @@ int main()
                       "game_memory/after_60s_in_BMB", "VmRSS", f.sceneRssMiB, f.sceneRssMiB <= 150 ? "met" : "NOT MET",
                       f.sceneHwmMiB);
         Emit(line, summary);
+        met = met && f.sceneRssMiB <= 150;
+        std::snprintf(line, sizeof line, "%-44s %-13s %6.1f ms  goal <= 150 ms %s (+ %d ms of fades)\n",
+                      f.changeByProgram ? "scene_change/BMB_to_OSB_switch_to_shown" : "scene_change/BMB_exit_to_next_shown",
+                      "software", f.changeMs, f.changeMs <= 150 ? "met" : "NOT MET", f.changeFadeMs);
+        Emit(line, summary);
+        std::snprintf(line, sizeof line, "%-44s %-13s %6.1f ms  goal <= 60 ms %s\n", "scene_change/build_frame",
+                      "software", f.changeFrameMs, f.changeFrameMs <= 60 ? "met" : "NOT MET");
+        Emit(line, summary);
+        met = met && f.changeMs <= 150 && f.changeFrameMs <= 60;
     }
     if (summary)
         std::fclose(summary);
-    return ok ? 0 : 1;
+    return met ? 0 : 1;
 }

@@ -336,6 +336,29 @@ void DrawPixman(benchmark::State& state)
     bench::CheckGuards(state, {&premultiplied, &target});
 }
 
+// The full-screen dim of every fade frame (a fill towards black at alpha 100), on the plain path
+// and on the vector path; the guards catch a write outside the screen.
+void Dim(benchmark::State& state, bool vector)
+{
+    const bool initial = imgprim::VectorCodeInUse();
+    if (imgprim::SetVectorCode(vector) != vector) {
+        imgprim::SetVectorCode(initial);
+        state.SkipWithError("this processor has no vector code");
+        return;
+    }
+    GuardedBuffer target(kScreenW, kScreenH);
+    PaintBackground(target);
+    for (auto _ : state) {
+        imgprim::DimPixels(target.Bytes(), target.Stride(), kScreenW, kScreenH, 155, 0);
+        benchmark::DoNotOptimize(target.Bytes());
+    }
+    imgprim::SetVectorCode(initial);
+    state.SetItemsProcessed(state.iterations() * kScreenW * kScreenH);
+    bench::CheckGuards(state, {&target});
+}
+BENCHMARK_CAPTURE(Dim, plain, false)->Name("dim_1024x768/plain")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Dim, vector, true)->Name("dim_1024x768/vector")->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(OverOurs)->Name("over_1024x768/ours");
 BENCHMARK(OverPixman)->Name("over_1024x768/pixman");
 BENCHMARK(WarpTurnedOurs)->Name("warp_512_rot17_scale08/ours");
@@ -355,6 +378,7 @@ int main(int argc, char** argv)
                                      {"warp_512_rot17_scale08", "pixman", 1.0},
                                      {"warp_512_scale_only", "pixman", 1.0},
                                      {"warp_512_translate_only", "pixman", 1.0},
-                                     {"draw_translucent_512_rot17_scale08", "pixman", 1.0}});
+                                     {"draw_translucent_512_rot17_scale08", "pixman", 1.0}},
+                                    {{"dim_1024x768/plain", "plain", 0}, {"dim_1024x768/vector", "vector", 0}});
     return bench::RunAll(argc, argv, reporter);
 }

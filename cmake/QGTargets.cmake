@@ -32,12 +32,48 @@ function(qg_library)
   set_property(GLOBAL APPEND PROPERTY QG_LIBRARIES ${A_NAME})
 endfunction()
 
-# qg_test(NAME name [PLAIN_MAIN] LINKS deps...)
+# Test labels, so that ctest -L picks a group: unit (one library at a time, faked machine),
+# end-to-end (the real program or the whole game played through), real-display (on an X server
+# of its own) and fuzz-corpus (each fuzz target over its corpus).
+# qg_label_tests(): labels, once the calling folder is read, the tests add_test made there that
+# have none, by name (gtest_discover_tests gives its own).
+function(qg_label_tests)
+  get_property(done DIRECTORY PROPERTY QG_LABELS_DEFERRED)
+  if(NOT done)
+    set_property(DIRECTORY PROPERTY QG_LABELS_DEFERRED ON)
+    cmake_language(DEFER CALL qg_label_folder_tests)
+  endif()
+endfunction()
+function(qg_label_folder_tests)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(t ${tests})
+    get_test_property(${t} LABELS have)
+    if(have)
+      continue()
+    endif()
+    if(t MATCHES "OnARealDisplay$")
+      set(label real-display)
+    elseif(t MATCHES "^fuzz[.]")
+      set(label fuzz-corpus)
+    elseif(t MATCHES "^(Playthrough|Packaging)[.]")
+      set(label end-to-end)
+    else()
+      set(label unit)
+    endif()
+    set_tests_properties(${t} PROPERTIES LABELS ${label})
+  endforeach()
+endfunction()
+
+# qg_test(NAME name [PLAIN_MAIN] [LABEL label] LINKS deps...)
 # One GoogleTest executable from every .cpp in the calling folder, registered with ctest. Its
 # main installs the layer content first (tests/ModulesTestMain.cpp); PLAIN_MAIN takes GoogleTest's
 # own main, for tests below the layers.
 function(qg_test)
-  cmake_parse_arguments(A "PLAIN_MAIN" "NAME" "LINKS" ${ARGN})
+  cmake_parse_arguments(A "PLAIN_MAIN" "NAME;LABEL" "LINKS" ${ARGN})
+  if(NOT A_LABEL)
+    set(A_LABEL unit)
+  endif()
+  qg_label_tests()
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -55,7 +91,7 @@ function(qg_test)
     QG_BINARY_DIR="${PROJECT_BINARY_DIR}"
     QG_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${A_NAME} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+    PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()
 
 # qg_write_library_graph(file)
@@ -81,4 +117,14 @@ function(qg_write_library_graph file)
   # Unchanged content keeps the file's time, so nothing depending on it reruns.
   file(COPY_FILE ${file}.new ${file} ONLY_IF_DIFFERENT)
   file(REMOVE ${file}.new)
+endfunction()
+
+# qg_keep_same_binary(target): a relink of the executable that gives the same bytes (a library
+# changed in parts it does not use) leaves the file as it was, so the content it made is not
+# made again. The copy it compares with is a byproduct, which has the link step restat.
+function(qg_keep_same_binary target)
+  set(copy ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}.last-link)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/keep-same-binary.sh $<TARGET_FILE:${target}> ${copy}
+    BYPRODUCTS ${copy} VERBATIM)
 endfunction()

@@ -17,8 +17,8 @@ AtomicWriteHook g_writeHook = nullptr;
 
 bool PassStep(AtomicWriteStep step) { return g_writeHook == nullptr || g_writeHook(step); }
 
-// A new temporary file beside target (0600, or target's mode when it exists).
-std::FILE* OpenTemporary(const std::string& target, std::string& temp)
+// A new temporary file beside target, with the mode of its access.
+std::FILE* OpenTemporary(const std::string& target, std::string& temp, FileAccess access)
 {
     temp = target + ".XXXXXX";
     int fd = mkstemp(temp.data());
@@ -26,9 +26,13 @@ std::FILE* OpenTemporary(const std::string& target, std::string& temp)
         temp.clear();
         return nullptr;
     }
-    struct stat st {};
-    if (stat(target.c_str(), &st) == 0)
-        fchmod(fd, st.st_mode & 07777);
+    // mkstemp makes it 0600; the mode is set whatever the umask or an old file's mode.
+    if (access == FileAccess::Shared && fchmod(fd, 0644) != 0) {
+        close(fd);
+        unlink(temp.c_str());
+        temp.clear();
+        return nullptr;
+    }
     std::FILE* f = fdopen(fd, "wb");
     if (f == nullptr) {
         close(fd);
@@ -71,10 +75,10 @@ bool ReadWholeNativeFile(const std::string& nativePath, std::vector<uint8_t>& da
     return true;
 }
 
-bool WriteNativeFileAtomic(const std::string& nativePath, std::span<const uint8_t> data)
+bool WriteNativeFileAtomic(const std::string& nativePath, std::span<const uint8_t> data, FileAccess access)
 {
     AtomicFileWriter w;
-    return w.OpenNative(nativePath) && w.Write(data.data(), data.size()) && w.Commit();
+    return w.OpenNative(nativePath, access) && w.Write(data.data(), data.size()) && w.Commit();
 }
 
 bool ReadWholeFile(std::string_view enginePath, std::vector<uint8_t>& data)
@@ -82,9 +86,9 @@ bool ReadWholeFile(std::string_view enginePath, std::vector<uint8_t>& data)
     return ReadWholeNativeFile(ResolvePath(enginePath), data);
 }
 
-bool WriteFileAtomic(std::string_view enginePath, std::span<const uint8_t> data)
+bool WriteFileAtomic(std::string_view enginePath, std::span<const uint8_t> data, FileAccess access)
 {
-    return WriteNativeFileAtomic(ResolvePath(enginePath), data);
+    return WriteNativeFileAtomic(ResolvePath(enginePath), data, access);
 }
 
 bool FileExists(std::string_view enginePath)
@@ -264,12 +268,15 @@ uint64_t InputFile::Tell() const
 
 AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
 
-bool AtomicFileWriter::Open(std::string_view enginePath) { return OpenNative(ResolvePath(enginePath)); }
+bool AtomicFileWriter::Open(std::string_view enginePath, FileAccess access)
+{
+    return OpenNative(ResolvePath(enginePath), access);
+}
 
-bool AtomicFileWriter::OpenNative(const std::string& nativePath)
+bool AtomicFileWriter::OpenNative(const std::string& nativePath, FileAccess access)
 {
     Abandon();
-    file_ = OpenTemporary(nativePath, temp_);
+    file_ = OpenTemporary(nativePath, temp_, access);
     if (file_ == nullptr)
         return false;
     target_ = nativePath;

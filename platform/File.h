@@ -11,12 +11,19 @@
 
 namespace qg::platform {
 
+// Who may read a file written: the player alone (saves, settings: 0600, the folders made for
+// them 0700), or every account of the machine (the program folder's files: 0644 in 0755
+// folders), so that an installed copy can be started by another user.
+enum class FileAccess { Private, Shared };
+
 // Reads the whole file; false (data emptied) when it cannot be opened or read.
 bool ReadWholeFile(std::string_view enginePath, std::vector<uint8_t>& data);
 
 // Writes the file atomically: a temporary file beside it, flushed, then renamed over it, so a
-// crash leaves the old or the new file, never a part. The file is 0600 unless it existed.
-bool WriteFileAtomic(std::string_view enginePath, std::span<const uint8_t> data);
+// crash leaves the old or the new file, never a part. The file gets the mode of its access,
+// whatever mode an old file had.
+bool WriteFileAtomic(std::string_view enginePath, std::span<const uint8_t> data,
+                     FileAccess access = FileAccess::Private);
 
 bool FileExists(std::string_view enginePath);
 bool DeleteFile(std::string_view enginePath);
@@ -29,7 +36,8 @@ std::vector<std::string> FindFiles(std::string_view engineFolder, std::string_vi
 bool MatchesWildcard(std::string_view name, std::string_view pattern);
 
 bool ReadWholeNativeFile(const std::string& nativePath, std::vector<uint8_t>& data);
-bool WriteNativeFileAtomic(const std::string& nativePath, std::span<const uint8_t> data);
+bool WriteNativeFileAtomic(const std::string& nativePath, std::span<const uint8_t> data,
+                           FileAccess access = FileAccess::Private);
 
 // A file open for reading by descriptor, read at named offsets (pread), so several readers can
 // share one open archive without a shared file position. -1 when it cannot be opened or is not
@@ -87,8 +95,8 @@ public:
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-    bool Open(std::string_view enginePath);
-    bool OpenNative(const std::string& nativePath);
+    bool Open(std::string_view enginePath, FileAccess access = FileAccess::Private);
+    bool OpenNative(const std::string& nativePath, FileAccess access = FileAccess::Private);
     // False once any write failed; later writes are ignored.
     bool Write(const void* data, size_t count);
     // Flushes, syncs and renames; false (and nothing replaced) when any step or write failed.

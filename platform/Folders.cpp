@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <mutex>
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
@@ -85,7 +87,25 @@ std::string ProgramFolder()
     size_t slash = exe.rfind('/');
     if (slash == std::string::npos)
         return {};
-    return exe.substr(0, slash + 1);
+    std::string own = exe.substr(0, slash + 1);
+    // Path conversions ask often, from the sound thread too; a folder found holds for as long as
+    // the executable's path.
+    static std::mutex s_lock;
+    static std::string s_forExecutable, s_folder;
+    std::lock_guard<std::mutex> hold(s_lock);
+    if (s_forExecutable == exe)
+        return s_folder;
+    std::string folder;
+    if (FolderExists(own + "Data"))
+        folder = own;
+    else if (std::string installed = WithSlash(std::filesystem::path(own + QG_PROGRAM_DIR_FROM_BIN).lexically_normal());
+             FolderExists(installed + "Data"))
+        folder = installed;
+    else
+        return own;
+    s_forExecutable = exe;
+    s_folder = folder;
+    return folder;
 }
 
 std::string UserDataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }

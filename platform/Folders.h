@@ -11,7 +11,9 @@ namespace qg::platform {
 // The executable's full native path (/proc/self/exe), "" when unknown.
 std::string ExecutablePath();
 
-// The executable's own folder.
+// The program folder: the executable's own folder when the game's content lies there (the build
+// folder), else the folder an installed copy keeps it in, relative to the executable's
+// (../share/mossbrook for bin/mossbrook); the executable's folder when neither holds it.
 std::string ProgramFolder();
 
 // The per-user data folder: $XDG_DATA_HOME, else ~/.local/share. Where shared saves go.

@@ -4,8 +4,8 @@
 
 namespace qg::platform {
 namespace {
-// The program's version, shown as "v.1.0.0.0".
-constexpr uint16_t kVersion[4] = {1, 0, 0, 0};
+// The program's version, the build's one version number (the project's).
+constexpr uint16_t kVersion[4] = {QG_VERSION_MAJOR, QG_VERSION_MINOR, QG_VERSION_PATCH, QG_VERSION_TWEAK};
 const ResourceEntry* g_entries = nullptr;
 size_t g_count = 0;
 } // namespace

@@ -207,7 +207,7 @@ Canvas Logo(int width, int height, Rgb ground, Rgb mark, const std::string& name
 bool Save(const std::string& path, const Canvas& c)
 {
     std::vector<uint8_t> png = c.Png();
-    if (png.empty() || !qg::platform::WriteNativeFileAtomic(path, png)) {
+    if (png.empty() || !qg::platform::WriteNativeFileAtomic(path, png, qg::platform::FileAccess::Shared)) {
         std::fprintf(stderr, "make_splash_art: cannot write %s\n", path.c_str());
         return false;
     }

@@ -43,9 +43,10 @@ bool ReadBytes(const fs::path& path, std::vector<uint8_t>& out)
 }
 
 // Writes through a temporary file and a rename, so a failed run leaves no half-written file.
+// Archives are the program folder's: every account that starts the game reads them.
 bool WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes)
 {
-    return qg::platform::WriteNativeFileAtomic(path.string(), bytes);
+    return qg::platform::WriteNativeFileAtomic(path.string(), bytes, qg::platform::FileAccess::Shared);
 }
 
 bool ReadArchive(const char* path, std::vector<uint8_t>& bytes, std::vector<CQGArchiveEntry>& entries)

@@ -2,7 +2,7 @@ scene BMB "Entrance Hall"
 # The first location: the letter, the coat with its pocket, the rug over the trapdoor, the fuse box
 # and the way up to the gallery once the power is back.
 
-object BMB_BACK 0 0 look=backdrop
+object BMB_BACK 0 0 look=backdrop palette="#6a3a30"
 object BMB_LETTER 460 490 size=60x40 look=letter state=ACTIVE
 object BMB_TELEGRAM 470 500 size=50x30 look=letter state=INVISIBLE
 object BMB_COAT 110 220 size=120x260 look=coat state=ACTIVE_ZOOM
@@ -10,27 +10,27 @@ popup BMB_COATPOCKET circle at=362,234:
     object BMB_COATPOCKETBACK 362 234 size=300x300 look=pocket state=VISIBLE
     object BMB_KEY 430 320 size=60x30 look=key state=ACTIVE
     object BMB_FUSE 520 380 size=40x50 look=fuse state=ACTIVE
-object BMB_TRAPDOOR 430 560 size=160x90 look=trapdoor state=INVISIBLE
-object BMB_RUG 400 540 size=220x120 look=rug state=ACTIVE_POSITION
-object BMB_FUSEBOX 820 250 size=90x120 look=box state=ACTIVE_PUZZLE
-object BMB_POSTCARD 640 430 size=50x35 look=postcard state=ACTIVE
-object BMB_PLAQUE 500 120 size=120x40 look=plaque state=ACTIVE_INFO
+object BMB_TRAPDOOR 430 590 size=160x90 look=trapdoor state=INVISIBLE
+object BMB_RUG 400 572 size=220x120 look=rug state=ACTIVE_POSITION
+object BMB_FUSEBOX 820 250 size=90x120 look=fusebox state=ACTIVE_PUZZLE
+object BMB_POSTCARD 640 430 size=50x35 look=photocard state=ACTIVE
+object BMB_PLAQUE 500 120 size=120x40 look=yearplaque state=ACTIVE_INFO
 object BMB_PORTRAIT 650 100 size=120x160 look=portrait state=ACTIVE_TALK
-object BMB_MAPFRAME 300 110 size=110x90 look=map state=ACTIVE_HIDDEN
+object BMB_MAPFRAME 300 110 size=110x90 look=mapframe state=ACTIVE_HIDDEN
 object BMB_TELESCOPE 900 420 size=80x140 look=telescope state=ACTIVE_CAMERA
 
 fx BMB_ANI_LAMPS sprite look=lamps
 fx BMB_ANI_TRAPDOOR effect of=BMB_TRAPDOOR
 ambient BMB_ANI_LAMPS if "BMH_WIREPUZZLE_COMPLETED == TRUE"
 
-exit LEFT PAB
-exit RIGHT OSA
-exit UP BPG if "BMH_WIREPUZZLE_COMPLETED == TRUE"
+exit LEFT PAB rect=10,232,92,525
+exit RIGHT OSA rect=934,232,1014,525
+exit UP BPG rect=452,212,630,520 if "BMH_WIREPUZZLE_COMPLETED == TRUE"
 # A solved close-up is still a way in, but sparkles no more.
 exit PUZZLE BMH rect=820,250,910,370 if "BMB_FUSEBOX_OPEN == TRUE and BMH_WIREPUZZLE_COMPLETED != TRUE"
 exit ZOOM BMH rect=820,250,910,370 if "BMB_FUSEBOX_OPEN == TRUE and BMH_WIREPUZZLE_COMPLETED == TRUE"
-exit PUZZLE BMG rect=430,560,590,650 if "BMB_TRAPDOOR_OPEN == TRUE and BMG_SCARABPUZZLE_COMPLETED != TRUE"
-exit ZOOM BMG rect=430,560,590,650 if "BMB_TRAPDOOR_OPEN == TRUE and BMG_SCARABPUZZLE_COMPLETED == TRUE"
+exit PUZZLE BMG rect=430,590,590,680 if "BMB_TRAPDOOR_OPEN == TRUE and BMG_SCARABPUZZLE_COMPLETED != TRUE"
+exit ZOOM BMG rect=430,590,590,680 if "BMB_TRAPDOOR_OPEN == TRUE and BMG_SCARABPUZZLE_COMPLETED == TRUE"
 hog BMF rect=180,500,300,640 if "BMF_SOLVED < 1"
 
 flag BMB_INTRO

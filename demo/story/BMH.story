@@ -2,14 +2,14 @@ scene BMH "Fuse Box"
 # The wire puzzle: four fuses in the holder power the board; the wires are turned until the
 # current runs from the bottom left to the top right. The lights of the house come on.
 
-object BMH_BACK 0 0 look=backdrop
-object BMH_FUSEHOLDER 60 60 size=200x90 look=holder state=ACTIVE_PUZZLE
+object BMH_BACK 0 0 look=backdrop art="backdrop fusebox"
+object BMH_FUSEHOLDER 60 60 size=200x90 look=holder art=fuseholder state=ACTIVE_PUZZLE
 for n in 1..4:
-    object BMH_FUSE{n} {70 + 45 * (n - 1)} 70 size=40x70 look=fuse state=INVISIBLE
-object BMH_SWITCHOFF 880 80 size=80x120 look=switch state=ACTIVE
+    object BMH_FUSE{n} {70 + 45 * (n - 1)} 70 size=40x70 look=fuse art=fuse state=INVISIBLE
+object BMH_SWITCHOFF 880 80 size=80x120 look=switch art=switch state=ACTIVE
 # Where the current comes in (left of the bottom left wire) and where it must reach.
-object BMH_POWER 4 531 size=80x52 look=plaque text="Power" state=VISIBLE
-object BMH_LAMP 826 203 size=80x52 look=plaque text="Lamp" state=VISIBLE
+object BMH_POWER 4 531 size=80x52 look=plaque art=power state=VISIBLE
+object BMH_LAMP 826 203 size=80x52 look=plaque art=lamp state=VISIBLE
 # The pieces the puzzle draws, straight and corner, with current (bright) and without.
 object BMH_WIRENS 0 0 size=82x82 look=wire wire=NS colour="#f0c040" puzzle
 object BMH_WIREEW 0 0 size=82x82 look=wire wire=EW colour="#f0c040" puzzle

@@ -2,11 +2,11 @@ scene BPG "Clock Gallery"
 # The Heartwood Clock and its cabinet of six drawers, one for each lost clock. With every clock in
 # place the clock's face opens for its heart gear and its winding key: the finale.
 
-object BPG_BACK 0 0 look=backdrop
+object BPG_BACK 0 0 look=backdrop palette="#4a5a44"
 object BPD_TABLEZOOM_MASK 120 480 size=200x120 mask state=ACTIVE_ZOOM
 object BPG_PAINTING 60 80 size=160x120 look=painting state=ACTIVE
-object BPG_GUIDE 860 560 size=70x50 look=brochure state=ACTIVE
-object BPG_HEARTWOOD 440 60 size=180x180 look=clockface state=INVISIBLE
+object BPG_GUIDE 860 560 size=70x50 look=leaflet state=ACTIVE
+object BPG_HEARTWOOD 676 152 size=180x180 look=dial state=INVISIBLE
 object BPG_DRAWERPUZZLE_MASK 380 300 size=300x340 mask state=ACTIVE_PUZZLE
 # The cabinet: shown once the puzzle starts, its drawers nested in it.
 object BPG_DRW 380 300 size=300x340 look=cabinet text="" state=INVISIBLE:
@@ -14,32 +14,32 @@ object BPG_DRW 380 300 size=300x340 look=cabinet text="" state=INVISIBLE:
         # The closed drawer's front, numbered: the oldest clock goes in the first.
         object BPG_DRWFRONT{n} {390 + 145 * ((n - 1) % 2)} {310 + 110 * ((n - 1) / 2)} size=140x100 look=drawer text={n} colour="#7a5030" state=VISIBLE
         object BPG_DRWDRAWER{n}_MASK {390 + 145 * ((n - 1) % 2)} {310 + 110 * ((n - 1) / 2)} size=140x100 mask state=ACTIVE_POINT
-        object BPG_DRWOPENDRAWER{n} {390 + 145 * ((n - 1) % 2)} {320 + 110 * ((n - 1) / 2)} size=140x110 look=drawer state=INVISIBLE
+        object BPG_DRWOPENDRAWER{n} {390 + 145 * ((n - 1) % 2)} {320 + 110 * ((n - 1) / 2)} size=140x110 look=opendrawer state=INVISIBLE
         object BPG_DRWSUNDIALPLACED{n} {420 + 145 * ((n - 1) % 2)} {340 + 110 * ((n - 1) / 2)} size=70x60 look=sundial state=INVISIBLE
         object BPG_DRWHOURGLASSPLACED{n} {420 + 145 * ((n - 1) % 2)} {340 + 110 * ((n - 1) / 2)} size=70x60 look=hourglass state=INVISIBLE
         object BPG_DRWPOCKETWATCHPLACED{n} {420 + 145 * ((n - 1) % 2)} {340 + 110 * ((n - 1) / 2)} size=70x60 look=watch state=INVISIBLE
         object BPG_DRWPENDULUMCLOCKPLACED{n} {420 + 145 * ((n - 1) % 2)} {340 + 110 * ((n - 1) / 2)} size=70x60 look=pendulum state=INVISIBLE
         object BPG_DRWELECTROMECHANICALCLOCKPLACED{n} {420 + 145 * ((n - 1) % 2)} {340 + 110 * ((n - 1) / 2)} size=70x60 look=gears state=INVISIBLE
         object BPG_DRWDIGITALCLOCKPLACED{n} {420 + 145 * ((n - 1) % 2)} {340 + 110 * ((n - 1) / 2)} size=70x60 look=digits state=INVISIBLE
-    object BPG_DRWDRAWER1COVER 390 380 size=140x40 look=cover state=INVISIBLE
-    object BPG_DRWDRAWER2COVER 535 380 size=140x40 look=cover state=INVISIBLE
-    object BPG_DRWDRAWER3COVER1 390 490 size=70x40 look=cover state=INVISIBLE
-    object BPG_DRWDRAWER3COVER2 460 490 size=70x40 look=cover state=INVISIBLE
-    object BPG_DRWDRAWER4COVER1 535 490 size=70x40 look=cover state=INVISIBLE
-    object BPG_DRWDRAWER4COVER2 605 490 size=70x40 look=cover state=INVISIBLE
-    object BPG_DRWDRAWER5COVER 390 600 size=140x40 look=cover state=INVISIBLE
-    object BPG_DRWDRAWER6COVER 535 600 size=140x40 look=cover state=INVISIBLE
+    object BPG_DRWDRAWER1COVER 390 380 size=140x40 look=drawercover state=INVISIBLE
+    object BPG_DRWDRAWER2COVER 535 380 size=140x40 look=drawercover state=INVISIBLE
+    object BPG_DRWDRAWER3COVER1 390 490 size=70x40 look=drawercover state=INVISIBLE
+    object BPG_DRWDRAWER3COVER2 460 490 size=70x40 look=drawercover state=INVISIBLE
+    object BPG_DRWDRAWER4COVER1 535 490 size=70x40 look=drawercover state=INVISIBLE
+    object BPG_DRWDRAWER4COVER2 605 490 size=70x40 look=drawercover state=INVISIBLE
+    object BPG_DRWDRAWER5COVER 390 600 size=140x40 look=drawercover state=INVISIBLE
+    object BPG_DRWDRAWER6COVER 535 600 size=140x40 look=drawercover state=INVISIBLE
 # The table's sketch lies over the cabinet while it shows, so that a click on it closes it.
 object BPG_SKETCH 312 184 size=400x400 look=sketch pattern=.X..X/XXX../XX.../.XXXX/X.X.. colour="#f0ece0:#202020" state=INVISIBLE
 fx BPG_MOVIE_FINALE movie file=Heartwood.ivf at=192,144
 addon ClockDrawers
 string BPG_STRING_PUZZLE_HELP "Click a drawer to open it and drop each clock into its own drawer, oldest first."
 
-exit DOWN BMB
+exit DOWN BMB rect=380,640,644,768
 # A solved close-up is still a way in, but sparkles no more.
 exit PUZZLE BPI rect=860,200,1000,380 if "BPJ_STARPATHPUZZLE_COMPLETED == TRUE and BPI_SAFECRACKERPUZZLE_COMPLETE != TRUE"
 exit ZOOM BPI rect=860,200,1000,380 if "BPJ_STARPATHPUZZLE_COMPLETED == TRUE and BPI_SAFECRACKERPUZZLE_COMPLETE == TRUE"
-exit ZOOM BPJ rect=380,60,640,140
+exit ZOOM BPJ rect=604,72,820,138
 exit ZOOM SPE rect=720,380,840,520
 hog BPE rect=20,620,200,740 if "BPE_SOLVED < 1"
 

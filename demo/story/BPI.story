@@ -3,7 +3,7 @@ scene BPI "Wall Safe"
 # pointing on to the next of a path drawn afresh at every visit; a wrong press springs every
 # button back.
 
-object BPI_BACK 0 0 look=backdrop
+object BPI_BACK 0 0 look=backdrop art="backdrop safe"
 for n in 1..19:
     object BPI_BTN{n}_MASK {312 + 100 * ((n - 1) % 4)} {90 + 110 * ((n - 1) / 4)} size=80x80 mask state=ACTIVE_POINT
     object BPI_BTN{n}UP {312 + 100 * ((n - 1) % 4)} {90 + 110 * ((n - 1) / 4)} size=80x80 look=button text="" colour="#5a6478" state=VISIBLE
@@ -11,7 +11,7 @@ for n in 1..19:
 object BPI_BTNOPEN_MASK 612 530 size=80x80 mask state=ACTIVE_POINT
 object BPI_BTNOPENUP 612 530 size=80x80 look=button text="Open" colour="#a08030" state=VISIBLE
 object BPI_BTNOPENDOWN 612 530 size=80x80 look=button pressed text="Open" colour="#3a8a4a" state=INVISIBLE
-object BPI_CLOCK 800 540 size=80x80 look=digits state=INVISIBLE
+object BPI_CLOCK 800 540 size=80x80 look=digits art=digitalclock state=INVISIBLE
 addon Safecracker
 # A label is the distance followed by one of these.
 string BPI_STRING_UP " up"

@@ -2,8 +2,8 @@ scene OSB "Library"
 # The desk's three-tumbler lock shows its numbers only in the kettle's steam on the cold window;
 # inside lies the scroll that the stone tablet needs. The reading nook is a hidden-object scene.
 
-object OSB_BACK 0 0 look=backdrop
-object OSB_WINDOW 120 80 size=200x260 look=window state=ACTIVE
+object OSB_BACK 0 0 look=backdrop palette="#5e4030"
+object OSB_WINDOW 120 80 size=200x260 look=sashwindow state=ACTIVE
 # The numbers the steam brings out on the glass: the lock's combination.
 object OSB_STEAM787 150 140 size=140x80 look=plaque text="2 5 8" colour="#dfe6ea:#3a4a58" state=INVISIBLE
 object OSB_DESK 520 400 size=260x160 look=desk state=ACTIVE_ZOOM
@@ -12,20 +12,20 @@ popup OSB_COM h500 at=140,120:
     object OSB_COMTUMBLER1 272 380 size=60x96 mask state=ACTIVE_POINT
     object OSB_COMTUMBLER2 353 380 size=60x96 mask state=ACTIVE_POINT
     object OSB_COMTUMBLER3 433 380 size=60x96 mask state=ACTIVE_POINT
-    object OSB_SCROLL 300 220 size=120x60 look=scroll state=INVISIBLE
+    object OSB_SCROLL 300 220 size=120x60 look=parchment state=INVISIBLE
 object OSB_KETTLE 560 360 size=70x60 look=kettle state=INVISIBLE
 object OSB_PAINTING 760 90 size=160x120 look=painting state=ACTIVE
-object OSB_POSTCARD 680 520 size=50x35 look=postcard state=ACTIVE
+object OSB_POSTCARD 700 386 size=50x35 look=photocard state=ACTIVE
 fx OSB_PE_STEAM particles at=220,180
 addon CombinationLockOSB
 string OSB_STRING_COMBINATION_LOCK_HELP "Click a tumbler to turn it on by one. The numbers show in a fogged glass."
 
-exit LEFT OSA
+exit LEFT OSA rect=10,250,94,570
 # A solved close-up is still a way in, but sparkles no more.
 exit PUZZLE OSD rect=850,300,1000,520 if "OSD_PUZZLE_COMPLETED != TRUE"
 exit ZOOM OSD rect=850,300,1000,520 if "OSD_PUZZLE_COMPLETED == TRUE"
 exit ZOOM SYD rect=420,300,520,380
-hog OSC rect=40,420,200,640 if "OSC_SOLVED < 1"
+hog OSC rect=122,380,318,566 if "OSC_SOLVED < 1"
 
 flag OSB_SCROLL_HINT
 opener OSB_DESK OSB_COM

@@ -2,15 +2,15 @@ scene OSD "Stone Tablet"
 # The word search on the tablet. Without the scroll the tablet plays its movie and sends the
 # player back; with the scroll laid on it, six words are found and the parchment gives the chart.
 
-object OSD_BACK 0 0 look=backdrop
-object OSD_KEYUP 127 117 size=450x486 look=tablet text="" state=VISIBLE
-object OSD_KEYMID 127 117 size=450x486 look=tablet text="" puzzle
-object OSD_KEYSINK 127 117 size=450x486 look=tablet text="" puzzle
-object OSD_PAPER 141 122 size=440x480 look=parchment puzzle
-object OSD_COVER 141 100 size=440x40 look=cover puzzle
+object OSD_BACK 0 0 look=backdrop art="backdrop tablet"
+object OSD_KEYUP 127 117 size=450x486 look=tablet art=tablet state=VISIBLE
+object OSD_KEYMID 127 117 size=450x486 look=tablet art=tablet puzzle
+object OSD_KEYSINK 127 117 size=450x486 look=tablet art=tablet puzzle
+object OSD_PAPER 141 122 size=440x480 look=parchment text="" puzzle
+object OSD_COVER 141 100 size=440x40 look=cover art=tablet puzzle
 object OSD_CLUES 730 120 size=250x360 look=scroll text="" state=INVISIBLE
 object OSD_TABLET_MASK 127 117 size=450x486 mask state=ACTIVE_PUZZLE
-object OSD_STARCHART 300 300 size=120x90 look=chart state=INVISIBLE
+object OSD_STARCHART 300 300 size=120x90 look=chart art=starchart state=INVISIBLE
 fx OSD_MOVIE_TABLET movie file=OsdTablet.ivf at=352,264
 # The puzzle's own effect; it reports its end to the scene.
 fx OSD_ANI_MOVIE_PARCHMENT runtime

@@ -2,17 +2,17 @@ scene PAB "Study"
 # The study's computer asks for the code on the back of the missing portrait; once it is in,
 # the diary names the ferryman and the boathouse opens on the map.
 
-object PAB_BACK 0 0 look=backdrop
-object PAB_PAINTINGEMPTY 120 90 size=160x200 look=frame state=ACTIVE_PUZZLE
+object PAB_BACK 0 0 look=backdrop palette="#4a4c5a"
+object PAB_PAINTINGEMPTY 120 90 size=160x200 look=emptyframe state=ACTIVE_PUZZLE
 object PAB_PORTRAIT 120 90 size=160x200 look=portrait state=INVISIBLE
-object PAB_COMPUTER 560 330 size=200x160 look=computer state=ACTIVE_ZOOM
+object PAB_COMPUTER 560 330 size=200x160 look=engine state=ACTIVE_ZOOM
 popup PAB_COM h640 at=60,130:
     object PAB_COMBACK 60 130 size=640x480 look=screen state=VISIBLE
     object PAB_COMLOGINPAGE 100 160 size=560x420 look=login text="" state=VISIBLE
     for n in 1..4:
         object PAB_COMDIGIT{n}_MASK {230 + 70 * n} 330 size=60x80 mask state=ACTIVE_POINT
-object PAB_PHONOGRAPH 820 380 size=140x160 look=phonograph state=ACTIVE_TALK
-object PAB_POSTCARD 420 560 size=50x35 look=postcard state=ACTIVE
+object PAB_PHONOGRAPH 820 380 size=140x160 look=gramophone state=ACTIVE_TALK
+object PAB_POSTCARD 420 560 size=50x35 look=photocard state=ACTIVE
 object PAB_PAINTING 780 90 size=160x120 look=painting state=ACTIVE
 addon Login
 # What the computer shows: its login page and, once in, the appointment book whose owner's name
@@ -24,7 +24,7 @@ string PAB_STRING_DELETED_NAME "Hester"
 point PAB_POINT_USER_NAME 240 244
 string STR_PUZZLE_HELP "Click a wheel to turn its digit. The code hides behind a portrait."
 
-exit RIGHT BMB
+exit RIGHT BMB rect=936,236,1014,545
 # A solved close-up is still a way in, but sparkles no more.
 exit PUZZLE PCC rect=300,520,420,640 if "PCC_PHITPUZZLE_COMPLETED != TRUE"
 exit ZOOM PCC rect=300,520,420,640 if "PCC_PHITPUZZLE_COMPLETED == TRUE"

@@ -2,7 +2,7 @@ scene PCC "Block Tray"
 # Thirteen blocks fill the 9 x 5 tray at (295, 250) exactly; when it is full, the drawer under
 # the tray opens on the pocket watch.
 
-object PCC_BACK 0 0 look=backdrop
+object PCC_BACK 0 0 look=backdrop art="backdrop traydesk"
 # The tray the blocks fill.
 object PCC_TRAY 295 250 size=450x250 look=tray pattern=........./........./........./........./......... colour="#6a5038" state=VISIBLE
 # The pieces wait beside the tray, below the button bar; each picture is 50 px a cell plus 14, as the puzzle draws it,
@@ -22,7 +22,7 @@ object PCC_BOX12 760 60 size=114x150 look=block cells=XX/XX/XX state=ACTIVE_POSI
 object PCC_BOX13 10 220 size=164x100 look=block cells=XXX/XXX state=ACTIVE_POSITION
 for n in 1..13:
     flag PCC_PIECE{n}_LOCKED state=FALSE
-object PCC_WATCH 480 540 size=80x80 look=watch state=INVISIBLE
+object PCC_WATCH 480 540 size=80x80 look=watch art=pocketwatch state=INVISIBLE
 addon Phit
 string STR_PUZZLE_HELP "Fit all thirteen blocks into the tray. A block dropped near a free place snaps into it."
 exit DOWN PAB

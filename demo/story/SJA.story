@@ -2,16 +2,16 @@ scene SJA "Boathouse"
 # The locker's keypad turns only once the prow's discs are solved, whose carving shows the code;
 # the bell rope calls the ferry back to the conservatory for a token.
 
-object SJA_BACK 0 0 look=backdrop
-object SJA_KEYPAD 640 300 size=80x120 look=keypad state=ACTIVE_ZOOM
+object SJA_BACK 0 0 look=backdrop palette="#6a5440"
+object SJA_KEYPAD 640 300 size=80x120 look=padlock state=ACTIVE_ZOOM
 popup SJA_PAD vert at=150,140:
     object SJA_PADBACK 150 140 size=266x500 look=zoom text="" state=VISIBLE
     for n in 1..3:
         object SJA_PADDIAL{n}B {214 + 38 * (n - 1)} 439 size=40x40 mask state=ACTIVE_POINT
 object SJA_LOCKER 760 260 size=140x260 look=locker state=INVISIBLE
-object SJA_BELLROPE 60 80 size=40x300 look=rope state=ACTIVE_PUZZLE
-object SJA_POSTCARD 480 560 size=50x35 look=postcard state=ACTIVE
-object SJA_TIDETABLE 300 200 size=80x100 look=brochure state=ACTIVE
+object SJA_BELLROPE 60 80 size=40x300 look=bellrope state=ACTIVE_PUZZLE
+object SJA_POSTCARD 480 560 size=50x35 look=photocard state=ACTIVE
+object SJA_TIDETABLE 300 200 size=80x100 look=leaflet state=ACTIVE
 addon CombinationLockSJA
 string SJA_STRING_COMBINATION_LOCK_HELP "Click a dial to turn it on by one. The code is carved somewhere near the water."
 

@@ -2,14 +2,14 @@ scene SJC "Prow Carving"
 # Four carved rings on the prow, stuck until the hinge is oiled, turn until they line up; then
 # they settle and the carving beneath shows the boathouse code.
 
-object SJC_BACK 0 0 look=backdrop
-object SJC_WOODPUZZLEPIECE1 312 184 size=400x400 pivot=200,200 look=ring state=VISIBLE_ROTATE rot=40
-object SJC_WOODPUZZLEPIECE2 362 234 size=300x300 pivot=150,150 look=ring state=VISIBLE_ROTATE rot=130
-object SJC_WOODPUZZLEPIECE3 412 284 size=200x200 pivot=100,100 look=ring state=VISIBLE_ROTATE rot=250
-object SJC_WOODPUZZLEPIECE4 462 334 size=100x100 pivot=50,50 look=ring state=VISIBLE_ROTATE rot=310
+object SJC_BACK 0 0 look=backdrop art="backdrop prow"
+object SJC_WOODPUZZLEPIECE1 312 184 size=400x400 pivot=200,200 look=ring art=carvedring state=VISIBLE_ROTATE rot=40
+object SJC_WOODPUZZLEPIECE2 362 234 size=300x300 pivot=150,150 look=ring art=carvedring state=VISIBLE_ROTATE rot=130
+object SJC_WOODPUZZLEPIECE3 412 284 size=200x200 pivot=100,100 look=ring art=carvedring state=VISIBLE_ROTATE rot=250
+object SJC_WOODPUZZLEPIECE4 462 334 size=100x100 pivot=50,50 look=ring art=carvedring state=VISIBLE_ROTATE rot=310
 # Where the notches must meet.
 object SJC_MARK 496 154 size=32x28 look=plaque text="▼" state=VISIBLE
-object SJC_HINGE 100 300 size=80x80 look=hinge state=ACTIVE_PUZZLE
+object SJC_HINGE 100 300 size=80x80 look=hinge art=hinge state=ACTIVE_PUZZLE
 fx SJC_ANI_STICK effect
 # The puzzle's own settling effect; it reports its end to the scene.
 fx SJC_ANI_FINAL_ROTATE runtime

@@ -2,11 +2,11 @@ scene SPD "Seal Board"
 # Five seals on a 5 x 5 board of 64 px cells at (352, 184), none in line with another: the five
 # queens. A placed seal gets a green border, a red one while it stands in line with another.
 
-object SPD_BACK 0 0 look=backdrop
+object SPD_BACK 0 0 look=backdrop art="backdrop sealdesk"
 # The board the seals go on.
 object SPD_BOARD 352 184 size=320x320 look=board pattern=X.X.X/.X.X./X.X.X/.X.X./X.X.X colour="#e8dcc0:#8a6a4a" state=VISIBLE
 for n in 1..5:
-    object SPD_STAMP0{n} 760 {100 + 100 * (n - 1)} size=56x56 look=seal state=ACTIVE_POSITION
+    object SPD_STAMP0{n} 760 {100 + 100 * (n - 1)} size=56x56 look=seal art=seal state=ACTIVE_POSITION
 object SPD_GREENBORDER 0 0 size=64x64 look=border colour=green puzzle
 object SPD_REDBORDER 0 0 size=64x64 look=border colour=red puzzle
 object SPD_STAMPSHADOW 0 0 size=56x56 look=shade puzzle

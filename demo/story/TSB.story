@@ -2,22 +2,22 @@ scene TSB "Marble Planter"
 # The divide puzzle: four straight handles on a ring, each of two halves turned about the ring's
 # centre, must part the eleven marbles so that each lies alone. The plate is 526, 361, radius 209.
 
-object TSB_BACK 0 0 look=backdrop
+object TSB_BACK 0 0 look=backdrop art="backdrop planter"
 # The plate and its eleven marbles.
-object TSB_PLATE 317 152 size=418x418 look=plate text="" colour="#6a5a48" state=VISIBLE
-object TSB_MARBLES 317 152 size=418x418 look=marbles colour="#00000000:#b8d0f0" state=VISIBLE figure="189,258,18.5 89,312,21 210,81,28 395,198,17.5 197,383,18 337,138,26.5 182,193,20.5 293,294,29 250,198,15.5 62,222,26.5"
-object TSB_HANDLE1a 508 134 size=36x36 pivot=18,227 look=knob text="" state=ACTIVE_ROTATE rot=45
-object TSB_HANDLE2a 508 134 size=36x36 pivot=18,227 look=knob text="" state=ACTIVE_ROTATE rot=100
-object TSB_HANDLE3a 508 134 size=36x36 pivot=18,227 look=knob text="" state=ACTIVE_ROTATE rot=160
-object TSB_HANDLE4a 508 134 size=36x36 pivot=18,227 look=knob text="" state=ACTIVE_ROTATE rot=200
-object TSB_HANDLE1b 508 134 size=36x36 pivot=18,227 look=knob text="" state=ACTIVE_ROTATE rot=135
-object TSB_HANDLE2b 508 134 size=36x36 pivot=18,227 look=knob text="" state=ACTIVE_ROTATE rot=225
-object TSB_HANDLE3b 508 134 size=36x36 pivot=18,227 look=knob text="" state=ACTIVE_ROTATE rot=270
-object TSB_HANDLE4b 508 134 size=36x36 pivot=18,227 look=knob text="" state=ACTIVE_ROTATE rot=340
-object TSB_PAINT 840 560 size=60x80 look=paint colour=red state=INVISIBLE
+object TSB_PLATE 317 152 size=418x418 look=plate art=planter state=VISIBLE
+object TSB_MARBLES 317 152 size=418x418 look=marbles art=marbles state=VISIBLE figure="64,100,18.5 189,258,18.5 89,312,21 210,81,28 395,198,17.5 197,383,18 337,138,26.5 182,193,20.5 293,294,29 250,198,15.5 62,222,26.5"
+object TSB_HANDLE1a 508 134 size=36x36 pivot=18,227 look=knob art=knob state=ACTIVE_ROTATE rot=45
+object TSB_HANDLE2a 508 134 size=36x36 pivot=18,227 look=knob art=knob state=ACTIVE_ROTATE rot=100
+object TSB_HANDLE3a 508 134 size=36x36 pivot=18,227 look=knob art=knob state=ACTIVE_ROTATE rot=160
+object TSB_HANDLE4a 508 134 size=36x36 pivot=18,227 look=knob art=knob state=ACTIVE_ROTATE rot=200
+object TSB_HANDLE1b 508 134 size=36x36 pivot=18,227 look=knob art=knob state=ACTIVE_ROTATE rot=135
+object TSB_HANDLE2b 508 134 size=36x36 pivot=18,227 look=knob art=knob state=ACTIVE_ROTATE rot=225
+object TSB_HANDLE3b 508 134 size=36x36 pivot=18,227 look=knob art=knob state=ACTIVE_ROTATE rot=270
+object TSB_HANDLE4b 508 134 size=36x36 pivot=18,227 look=knob art=knob state=ACTIVE_ROTATE rot=340
+object TSB_PAINT 840 560 size=60x80 look=paintred state=INVISIBLE
 addon DividePuzzle
-picture TSB_MARBLECHECK 20x20 look="flat:#30a040" label=V
-picture TSB_MARBLEX 34x26 look="flat:#c03020" label=X
+picture TSB_MARBLECHECK 20x20 look=puzzle label=tick
+picture TSB_MARBLEX 34x26 look=puzzle label=cross
 string STR_PUZZLE_HELP "Turn the handles until every marble lies alone in its own part of the planter."
 exit DOWN OSA
 

@@ -3,13 +3,13 @@ story "Mossbrook Manor"
 # conditions of the map and the journal, and the goals. Everything else belongs to its scene's file.
 
 # The inventory. The bar icon is the image whose id is the item's; the hand picture IMG_HAND_<item>.
-item INV_BRASSKEY "Brass key" look=key
-item INV_FUSE "Fuse" look=fuse
+item INV_BRASSKEY "Brass key" look=brasskey
+item INV_FUSE "Fuse" look=glassfuse
 item INV_SUNDIAL "Sundial" look=sundial
 item INV_HOURGLASS "Hourglass" look=hourglass
 item INV_POCKETWATCH "Pocket watch" look=watch
-item INV_PENDULUMCLOCK "Pendulum clock" look=pendulum
-item INV_MECHANICALCLOCK "Mechanical clock" look=gears
+item INV_PENDULUMCLOCK "Pendulum clock" look=pendulumclock
+item INV_MECHANICALCLOCK "Mechanical clock" look=alarmclock
 item INV_DIGITALCLOCK "Digital clock" look=digits
 item INV_KETTLE "Kettle" look=kettle
 item INV_SCROLL "Scroll" look=scroll
@@ -18,9 +18,9 @@ item INV_PORTRAIT "Portrait" look=portrait
 item INV_FERRYTOKEN "Ferry token" look=token
 item INV_BOXKEY "Box key" look=smallkey
 item INV_OILCAN "Oil can" look=oilcan
-item INV_REDPAINT "Red paint" look=paint colour=red
-item INV_YELLOWPAINT "Yellow paint" look=paint colour=yellow
-item INV_BLUEPAINT "Blue paint" look=paint colour=blue
+item INV_REDPAINT "Red paint" look=paintred colour=red
+item INV_YELLOWPAINT "Yellow paint" look=paintyellow colour=yellow
+item INV_BLUEPAINT "Blue paint" look=paintblue colour=blue
 item INV_HEARTGEAR "Heart gear" look=gear
 item INV_WINDINGKEY "Winding key" look=windingkey
 

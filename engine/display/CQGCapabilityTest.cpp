@@ -351,6 +351,15 @@ bool Run3DCapabilityTest(CQGDisplay& display, VideoDevice& device, void* nativeW
     if (!adapter.targetTextures)
         return CodedFailure(s, kDeviceCallFailed, 87);
 
+    // With hardware drawing off nothing goes through the 3D device, so its self-test (which
+    // makes a 3D context) waits: the device counts as capable, and the next open with hardware
+    // drawing on runs the whole test, since no test is recorded as done.
+    if (!s.hardwareAcceleration) {
+        s.lastTestVersion = CQGString();
+        --s_runCount; // that later test is the process's first: its warnings count
+        return true;
+    }
+
     bool passed;
     {
         SelfTest test(display, device, nativeWindow, s);

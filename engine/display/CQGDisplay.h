@@ -153,6 +153,12 @@ public:
     // colour key (red | green << 8 | blue << 16, -1 for none). An id already registered gives
     // its image without decoding; null data, an empty block or a failed decode give null.
     CQGImage* CreateImage(int id, const uint8_t* data, size_t size, int type, int32_t colourKey);
+    // The same for content: a PNG whose chunks all check out, or a JPEG from its start to its
+    // end marker, is registered at once and decoded when first looked up (one damaged inside
+    // then draws nothing); any other is decoded now. False where CreateImage gives null.
+    bool CreateImageOnFirstUse(int id, const uint8_t* data, size_t size, int type, int32_t colourKey);
+    // Decodes into the image and gives it the colour key (-1 none); false leaves it empty.
+    static bool DecodeInto(CQGImage& image, const uint8_t* data, size_t size, int type, int32_t colourKey);
     // The registered image, else the executable's picture resource of the id, registered
     // also when it does not load (so it is tried once).
     CQGImage* LoadResourceImage(int id);
@@ -232,6 +238,15 @@ public:
     qg::platform::VideoMatrix m_world;
 
     std::map<int, std::unique_ptr<CQGImage>> m_images;
+    // Pictures registered and not yet decoded: each is decoded into its (so far empty)
+    // registered image the first time it is looked up, so pictures nobody draws cost no
+    // decoding and no pixel memory.
+    struct EncodedImage {
+        std::vector<uint8_t> bytes;
+        int type;
+        int32_t colourKey;
+    };
+    std::map<int, EncodedImage> m_encodedImages;
     std::map<int, std::unique_ptr<CQGImageText>> m_fonts;
     // Observed only: their creators own them.
     std::vector<CQGImage*> m_offscreenImages;

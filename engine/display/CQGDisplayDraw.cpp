@@ -144,18 +144,30 @@ bool CQGDisplay::UploadTiles(CQGImage* image)
 {
     if (!image->texturesValid && !image->CreateTextures(m_textureFormat))
         return false;
-    for (CQGImageTextures* tile = image->tiles; tile; tile = tile->next) {
+    const auto uploaded = [this](const CQGImageTextures* tile) {
         auto* ref = static_cast<CQGDeviceTextureRef*>(tile->deviceTexture.get());
-        if (ref && ref->generation == m_deviceGeneration)
+        return ref && ref->generation == m_deviceGeneration;
+    };
+    // A tile's texels go once the device holds them (else every picture stays in memory twice
+    // beside its pixels); a new device, after a display switch, has them made again.
+    for (const CQGImageTextures* tile = image->tiles; tile; tile = tile->next)
+        if (!uploaded(tile) && tile->surface.texels.empty()) {
+            if (!image->CreateTextures(m_textureFormat))
+                return false;
+            break;
+        }
+    for (CQGImageTextures* tile = image->tiles; tile; tile = tile->next) {
+        if (uploaded(tile))
             continue;
         tile->deviceTexture.reset();
-        const CQGTextureSurface& s = tile->surface;
+        CQGTextureSurface& s = tile->surface;
         VideoTexture* texture = m_video->CreateTexture(ToVideoFormat(s.format), s.width, s.height);
         if (!texture)
             return false;
         tile->deviceTexture = std::make_unique<CQGDeviceTextureRef>(m_video, texture, m_deviceGeneration);
         if (!m_video->UpdateTexture(texture, s.texels.data(), s.pitch))
             return false;
+        std::vector<uint8_t>().swap(s.texels);
     }
     return true;
 }
@@ -273,15 +285,10 @@ void CQGDisplay::ClearScreen(uint32_t colour, const QGRect* rect)
     const QGRect r = IntersectRect(rect ? *rect : kLogicalScreenRect, kLogicalScreenRect);
     if (IsEmptyRect(r))
         return;
-    const uint8_t b = uint8_t(colour >> 16), g = uint8_t(colour >> 8), red = uint8_t(colour);
-    for (int y = r.top; y < r.bottom; ++y) {
-        uint8_t* p = m_drawTarget + ptrdiff_t(y) * m_drawPitch + ptrdiff_t(r.left) * 4;
-        for (int x = r.left; x < r.right; ++x, p += 4) {
-            p[0] = b;
-            p[1] = g;
-            p[2] = red;
-        }
-    }
+    // Fill colours are red in the low byte; pixels keep blue there.
+    const uint32_t pixel = (colour >> 16 & 0xFF) | (colour & 0xFF00) | (colour & 0xFF) << 16;
+    imgprim::FillColourChannels(m_drawTarget + ptrdiff_t(r.top) * m_drawPitch + ptrdiff_t(r.left) * 4, m_drawPitch,
+                                r.right - r.left, r.bottom - r.top, pixel);
 }
 
 void CQGDisplay::FillRectAlpha(int alpha, const QGRect& rect, uint32_t colour)
@@ -303,24 +310,14 @@ void CQGDisplay::FillRectAlpha(int alpha, const QGRect& rect, uint32_t colour)
     const QGRect r = IntersectRect(rect, kLogicalScreenRect);
     if (IsEmptyRect(r))
         return;
-    const uint32_t keep = 255 - uint32_t(alpha);
-    uint32_t add[3] = {0, 0, 0}; // blue, green, red as laid out in memory
-    if (colour & 0xFFFFFF) {
-        add[0] = uint32_t(qg::platform::MulDiv(int(colour >> 16 & 0xFF), alpha, 255));
-        add[1] = uint32_t(qg::platform::MulDiv(int(colour >> 8 & 0xFF), alpha, 255));
-        add[2] = uint32_t(qg::platform::MulDiv(int(colour & 0xFF), alpha, 255));
-    }
-    for (int y = r.top; y < r.bottom; ++y) {
-        uint8_t* p = m_drawTarget + ptrdiff_t(y) * m_drawPitch + ptrdiff_t(r.left) * 4;
-        for (int x = r.left; x < r.right; ++x, p += 4)
-            for (int c = 0; c < 4; ++c) {
-                const uint32_t v = p[c] * keep;
-                uint32_t out = (v + v / 256 + 1) >> 8;
-                if (c < 3)
-                    out = std::min<uint32_t>(out + add[c], 255);
-                p[c] = uint8_t(out);
-            }
-    }
+    // The colour at alpha, added to blue, green, red as laid out in memory.
+    uint32_t add = 0;
+    if (colour & 0xFFFFFF)
+        add = uint32_t(qg::platform::MulDiv(int(colour >> 16 & 0xFF), alpha, 255)) |
+              uint32_t(qg::platform::MulDiv(int(colour >> 8 & 0xFF), alpha, 255)) << 8 |
+              uint32_t(qg::platform::MulDiv(int(colour & 0xFF), alpha, 255)) << 16;
+    imgprim::DimPixels(m_drawTarget + ptrdiff_t(r.top) * m_drawPitch + ptrdiff_t(r.left) * 4, m_drawPitch,
+                       r.right - r.left, r.bottom - r.top, 255 - alpha, add);
 }
 
 VideoTexture* CQGDisplay::CreateLineTexture(uint32_t colour, int rows)

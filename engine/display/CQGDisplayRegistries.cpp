@@ -4,6 +4,8 @@
 #include "engine/base/CQGFontDescription.h"
 #include "engine/base/CQGTextFile.h"
 #include "engine/display/CQGDisplay.h"
+#include "engine/display/CQGImageFiles.h"
+#include "engine/display/PngDecoder.h"
 #include "engine/display/CQGImageText.h"
 
 #include <algorithm>
@@ -69,7 +71,34 @@ QGRect CQGDisplay::DrawImageById(int id, int x, int y, const QGRect* clip)
 CQGImage* CQGDisplay::FindImage(int id)
 {
     auto it = m_images.find(id);
-    return it == m_images.end() ? nullptr : it->second.get();
+    if (it == m_images.end())
+        return nullptr;
+    CQGImage* image = it->second.get();
+    if (auto encoded = m_encodedImages.find(id); encoded != m_encodedImages.end()) {
+        const EncodedImage waiting = std::move(encoded->second);
+        m_encodedImages.erase(encoded);
+        if (image) {
+            DecodeInto(*image, waiting.bytes.data(), waiting.bytes.size(), waiting.type, waiting.colourKey);
+            image->display = this; // the decode's release of the empty image let it go
+        }
+    }
+    return image;
+}
+
+bool CQGDisplay::DecodeInto(CQGImage& image, const uint8_t* data, size_t size, int type, int32_t colourKey)
+{
+    if (!image.Decode(data, size, type)) {
+        // A picture that turned out damaged draws nothing.
+        image.width = image.height = 0;
+        return false;
+    }
+    if (colourKey != -1) {
+        // Content colours are red | green << 8 | blue << 16; pixels keep blue in the low byte.
+        const uint32_t key = uint32_t(colourKey);
+        image.colourKey = (key & 0xFF00FF00u) | (key & 0xFF) << 16 | (key >> 16 & 0xFF);
+        image.hasColourKey = 1;
+    }
+    return true;
 }
 
 CQGImage* CQGDisplay::CreateImage(int id, const uint8_t* data, size_t size, int type, int32_t colourKey)
@@ -79,15 +108,31 @@ CQGImage* CQGDisplay::CreateImage(int id, const uint8_t* data, size_t size, int 
     if (CQGImage* known = FindImage(id))
         return known;
     auto image = std::make_unique<CQGImage>();
-    if (!image->Decode(data, size, type))
+    if (!DecodeInto(*image, data, size, type, colourKey))
         return nullptr;
-    if (colourKey != -1) {
-        // Content colours are red | green << 8 | blue << 16; pixels keep blue in the low byte.
-        const uint32_t key = uint32_t(colourKey);
-        image->colourKey = (key & 0xFF00FF00u) | (key & 0xFF) << 16 | (key >> 16 & 0xFF);
-        image->hasColourKey = 1;
-    }
     return RegisterImage(id, std::move(image));
+}
+
+bool CQGDisplay::CreateImageOnFirstUse(int id, const uint8_t* data, size_t size, int type, int32_t colourKey)
+{
+    if (!data || size == 0)
+        return false;
+    if (m_images.count(id))
+        return true;
+    // Only a file whose structure holds waits: a PNG whose chunks all check out, a JPEG from
+    // its start marker to its end marker. Any other is decoded now and refused if it fails.
+    bool png = false;
+    if (type == kImageFilePng) {
+        PngDecoder header;
+        png = header.Open(data, size) && header.bitDepth == 8;
+    }
+    const bool jpeg = type == kImageFileJpeg && size >= 4 && data[0] == 0xFF && data[1] == 0xD8 &&
+                      data[size - 2] == 0xFF && data[size - 1] == 0xD9;
+    if (!png && !jpeg)
+        return CreateImage(id, data, size, type, colourKey) != nullptr;
+    RegisterImage(id, std::make_unique<CQGImage>());
+    m_encodedImages[id] = EncodedImage{std::vector<uint8_t>(data, data + size), type, colourKey};
+    return true;
 }
 
 CQGImage* CQGDisplay::LoadResourceImage(int id)
@@ -101,6 +146,7 @@ CQGImage* CQGDisplay::LoadResourceImage(int id)
 
 CQGImage* CQGDisplay::RegisterImage(int id, std::unique_ptr<CQGImage> image)
 {
+    m_encodedImages.erase(id);
     std::unique_ptr<CQGImage>& slot = m_images[id];
     DeleteDetached(slot);
     slot = std::move(image);
@@ -116,6 +162,7 @@ void CQGDisplay::RemoveImage(int id)
         return;
     std::unique_ptr<CQGImage> image = std::move(it->second);
     m_images.erase(it);
+    m_encodedImages.erase(id);
     DeleteDetached(image);
 }
 
@@ -123,6 +170,7 @@ void CQGDisplay::DeleteAllImages()
 {
     std::map<int, std::unique_ptr<CQGImage>> images;
     images.swap(m_images);
+    m_encodedImages.clear();
     for (auto& [id, image] : images)
         DeleteDetached(image);
     // Their creators still hold the off-screen images; after this they live on without a

@@ -119,7 +119,7 @@ CQGImage* CQGImage::FindSource(int sourceId) const
     return display ? display->FindImage(sourceId) : nullptr;
 }
 
-void CQGImage::AllocatePixels()
+void CQGImage::AllocatePixels(bool zeroed)
 {
     if (bitsPerPixel != 8 && bitsPerPixel != 24 && bitsPerPixel != 32)
         return;
@@ -135,7 +135,13 @@ void CQGImage::AllocatePixels()
     pixels = imgprim::AllocAligned(bytes);
     if (!pixels)
         return;
-    std::memset(pixels, 0, bytes);
+    if (zeroed) {
+        std::memset(pixels, 0, bytes);
+    } else {
+        const size_t used = size_t(width) * size_t(bitsPerPixel / 8);
+        for (int y = 0; y < height; ++y)
+            std::memset(pixels + size_t(y) * size_t(rowBytes) + used, 0, size_t(rowBytes) - used);
+    }
     stride = rowBytes;
     ownsPixels = 1;
 }
@@ -279,7 +285,17 @@ bool CQGImage::CreateSoftwareCopy()
         softwareCopyValid = 0;
         return false;
     }
-    std::memset(softwareCopy, 0, bytes);
+    // The conversion writes every pixel of 24- and 32-bit pictures: only the rows' padding and
+    // the extra row need clearing then.
+    if (bitsPerPixel == 8) {
+        std::memset(softwareCopy, 0, bytes);
+    } else {
+        const size_t used = size_t(width) * 4;
+        for (int y = 0; y < height; ++y)
+            std::memset(softwareCopy + size_t(y) * size_t(softwareCopyStride) + used, 0,
+                        size_t(softwareCopyStride) - used);
+        std::memset(softwareCopy + size_t(height) * size_t(softwareCopyStride), 0, size_t(softwareCopyStride));
+    }
     ConvertPixelRows(bitsPerPixel, 32, softwareCopy, this, pixels, stride, softwareCopyStride,
                      width, height, true);
     if (bitsPerPixel == 32) {

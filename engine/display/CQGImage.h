@@ -162,8 +162,9 @@ public:
     static void AddParticleQuad(uint32_t colour, const CQGMatrix& matrix, CQGImage* image, int frame, int alpha);
     static bool DrawParticleBatch(const QGRect* clip, CQGImage* image, int destinationBlend);
 
-    // Pixels for width, height and bitsPerPixel (8, 24 or 32), zeroed, rows 32-byte aligned.
-    void AllocatePixels();
+    // Pixels for width, height and bitsPerPixel (8, 24 or 32), rows 32-byte aligned; zeroed, or
+    // for a decoder that writes every pixel itself only the rows' padding is.
+    void AllocatePixels(bool zeroed = true);
     // A 32-bit off-screen image of the size with its pixels allocated (cleared), owned by the
     // caller and registered nowhere.
     static std::unique_ptr<CQGImage> NewOffscreen32(int width, int height);

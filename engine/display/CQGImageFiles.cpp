@@ -31,13 +31,14 @@ bool SizeAllowed(int64_t width, int64_t height)
     return width >= 1 && height >= 1 && width * height <= kMaxImagePixels;
 }
 
-// Sets the size and depth and allocates; false when the pixels could not be had.
+// Sets the size and depth and allocates, uncleared: every decoder here writes every pixel or
+// fails (and a failed decode releases them). False when the pixels could not be had.
 bool Allocate(CQGImage* image, int width, int height, int bits)
 {
     image->width = width;
     image->height = height;
     image->bitsPerPixel = bits;
-    image->AllocatePixels();
+    image->AllocatePixels(false);
     return image->pixels != nullptr;
 }
 
@@ -289,6 +290,8 @@ bool CQGImage::Decode(const void* data, size_t size, int type)
     }
     if (ok)
         decoded = 1;
+    else
+        Release(); // pixels a failed decode left are not a picture
     return ok;
 }
 

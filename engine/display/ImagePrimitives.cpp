@@ -116,6 +116,45 @@ void MultiplyByAlpha(const uint8_t* source, int sourceStride, uint8_t* target, i
     }
 }
 
+void FillColourChannels(uint8_t* target, int stride, int width, int rows, uint32_t value)
+{
+    for (int y = 0; y < rows; ++y) {
+        uint8_t* t = target + ptrdiff_t(y) * stride;
+        if (VectorCodeInUse()) {
+            avx2::FillColourRow(t, width, value);
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
+            t[4 * x] = uint8_t(value);
+            t[4 * x + 1] = uint8_t(value >> 8);
+            t[4 * x + 2] = uint8_t(value >> 16);
+        }
+    }
+}
+
+void DimPixels(uint8_t* target, int stride, int width, int rows, int keep, uint32_t value)
+{
+    const uint32_t k = uint32_t(std::clamp(keep, 0, 255));
+    const uint32_t add[3] = {value & 0xFF, value >> 8 & 0xFF, value >> 16 & 0xFF};
+    for (int y = 0; y < rows; ++y) {
+        uint8_t* t = target + ptrdiff_t(y) * stride;
+        if (VectorCodeInUse()) {
+            avx2::MultiplyRow(t, t, width * 4, k);
+            if (value & 0xFFFFFF)
+                avx2::AddColourRow(t, width, value);
+            continue;
+        }
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const uint32_t v = t[4 * x + c] * k;
+                uint32_t out = (v + v / 256 + 1) >> 8;
+                if (c < 3)
+                    out = std::min<uint32_t>(out + add[c], 255);
+                t[4 * x + c] = uint8_t(out);
+            }
+    }
+}
+
 void MultiplyAlphaChannel(uint8_t* pixels, int stride, int width, int rows, int alpha)
 {
     const uint32_t a = uint32_t(std::clamp(alpha, 0, 255));

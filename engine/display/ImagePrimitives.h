@@ -11,7 +11,8 @@ namespace imgprim {
 
 constexpr size_t kAlignment = 32;
 
-// The hot primitives (Over, the colour copy, the alpha multiply, the warp) have vector code for
+// The hot primitives (Over, the colour copy and fill, the alpha multiply and dim, the warp) have
+// vector code for
 // processors with AVX2, chosen at start-up, and a plain path that gives the same bytes. Off runs
 // the plain path everywhere (tests compare the two); on takes effect only where the processor
 // has AVX2. Answers whether the vector code is now in use. Not for use while drawing.
@@ -46,6 +47,13 @@ void CopyColourChannels(const uint8_t* source, int sourceStride, uint8_t* target
 // Source and target may be the same buffer.
 void MultiplyByAlpha(const uint8_t* source, int sourceStride, uint8_t* target, int targetStride,
                      int width, int rows, int alpha);
+
+// Blue, green and red of every pixel set to value's three low bytes; the alpha bytes stay.
+void FillColourChannels(uint8_t* target, int stride, int width, int rows, uint32_t value);
+
+// A dim towards a colour: every channel multiplied by keep / 255 as MultiplyByAlpha does, then
+// value's three low bytes added to blue, green and red, saturated at 255.
+void DimPixels(uint8_t* target, int stride, int width, int rows, int keep, uint32_t value);
 
 // Only the alpha bytes multiplied, with the same rounding.
 void MultiplyAlphaChannel(uint8_t* pixels, int stride, int width, int rows, int alpha);

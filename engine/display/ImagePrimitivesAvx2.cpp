@@ -139,6 +139,38 @@ QG_AVX2 void MultiplyRow(const uint8_t* s, uint8_t* t, int bytes, uint32_t alpha
     }
 }
 
+QG_AVX2 void FillColourRow(uint8_t* t, int width, uint32_t value)
+{
+    const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i fill = _mm256_set1_epi32(int(value & 0xFFFFFF));
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + 4 * x));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(t + 4 * x), _mm256_blendv_epi8(dst, fill, colour));
+    }
+    for (; x < width; ++x) {
+        t[4 * x] = uint8_t(value);
+        t[4 * x + 1] = uint8_t(value >> 8);
+        t[4 * x + 2] = uint8_t(value >> 16);
+    }
+}
+
+QG_AVX2 void AddColourRow(uint8_t* t, int width, uint32_t value)
+{
+    // The alpha byte of the added value is 0, so alpha stays as it is.
+    const __m256i add = _mm256_set1_epi32(int(value & 0xFFFFFF));
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + 4 * x));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(t + 4 * x), _mm256_adds_epu8(dst, add));
+    }
+    for (; x < width; ++x)
+        for (int c = 0; c < 3; ++c) {
+            const uint32_t sum = t[4 * x + c] + (value >> (8 * c) & 0xFF);
+            t[4 * x + c] = uint8_t(sum > 255 ? 255 : sum);
+        }
+}
+
 QG_AVX2 void WarpRun(const uint8_t* source, int stride, int64_t fx, int64_t fy, int64_t stepX, int64_t stepY,
                      uint8_t* out, int count)
 {

@@ -12,6 +12,10 @@ bool Supported();
 void OverRow(const uint8_t* source, uint8_t* target, int width);
 void CopyColourRow(const uint8_t* source, uint8_t* target, int width);
 void MultiplyRow(const uint8_t* source, uint8_t* target, int bytes, uint32_t alpha);
+// Blue, green and red of width pixels set to value's low bytes; alpha stays.
+void FillColourRow(uint8_t* target, int width, uint32_t value);
+// value's three low bytes added to blue, green and red of width pixels, saturated; alpha stays.
+void AddColourRow(uint8_t* target, int width, uint32_t value);
 
 // count warped pixels into out, every one of which samples four texels inside the source: the
 // first at 32.32 fixed-point texel position fx, fy (weight rounding included), the next ones

@@ -506,13 +506,49 @@ bool PngDecoder::ConvertRows(void* target, uint32_t rowFormat, ptrdiff_t targetS
     if (converter > kPngRgba8ToBgra8 || uint64_t{kConverterInput[converter]} * width > rowBytes)
         return false;
     const unsigned distance = FilterDistance();
+    auto* out = static_cast<uint8_t*>(target);
+    // A converter that only moves bytes within each pixel (or none) keeps every byte's
+    // neighbours a pixel left and a row up, which is all the filters look at: the filtered
+    // bytes go straight into the picture and are unfiltered there, against its previous row.
+    const bool inPlace = converter == kPngCopy ||
+                         (bitDepth == 8 && ((converter == kPngRgb8ToBgr8 && Channels() == 3) ||
+                                            (converter == kPngRgba8ToBgra8 && Channels() == 4)));
+    if (inPlace) {
+        std::unique_ptr<uint8_t[]> zeros(new (std::nothrow) uint8_t[rowBytes]());
+        if (!zeros)
+            return false;
+        const uint8_t* prevRow = zeros.get();
+        for (uint32_t i = 0; i < height; ++i) {
+            const uint8_t* raw = rows + size_t{i} * (rowBytes + 1);
+            const unsigned filter = *raw++;
+            uint8_t* row = out + static_cast<ptrdiff_t>(i) * targetStride;
+            ConvertRow(converter, row, raw, width, rowBytes);
+            bool ok = true;
+            if (filter != 0) {
+                switch (distance) {
+                case 3:
+                    ok = Unfilter<3>(filter, row, row, prevRow, rowBytes, distance);
+                    break;
+                case 4:
+                    ok = Unfilter<4>(filter, row, row, prevRow, rowBytes, distance);
+                    break;
+                default:
+                    ok = Unfilter<0>(filter, row, row, prevRow, rowBytes, distance);
+                    break;
+                }
+            }
+            if (!ok)
+                return false;
+            prevRow = row;
+        }
+        return true;
+    }
     // Two scratch rows that take turns holding the previous row, and a zero row above the first.
     std::unique_ptr<uint8_t[]> scratch(new (std::nothrow) uint8_t[rowBytes * 3]());
     if (!scratch)
         return false;
     uint8_t* const buffers[2] = {scratch.get(), scratch.get() + rowBytes};
     const uint8_t* prev = scratch.get() + 2 * rowBytes;
-    auto* out = static_cast<uint8_t*>(target);
     for (uint32_t i = 0; i < height; ++i) {
         const uint8_t* raw = rows + size_t{i} * (rowBytes + 1);
         const unsigned filter = *raw++;

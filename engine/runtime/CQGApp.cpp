@@ -96,8 +96,11 @@ void CQGApp::BuildNamesAndFolders()
         names.title = names.executableBaseName;
         names.productFolderName = BuildProductFolderName(names.title);
     }
-    if (names.programFolder.IsEmpty())
-        names.programFolder = FolderOfPath(names.executablePath);
+    // The executable's folder, or for an installed copy the folder its content was installed to.
+    if (names.programFolder.IsEmpty()) {
+        const std::string program = pf::ProgramFolder();
+        names.programFolder = program.empty() ? FolderOfPath(names.executablePath) : CQGString(pf::ToEnginePath(program).c_str());
+    }
     SetProgramFolder(names.programFolder.c_str());
 
     names.perUserFolder = GetSpecialFolder(kFolderLocalAppData, true);

@@ -15,6 +15,7 @@
 #include "engine/runtime/CQGGameSettings.h"
 #include "engine/runtime/CQGGameWnd.h"
 #include "engine/runtime/QGTime.h"
+#include "engine/runtime/TimingLog.h"
 #include "engine/sound/CQGSoundController.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
@@ -374,6 +375,7 @@ void CQGEngine::Draw(bool forcePresent)
     m_display->EndScene(true);
     m_display->Present();
     m_lastPresentTime = Now();
+    NotePresent();
     ++m_presentCounter;
     g_needsRedraw = false;
 
@@ -390,7 +392,18 @@ void CQGEngine::Present()
 {
     m_display->Present();
     m_lastPresentTime = Now();
+    NotePresent();
     ++m_presentCounter;
+}
+
+void CQGEngine::NotePresent()
+{
+    if (m_presentCounter == 0)
+        TimingLog::Note("first_present");
+    if (m_shownScreenType) {
+        TimingLog::Note("switch_shown", m_shownScreenType);
+        m_shownScreenType = nullptr;
+    }
 }
 
 void CQGEngine::PauseClock(bool pause)

@@ -207,6 +207,8 @@ public:
     State Inspect() const;
 
 private:
+    // The timing log's moments of a present.
+    void NotePresent();
     uint32_t Now() const;
     void BeginSwitch();
     void EndSwitchFade();
@@ -330,6 +332,8 @@ private:
     bool m_cursorSuppressed = false;
 
     int m_presentCounter = 0;
+    // The type of the screen whose switch fade just ended, noted at the next present.
+    const char* m_shownScreenType = nullptr;
     int m_contentVersion = 0;
     int m_bufferVersions[2] = {9999, 9999};
 

@@ -18,7 +18,8 @@ CQGEngineResourceMedia::~CQGEngineResourceMedia() = default;
 bool CQGEngineResourceMedia::CreateImage(int32_t id, const uint8_t* data, size_t size, int32_t type,
                                          int32_t transparentColor)
 {
-    return m_display && m_display->CreateImage(id, data, size, type, transparentColor) != nullptr;
+    // Content pictures are decoded when first drawn or asked about, not all at start.
+    return m_display && m_display->CreateImageOnFirstUse(id, data, size, type, transparentColor);
 }
 
 bool CQGEngineResourceMedia::MergeAlphaImage(int32_t id, const uint8_t* data, size_t size, int32_t type)

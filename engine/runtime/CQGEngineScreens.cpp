@@ -1,11 +1,13 @@
 // The screen stack: switches behind a fade to black, pushed dialogs with their own fades and
 // dimming, closes, replaces and the overlay screen above everything.
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/display/CQGDisplay.h"
 #include "engine/layers/CQGScreen.h"
 #include "engine/runtime/CQGCursors.h"
 #include "engine/runtime/CQGEngine.h"
+#include "engine/runtime/TimingLog.h"
 #include "platform/Cursor.h"
 
 namespace {
@@ -102,6 +104,8 @@ void CQGEngine::SwitchScreen(std::unique_ptr<CQGScreen> screen)
     // A switch asked for while one runs replaces its screen: the earlier one was never built
     // and goes now, and a fade-in under way is given up; the fade's nesting is already counted.
     bool running = m_switchState != 0;
+    if (screen)
+        TimingLog::Note("switch_begin", typeid(*screen).name());
     m_nextScreen = std::move(screen);
     m_fadingInScreen = nullptr;
     m_switchState = 1;
@@ -138,6 +142,7 @@ void CQGEngine::BeginSwitch()
     m_skipFirstFadeStep = true;
     m_switchState = 3;
     screen->OnFadeInStart();
+    TimingLog::Note("switch_built", typeid(*screen).name());
 }
 
 void CQGEngine::EndSwitchFade()
@@ -146,6 +151,7 @@ void CQGEngine::EndSwitchFade()
     m_switchState = 0;
     if (CQGScreen* screen = m_fadingInScreen) {
         m_fadingInScreen = nullptr;
+        m_shownScreenType = typeid(*screen).name();
         screen->OnFadeInDone();
     }
 }

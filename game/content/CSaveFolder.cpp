@@ -115,12 +115,13 @@ void CSaveFolder::Refuse(const char* what, const CQGString& path, bool created)
 
 bool CSaveFolder::Write(const CQGString& path, std::span<const uint8_t> data, const char* what)
 {
-    if (!IsUsable() || path.IsEmpty()) {
+    if (path.IsEmpty()) {
         Refuse(what, path, false);
         return false;
     }
+    // The path is the caller's: it may lie outside the shared folder (a host of its own).
     if (!qg::platform::WriteFileAtomic(path.c_str(), data)) {
-        Refuse(what, path, true);
+        Refuse(what, path, IsUsable());
         return false;
     }
     return true;

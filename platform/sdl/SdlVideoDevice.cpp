@@ -188,12 +188,15 @@ public:
             m_windowId = m_window ? SDL_GetWindowID(m_window) : 0;
             if (!m_window || !SetWindowMode(params))
                 return Fail();
-            Uint32 flags = m_device3D ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE : 0;
-            if (NoDisplayDriver()) {
+            // The software path composes the whole picture itself: SDL's software renderer shows
+            // it through the window's own pixels, with no 3D context, texture upload or 3D
+            // library in memory (else SDL would take its 3D renderer and the window's pixels
+            // would go through an emulated 3D interface too).
+            Uint32 flags = m_device3D ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE : SDL_RENDERER_SOFTWARE;
+            if (NoDisplayDriver())
                 flags = SDL_RENDERER_SOFTWARE;
-                // Else the window's own pixels would go through an emulated 3D interface too.
+            if (flags == SDL_RENDERER_SOFTWARE)
                 SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            }
             m_renderer = SDL_CreateRenderer(m_window, -1, flags);
             if (!m_renderer && !m_device3D)
                 m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);

@@ -57,6 +57,9 @@ struct CrashCase {
     int code; // 0: any
 };
 
+// Printed by name, so the test's listed name carries no bytes of the case.
+void PrintTo(const CrashCase& c, std::ostream* out) { *out << c.name; }
+
 class CrashHandlerChildTest : public ::testing::TestWithParam<CrashCase> {};
 
 TEST_P(CrashHandlerChildTest, CallbackSeesTheFaultAndTheProcessDiesByTheSignal)

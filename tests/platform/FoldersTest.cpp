@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,6 +82,25 @@ TEST(Folders, AMovedExecutableTakesTheProgramFolderAlongUntilRestored)
     EXPECT_EQ(ProgramFolder(), "/opt/moved/program/");
     SetExecutablePathForTest("");
     EXPECT_EQ(ExecutablePath(), real);
+}
+
+// An installed copy keeps its executable in bin and its content in share/mossbrook; a build
+// folder keeps both together, and that wins wherever it lies.
+TEST(Folders, AnInstalledExecutableFindsItsContentUnderShare)
+{
+    TempFolder tmp;
+    const std::string prefix = tmp / "prefix";
+    std::filesystem::create_directories(prefix + "/bin");
+    SetExecutablePathForTest(prefix + "/bin/mossbrook");
+    EXPECT_EQ(ProgramFolder(), prefix + "/bin/") << "no content anywhere: the executable's folder";
+
+    std::filesystem::create_directories(prefix + "/share/mossbrook/Data");
+    EXPECT_EQ(ProgramFolder(), prefix + "/share/mossbrook/");
+
+    std::filesystem::create_directories(prefix + "/build/Data");
+    SetExecutablePathForTest(prefix + "/build/mossbrook");
+    EXPECT_EQ(ProgramFolder(), prefix + "/build/") << "a build folder's own content wins";
+    SetExecutablePathForTest("");
 }
 
 TEST(Folders, SharedFolderFallsBackToTheProgramFolder)

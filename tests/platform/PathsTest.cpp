@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <dirent.h>
+#include <ios>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -88,17 +90,47 @@ TEST_F(PathsTest, AtomicWriteReplacesWholeAndLeavesNoTemporary)
 {
     const std::vector<uint8_t> first{1, 2, 3}, second{9, 8};
     ASSERT_TRUE(WriteFileAtomic("save.dat", first));
-    struct stat st {};
-    ASSERT_EQ(stat((tmp / "save.dat").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u) << "new files are private";
-    chmod((tmp / "save.dat").c_str(), 0640);
     ASSERT_TRUE(WriteFileAtomic("SAVE.DAT", second)); // the existing spelling is kept
     std::vector<uint8_t> data;
     ASSERT_TRUE(ReadWholeFile("save.dat", data));
     EXPECT_EQ(data, second);
-    ASSERT_EQ(stat((tmp / "save.dat").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u) << "a replaced file keeps its mode";
     EXPECT_EQ(Entries(tmp.Path()), std::vector<std::string>{"save.dat"});
+}
+
+// The mode comes from the access asked for, never from the umask or the file replaced: a
+// program folder file once made private by an older build becomes readable when it is rebuilt,
+// and a save once left readable becomes private.
+TEST_F(PathsTest, AtomicWriteGivesTheModeOfItsAccess)
+{
+    struct Case {
+        FileAccess access;
+        mode_t before, after;
+    };
+    const Case cases[] = {
+        {FileAccess::Private, 0, 0600},    {FileAccess::Private, 0644, 0600},
+        {FileAccess::Shared, 0, 0644},     {FileAccess::Shared, 0600, 0644},
+    };
+    const mode_t oldMask = umask(077); // a strict umask must not take other accounts' reading away
+    for (const Case& c : cases) {
+        const std::string name = "file.bin";
+        std::remove((tmp / name).c_str());
+        if (c.before != 0) {
+            ASSERT_TRUE(WriteFileAtomic(name, std::vector<uint8_t>{1}));
+            chmod((tmp / name).c_str(), c.before);
+        }
+        ASSERT_TRUE(WriteFileAtomic(name, std::vector<uint8_t>{2}, c.access));
+        AtomicFileWriter w;
+        ASSERT_TRUE(w.Open("other.bin", c.access));
+        ASSERT_TRUE(w.Write("x", 1));
+        ASSERT_TRUE(w.Commit());
+        struct stat st {};
+        ASSERT_EQ(stat((tmp / name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.after) << "from " << std::oct << c.before;
+        ASSERT_EQ(stat((tmp / "other.bin").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.after) << "through the writer";
+        std::remove((tmp / "other.bin").c_str());
+    }
+    umask(oldMask);
 }
 
 TEST_F(PathsTest, AnAbandonedWriteLeavesTheOldFile)

@@ -105,7 +105,8 @@ addon WirePuzzle
 }
 
 // What a piece shows comes from its options: a wire its openings, a pattern its cells, a figure
-// its dots and lines, each handed to its look as the label; a glow and text="" carry no words.
+// its dots and lines, each handed to its look as the label; a glow and text="" carry no words;
+// art= hands a puzzle's piece to the puzzle painter.
 TEST_F(AdventureSceneWriterTest, APiecesOptionsChooseItsLookAndWhatItShows)
 {
     StoryCompiler compiler;
@@ -118,6 +119,10 @@ object BMB_CHART 10 10 size=200x100 look=chart figure="10,10-50,50 50,50,6" stat
 object BMB_HALO 10 10 size=40x40 look=glow state=INVISIBLE
 object BMB_BUTTON 10 10 size=40x40 look=button text="" state=VISIBLE
 object BMB_PLAQUE 10 10 size=40x40 look=plaque text="3" state=VISIBLE
+object BMB_COIN 10 10 size=80x80 look=coin art="coin tails" colour="#9aa4b0" state=VISIBLE
+object BMB_SCARAB 10 10 size=80x80 look=dial art=turntable text="↗" state=VISIBLE
+object BMB_MARBLES 10 10 size=100x100 look=marbles art=marbles figure="20,30,8 60,70,9" state=VISIBLE
+object BMB_PANE_MASK 10 10 size=60x60 mask art="panemask 5" state=ACTIVE_PUZZLE
 )"}},
                              kStory))
         << Problems(compiler);
@@ -132,6 +137,11 @@ object BMB_PLAQUE 10 10 size=40x40 look=plaque text="3" state=VISIBLE
         {"BMB_HALO", "glow", ""},
         {"BMB_BUTTON", "round", ""},
         {"BMB_PLAQUE", "card", "3"},
+        // A puzzle's own drawing: the painter's kind, then the figure or the text it shows.
+        {"BMB_COIN", "puzzle:#9aa4b0", "coin tails"},
+        {"BMB_SCARAB", "puzzle", "turntable ↗"},
+        {"BMB_MARBLES", "puzzle", "marbles 20,30,8 60,70,9"},
+        {"BMB_PANE_MASK", "puzzle", "panemask 5"}, // still hit by its own pixels, never drawn
     };
     for (const Case& c : cases) {
         const StoryPicture* picture = compiler.Output().FindPicture(c.id);
@@ -139,6 +149,30 @@ object BMB_PLAQUE 10 10 size=40x40 look=plaque text="3" state=VISIBLE
         EXPECT_EQ(picture->look, c.look) << c.id;
         EXPECT_EQ(picture->label, c.label) << c.id;
     }
+}
+
+// A piece whose look is a drawing of the looks table is drawn in the room's colours with no words
+// on it; a zoom view's backdrop stays a zoom backdrop, and a look outside the table keeps its text.
+TEST_F(AdventureSceneWriterTest, APieceOfTheLooksTableIsDrawnWithoutItsName)
+{
+    StoryCompiler compiler;
+    compiler.SetDrawnLooks({{"coat", "own/coat.svg"}, {"pocket", "own/pocket.svg"}});
+    ASSERT_TRUE(CompileStory(compiler, {{"story/BMB.story", R"(scene BMB "Hall"
+object BMB_BACK 0 0 look=backdrop palette="#6a3a30" light="#ffe8c8"
+object BMB_COAT 110 220 size=120x260 look=coat state=ACTIVE_ZOOM
+popup BMB_POCKET circle at=362,234:
+    object BMB_POCKETBACK 362 234 size=300x300 look=pocket state=VISIBLE
+object BMB_PLAQUE 10 10 size=40x40 look=plaque text="3" state=VISIBLE
+object BMB_DOOR 100 200 size=80x160 look=box state=VISIBLE
+)"}},
+                             kStory))
+        << Problems(compiler);
+    const StoryPicture* coat = compiler.Output().FindPicture("BMB_COAT");
+    ASSERT_NE(coat, nullptr);
+    EXPECT_EQ(coat->look, "drawn:coat:#6a3a30:#ffe8c8");
+    EXPECT_EQ(coat->label, "");
+    EXPECT_EQ(compiler.Output().FindPicture("BMB_POCKETBACK")->look, "zoom");
+    EXPECT_EQ(compiler.Output().FindPicture("BMB_PLAQUE")->label, "3");
 }
 
 TEST_F(AdventureSceneWriterTest, ExitsMustLeadToSceneCodes)

@@ -73,6 +73,10 @@ TEST(ArtManifest, RefusesBadLinesNamingTheLine)
         {"A a/b.png 10x10 flat \"x\" gif", "unknown type"},
         {"A a/b.jpg 10x10 flat \"x\" png", "ends in .png"},
         {"A a/b.png 10x10 flat \"x\" jpeg+alpha", "ends in .jpg"},
+        {"A a/b.png 10x10 drawn \"\" png", "drawn look names its row"},
+        {"A a/b.png 10x10 drawn:Hat \"\" png", "bad drawn look name"},
+        {"A a/b.png 10x10 drawn:hat:#zz0000 \"\" png", "bad colour"},
+        {"A a/b.png 10x10 drawn:hat \"Hat\" png", "a drawn look carries no label"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -4,7 +4,12 @@
 
 #include <string>
 
+#include "platform/File.h"
 #include "tools/art/CanvasText.h"
+#include "tools/art/Treatment.h"
+#include "tools/demo_art/DrawnLooks.h"
+#include "tools/demo_art/LookTable.h"
+#include "tools/demo_art/RenderCache.h"
 
 namespace {
 
@@ -145,6 +150,122 @@ TEST_F(DemoLooksTest, ThePictureDependsOnItsIdLabelAndColoursAndOnNothingElse)
     ArtEntry red = Entry("flat", 8, 8);
     red.params = {"#ff0000"};
     EXPECT_EQ(DrawArtEntry(red).At(1, 1), (Colour{255, 0, 0, 255}));
+}
+
+// The drawn looks as the build makes them: every row of the table renders from its SVG at a
+// hidden object's size, with the drawing inside the picture and the room clear around it, an
+// outline of dark ink at its edge, and the same bytes every time.
+TEST_F(DemoLooksTest, EveryRowOfTheLooksTableRendersAsATreatedDrawing)
+{
+    DrawnLooks looks;
+    std::string error;
+    ASSERT_TRUE(looks.Load(std::string(QG_SOURCE_DIR) + "/demo/looks.txt", std::string(QG_SOURCE_DIR) + "/demo/art", &error))
+        << error;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(qg::platform::ReadWholeNativeFile(std::string(QG_SOURCE_DIR) + "/demo/looks.txt", bytes));
+    std::vector<LookRow> rows;
+    ASSERT_TRUE(ParseLookTable(std::string(bytes.begin(), bytes.end()), rows, &error)) << error;
+    ASSERT_GT(rows.size(), 40u);
+    for (const LookRow& row : rows) {
+        if (row.source.find("/patterns/") != std::string::npos)
+            continue; // wallpaper tiles fill their square
+        ArtEntry e = Entry("drawn", 60, 60);
+        e.params = {row.name};
+        Canvas c(1, 1);
+        ASSERT_TRUE(DrawWithLooks(e, looks, c, &error)) << row.name << ": " << error;
+        int opaque = 0, dark = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x) {
+                const Colour p = c.At(x, y);
+                opaque += p.a > 200;
+                dark += p.a > 100 && p.r + p.g + p.b < 150;
+            }
+        EXPECT_GT(opaque, 80) << row.name << ": the drawing is too faint or too small";
+        EXPECT_GT(dark, 2) << row.name << ": no outline";
+        for (int i = 0; i < 60; ++i)
+            EXPECT_EQ(c.At(i, 0).a + c.At(0, i).a + c.At(i, 59).a + c.At(59, i).a, 0) << row.name << " touches its edge";
+    }
+    ArtEntry umbrella = Entry("drawn", 80, 120);
+    umbrella.params = {"umbrella", "#203040", "#ffd0a0"};
+    Canvas first(1, 1), again(1, 1), plain(1, 1);
+    ASSERT_TRUE(DrawWithLooks(umbrella, looks, first, &error));
+    ASSERT_TRUE(DrawWithLooks(umbrella, looks, again, &error));
+    EXPECT_EQ(first.Rgba(), again.Rgba());
+    umbrella.params = {"umbrella"};
+    ASSERT_TRUE(DrawWithLooks(umbrella, looks, plain, &error));
+    EXPECT_NE(first.Rgba(), plain.Rgba()) << "the room's palette and light change the drawing";
+    umbrella.params = {"no_such_look"};
+    EXPECT_FALSE(DrawWithLooks(umbrella, looks, plain, &error));
+    EXPECT_NE(error.find("no_such_look"), std::string::npos) << error;
+}
+
+// The treatment pulls loud clip art toward the room and turns black line art into the room's
+// dark ink, so that neither glares nor leaves a hole in the picture.
+TEST_F(DemoLooksTest, TheTreatmentCalmsColoursAndRecoloursBlackLines)
+{
+    Canvas art(20, 10);
+    for (int y = 3; y < 7; ++y)
+        for (int x = 3; x < 17; ++x)
+            art.Set(x, y, x < 10 ? Colour{255, 0, 0, 255} : Colour{0, 0, 0, 255});
+    Treatment t;
+    t.palette = {40, 80, 40, 255};
+    t.light = {255, 255, 255, 255};
+    t.shade = 0;
+    const Canvas out = ApplyTreatment(art, t);
+    const Colour red = out.At(6, 5), black = out.At(13, 5);
+    EXPECT_LT(red.r, 240);
+    EXPECT_GT(red.g, 20);
+    EXPECT_GT(black.r + black.g + black.b, 0) << "black lines take the palette's dark shade";
+    EXPECT_GT(black.g, black.r) << "toward the green room";
+    EXPECT_GT(out.At(2, 5).a, 100) << "the outline rings the drawing";
+    EXPECT_EQ(out.At(0, 0).a, 0);
+}
+
+// The render cache gives back exactly what was put in, under the key only.
+TEST_F(DemoLooksTest, TheRenderCacheKeepsADrawingUnderItsKey)
+{
+    const std::string folder = ::testing::TempDir() + "/render-cache-test";
+    const RenderCache cache(folder);
+    Canvas c(3, 2);
+    c.Set(1, 1, {10, 20, 30, 40});
+    cache.Put("key one", c);
+    Canvas back(1, 1);
+    ASSERT_TRUE(cache.Get("key one", back));
+    EXPECT_EQ(back.Width(), 3);
+    EXPECT_EQ(back.Rgba(), c.Rgba());
+    EXPECT_FALSE(cache.Get("key two", back));
+    EXPECT_FALSE(RenderCache("").Get("key one", back));
+}
+
+// The built story's manifest: every picture of a hidden-object room but its backdrop is drawn
+// from the looks table and carries no text, so no object to find shows its own name, and each
+// room is painted with its decoys.
+TEST_F(DemoLooksTest, NoPictureOfAHiddenObjectRoomCarriesItsName)
+{
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(qg::platform::ReadWholeNativeFile(QG_STORY_ART, bytes));
+    std::vector<ArtEntry> entries;
+    std::string error;
+    ASSERT_TRUE(ParseArtManifest(std::string(bytes.begin(), bytes.end()), entries, &error)) << error;
+    int rooms = 0, drawn = 0;
+    for (const ArtEntry& e : entries) {
+        if (e.path.find("/Scenes/Art/") == std::string::npos)
+            continue;
+        if (e.id.size() > 5 && e.id.compare(e.id.size() - 5, 5, "_BACK") == 0) {
+            EXPECT_EQ(e.look, "painted") << e.id;
+            size_t decoys = 0;
+            for (size_t at = e.label.find('@'); at != std::string::npos; at = e.label.find('@', at + 1))
+                ++decoys;
+            EXPECT_GE(decoys, 25u) << e.id << ": decoys and furniture";
+            ++rooms;
+            continue;
+        }
+        EXPECT_EQ(e.look, "drawn") << e.id;
+        EXPECT_EQ(e.label, "") << e.id;
+        ++drawn;
+    }
+    EXPECT_EQ(rooms, 4);
+    EXPECT_GT(drawn, 50);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "tests/tools/StoryFixture.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -137,6 +138,48 @@ TEST(HogSceneWriter, ReportsWhatTheSceneCannotBePlayedWith)
     for (const Case& c : cases) {
         StoryCompiler compiler;
         EXPECT_FALSE(CompileStory(compiler, {{"story/OSC.story", "scene OSC \"Nook\"\n" + c.body}})) << c.problem;
+        EXPECT_TRUE(HasProblem(compiler, c.problem)) << c.problem << "\n" << Problems(compiler);
+    }
+}
+
+// With the looks table the find list is drawn, never labelled: a player who could read "Hat" on
+// the picture would not need to look. A decoy may not be a thing the list names, by its look,
+// its drawing or its name, else clicking it is right and still counts as a miss.
+TEST(HogSceneWriter, TheFindListIsDrawnAndNoDecoySharesItsNames)
+{
+    const std::map<std::string, std::string> looks = {{"hat", "a/tophat.svg"},   {"tophat", "a/tophat.svg"},
+                                                      {"teddy", "a/teddy.svg"},   {"hand_mirror", "own/m.svg"},
+                                                      {"mirror", "own/m2.svg"},   {"apple", "a/apple.svg"}};
+    std::string body;
+    for (int i = 0; i < 11; ++i)
+        body += "object OSC_N" + std::to_string(i) + " 1 1 size=50x50 look=apple text=\"N " + std::to_string(i) + "\"\n";
+    body += "object OSC_HAT 300 90 size=90x60 look=hat text=\"Hat\"\nobject OSC_M 9 9 size=50x50 look=mirror text=\"Hand mirror\"\n";
+    const std::string back = "object OSC_BACK 0 0 look=backdrop palette=\"#405060\" light=\"#ffe0c0\"\n";
+    {
+        StoryCompiler compiler;
+        compiler.SetDrawnLooks(looks);
+        ASSERT_TRUE(CompileStory(compiler, {{"story/OSC.story", "scene OSC \"Nook\"\n" + body + "decoy teddy 40 50 size=60x60\n" + back}}))
+            << Problems(compiler);
+        const StoryPicture* hat = compiler.Output().FindPicture("OSC_HAT");
+        ASSERT_NE(hat, nullptr);
+        EXPECT_EQ(hat->look, "drawn:hat:#405060:#ffe0c0");
+        EXPECT_EQ(hat->label, "");
+    }
+    const struct {
+        std::string lines;
+        const char* problem;
+    } cases[] = {
+        {"decoy hat 40 50\n", "decoy hat is a \"Hat\" of the find list"},
+        {"decoy tophat 40 50\n", "decoy tophat is a \"Hat\" of the find list"},          // the same drawing
+        {"decoy hand_mirror 40 50\n", "decoy hand_mirror is a \"Hand mirror\" of the find list"}, // the name
+        {"decoy lamp 40 50\n", "decoy lamp is not a look of the looks table"},
+        {"decoy teddy 40\n", "decoy takes LOOK X Y"},
+        {"object OSC_Z 1 1 size=50x50 text=\"Z\"\n", "OSC_Z of the find list needs a look= of the looks table"},
+    };
+    for (const auto& c : cases) {
+        StoryCompiler compiler;
+        compiler.SetDrawnLooks(looks);
+        EXPECT_FALSE(CompileStory(compiler, {{"story/OSC.story", "scene OSC \"Nook\"\n" + body + c.lines + back}})) << c.problem;
         EXPECT_TRUE(HasProblem(compiler, c.problem)) << c.problem << "\n" << Problems(compiler);
     }
 }

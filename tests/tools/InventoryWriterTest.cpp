@@ -31,6 +31,26 @@ TEST_F(InventoryWriterTest, EveryItemHasItsTextHandPictureAndIcon)
     EXPECT_EQ(icon->look, "icon:#c03028");
     EXPECT_EQ(std::make_pair(hand->width, hand->height), std::make_pair(96, 96));
     EXPECT_EQ(hand->type, "jpeg+alpha");
+    EXPECT_EQ(icon->label, "") << "an item's picture never carries its name";
+}
+
+// With the looks table, the bar and the hand show the item's drawing; an item whose look has no
+// row keeps the plain badge.
+TEST_F(InventoryWriterTest, ItemsAreDrawnFromTheLooksTable)
+{
+    StoryCompiler compiler;
+    compiler.SetDrawnLooks({{"fuse", "own/fuse.svg"}});
+    ASSERT_TRUE(CompileStory(compiler, {}, "story \"Test\"\nitem INV_FUSE \"Fuse\" look=fuse\nitem INV_SUNDIAL \"Sundial\" look=nothing\n"))
+        << Problems(compiler);
+    for (const char* id : {"INV_FUSE", "IMG_HAND_INV_FUSE"}) {
+        const StoryPicture* picture = compiler.Output().FindPicture(id);
+        ASSERT_NE(picture, nullptr) << id;
+        EXPECT_EQ(picture->look.rfind("drawn:fuse:", 0), 0u) << picture->look;
+        EXPECT_EQ(picture->label, "");
+    }
+    const StoryPicture* plain = compiler.Output().FindPicture("INV_SUNDIAL");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->look.rfind("icon", 0), 0u) << plain->look;
 }
 
 } // namespace

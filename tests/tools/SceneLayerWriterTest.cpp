@@ -18,6 +18,8 @@ object BMB_BACK 0 0
 object BMB_DOOR 430 560 size=160x90 state=ACTIVE
 fx BMB_ANI_DOOR effect of=BMB_DOOR
 fx BMB_ANI_LAMPS sprite
+fx BMB_ANI_TURN sprite at=280,360 src=BMB_TURN loops=1
+picture BMB_TURN 320x80 look=puzzle label="coinspin heads"
 fx BMB_PE_DUST particles at=220,180
 fx BMB_MOVIE movie file=Clip.ivf at=10,20
 fx BMB_ANI_MADE runtime
@@ -34,6 +36,8 @@ fx BMB_ANI_MADE runtime
              R"(<AnimationEffect ID="BMB_ANI_DOOR" x="430" y="560" Align="ALIGN_LEFT_TOP" Running="false")",
              R"(<ImageEffect Src="BMB_DOOR.png"/>)",
              R"(<AnimationSimple Src="\Data\UI\Glint.png" ID="BMB_ANI_LAMPS")",
+             // A coin's turn: its own strip, on the coin, waiting for the puzzle to play it once.
+             R"(<AnimationSimple Src="BMB_TURN.png" ID="BMB_ANI_TURN" x="280" y="360" TileCount="4" TimingPerFrameMS="70" Loops="1" Repeat="false" Running="false"/>)",
              R"(<ParticleEngine ID="BMB_PE_DUST" x="220" y="180" Running="false">)",
              R"(<Movie ID="BMB_MOVIE" Src="\Data\Movies\Clip.ivf" x="10" y="20")",
          })

@@ -53,7 +53,8 @@ TEST_F(ToolOutputs, InterfacePictures)
 
 TEST_F(ToolOutputs, PicturesOfAnArtManifest)
 {
-    ASSERT_EQ(Run("demo_art/make_demo_art", "--fonts " QG_DEJAVU_DIR " " QG_SOURCE_DIR "/demo/fixed_art.txt " + root.string()), 0);
+    ASSERT_EQ(Run("demo_art/make_demo_art", "--fonts " QG_DEJAVU_DIR " --looks " QG_SOURCE_DIR "/demo/looks.txt --art " QG_SOURCE_DIR
+                                                        "/demo/art " QG_SOURCE_DIR "/demo/fixed_art.txt " + root.string()), 0);
     ExpectSameAsStaged(root, Stage());
 }
 

@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <memory>
 
+// librsvg's text goes through fontconfig, which keeps its configuration for the life of the
+// process: not a leak of ours for a sanitized build's leak check to stop the tools on.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace qg::tools {
 namespace {
 

@@ -4,12 +4,16 @@
 #include <cctype>
 #include <set>
 
+#include "tools/demo_art/LookTable.h"
+
 namespace qg::tools {
 namespace {
 
 const char* const kLooks[] = {"room", "outdoor", "zoom", "object", "round", "ring", "card", "frame",
                               "icon", "mask", "flat", "gradient", "text", "outline", "cells", "wire",
-                              "pattern", "figure", "glow"};
+                              "pattern", "figure", "glow", "drawn", "painted", "menu", "paper-letter", "paper-telegram",
+                              "paper-telegram-taped", "paper-note", "paper-postcard", "paper-postcard-plain",
+                              "paper-brochure", "paper-ticket", "paper-painting", "paper-photo", "puzzle"};
 
 // Splits a line into blank-separated words; a word in double quotes may hold blanks.
 bool Split(const std::string& line, std::vector<std::string>& words, std::vector<bool>& quoted, std::string& error)
@@ -155,6 +159,11 @@ bool ParseArtManifest(const std::string& text, std::vector<ArtEntry>& entries, s
             const std::string part = look.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
             if (start == 0) {
                 e.look = part;
+            } else if (e.look == "drawn" && e.params.empty()) {
+                // The drawn look's first parameter is the name of its row in the looks table.
+                if (!IsLookName(part))
+                    return fail("bad drawn look name \"" + part + "\"");
+                e.params.push_back(part);
             } else {
                 Colour ignored;
                 if (!ParseColour(part, ignored))
@@ -167,6 +176,11 @@ bool ParseArtManifest(const std::string& text, std::vector<ArtEntry>& entries, s
         }
         if (!IsKnownLook(e.look))
             return fail("unknown look \"" + e.look + "\"");
+        if (e.look == "drawn" && e.params.empty())
+            return fail("a drawn look names its row of the looks table (drawn:NAME)");
+        // A drawing shows the thing itself: a label on it would give away what to look for.
+        if (e.look == "drawn" && !e.label.empty())
+            return fail("a drawn look carries no label");
         if (!ParsePictureType(words[5], e.type))
             return fail("unknown type \"" + words[5] + "\" (png, jpeg, bmp, tga or jpeg+alpha)");
         if (!HasExtension(e.path, ExtensionOf(e.type)))

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "tools/art/CanvasText.h"
+#include "tools/art/PaperPicture.h"
+#include "tools/art/PuzzlePainter.h"
+#include "tools/art/ScenePainter.h"
 
 namespace qg::tools {
 namespace {
@@ -355,18 +358,69 @@ void Icon(Context& x)
     x.Label(FontFace::SansBold, x.h / 2, static_cast<int>(x.h / 4), kCream, {0, 0, 0, 150}, x.w - 8);
 }
 
+// A paper thing with its writing. A painting's or photograph's label names its drawing below
+// the art folder, then after "|" the words on its plate; other kinds write the label.
+bool Paper(const ArtEntry& e, const std::string& artFolder, Canvas& out, std::string* error)
+{
+    static const std::pair<const char*, PaperKind> kinds[] = {
+        {"paper-letter", PaperKind::Letter},     {"paper-telegram", PaperKind::Telegram},
+        {"paper-note", PaperKind::Note},         {"paper-postcard", PaperKind::Postcard},
+        {"paper-postcard-plain", PaperKind::PlainPostcard}, {"paper-brochure", PaperKind::Brochure},
+        {"paper-ticket", PaperKind::Ticket},     {"paper-painting", PaperKind::Painting},
+        {"paper-photo", PaperKind::Photo},       {"paper-telegram-taped", PaperKind::Telegram}};
+    PaperPicture p;
+    for (const auto& [name, kind] : kinds)
+        if (e.look == name)
+            p.kind = kind;
+    p.taped = e.look == "paper-telegram-taped";
+    p.width = e.width;
+    p.height = e.height;
+    if (!e.params.empty())
+        ParseColour(e.params[0], p.paper);
+    if (e.params.size() > 1)
+        ParseColour(e.params[1], p.ink);
+    p.seed = SeedOf(e.id + "|" + e.path);
+    p.text = e.label;
+    if (p.kind == PaperKind::Painting || p.kind == PaperKind::Photo) {
+        const size_t bar = e.label.find('|');
+        const std::string drawing = e.label.substr(0, bar);
+        p.text = bar == std::string::npos ? "" : e.label.substr(bar + 1);
+        if (!drawing.empty())
+            p.drawing = artFolder.empty() ? drawing : artFolder + "/" + drawing;
+    }
+    return DrawPaper(p, out, error);
+}
+
 } // namespace
+
+bool DrawArtEntry(const ArtEntry& e, const std::string& artFolder, Canvas& out, std::string* error)
+{
+    if (e.look.rfind("paper-", 0) == 0)
+        return Paper(e, artFolder, out, error);
+    out = DrawArtEntry(e);
+    return true;
+}
 
 Canvas DrawArtEntry(const ArtEntry& e)
 {
     Canvas canvas(e.width, e.height);
     Context x{e, canvas, Dice(SeedOf(e.id + "|" + e.path)), float(e.width), float(e.height)};
     const std::string& look = e.look;
+    // An adventure scene's backdrop (id CODE_BACK) has its own painting where one exists.
+    const size_t back = e.id.size() > 5 ? e.id.size() - 5 : 0;
+    if (look == "room" && back > 0 && e.id.compare(back, 5, "_BACK") == 0 &&
+        PaintSceneBackdrop(e.id.substr(0, back), canvas, QG_CLIPART_DIR))
+        return canvas;
+    // A place of the travel map (IMG_MAP_HUB_CODE) is a painted view; its title is the map's.
+    if (look == "frame" && e.id.rfind("IMG_MAP_HUB_", 0) == 0 && PaintHubPicture(e.id.substr(12), canvas))
+        return canvas;
     if (look == "room")
         Room(x);
+    else if (look == "menu")
+        PaintMenuBackdrop(canvas);
     else if (look == "outdoor")
         Outdoor(x);
-    else if (look == "zoom")
+    else if (look == "zoom" && !PaintZoomBackdrop(e.id, canvas))
         Zoom(x);
     else if (look == "object" || look == "round")
         Object(x, look == "round");
@@ -388,7 +442,12 @@ Canvas DrawArtEntry(const ArtEntry& e)
         Card(x);
     else if (look == "frame")
         FrameLook(x);
-    else if (look == "icon")
+    else if (look == "puzzle") {
+        std::vector<Colour> colours;
+        for (size_t n = 0; n < e.params.size(); ++n)
+            colours.push_back(x.Param(n, {}));
+        return PaintPuzzleArt(e.label, e.width, e.height, colours);
+    } else if (look == "icon")
         Icon(x);
     else if (look == "mask")
         canvas.PaintArea(0, 0, e.width, e.height, Flat({255, 255, 255, 255}));

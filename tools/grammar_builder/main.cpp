@@ -30,7 +30,7 @@ int main(int argc, char** argv)
     }
     std::vector<uint8_t> bytes = qg::grammar::WriteCgt(tables);
 
-    if (!qg::platform::WriteNativeFileAtomic(argv[2], bytes)) {
+    if (!qg::platform::WriteNativeFileAtomic(argv[2], bytes, qg::platform::FileAccess::Shared)) {
         std::fprintf(stderr, "%s: cannot write\n", argv[2]);
         return 1;
     }

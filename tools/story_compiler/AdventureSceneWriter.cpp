@@ -159,13 +159,27 @@ private:
         const std::string colour = Colour(Option(object.options, "colour"));
         picture.type = backdrop ? "jpeg" : "png";
         picture.path = AdventureSceneWriter::ArtFolder(m_scene.code) + object.name + (backdrop ? ".jpg" : ".png");
-        if (mask) {
+        if (const std::string art = Option(object.options, "art"); !art.empty()) {
+            // A puzzle's own drawing: the painter's kind, then the figure's numbers or the text
+            // (tools/art/PuzzlePainter.h), on a backdrop, a piece or a mask alike.
+            picture.look = colour.empty() ? "puzzle" : "puzzle:" + colour;
+            picture.label = art;
+            for (const char* key : {"figure", "text"})
+                if (const std::string words = Option(object.options, key); !words.empty())
+                    picture.label += " " + words;
+        } else if (mask) {
             picture.look = "mask";
         } else if (backdrop) {
             picture.look = "room";
             picture.label = m_scene.title;
         } else {
             const std::string pattern = Option(object.options, "pattern"), figure = Option(object.options, "figure");
+            if (!zoomBackdrop && m_model.drawnLooks.count(look)) {
+                // A drawing of the thing in the room's palette; never its name written on it.
+                picture.look = "drawn:" + look + RoomColours();
+                m_output.AddPicture(picture);
+                return;
+            }
             if (zoomBackdrop)
                 picture.look = "zoom";
             else if (!pattern.empty())
@@ -208,6 +222,19 @@ private:
                 picture.label = Label(object, look);
         }
         m_output.AddPicture(picture);
+    }
+
+    // ":#palette:#light" of the scene backdrop's options, when it gives them.
+    std::string RoomColours() const
+    {
+        const StoryObject& backdrop = m_scene.objects.front();
+        if (Option(backdrop.options, "palette").empty())
+            return {};
+        std::string out(1, ':');
+        out += Option(backdrop.options, "palette");
+        if (const std::string light = Option(backdrop.options, "light"); !light.empty())
+            out.append(1, ':').append(light);
+        return out;
     }
 
     void AddRect(const StoryDirective& directive, XmlAttributes& attributes)

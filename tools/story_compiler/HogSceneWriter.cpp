@@ -1,10 +1,15 @@
 #include "tools/story_compiler/HogSceneWriter.h"
 
 #include "game/content/SceneCodes.h"
+#include "tools/art/Canvas.h"
 #include "tools/demo_art/ArtManifest.h"
 #include "tools/story_compiler/StoryVerbs.h"
 #include "tools/story_compiler/XmlWriter.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
 #include <set>
 
 namespace {
@@ -13,6 +18,7 @@ const char* const kBackdropSize = "1024x680";
 const char* const kPopupSize = "300x225";
 
 struct SceneWrite {
+    const StoryModel& model;
     const StoryScene& scene;
     StoryOutput& output;
     std::vector<std::string>& errors;
@@ -58,17 +64,132 @@ struct SceneWrite {
             return;
         }
         std::string look = Option(object.options, "look");
-        if (!qg::tools::IsKnownLook(look))
+        std::string text = label;
+        if (model.drawnLooks.count(look)) {
+            // A drawing of the thing, in the room's palette and light; never its name written on it.
+            look = "drawn:" + look + RoomColours(object.x + w / 2, object.y + h / 2);
+            text.clear();
+        } else if (!model.drawnLooks.empty() && (Has(object.options, "text") || Has(object.options, "reward"))) {
+            Error(object.where, "object " + object.name + " of the find list needs a look= of the looks table, so that " +
+                                    "its picture shows the thing and not its name");
+        } else if (!qg::tools::IsKnownLook(look)) {
             look = defaultLook;
+        }
         const std::string file = Option(object.options, "file");
         if (file == "tga")
             type = "tga";
         else if (!file.empty())
             Error(object.where, "file= takes tga");
         const std::string extension = type == "jpeg" ? "jpg" : type;
-        output.AddPicture({object.name, ArtFolder() + object.name + "." + extension, w, h, look, label, type});
+        output.AddPicture({object.name, ArtFolder() + object.name + "." + extension, w, h, look, text, type});
         images.emplace_back(object.name, object.name + "." + extension);
     }
+    // ":#palette:#light" of the scene's backdrop options, when it gives them. In a painted room
+    // the light is the room's at the drawing's centre (cx, cy): darker toward the edges, as the
+    // backdrop is, so that no object shines out of a dark corner.
+    std::string RoomColours(int cx, int cy) const
+    {
+        const StoryObject* backdrop = nullptr;
+        for (const StoryObject& object : scene.objects)
+            if (object.parentPopup.empty())
+                backdrop = &object;
+        if (backdrop == nullptr || !Has(backdrop->options, "palette"))
+            return {};
+        std::string out = ":" + Option(backdrop->options, "palette");
+        qg::tools::Colour light;
+        if (!qg::tools::ParseColour(Option(backdrop->options, "light"), light))
+            return out;
+        if (Has(backdrop->options, "room")) {
+            const float dx = (cx - 512) / 512.0f, dy = (cy - 340) / 340.0f;
+            const float d = std::min(1.0f, (dx * dx + dy * dy) / 2), k = 1 - 0.45f * d * d;
+            light = {int(light.r * k), int(light.g * k), int(light.b * k), 255};
+        }
+        char text[8];
+        std::snprintf(text, sizeof text, "#%02x%02x%02x", light.r, light.g, light.b);
+        return out + ":" + text;
+    }
+
+    // A name as a look name: lower case, blanks as '_'.
+    static std::string Folded(const std::string& text)
+    {
+        std::string out;
+        for (char c : text)
+            out += c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    }
+
+    // The decoys: drawings in the room that are not on the list. None may be a thing the list
+    // names, else a player who clicks it was right and is told wrong.
+    void CheckDecoys()
+    {
+        std::map<std::string, std::string> found; // look or source -> the find-list text
+        for (const StoryObject& object : scene.objects) {
+            const std::string text = Option(object.options, "text");
+            if (text.empty())
+                continue;
+            found[Folded(text)] = text;
+            const std::string look = Option(object.options, "look");
+            found[look] = text;
+            auto source = model.drawnLooks.find(look);
+            if (source != model.drawnLooks.end())
+                found[source->second] = text;
+        }
+        for (const StoryDirective& d : scene.directives) {
+            if (d.keyword != "decoy")
+                continue;
+            if (d.words.size() != 3 || !IsStoryInteger(d.words[1]) || !IsStoryInteger(d.words[2])) {
+                Error(d.where, "decoy takes LOOK X Y [size=WxH]");
+                continue;
+            }
+            const std::string& look = d.words[0];
+            auto source = model.drawnLooks.find(look);
+            if (!model.drawnLooks.empty() && source == model.drawnLooks.end()) {
+                Error(d.where, "decoy " + look + " is not a look of the looks table");
+                continue;
+            }
+            for (const std::string& key : {look, source == model.drawnLooks.end() ? look : source->second})
+                if (found.count(key)) {
+                    Error(d.where, "decoy " + look + " is a \"" + found[key] + "\" of the find list");
+                    break;
+                }
+            int w = 0, h = 0;
+            if (Has(d.options, "size") && (!ReadPair(Option(d.options, "size"), 'x', w, h) || w < 1 || h < 1))
+                Error(d.where, "size= takes WIDTHxHEIGHT");
+        }
+    }
+
+    // The backdrop as a painted room: its room= words, the decoys laid in and a contact shadow
+    // under each object to find that stands on something.
+    void PaintedBackdrop(const StoryObject& backdrop)
+    {
+        std::string words = Option(backdrop.options, "room");
+        for (const StoryDirective& d : scene.directives) {
+            if (d.keyword != "decoy" || d.words.size() != 3)
+                continue;
+            int w = 60, h = 60;
+            if (Has(d.options, "size"))
+                ReadPair(Option(d.options, "size"), 'x', w, h);
+            words += " " + d.words[0] + "@" + d.words[1] + "," + d.words[2] + "," + std::to_string(w) + "," + std::to_string(h);
+            if (Has(d.options, "turn"))
+                words += "," + Option(d.options, "turn");
+        }
+        for (const StoryObject& object : scene.objects) {
+            int w = 0, h = 0;
+            if (!object.parentPopup.empty() || !Has(object.options, "text") || Has(object.options, "hangs") ||
+                !ReadPair(Option(object.options, "size"), 'x', w, h))
+                continue;
+            words += " ~" + std::to_string(object.x + w / 2) + "," + std::to_string(object.y + h - 3) + "," + std::to_string(w * 4 / 5);
+        }
+        std::string look = "painted";
+        const std::string colours = Option(backdrop.options, "colour");
+        if (!colours.empty())
+            look += ":" + colours;
+        const std::string type = Option(backdrop.options, "file") == "tga" ? "tga" : "jpeg";
+        const std::string extension = type == "jpeg" ? "jpg" : type;
+        output.AddPicture({backdrop.name, ArtFolder() + backdrop.name + "." + extension, 1024, 680, look, words, type});
+        images.emplace_back(backdrop.name, backdrop.name + "." + extension);
+    }
+
     std::string ArtFolder() const { return std::string(HogSceneWriter::kArtFolder) + scene.code + "/"; }
 
     XmlAttributes ObjectAttributes(const StoryObject& object, int dx, int dy)
@@ -170,13 +291,17 @@ struct SceneWrite {
             if (!openers.count(popup.name))
                 Error(popup.where, "popup " + popup.name + " has no opener (an object with opens=" + popup.name + ")");
 
+        CheckDecoys();
         XmlWriter xml(kGeneratedNote);
         xml.Open("Scene");
         std::set<std::string> entries;
         for (const StoryObject* object : top) {
             if (object == &backdrop) {
                 xml.Leaf("Object", {{"ID", object->name}, {"x", std::to_string(object->x)}, {"y", std::to_string(object->y)}});
-                Art(*object, kBackdropSize, "room", scene.title, "jpeg");
+                if (Has(object->options, "room") && !model.drawnLooks.empty())
+                    PaintedBackdrop(*object);
+                else
+                    Art(*object, kBackdropSize, "room", scene.title, "jpeg");
             } else if (Has(object->options, "opens")) {
                 WritePopup(xml, *object, entries);
             } else if (Has(object->options, "cover")) {
@@ -293,6 +418,6 @@ void HogSceneWriter::Write(const StoryModel& model, StoryOutput& output, std::ve
         const int index = GetSceneIndex(scene.code.c_str());
         if (scene.IsStoryWide() || index >= kSceneCount || SceneCodeTable[index].kind != SCENE_HOG)
             continue;
-        SceneWrite{scene, output, errors, {}, {}}.Write();
+        SceneWrite{model, scene, output, errors, {}, {}}.Write();
     }
 }

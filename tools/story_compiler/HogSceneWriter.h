@@ -13,7 +13,10 @@
 // on a picture without a find-list name), cover (a picture drawn in front of the scene and its
 // open sub-scenes, in the layer's GRP_SCENE_COVER group; no object of the scene), file=tga (the backdrop's picture type), hide=N,M,H
 // (on the backdrop: the percentages of undealt normal, medium and hard objects thinned out).
-// Popup options: at=X,Y, halo=R,G,B.
+// Popup options: at=X,Y, halo=R,G,B. With the drawn looks' table, an object of the find list
+// takes a drawn look (no label), the backdrop's palette=#rrggbb and light=#rrggbb colour the
+// scene's drawings, and a decoy (decoy LOOK X Y) may not share a look, a drawing or a name with
+// the list.
 #include "tools/story_compiler/StoryWriter.h"
 
 class HogSceneWriter : public StoryWriter {
@@ -24,6 +27,8 @@ public:
     static constexpr int kMinEntries = 12;
 
     const char* Name() const override { return "hidden-object scenes"; }
+    // decoy LOOK X Y [size=WxH]: a drawing of the room that is no object of the list.
+    std::vector<std::string> Keywords() const override { return {"decoy"}; }
     void Write(const StoryModel& model, StoryOutput& output, std::vector<std::string>& errors) override;
 
     static std::string PathOf(const std::string& code) { return kFolder + code + "_Scene.xml"; }

@@ -18,6 +18,9 @@ const char* Colour(const StoryOptions& options)
     return "";
 }
 
+// Items are drawn in the light of a warm room, so that one drawing suits every scene.
+const char* const kItemLight = ":#5a4632:#fff0d8";
+
 } // namespace
 
 void InventoryWriter::Write(const StoryModel& model, StoryOutput& output, std::vector<std::string>&)
@@ -31,11 +34,15 @@ void InventoryWriter::Write(const StoryModel& model, StoryOutput& output, std::v
             if (name.kind != "item")
                 continue;
             xml.Leaf("Item", {{"ID", name.name}, {"ImageID", HandImage(name.name)}, {"Display", name.text}});
+            // The item's drawing from the looks table, in the bar and in the hand alike, never its
+            // name; without a table (or a look in it) a plain badge in its colour.
+            const auto look = name.options.find("look");
+            const bool drawn = look != name.options.end() && model.drawnLooks.count(look->second);
             const std::string colour = Colour(name.options);
             output.AddPicture({name.name, "Resources/Data/Adventures/Art/Items/" + name.name + ".png", 64, 64,
-                               "icon" + colour, name.text, "png"});
+                               drawn ? "drawn:" + look->second + kItemLight : "icon" + colour, "", "png"});
             output.AddPicture({HandImage(name.name), "Resources/Data/Adventures/Art/Hand/" + name.name + ".jpg", 96, 96,
-                               "object" + colour, name.text, "jpeg+alpha"});
+                               drawn ? "drawn:" + look->second + kItemLight : "object" + colour, "", "jpeg+alpha"});
             images.Leaf("Image", {{"ID", name.name}, {"Src", "\\Data\\Adventures\\Art\\Items\\" + name.name + ".png"}});
             images.Leaf("Image", {{"ID", HandImage(name.name)},
                                   {"Src", "\\Data\\Adventures\\Art\\Hand\\" + name.name + ".jpg"},

@@ -12,6 +12,32 @@ const char* const kPostcards[] = {"BM", "OS", "HP", "AB", "SJ", "TS", "LM", "WA"
 const char* const kBrochures[] = {"OS", "HP", "AB", "BP1", "BP2", "SJ", "TS", "LM", "WA",
                                   "PA", "SP", "PC", "CG", "SY", "GT", "TB", "TL1", "TL2"};
 
+// What each place's brochure photograph shows (below demo/art); a place without one is its
+// countryside.
+std::string PhotoOf(const std::string& suffix)
+{
+    static const std::pair<const char*, const char*> kPhotos[] = {
+        {"OS", "plants/fall_coloured_tree_geral_01"},
+        {"AB", "buildings/school_country__abiclipa_01"},
+        {"BP1", "buildings/ch_teau-fort_01"},
+        {"BP2", "buildings/ch_teau-fort_01"},
+        {"SJ", "buildings/homes/lighthouse_matthew_gates_"},
+        {"TS", "buildings/homes/house_gabrielle_nowicki_"},
+        {"WA", "transportation/boating/boat_jarno_vasamaa_"},
+        {"PA", "buildings/homes/home3"},
+        {"PC", "transportation/boating/boat_jarno_vasamaa_"},
+        {"CG", "plants/trees/tree_01"},
+        {"SY", "transportation/boating/boat_jarno_vasamaa_"},
+        {"GT", "buildings/ch_teau-fort_01"},
+        {"TB", "buildings/homes/home12"},
+        {"TL1", "buildings/homes/home12"},
+        {"TL2", "buildings/homes/lighthouse_matthew_gates_"}};
+    for (const auto& [place, drawing] : kPhotos)
+        if (suffix == place)
+            return std::string("openclipart/") + drawing + ".svg";
+    return "";
+}
+
 bool EndsWith(const std::string& s, const std::string& end)
 {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
@@ -84,8 +110,8 @@ void JournalDataWriter::Write(const StoryModel& model, StoryOutput& output, std:
                                  {"ImageID", photo}};
         addCondition(attributes, id);
         xml.Leaf("Brochure", attributes);
-        output.AddPicture({photo, std::string("Resources/Data/Journal/Brochure") + suffix + ".png", 200, 150, "frame",
-                           place, "png"});
+        output.AddPicture({photo, std::string("Resources/Data/Journal/Brochure") + suffix + ".png", 200, 150, "paper-photo",
+                           PhotoOf(suffix), "png"});
         ++row;
     }
     xml.Open("Conditions");

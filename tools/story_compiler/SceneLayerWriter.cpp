@@ -82,9 +82,18 @@ private:
         std::string x, y;
         Place(fx, object, x, y);
         if (kind == "sprite") {
-            // A looping strip of four frames: the scene's lights and flickers.
-            m_xml.Leaf("AnimationSimple", {{"Src", "\\Data\\UI\\Glint.png"}, {"ID", fx.name}, {"x", x}, {"y", y},
-                                           {"TileCount", "4"}, {"TimingPerFrameMS", "120"}, {"Loops", "-1"}});
+            // A looping strip of four frames: the scene's lights and flickers. With src= it is a
+            // strip of the scene's own pictures; with loops= it waits for its puzzle to play it
+            // (a coin's turn) and is drawn only while it plays.
+            const std::string src = Option(fx.options, "src"), loops = Option(fx.options, "loops");
+            XmlAttributes attributes{{"Src", src.empty() ? "\\Data\\UI\\Glint.png" : src + ".png"},
+                                     {"ID", fx.name}, {"x", x}, {"y", y}, {"TileCount", "4"},
+                                     {"TimingPerFrameMS", loops.empty() ? "120" : "70"}};
+            if (loops.empty())
+                attributes.emplace_back("Loops", "-1");
+            else
+                attributes.insert(attributes.end(), {{"Loops", loops}, {"Repeat", "false"}, {"Running", "false"}});
+            m_xml.Leaf("AnimationSimple", attributes);
         } else if (kind == "effect") {
             // The object's picture lifts away and fades: a door, a lid, a latch opening.
             const std::string sequence = "AS_" + fx.name;

@@ -18,6 +18,7 @@
 #include "tools/story_compiler/StoryReader.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -111,8 +112,12 @@ bool StoryCompiler::Run(const std::vector<std::pair<std::string, std::string>>& 
         writer->Write(m_model, m_output, m_errors);
     std::vector<qg::tools::ArtEntry> art;
     std::string artError;
-    if (!qg::tools::ParseArtManifest(m_output.ArtManifest(), art, &artError))
-        m_errors.push_back("art manifest line " + artError);
+    if (!qg::tools::ParseArtManifest(m_output.ArtManifest(), art, &artError)) {
+        // Name the picture: the line number alone points into a file nobody reads.
+        const size_t bad = static_cast<size_t>(std::atoi(artError.c_str())) - 1;
+        const std::string id = bad < m_output.pictures.size() ? " (" + m_output.pictures[bad].id + ")" : "";
+        m_errors.push_back("art manifest line " + artError + id);
+    }
     ContentCheck check(m_model, m_output);
     if (!m_grammar.empty())
         check.SetGrammar(m_grammar);

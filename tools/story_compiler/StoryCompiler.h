@@ -4,6 +4,7 @@
 #include "tools/story_compiler/StoryModel.h"
 #include "tools/story_compiler/StoryWriter.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,6 +27,8 @@ public:
     // path must then be there.
     void SetStage(const std::string& folder) { m_stage = folder; }
 
+    // The drawn looks' table (demo/looks.txt's rows: name and source), for the pictures' looks.
+    void SetDrawnLooks(std::map<std::string, std::string> looks) { m_model.drawnLooks = std::move(looks); }
     // Reads DIR/*.story; false when an error was found.
     bool Compile(const std::string& storyDir);
     // The same over files given as (path, text).

@@ -167,6 +167,9 @@ struct StoryModel {
     // functions, what events start: timers, subtitles, hint zooms; the completion events of
     // puzzles), with where it was first defined.
     std::map<std::string, StoryLocation> definedNames;
+    // The drawn looks a picture may take (demo/looks.txt): name and SVG source. Empty when the
+    // run was given no table; then the writers draw their pictures with the plain looks.
+    std::map<std::string, std::string> drawnLooks;
 
     const StoryScene* FindScene(const std::string& code) const
     {

@@ -1,6 +1,6 @@
 // story_compiler: reads the story (demo/story/*.story) and writes the game's content files.
 //
-//   story_compiler --story DIR --out DIR [--art FILE] [--grammar condition.cgt] [--data DIR]
+//   story_compiler --story DIR --out DIR [--art FILE] [--grammar condition.cgt] [--data DIR] [--looks FILE]
 //                  [--stage DIR] [--check]
 //
 // The story-wide file DIR/story.story and one file per scene, DIR/<code>.story, are read; every
@@ -13,17 +13,19 @@
 // --stage the archives' staging folder once every picture, sound and font is made, so that each
 // file named by path must be there. The coverage report goes to the standard output.
 #include "platform/File.h"
+#include "tools/demo_art/LookTable.h"
 #include "tools/story_compiler/StoryCompiler.h"
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: story_compiler --story DIR --out DIR [--art FILE] [--grammar FILE] [--data DIR] [--stage DIR] "
+    std::fprintf(stderr, "usage: story_compiler --story DIR --out DIR [--art FILE] [--grammar FILE] [--data DIR] [--looks FILE] [--stage DIR] "
                          "[--check]\n");
     return 2;
 }
@@ -32,7 +34,7 @@ int Usage()
 
 int main(int argc, char** argv)
 {
-    std::string storyDir, outDir, grammar, artFile, dataDir, stageDir;
+    std::string storyDir, outDir, grammar, artFile, dataDir, stageDir, looksFile;
     bool checkOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -46,6 +48,8 @@ int main(int argc, char** argv)
             artFile = argv[++i];
         else if (i + 1 < argc && arg == "--grammar")
             grammar = argv[++i];
+        else if (i + 1 < argc && arg == "--looks")
+            looksFile = argv[++i];
         else if (i + 1 < argc && arg == "--data")
             dataDir = argv[++i];
         else if (i + 1 < argc && arg == "--stage")
@@ -65,6 +69,20 @@ int main(int argc, char** argv)
             return 1;
         }
         compiler.SetGrammar(std::vector<char>(tables.begin(), tables.end()));
+    }
+    if (!looksFile.empty()) {
+        std::vector<uint8_t> bytes;
+        std::vector<qg::tools::LookRow> rows;
+        std::string error;
+        if (!qg::platform::ReadWholeNativeFile(looksFile, bytes) ||
+            !qg::tools::ParseLookTable(std::string(bytes.begin(), bytes.end()), rows, &error)) {
+            std::fprintf(stderr, "story_compiler: %s:%s\n", looksFile.c_str(), error.empty() ? " cannot be read" : error.c_str());
+            return 1;
+        }
+        std::map<std::string, std::string> looks;
+        for (const qg::tools::LookRow& row : rows)
+            looks[row.name] = row.source;
+        compiler.SetDrawnLooks(std::move(looks));
     }
     if (!dataDir.empty() && !compiler.AddHandWritten(dataDir)) {
         std::fprintf(stderr, "story_compiler: cannot read %s\n", dataDir.c_str());

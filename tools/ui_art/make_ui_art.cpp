@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/Dice.h"
 #include "tools/art/Canvas.h"
 #include "tools/art/CanvasText.h"
 #include "tools/art/PictureFile.h"
@@ -451,20 +452,52 @@ FrameDraw Sparkle(Colour colour, int points)
 
 // --- Journal, map and menu.
 
-// A book open flat across the screen, paper tinted by `paper`.
+// A book open flat across the screen, paper tinted by `paper`: a leather cover with its
+// stitching, the edges of the leaves under each page, the shadow of the spine, faint rules and
+// the ribbon marker.
 FrameDraw JournalPage(Colour paper)
 {
     return [=](Canvas& c, int left, int, int w, int h) {
-        c.PaintArea(left, 0, w, h, Vertical(Darker(kWood, 0.2f), Darker(kWood, 0.5f), float(h)));
-        c.Fill(left, 0, w, h, RoundRect(40, 40, w - 40.0f, h - 30.0f, 18), Flat(Darker(kWood, 0.6f)));
-        c.Fill(left, 0, w, h, RoundRect(52, 48, w / 2.0f - 2, h - 42.0f, 10), Horizontal(Darker(paper, 0.08f), paper, w / 2.0f));
-        c.Fill(left, 0, w, h, RoundRect(w / 2.0f + 2, 48, w - 52.0f, h - 42.0f, 10), Horizontal(paper, Darker(paper, 0.1f), w - 52.0f));
-        c.Fill(left, 0, w, h, RoundRect(w / 2.0f - 3, 48, w / 2.0f + 3, h - 42.0f, 2), Flat(Darker(paper, 0.35f)));
+        const Colour leather{86, 44, 30, 255};
         Dice dice(SeedOf("journal") + static_cast<uint32_t>(paper.r));
+        c.PaintArea(left, 0, w, h, [&](float x, float y) {
+            const float grain = std::sin(x * 0.9f + std::sin(y * 0.13f) * 3) * std::sin(y * 0.7f + x * 0.05f);
+            const float dx = x / w - 0.5f, dy = y / h - 0.5f;
+            return Darker(Lighter(leather, 0.06f * grain), std::min(0.6f, (dx * dx + dy * dy) * 1.4f));
+        });
+        const Shape stitch = Minus(RoundRect(22, 22, w - 22.0f, h - 22.0f, 16), RoundRect(24, 24, w - 24.0f, h - 24.0f, 14));
+        c.Fill(left, 0, w, h, Shape([=](float x, float y) { return stitch(x, y) && std::fmod(x + y, 14.0f) < 8; }), Flat(Colour{196, 150, 96, 200}));
+        const float cx = w / 2.0f;
+        for (int side = 0; side < 2; ++side) {
+            const float l = side == 0 ? 44.0f : cx + 2, r = side == 0 ? cx - 2 : w - 44.0f;
+            // The leaves under the page, a few pixels each.
+            for (int leaf = 5; leaf > 0; --leaf) {
+                const float o = leaf * 2.0f;
+                c.Fill(left, 0, w, h, RoundRect(side == 0 ? l - o : l, 40 + o * 0.5f, side == 0 ? r : r + o, h - 34.0f + o * 0.5f, 8),
+                       Flat(Darker(paper, 0.08f + 0.05f * leaf)));
+            }
+            c.Fill(left, 0, w, h, RoundRect(l, 40, r, h - 34.0f, 8), [=](float x, float) {
+                // Light falls off towards the spine.
+                const float toSpine = side == 0 ? (x - l) / (r - l) : (r - x) / (r - l);
+                const float fall = toSpine > 0.88f ? (toSpine - 0.88f) / 0.12f : 0.0f;
+                return Darker(Mix(Darker(paper, 0.06f), Lighter(paper, 0.04f), toSpine), fall * 0.35f);
+            });
+            for (float y = 120; y < h - 70; y += 30)
+                c.Fill(left, 0, w, h, RoundRect(l + 34, y, r - 34, y + 1, 0), Flat(WithAlpha(Darker(paper, 0.35f), 28)));
+            // Corner flourishes, printed.
+            for (const Pt& k : {Pt{l + 22, 62}, Pt{r - 22, 62}, Pt{l + 22, h - 58.0f}, Pt{r - 22, h - 58.0f}})
+                c.Fill(left, 0, w, h, Star(k.x, k.y, 7, 2, 4), Flat(WithAlpha(Darker(paper, 0.45f), 110)));
+        }
         for (int i = 0; i < 40; ++i) {
             const float x = 80 + dice.Unit() * (w - 160), y = 80 + dice.Unit() * (h - 160);
-            c.Fill(left, 0, w, h, Circle(x, y, 2 + dice.Unit() * 6), Flat(WithAlpha(Darker(paper, 0.15f), 40)));
+            c.Fill(left, 0, w, h, Circle(x, y, 2 + dice.Unit() * 6), Flat(WithAlpha(Darker(paper, 0.15f), 30)));
         }
+        // A cup's ring on the right-hand page.
+        c.Fill(left, 0, w, h, Ring(w * 0.83f, h * 0.8f, 38, 34), Flat(WithAlpha(Darker(paper, 0.3f), 40)));
+        c.Fill(left, 0, w, h, RoundRect(cx - 3, 40, cx + 3, h - 34.0f, 2), Flat(Darker(paper, 0.45f)));
+        // The ribbon marker over the spine, its end cut in a fork.
+        c.Fill(left, 0, w, h, Polygon({{cx + 4, 30}, {cx + 18, 30}, {cx + 22, h - 90.0f}, {cx + 15, h - 104.0f}, {cx + 8, h - 88.0f}}),
+               Horizontal(Colour{150, 30, 40, 255}, Colour{100, 16, 24, 255}, cx + 22));
     };
 }
 
@@ -510,7 +543,7 @@ FrameDraw MapPage()
         // The hubs' pictures fill the top rows and the close button the bottom right corner.
         c.Fill(left, 0, w, h, Star(950, 600, 56, 12, 4), Flat(kInk));
         c.Fill(left, 0, w, h, Ring(950, 600, 40, 37), Flat(kInk));
-        DrawTextCentred(c, "Mossbrook Estate", {FontFace::SerifBold, 40, kInk}, left + 420.0f, 712, 600);
+        DrawTextCentred(c, "Mossbrook Estate", {FontFace::SerifBold, 40, kInk}, left + 680.0f, 712, 420);
     };
 }
 
@@ -568,6 +601,218 @@ FrameDraw PendulumBob()
     };
 }
 
+// --- Help pages' pictures (400 x 300): small scenes that show what the text says.
+
+// A room seen square on: a papered wall, wainscot, boards, a vignette.
+void HelpRoom(Canvas& c, int left, int w, int h, float floorY)
+{
+    c.PaintArea(left, 0, w, h, [=](float x, float y) {
+        if (y < floorY) {
+            const float stripe = std::fmod(x, 24.0f) < 12 ? 0.0f : 0.06f;
+            return Darker(Mix(Colour{132, 70, 60, 255}, Colour{86, 44, 40, 255}, y / floorY), stripe);
+        }
+        // Boards running towards the back, their joints converging on the middle.
+        const float u = (x - w / 2.0f) * 80 / (y - floorY + 80) + 1000;
+        const float board = std::fmod(u, 30.0f) < 1.2f ? 0.35f : 0.0f;
+        return Darker(Mix(Colour{120, 78, 44, 255}, Colour{72, 44, 26, 255}, (y - floorY) / (h - floorY)), board);
+    });
+    c.Fill(left, 0, w, h, RoundRect(0, floorY - 46, float(w), floorY, 0), Vertical(Lighter(kWood, 0.1f), Darker(kWood, 0.3f), floorY));
+    c.Fill(left, 0, w, h, RoundRect(0, floorY - 48, float(w), floorY - 44, 0), Flat(Darker(kWood, 0.5f)));
+    c.PaintArea(left, 0, w, h, [=](float x, float y) {
+        const float dx = x / w - 0.5f, dy = y / h - 0.5f;
+        return Colour{0, 0, 0, int(std::min(1.0f, (dx * dx + dy * dy) * 1.6f) * 150)};
+    });
+}
+
+// The pointing hand of the game's pointer, drawn at scale s with its fingertip at (x, y).
+Shape HandPointer(float x, float y, float s)
+{
+    auto X = [=](float px) { return x + (px - 8.5f) * s; };
+    auto Y = [=](float py) { return y + (py - 1.5f) * s; };
+    const Shape finger = RoundRect(X(6.5f), Y(1.5f), X(10.5f), Y(16), 2 * s);
+    const Shape palm = RoundRect(X(6), Y(12), X(22), Y(27), 4 * s);
+    const Shape knuckles = Union(RoundRect(X(10.5f), Y(10), X(14.5f), Y(16), 2 * s),
+                                 Union(RoundRect(X(14.5f), Y(11), X(18.5f), Y(17), 2 * s), RoundRect(X(18.5f), Y(12), X(22.5f), Y(18), 2 * s)));
+    const Shape thumb = Segment({X(7), Y(21)}, {X(2.5f), Y(15)}, 3.6f * s);
+    return Union(Union(finger, palm), Union(knuckles, thumb));
+}
+
+// The pointer in cream with a dark edge of two pixels round it, as the game draws it.
+void DrawPointer(Canvas& c, int left, int w, int h, const Shape& shape)
+{
+    Shape edge = shape;
+    for (const Pt d : {Pt{2, 0}, Pt{-2, 0}, Pt{0, 2}, Pt{0, -2}, Pt{1.5f, 1.5f}, Pt{-1.5f, 1.5f}, Pt{1.5f, -1.5f}, Pt{-1.5f, -1.5f}})
+        edge = Union(edge, Moved(shape, d.x, d.y));
+    c.Fill(left, 0, w, h, edge, Flat(Colour{20, 16, 12, 255}));
+    c.Fill(left, 0, w, h, shape, Flat(kCream));
+}
+
+FrameDraw HelpHowToPlay()
+{
+    return [](Canvas& c, int left, int, int w, int h) {
+        HelpRoom(c, left, w, h, 190);
+        // A chest on the boards, its keyhole the target.
+        c.Fill(left, 0, w, h, Ellipse(290, 236, 70, 10), Flat(Colour{0, 0, 0, 90}));
+        c.Fill(left, 0, w, h, RoundRect(226, 168, 354, 236, 6), Vertical(Colour{150, 96, 52, 255}, Colour{88, 54, 28, 255}, 236));
+        c.Fill(left, 0, w, h, RoundRect(222, 160, 358, 184, 8), Vertical(Colour{170, 112, 62, 255}, Colour{110, 68, 36, 255}, 184));
+        for (float x : {244.0f, 336.0f})
+            c.Fill(left, 0, w, h, RoundRect(x - 4, 160, x + 4, 236, 1), Flat(Darker(kBrass, 0.3f)));
+        c.Fill(left, 0, w, h, RoundRect(280, 190, 300, 214, 3), Flat(kBrass));
+        c.Fill(left, 0, w, h, Union(Circle(290, 199, 3.2f), RoundRect(288.5f, 199, 291.5f, 208, 0)), Flat(kDarkWood));
+        // The item bar, a key in its first cell, and the path of the drag.
+        c.Fill(left, 0, w, h, RoundRect(20, 248, 380, 296, 12), Flat(kDarkWood));
+        c.Fill(left, 0, w, h, RoundRect(22, 250, 378, 294, 11), Vertical(Lighter(kWood, 0.25f), Darker(kWood, 0.25f), 296));
+        for (int k = 0; k < 5; ++k) {
+            const float x = 40.0f + 68 * k;
+            c.Fill(left, 0, w, h, RoundRect(x, 254, x + 48, 290, 6), Vertical(Darker(kWood, 0.55f), Darker(kWood, 0.35f), 290));
+        }
+        const Colour key{226, 184, 84, 255};
+        auto Key = [&](float x, float y, float s, int alpha) {
+            const Colour k = WithAlpha(key, alpha);
+            c.Fill(left, 0, w, h, Ring(x, y, 7 * s, 3.5f * s), Flat(k));
+            c.Fill(left, 0, w, h, RoundRect(x + 6 * s, y - 1.6f * s, x + 26 * s, y + 1.6f * s, 1), Flat(k));
+            c.Fill(left, 0, w, h, RoundRect(x + 19 * s, y, x + 23 * s, y + 6 * s, 0.5f), Flat(k));
+            c.Fill(left, 0, w, h, RoundRect(x + 24 * s, y, x + 26 * s, y + 5 * s, 0.5f), Flat(k));
+        };
+        Key(56, 272, 0.85f, 90);
+        for (int i = 0; i < 9; ++i) {
+            const float t = i / 9.0f, x = 70 + t * 170, y = 262 - std::sin(t * float(M_PI)) * 90 - t * 40;
+            c.Fill(left, 0, w, h, Circle(x, y, 2.4f), Flat(WithAlpha(kCream, 200)));
+        }
+        Key(252, 196, 1.1f, 255);
+        DrawPointer(c, left, w, h, HandPointer(262, 204, 1.6f));
+        // Something to look at on the wall: a framed picture.
+        c.Fill(left, 0, w, h, RoundRect(60, 40, 160, 120, 2), Flat(kBrass));
+        c.Fill(left, 0, w, h, RoundRect(68, 48, 152, 112, 0), Vertical(Colour{140, 180, 210, 255}, Colour{110, 150, 90, 255}, 112));
+        c.Fill(left, 0, w, h, Minus(Ellipse(110, 112, 44, 18), RoundRect(0, 112, float(w), float(h), 0)), Flat(Colour{86, 120, 64, 255}));
+    };
+}
+
+FrameDraw HelpHintCoin()
+{
+    return [](Canvas& c, int left, int, int w, int h) {
+        HelpRoom(c, left, w, h, 210);
+        // A drawer cabinet: the spot the spark shows.
+        c.Fill(left, 0, w, h, RoundRect(250, 120, 370, 240, 4), Vertical(Colour{140, 90, 50, 255}, Colour{80, 50, 28, 255}, 240));
+        for (int i = 0; i < 3; ++i) {
+            const float y = 130.0f + 36 * i;
+            c.Fill(left, 0, w, h, RoundRect(258, y, 362, y + 30, 3), Vertical(Colour{160, 108, 62, 255}, Colour{104, 66, 36, 255}, y + 30));
+            c.Fill(left, 0, w, h, Circle(310, y + 15, 3.5f), Flat(kBrass));
+        }
+        c.Fill(left, 0, w, h, Circle(310, 181, 34), Radial(310, 181, 34, Colour{255, 240, 170, 170}, Colour{255, 240, 170, 0}));
+        c.Fill(left, 0, w, h, Star(310, 181, 14, 3, 4, 0.4f), Flat(Colour{255, 250, 220, 255}));
+        // The coin and the trail of its spark.
+        for (int i = 0; i < 14; ++i) {
+            const float t = i / 14.0f, x = 110 + t * 190, y = 120 - std::sin(t * float(M_PI)) * 70 + t * 55;
+            c.Fill(left, 0, w, h, Circle(x, y, 1.5f + 3 * t), Flat(Colour{255, 236, 150, int(80 + 150 * t)}));
+        }
+        const float cx = 92, cy = 122, r = 54;
+        const Colour gold{222, 178, 60, 255};
+        c.Fill(left, 0, w, h, Circle(cx, cy, r + 10), Radial(cx, cy, r + 10, Colour{255, 240, 170, 160}, Colour{255, 240, 170, 0}));
+        c.Fill(left, 0, w, h, Circle(cx, cy, r), Flat(Darker(gold, 0.45f)));
+        c.Fill(left, 0, w, h, Circle(cx, cy, r - 3), Radial(cx - r * 0.3f, cy - r * 0.3f, r * 1.4f, Lighter(gold, 0.5f), gold));
+        c.Fill(left, 0, w, h, Ring(cx, cy, r - 9, r - 12), Flat(Darker(gold, 0.25f)));
+        c.Fill(left, 0, w, h, Moved(QuestionIcon(int(r), int(r)), cx - r / 2, cy - r / 2), Flat(Darker(gold, 0.5f)));
+    };
+}
+
+FrameDraw HelpCursor()
+{
+    return [](Canvas& c, int left, int, int w, int h) {
+        c.Fill(left, 0, w, h, RoundRect(0, 0, float(w), float(h), 10), Radial(w / 2.0f, h / 2.0f, float(w), kParchment, Darker(kParchment, 0.3f)));
+        for (int i = 1; i < 3; ++i)
+            c.Fill(left, 0, w, h, RoundRect(i * w / 3.0f - 1, 20, i * w / 3.0f + 1, h - 20.0f, 0), Flat(WithAlpha(kInk, 60)));
+        const Colour outline{20, 16, 12, 255};
+        // To take: the hand over a brass key.
+        const float k1 = w / 6.0f;
+        c.Fill(left, 0, w, h, Ring(k1 - 22, 200, 14, 7), Flat(kBrass));
+        c.Fill(left, 0, w, h, Union(RoundRect(k1 - 10, 196, k1 + 34, 204, 2), RoundRect(k1 + 20, 200, k1 + 30, 214, 1)), Flat(kBrass));
+        DrawPointer(c, left, w, h, HandPointer(k1, 160, 2.6f));
+        // To look closer: a magnifier over a letter.
+        const float k2 = w / 2.0f;
+        c.Fill(left, 0, w, h, RoundRect(k2 - 40, 170, k2 + 40, 230, 2), Flat(Colour{250, 244, 226, 255}));
+        for (int i = 0; i < 4; ++i)
+            c.Fill(left, 0, w, h, RoundRect(k2 - 32, 182.0f + i * 11, k2 + 30 - 10 * (i % 2), 184.0f + i * 11, 1), Flat(WithAlpha(kInk, 140)));
+        c.Fill(left, 0, w, h, Segment({k2 + 18, 140}, {k2 + 44, 166}, 11), Flat(outline));
+        c.Fill(left, 0, w, h, Segment({k2 + 19, 141}, {k2 + 42, 164}, 7), Flat(kWood));
+        c.Fill(left, 0, w, h, Ring(k2, 122, 30, 21), Flat(outline));
+        c.Fill(left, 0, w, h, Ring(k2, 122, 28, 23), Flat(kBrass));
+        c.Fill(left, 0, w, h, Circle(k2, 122, 22), Flat(Colour{200, 226, 240, 150}));
+        // To walk on: the arrow before a doorway.
+        const float k3 = w * 5 / 6.0f;
+        c.Fill(left, 0, w, h, RoundRect(k3 - 36, 110, k3 + 36, 240, 30), Flat(kDarkWood));
+        c.Fill(left, 0, w, h, RoundRect(k3 - 28, 118, k3 + 28, 240, 24), Vertical(Colour{240, 220, 160, 255}, Colour{160, 130, 80, 255}, 240));
+        const std::vector<Pt> arrow{{k3, 100}, {k3 + 26, 134}, {k3 + 10, 134}, {k3 + 10, 170}, {k3 - 10, 170}, {k3 - 10, 134}, {k3 - 26, 134}};
+        DrawPointer(c, left, w, h, Polygon(arrow));
+    };
+}
+
+// The ending's backdrop: the manor on its hill across the lake at dusk, lights in its windows.
+// The sky stays dark, for the credits written over it.
+FrameDraw ManorAtDusk()
+{
+    return [](Canvas& c, int left, int, int w, int h) {
+        const float shore = h * 0.74f;
+        c.PaintArea(left, 0, w, h, [=](float, float y) {
+            if (y < shore)
+                return Mix(Colour{10, 14, 34, 255}, Colour{74, 52, 76, 255}, std::pow(y / shore, 2.2f));
+            return Mix(Colour{40, 34, 58, 255}, Colour{8, 10, 22, 255}, (y - shore) / (h - shore));
+        });
+        Dice dice(SeedOf("dusk"));
+        for (int i = 0; i < 90; ++i) {
+            const float x = dice.Unit() * w, y = dice.Unit() * shore * 0.75f;
+            c.Fill(left, 0, w, h, Circle(x, y, 0.6f + dice.Unit() * 1.1f), Flat(Colour{255, 250, 230, int(90 + dice.Unit() * 150)}));
+        }
+        c.Fill(left, 0, w, h, Circle(820, 130, 60), Radial(820, 130, 60, Colour{255, 240, 200, 60}, Colour{255, 240, 200, 0}));
+        c.Fill(left, 0, w, h, Minus(Circle(820, 130, 30), Circle(834, 122, 27)), Flat(Colour{250, 240, 210, 255}));
+        // Hills and the manor: a main block, two wings, a clock tower, chimneys.
+        const Colour dark{16, 14, 26, 255};
+        c.Fill(left, 0, w, h, Ellipse(w * 0.3f, shore + 40, w * 0.55f, 120), Flat(Colour{24, 22, 38, 255}));
+        c.Fill(left, 0, w, h, Ellipse(w * 0.85f, shore + 30, w * 0.4f, 80), Flat(Colour{28, 24, 42, 255}));
+        const float base = shore - 40;
+        Shape manor = RoundRect(300, base - 110, 620, base + 50, 0);
+        manor = Union(manor, Polygon({{290, base - 110}, {460, base - 180}, {630, base - 110}}));
+        manor = Union(manor, RoundRect(200, base - 60, 300, base + 50, 0));
+        manor = Union(manor, Polygon({{192, base - 60}, {250, base - 100}, {308, base - 60}}));
+        manor = Union(manor, RoundRect(620, base - 70, 720, base + 50, 0));
+        manor = Union(manor, Polygon({{612, base - 70}, {670, base - 108}, {728, base - 70}}));
+        manor = Union(manor, RoundRect(435, base - 250, 485, base - 150, 0));
+        manor = Union(manor, Polygon({{428, base - 250}, {460, base - 296}, {492, base - 250}}));
+        for (float x : {340.0f, 580.0f})
+            manor = Union(manor, RoundRect(x, base - 170, x + 16, base - 120, 0));
+        c.Fill(left, 0, w, h, manor, Flat(dark));
+        // The tower's clock face, and the windows: a few lit.
+        c.Fill(left, 0, w, h, Circle(460, base - 205, 16), Flat(Colour{60, 56, 70, 255}));
+        c.Fill(left, 0, w, h, Ring(460, base - 205, 16, 14), Flat(Colour{120, 100, 70, 255}));
+        const Colour lit{255, 208, 120, 255}, unlit{38, 36, 54, 255};
+        int k = 0;
+        for (float y : {base - 90, base - 30})
+            for (float x = 215; x < 710; x += 36) {
+                if (x > 290 && x < 310)
+                    continue;
+                const bool on = (k++ * 7) % 5 < 2;
+                c.Fill(left, 0, w, h, RoundRect(x, y, x + 14, y + 24, 2), Flat(on ? lit : unlit));
+                if (on)
+                    c.Fill(left, 0, w, h, Circle(x + 7, y + 12, 22), Radial(x + 7, y + 12, 22, Colour{255, 200, 110, 50}, Colour{255, 200, 110, 0}));
+            }
+        // The lake's reflections: broken strokes under the lit windows and the moon.
+        for (int i = 0; i < 70; ++i) {
+            const float y = shore + 8 + dice.Unit() * (h - shore - 16), x = 200 + dice.Unit() * 520;
+            const float len = 10 + dice.Unit() * 40;
+            c.Fill(left, 0, w, h, RoundRect(x, y, x + len, y + 1.5f, 0.7f), Flat(Colour{255, 200, 120, int(30 + dice.Unit() * 60)}));
+        }
+        for (int i = 0; i < 30; ++i) {
+            const float y = shore + 8 + dice.Unit() * (h - shore - 16), x = 790 + dice.Unit() * 60;
+            c.Fill(left, 0, w, h, RoundRect(x, y, x + 6 + dice.Unit() * 20, y + 1.5f, 0.7f), Flat(Colour{240, 236, 220, int(40 + dice.Unit() * 70)}));
+        }
+        // Reeds at the near shore.
+        for (int i = 0; i < 60; ++i) {
+            const float x = dice.Unit() * w, top = h - 20 - dice.Unit() * 70;
+            c.Fill(left, 0, w, h, Segment({x, float(h)}, {x + (dice.Unit() - 0.5f) * 16, top}, 2.2f), Flat(Colour{6, 8, 12, 255}));
+        }
+    };
+}
+
 const std::vector<UiPicture>& Table()
 {
     static const std::vector<UiPicture> table = {
@@ -596,8 +841,12 @@ const std::vector<UiPicture>& Table()
         {"", "UI/Button160.png", 160, 44, 4, Layout::Strip, Button(kWood, 10)},
         {"", "UI/Button220.png", 220, 52, 4, Layout::Strip, Button(kGreen, 12)},
         {"", "UI/CloseButton.png", 40, 40, 4, Layout::Strip, RoundButton(kBrass, CrossIcon)},
+        // The wide zoom frame's corner boss under its close button: no cross of its own, so the
+        // view shows one close button.
         {"IMG_ZOOM_CLOSE_CORNER", "UI/ZoomCloseCorner.png", 48, 48, 1, Layout::Single,
-         [](Canvas& c, int left, int frame, int w, int h) { RoundButton(kBrass, CrossIcon)(c, left, frame, w, h); }},
+         [](Canvas& c, int left, int frame, int w, int h) {
+             RoundButton(kBrass, [](int bw, int bh) { return Ring(bw / 2.0f, bh / 2.0f, bw * 0.22f, bw * 0.14f); })(c, left, frame, w, h);
+         }},
         // Captions and the hint zoom.
         {"IMG_NAVTEXT_POPUP", "UI/NavTextPopup.png", 142, 40, 1, Layout::Single, Bubble(kNavy, kBrass)},
         {"IMG_INFOTEXT_POPUP", "UI/InfoTextPopup.png", 142, 40, 1, Layout::Single, Bubble(kNavy, kBrass)},
@@ -659,6 +908,12 @@ const std::vector<UiPicture>& Table()
         {"", "Menu/Title.png", 520, 110, 1, Layout::Single, Title("Mossbrook Manor", {236, 206, 130, 255})},
         {"", "Menu/ClockCase.png", 180, 330, 1, Layout::Single, ClockCase()},
         {"", "Menu/PendulumBob.png", 40, 200, 1, Layout::Single, PendulumBob()},
+        // The ending's backdrop, behind the credits that scroll up over the sky.
+        {"", "Menu/Credits.jpg", 1024, 768, 1, Layout::Single, ManorAtDusk(), PictureType::Jpeg},
+        // The help pages' pictures.
+        {"", "Help/HowToPlay.jpg", 400, 300, 1, Layout::Single, HelpHowToPlay(), PictureType::Jpeg},
+        {"", "Help/HintCoin.jpg", 400, 300, 1, Layout::Single, HelpHintCoin(), PictureType::JpegWithAlpha},
+        {"", "Help/Cursor.tga", 400, 300, 1, Layout::Single, HelpCursor(), PictureType::Tga},
         // The plate behind the main menu's greeting while the pointer is over it.
         {"", "Menu/MenuPlayerPlate.png", 300, 70, 1, Layout::Single, Bubble({48, 36, 58, 190}, kBrass)},
     };

@@ -343,6 +343,9 @@ struct ChildCase {
     const char* codeLine;
 };
 
+// Printed by name, so the test's listed name carries no bytes of the case.
+void PrintTo(const ChildCase& c, std::ostream* out) { *out << c.name; }
+
 class CrashReporterChildTest : public CrashReporterTest, public ::testing::WithParamInterface<ChildCase> {};
 
 // The child installs the reporter, points it at the shared folder and the dialog stand-in, and

@@ -85,6 +85,48 @@ TEST_F(DisplayRegistries, CreateImageRegistersOnceAndSwapsTheColourKey)
     EXPECT_EQ(plain->hasColourKey, 0);
 }
 
+// Content pictures wait undecoded until first looked up; then they are what CreateImage gives.
+TEST_F(DisplayRegistries, ContentPicturesDecodeOnFirstLookUp)
+{
+    const std::string png = Png8(3, 2, 2, {10, 20, 30, 40, 50, 60, 70, 80, 90, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    ASSERT_TRUE(display->CreateImageOnFirstUse(4, Data(png), png.size(), kImageFilePng, 0x112233));
+    ASSERT_EQ(display->m_images.count(4), 1u);
+    EXPECT_EQ(display->m_images[4]->pixels, nullptr) << "nothing decoded before the first look-up";
+    EXPECT_EQ(display->m_encodedImages.count(4), 1u);
+    CQGImage* image = display->GetImage(4);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(display->m_encodedImages.count(4), 0u);
+    CQGImage* eager = display->CreateImage(5, Data(png), png.size(), kImageFilePng, 0x112233);
+    ASSERT_NE(eager, nullptr);
+    EXPECT_EQ(image->width, 3);
+    EXPECT_EQ(image->display, display.get());
+    EXPECT_EQ(image->colourKey, eager->colourKey);
+    EXPECT_EQ(image->hasColourKey, 1);
+    ASSERT_NE(image->pixels, nullptr);
+    for (int y = 0; y < 2; ++y)
+        EXPECT_EQ(0, std::memcmp(image->Row(y), eager->Row(y), 9));
+
+    // What does not hold together as a file is refused at once, as CreateImage refuses it;
+    // one damaged inside draws nothing.
+    const std::string cut = png.substr(0, 40); // into the image data
+    EXPECT_FALSE(display->CreateImageOnFirstUse(6, Data(cut), cut.size(), kImageFilePng, -1));
+    EXPECT_EQ(display->m_images.count(6), 0u);
+    const std::string bmp = Checker(3, 2);
+    EXPECT_TRUE(display->CreateImageOnFirstUse(9, Data(bmp), bmp.size(), kImageFileBmp, -1));
+    EXPECT_EQ(display->m_encodedImages.count(9), 0u) << "a bitmap is only copied: decoded at once";
+    const std::string jpeg = std::string("\xFF\xD8") + "not a picture inside" + "\xFF\xD9";
+    EXPECT_TRUE(display->CreateImageOnFirstUse(7, Data(jpeg), jpeg.size(), kImageFileJpeg, -1));
+    CQGImage* damaged = display->GetImage(7);
+    ASSERT_NE(damaged, nullptr);
+    EXPECT_EQ(damaged->width, 0);
+    EXPECT_EQ(damaged->pixels, nullptr);
+
+    // Removing a picture never looked up lets its bytes go too.
+    ASSERT_TRUE(display->CreateImageOnFirstUse(8, Data(png), png.size(), kImageFilePng, -1));
+    display->RemoveImage(8);
+    EXPECT_EQ(display->m_encodedImages.count(8), 0u);
+}
+
 TEST_F(DisplayRegistries, RegisteringReplacesAndRemovingDeletes)
 {
     int deletions = 0;

@@ -158,6 +158,25 @@ TEST_F(Capability, PassingRunIsCachedUntilTheKeyChanges)
     EXPECT_EQ(device->opens, 2);
 }
 
+// With hardware drawing off the self-test, which makes a 3D context, is left for the open that
+// turns it on: then it runs, and as the process's first test its warnings still count.
+TEST_F(Capability, HardwareDrawingOffOpensNoDeviceUntilTurnedOn)
+{
+    settings.hardwareAcceleration = false;
+    EXPECT_TRUE(Run());
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(device->opens, 0);
+    EXPECT_TRUE(settings.lastTestVersion.IsEmpty());
+
+    device->formats = {{16, 0xF00, 0xF0, 0xF, 0xF000, 0, 0}}; // 4444 only: a warning
+    settings.hardwareAcceleration = true;
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(device->opens, 1);
+    EXPECT_STREQ(settings.lastTestVersion.c_str(), "v.1.0.0.0");
+    EXPECT_FALSE(settings.initWarning3D.IsEmpty());
+    EXPECT_FALSE(settings.hardwareAcceleration) << "a warning turns hardware drawing off";
+}
+
 // Coded failures used to be recorded on the first run of a process only: a failing later run
 // left the error empty under a stored key, and the next start took the cache for a pass.
 TEST_F(Capability, FailuresAreRecordedOnEveryRunAndCachedAsFailures)

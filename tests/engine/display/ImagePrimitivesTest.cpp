@@ -97,6 +97,43 @@ TEST_F(VectorCodeTest, CompositingAndCopiesGiveThePlainPathsBytes)
         ExpectSameBytes(target, [&](Picture& t) {
             imgprim::MultiplyByAlpha(t.Data(), t.stride, t.Data(), t.stride, width, rows, alpha);
         }, "alpha multiply in place, " + where);
+        // Fills and dims: a colour with an alpha byte that must not reach the picture, black
+        // (the fades' dim) and white (every channel saturating).
+        const uint32_t colour = round % 3 == 0 ? 0 : round % 3 == 1 ? 0xFFFFFFFFu : uint32_t(rng());
+        ExpectSameBytes(target, [&](Picture& t) {
+            imgprim::FillColourChannels(t.Data(), t.stride, width, rows, colour);
+        }, "colour fill, " + where);
+        ExpectSameBytes(target, [&](Picture& t) {
+            imgprim::DimPixels(t.Data(), t.stride, width, rows, alpha, colour & 0xFFFFFF);
+        }, "dim, " + where);
+    }
+}
+
+// The dim is the alpha multiply of every channel followed by a saturated add to the colours.
+TEST(ImagePrimitives, DimMultipliesEveryChannelThenAddsTheColourSaturated)
+{
+    for (const bool vector : {false, true}) {
+        const bool initial = imgprim::VectorCodeInUse();
+        if (vector && !imgprim::SetVectorCode(true))
+            continue;
+        if (!vector)
+            imgprim::SetVectorCode(false);
+        // Ten pixels, so the vector code's tail runs too.
+        std::vector<uint8_t> pixels(40);
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            pixels[i] = 200;     // blue: 200 x 128 / 255 = 100.4 -> 100, + 0x20
+            pixels[i + 1] = 255; // green: 128, + 0xF0 saturates
+            pixels[i + 2] = 1;   // red: 1 x 128 / 255 rounds to 0, + 0x01
+            pixels[i + 3] = 77;  // alpha: multiplied only
+        }
+        imgprim::DimPixels(pixels.data(), 40, 10, 1, 128, 0x01F020);
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            EXPECT_EQ(pixels[i], 100 + 0x20) << "vector " << vector;
+            EXPECT_EQ(pixels[i + 1], 255) << "vector " << vector;
+            EXPECT_EQ(pixels[i + 2], 1) << "vector " << vector;
+            EXPECT_EQ(pixels[i + 3], 38) << "vector " << vector;
+        }
+        imgprim::SetVectorCode(initial);
     }
 }
 

@@ -210,6 +210,41 @@ TEST(PngDecoder, ConvertersProduceMemoryOrder)
     }
 }
 
+// The colour-swapping converters unfilter in the picture itself: rows of every filter (Paeth on
+// both code paths), written at a stride with padding, give the raw rows swapped and touch no
+// padding byte.
+TEST(PngDecoder, SwappedRowsUnfilterInThePicture)
+{
+    const bool initial = imgprim::VectorCodeInUse();
+    for (bool vector : {false, true}) {
+        if (imgprim::SetVectorCode(vector) != vector)
+            continue;
+        for (const uint8_t colourType : {uint8_t{2}, uint8_t{6}})
+            for (bool smooth : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "vector " << vector << ", colour type " << int(colourType)
+                                                << ", smooth " << smooth);
+                const size_t channels = colourType == 2 ? 3 : 4;
+                Image im = MakeImage(23, 10, 8, colourType, 5u + colourType, smooth);
+                PngDecoder png;
+                const Bytes file = Encode(im);
+                ASSERT_TRUE(png.Open(file.data(), file.size()));
+                ASSERT_TRUE(png.Decode());
+                const size_t rowBytes = 23 * channels, stride = rowBytes + 9;
+                Bytes out(stride * 10, 0xEE);
+                ASSERT_TRUE(png.ConvertRows(out.data(), colourType == 2 ? kPngRgb8ToBgr8 : kPngRgba8ToBgra8,
+                                            static_cast<ptrdiff_t>(stride)));
+                for (size_t y = 0; y < 10; ++y)
+                    for (size_t i = 0; i < stride; ++i) {
+                        const size_t channel = i % channels;
+                        const size_t from = i - channel + (channel < 3 ? 2 - channel : channel);
+                        const uint8_t expected = i < rowBytes ? im.raw[y * rowBytes + from] : 0xEE;
+                        ASSERT_EQ(out[y * stride + i], expected) << "row " << y << ", byte " << i;
+                    }
+            }
+    }
+    imgprim::SetVectorCode(initial);
+}
+
 TEST(PngDecoder, ConvertRowsWritesAtTheStrideAndRepeats)
 {
     Image im = MakeImage(5, 4, 8, 6, 9);

@@ -104,6 +104,71 @@ size_t Count(const std::string& text, const std::string& what)
     return n;
 }
 
+// Runs the program to its end with the arguments given and no display of any kind named; its
+// exit status and what it printed on each stream.
+struct Finished {
+    int status = -1;
+    std::string out, err;
+};
+
+Finished RunWithoutDisplay(const ProgramHome& home, const std::vector<std::string>& args)
+{
+    const std::string program = std::string(QG_PROGRAM_DIR) + "/mossbrook";
+    const fs::path out = home.root / "stdout.txt", err = home.root / "stderr.txt";
+    const pid_t child = fork();
+    if (child == 0) {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+            unsetenv(name);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("XDG_DATA_HOME", (home.root / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home.root / "config").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (home.root / "runtime").c_str(), 1);
+        if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr))
+            _exit(126);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    Finished f;
+    f.status = WaitForEnd(child);
+    f.out = ReadFile(out);
+    f.err = ReadFile(err);
+    return f;
+}
+
+TEST(Executable, AnswersHelpAndVersionWithoutADisplayAndStartsNothing)
+{
+    ProgramHome home("info");
+    const Finished version = RunWithoutDisplay(home, {"--version"});
+    ASSERT_TRUE(WIFEXITED(version.status));
+    EXPECT_EQ(WEXITSTATUS(version.status), 0);
+    EXPECT_EQ(version.out, "Mossbrook Manor v." QG_PROJECT_VERSION "\n");
+
+    // Asked among the game's own switches, it still only answers.
+    const Finished help = RunWithoutDisplay(home, {"-no3d", "--help"});
+    ASSERT_TRUE(WIFEXITED(help.status));
+    EXPECT_EQ(WEXITSTATUS(help.status), 0);
+    for (const char* wanted : {"Usage: mossbrook", "-no3d", "-ScreenWidth N -ScreenHeight N", "-Widescreen", "--version"})
+        EXPECT_NE(help.out.find(wanted), std::string::npos) << wanted << " missing from\n" << help.out;
+    EXPECT_EQ(help.err, "");
+    // Neither run started the game: no settings written, no lock taken.
+    EXPECT_TRUE(fs::is_empty(home.root / "config"));
+    EXPECT_TRUE(fs::is_empty(home.root / "runtime"));
+}
+
+TEST(Executable, WithoutAnyDisplaySaysSoAndFails)
+{
+    ProgramHome home("nodisplay");
+    const Finished run = RunWithoutDisplay(home, {});
+    ASSERT_TRUE(WIFEXITED(run.status)) << "the program did not end by itself";
+    EXPECT_NE(WEXITSTATUS(run.status), 0);
+    EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_empty(home.root / "config"));
+}
+
 TEST(Executable, RunsAndExitsCleanlyWhenAskedToClose)
 {
     ASSERT_TRUE(fs::exists(std::string(QG_PROGRAM_DIR) + "/mossbrook"));

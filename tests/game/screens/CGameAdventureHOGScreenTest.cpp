@@ -95,7 +95,10 @@ TEST_F(HogScreen, LeavingAndComingBackRestoresTheSameFindsOnceAndCompletingWrite
             CPopupSceneLayer* popup = screen->m_sceneLayer->FindPopupLayer(opener);
             CSceneObject* inside = Scene()->GetRemainingObject(opener->m_popup, 0);
             ASSERT_NE(inside, nullptr);
-            Click(popup->m_x + inside->m_rect.left + 10, popup->m_y + inside->m_rect.top + 10);
+            // A spot of its picture, as a player clicks: a drawing does not fill its box.
+            const std::optional<QGPoint> p = PointTakenBy(*popup, *Scene(), *inside, opener->m_popup);
+            ASSERT_TRUE(p.has_value());
+            Click(popup->m_x + p->x, popup->m_y + p->y);
         }
         Frames(100);
     }

@@ -54,10 +54,12 @@ bool ScaledIntoTheMiddle(XTestDisplay& x, std::string& seen)
     return bars && leftLit >= 1 && rightLit >= 1;
 }
 
-bool WaitFor(XTestDisplay& x, int seconds, std::string& seen)
+// Polls until the picture is (or is no longer) scaled full screen: a switch takes longer on a
+// loaded machine.
+bool WaitFor(XTestDisplay& x, int seconds, std::string& seen, bool scaled = true)
 {
     for (int i = 0; i < seconds * 4; ++i) {
-        if (ScaledIntoTheMiddle(x, seen))
+        if (ScaledIntoTheMiddle(x, seen) == scaled)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
@@ -123,10 +125,15 @@ TEST_P(XvfbWideDesktop, SwitchesLosesTheFocusAndEndsWithItsSaves)
     for (int round = 1; round <= 2; ++round) {
         x.WarpTo(960, 540);
         x.AltEnter();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        EXPECT_TRUE(WaitFor(x, 20, seen, false)) << "still full screen after Alt+Enter, round " << round;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         ASSERT_FALSE(run.Ended(0, status)) << "the program ended going to a window, round " << round;
-        EXPECT_FALSE(ScaledIntoTheMiddle(x, seen)) << "still full screen after Alt+Enter, round " << round;
+        // Without a window manager nobody gives the new window the keyboard: the player would
+        // click into it first.
         x.WarpTo(500, 400);
+        if (unsigned long window = x.FindWindowNamed("Mossbrook Manor"))
+            x.Focus(window);
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
         x.AltEnter();
         EXPECT_TRUE(WaitFor(x, 20, seen)) << "back in full screen, round " << round << ": " << seen;
         ASSERT_FALSE(run.Ended(0, status)) << "the program ended going back to full screen, round " << round;
