@@ -29,8 +29,7 @@ CQGAnimationEffect::CQGAnimationEffect(const CQGAnimationEffect& other)
     : CQGFrameProcessor(other), m_text(other.m_text), m_number(other.m_number),
       m_contentWidth(other.m_contentWidth), m_contentHeight(other.m_contentHeight), m_font(other.m_font),
       m_lineHeight(other.m_lineHeight), m_alignment(other.m_alignment), m_pivotX(other.m_pivotX),
-      m_pivotY(other.m_pivotY), m_keyframes(other.m_keyframes), m_keyframeCount(other.m_keyframeCount),
-      m_currentKeyframe(other.m_currentKeyframe), m_offsetX(other.m_offsetX), m_offsetY(other.m_offsetY),
+      m_pivotY(other.m_pivotY), m_currentKeyframe(other.m_currentKeyframe), m_offsetX(other.m_offsetX), m_offsetY(other.m_offsetY),
       m_paused(other.m_paused), m_suspended(other.m_suspended), m_started(other.m_started),
       m_stopped(other.m_stopped), m_waitingForStartDelay(other.m_waitingForStartDelay),
       m_startDelay(other.m_startDelay), m_keyframeEvents(other.m_keyframeEvents), m_loop(other.m_loop),
@@ -47,23 +46,32 @@ CQGAnimationEffect::CQGAnimationEffect(const CQGAnimationEffect& other)
       m_deleteWhenDone(other.m_deleteWhenDone), m_startOffset(other.m_startOffset),
       m_textGlow(other.m_textGlow), m_glowColour(other.m_glowColour), m_glowSize(other.m_glowSize),
       m_glowWeight(other.m_glowWeight), m_recordPose(other.m_recordPose), m_chainMaster(other.m_chainMaster),
-      m_isChainMaster(other.m_isChainMaster), m_overshoot(other.m_overshoot)
+      m_isChainMaster(other.m_isChainMaster), m_overshoot(other.m_overshoot),
+      m_keyframeTable(other.m_keyframeTable), m_keyframes(other.m_keyframes),
+      m_keyframeCount(other.m_keyframeCount)
 {
     m_clip = other.m_clip;
-    if (other.m_ownsKeyframes) {
-        // The template frees its array; a copy must not point at it, nor claim frames it lacks.
-        m_keyframes = nullptr;
-        m_keyframeCount = 0;
-    }
 }
 
 CQGAnimationEffect::~CQGAnimationEffect()
 {
     delete m_numberSource;
-    if (m_ownsKeyframes)
-        delete[] m_keyframes;
     if (m_ownsImage)
         delete m_imageObject;
+}
+
+void CQGAnimationEffect::SetKeyframes(CQGKeyframeTable table)
+{
+    m_keyframeTable = std::move(table);
+    const bool any = m_keyframeTable && !m_keyframeTable->empty();
+    m_keyframes = any ? m_keyframeTable->data() : nullptr;
+    m_keyframeCount = any ? static_cast<int>(m_keyframeTable->size()) : 0;
+    m_singlePose = m_keyframeCount == 1 && m_keyframes[0].duration == 0;
+}
+
+void CQGAnimationEffect::SetKeyframes(std::vector<CQGKeyframe> keys)
+{
+    SetKeyframes(MakeKeyframeTable(std::move(keys)));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -33,8 +33,8 @@ enum CQGEffectContentKind : int32_t {
 class CQGAnimationEffect : public CQGFrameProcessor {
 public:
     explicit CQGAnimationEffect(bool customDraw = false);
-    // A copy of a template for the game to add to a layer. Shares the keyframes (a template
-    // that owns its keyframes gives the copy none), the text and the image object; takes no
+    // A copy of a template for the game to add to a layer. Shares the keyframe table, the text
+    // and the image object; takes no
     // number source; its clip rect is its own; its running state is the template's.
     CQGAnimationEffect(const CQGAnimationEffect& other);
     CQGAnimationEffect& operator=(const CQGAnimationEffect&) = delete;
@@ -77,6 +77,19 @@ public:
     // Takes ownership of a countdown whose remaining seconds the effect shows.
     void SetNumberSource(CQGCountdownTimer* source);
 
+    // --- Keyframes. The effect shares the table; the playhead stays where it is (Start and
+    // StartAt rewind it). A table of one held pose is a still pose, not an animation.
+    void SetKeyframes(CQGKeyframeTable table);
+    void SetKeyframes(std::vector<CQGKeyframe> keys);
+    const CQGKeyframeTable& GetKeyframes() const { return m_keyframeTable; }
+    int GetKeyframeCount() const { return m_keyframeCount; }
+    // index in [0, GetKeyframeCount()).
+    const CQGKeyframe& GetKeyframe(int index) const { return m_keyframes[index]; }
+    // The keyframe the effect moves towards; the count once it has reached the last.
+    int GetCurrentKeyframe() const { return m_currentKeyframe; }
+    // Keyframe events: OnKeyframe and the keyframe-reached notice for every keyframe reached.
+    void SetKeyframeEvents(bool on) { m_keyframeEvents = on; }
+
     // --- Queries.
     int GetChainAlpha() const;
     void GetEffectiveVisibility(bool& visible, int& alpha) const;
@@ -101,8 +114,6 @@ public:
     int m_alignment = 0; // CQGAlign; 9 = explicit pivot
     int m_pivotX = 0;
     int m_pivotY = 0;
-    CQGKeyframe* m_keyframes = nullptr;
-    int m_keyframeCount = 0;
     int m_currentKeyframe = 0;
     int m_offsetX = 0;
     int m_offsetY = 0;
@@ -141,7 +152,6 @@ public:
     bool m_useTimeScale = false;
     bool m_customDraw = false;
     bool m_deleteWhenDone = false;
-    bool m_ownsKeyframes = false;
     bool m_ownsImage = false;
     QGOptionalRect m_clip;
     int m_startOffset = 0;
@@ -164,6 +174,11 @@ protected:
     void UpdatePauseClock() override;
 
 private:
+    CQGKeyframeTable m_keyframeTable;
+    // The table's poses and their count, kept beside it for the stepping code.
+    const CQGKeyframe* m_keyframes = nullptr;
+    int m_keyframeCount = 0;
+
     bool DrivesChain() const { return m_isChainMaster && !m_chainMaster; }
     void Chain(int op, int n = 0, const QGRect* rect = nullptr);
     void ApplyChainTransform();

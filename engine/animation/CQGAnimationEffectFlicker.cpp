@@ -1,6 +1,8 @@
 #include "engine/animation/CQGAnimationEffectFlicker.h"
 
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "platform/Random.h"
 
@@ -31,11 +33,7 @@ int CQGAnimationEffectFlicker::RandomInterval() const
 
 void CQGAnimationEffectFlicker::RestartOnOwnKeyframes()
 {
-    if (m_ownsKeyframes)
-        delete[] m_keyframes;
-    m_ownsKeyframes = false;
-    m_keyframes = m_flickerKeys;
-    m_keyframeCount = 3;
+    PlayFlickerKeys();
     m_currentKeyframe = 0;
     // Keyframe events mark an effect that has taken its first pose.
     if (!m_keyframeEvents) {
@@ -121,4 +119,10 @@ void CQGAnimationEffectFlicker::OnKeyframe(int, bool isLast)
                                                               std::fabs(m_rotateSpan));
         k[1].duration = k[2].duration = duration;
     }
+    PlayFlickerKeys();
+}
+
+void CQGAnimationEffectFlicker::PlayFlickerKeys()
+{
+    SetKeyframes(std::vector<CQGKeyframe>(std::begin(m_flickerKeys), std::end(m_flickerKeys)));
 }

@@ -35,5 +35,7 @@ public:
 
 private:
     void RestartOnOwnKeyframes();
+    // The effect's table becomes a copy of the three keyframes as they now stand.
+    void PlayFlickerKeys();
     int RandomInterval() const;
 };

@@ -1,7 +1,10 @@
 #pragma once
-// One pose of a keyframe sequence. Arrays of them are the sequence constants of layer files;
-// effects share those arrays rather than copy them.
+// One pose of a keyframe sequence, and the table of poses an effect plays. A table is
+// immutable once built, so the sequence constants of layer files and the effects copied from
+// one template share it; changing an effect's poses means giving it a new table.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 struct CQGKeyframe {
     int32_t x = 0;
@@ -19,3 +22,10 @@ struct CQGKeyframe {
     int32_t imageRate = 0; // ms per strip frame while this keyframe is the target; 0 holds the strip
     int32_t duration = 0;  // ms of the move from the previous keyframe (the first: a hold)
 };
+
+using CQGKeyframeTable = std::shared_ptr<const std::vector<CQGKeyframe>>;
+
+inline CQGKeyframeTable MakeKeyframeTable(std::vector<CQGKeyframe> keys)
+{
+    return std::make_shared<const std::vector<CQGKeyframe>>(std::move(keys));
+}

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/animation/CQGKeyframe.h"
 #include "engine/base/CQGPtrList.h"
 #include "engine/base/QGGeometry.h"
 
@@ -22,7 +23,6 @@ class CQGLayerContent;
 class CQGButtonLayer;
 class CQGCheckBoxLayer;
 class CQGTextEntryLayer;
-struct CQGKeyframe;
 
 // The codes of the notifications layers and processors send upward; the game's own start at 500.
 enum CQGNotifyEvent : int32_t {
@@ -264,7 +264,8 @@ public:
     // A text constant's characters (belonging to the content), or null.
     const char* GetConstantString(int id) const;
     const char* LookupStringMap(int mapId, const char* key) const;
-    const CQGKeyframe* GetAnimationSequence(int id, int& count) const;
+    // The sequence's shared table, or null.
+    CQGKeyframeTable GetAnimationSequence(int id) const;
 
     CQGHost* m_engine = nullptr;
     CQGScreen* m_screen = nullptr;

@@ -21,9 +21,10 @@ bool CQGLayerConstantAniSeqArray::Append(const CQGKeyframe& keyframe)
     return true;
 }
 
-const CQGKeyframe* CQGLayerConstantAniSeqArray::Share(int32_t& count)
+CQGKeyframeTable CQGLayerConstantAniSeqArray::Share()
 {
+    if (!m_frozen && !values.empty())
+        m_table = MakeKeyframeTable(values);
     m_frozen = true;
-    count = static_cast<int32_t>(values.size());
-    return values.empty() ? nullptr : values.data();
+    return m_table;
 }

@@ -87,18 +87,19 @@ public:
     std::map<CQGString, CQGString> entries;
 };
 
-// Effects point into the keyframe array, so once one has taken it the array is frozen:
-// further frames of the file are ignored rather than moving the array under the effect.
+// Effects share the keyframe table, so once one has taken it the sequence is frozen: further
+// frames of the file are ignored rather than changing what the effects play.
 class CQGLayerConstantAniSeqArray : public CQGLayerConstantArray<CQGKeyframe, LAYER_CONSTANT_ANIMATION_SEQUENCE> {
 public:
     // False when the array is frozen.
     bool Append(const CQGKeyframe& keyframe);
-    // The first keyframe (null when empty) and the count; freezes the array.
-    const CQGKeyframe* Share(int32_t& count);
+    // The table of the keyframes (null when there are none); freezes the sequence.
+    CQGKeyframeTable Share();
     bool IsFrozen() const { return m_frozen; }
 
 private:
     bool m_frozen = false;
+    CQGKeyframeTable m_table;
 };
 
 // One cell of a packed image: where it sits in the sheet, and the sheet's image id.

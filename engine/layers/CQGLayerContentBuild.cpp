@@ -257,16 +257,11 @@ void CQGLayerContent::BuildEffect(CQGLayer* layer, CQGLayerItemAnimationEffect* 
                                 r->rotateUpperStart, r->rotateUpperEnd, r->easeIn, r->easeOut);
         if (r->toggleVisible)
             f->SetToggleVisible(r->intervalStart, r->intervalEnd);
-    } else if (r->keyframes && r->keyframeCount >= 1) {
-        // The sequence constant keeps the array; every effect built from it shares it.
-        if (e->m_ownsKeyframes)
-            delete[] e->m_keyframes;
-        e->m_ownsKeyframes = false;
-        e->m_keyframes = r->keyframes;
-        e->m_keyframeCount = r->keyframeCount;
+    } else if (r->keyframes && !r->keyframes->empty()) {
+        // Every effect built from the sequence constant shares its table.
         e->m_currentKeyframe = 0;
+        e->SetKeyframes(r->keyframes);
         e->ApplyKeyframes(0, 0, false);
-        e->m_singlePose = r->keyframeCount == 1 && r->keyframes[0].duration == 0;
     }
     SetStartSounds(e, r);
 }

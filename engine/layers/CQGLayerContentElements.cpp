@@ -200,11 +200,8 @@ CQGLayerItem* CQGLayerContent::ReadEffect(const CQGXMLElement& element, CQGLayer
     ReadClipRect(element, e->clipRect);
     if (const char* sequence = element.GetAttribute("AnimationSequence")) {
         auto* keyframes = GetConstantCollectionAs<CQGLayerConstantAniSeqArray>(true, GetResourceId(sequence));
-        if (keyframes) {
-            int32_t count = 0;
-            e->keyframes = const_cast<CQGKeyframe*>(keyframes->Share(count));
-            e->keyframeCount = count;
-        }
+        if (keyframes)
+            e->keyframes = keyframes->Share();
     }
     e->particleEngineName = element.GetAttribute("ParticleEngine");
     ReadStartSounds(element, e);

@@ -397,16 +397,10 @@ const char* CQGLayer::LookupStringMap(int mapId, const char* key) const
     return map ? map->Find(key) : nullptr;
 }
 
-const CQGKeyframe* CQGLayer::GetAnimationSequence(int id, int& count) const
+CQGKeyframeTable CQGLayer::GetAnimationSequence(int id) const
 {
-    count = 0;
     if (!m_content)
         return nullptr;
     auto* sequence = m_content->GetConstantCollectionAs<CQGLayerConstantAniSeqArray>(true, id);
-    if (!sequence)
-        return nullptr;
-    int32_t n = 0;
-    const CQGKeyframe* first = sequence->Share(n);
-    count = n;
-    return first;
+    return sequence ? sequence->Share() : nullptr;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/animation/CQGKeyframe.h"
 #include "engine/base/CQGMatrix.h"
 #include "engine/base/CQGString.h"
 #include "engine/base/CQGVector2.h"
@@ -15,7 +16,6 @@ class CQGImageText;
 class CQGAnimationEffect;
 class CQGParticleStateVisual;
 class CQGRadioButtonLayer;
-struct CQGKeyframe;
 
 enum CQGLayerItemType : int32_t {
     LAYER_ITEM_CONSTANT_ARRAY = 0,
@@ -271,8 +271,7 @@ public:
     int32_t pivotY = 0;
     bool alignLocked = false;
     int32_t startDelay = 0;
-    CQGKeyframe* keyframes = nullptr; // the sequence constant's array; not owned
-    int32_t keyframeCount = 0;
+    CQGKeyframeTable keyframes; // the sequence constant's table, shared
     QGRect clipRect = kNoClipRect;
     bool loop = false;
     int32_t contentKind = 0;

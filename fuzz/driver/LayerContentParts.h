@@ -36,8 +36,9 @@ inline size_t Walk(const CQGLayerContent& content)
         n += static_cast<size_t>(item->type);
         if (item->type == LAYER_ITEM_ANIMATION_EFFECT) {
             auto* effect = static_cast<CQGLayerItemAnimationEffect*>(item);
-            for (int32_t i = 0; i < effect->keyframeCount; ++i)
-                n += static_cast<size_t>(effect->keyframes[i].duration & 1);
+            if (effect->keyframes)
+                for (const CQGKeyframe& key : *effect->keyframes)
+                    n += static_cast<size_t>(key.duration & 1);
         }
         if (item->type == LAYER_ITEM_PARTICLE_ENGINE)
             for (auto* e = static_cast<CQGLayerItemParticleEngine*>(item)->emitters; e; e = e->next)

@@ -13,7 +13,9 @@
 #include "game/content/CGameAdventureAddon.h"
 #include "game/content/EventVocabulary.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 int PositiveModulo(int a, int m)
 {
@@ -89,15 +91,13 @@ CQGAnimationEffect* AddKeyframedEffect(CQGLayer& layer, int32_t id, int32_t imag
         owned->SetImagePointer(image.release(), true);
     else
         owned->SetImageId(imageId, nullptr);
-    auto* keys = new CQGKeyframe[static_cast<size_t>(count)];
+    std::vector<CQGKeyframe> keys(static_cast<size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         keys[i].duration = rows[i][0];
         keys[i].alpha = rows[i][1];
         keys[i].visible = rows[i][2] != 0;
     }
-    owned->m_keyframes = keys;
-    owned->m_keyframeCount = count;
-    owned->m_ownsKeyframes = true;
+    owned->SetKeyframes(std::move(keys));
     owned->m_deleteWhenDone = true;
     return layer.AddFrameProcessor(std::move(owned), true);
 }

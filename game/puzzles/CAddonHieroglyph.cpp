@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -504,10 +505,12 @@ void CAddonHieroglyph::AddEffect(CQGLayer* layer, int id, int imageId, std::uniq
     CQGAnimationEffect* effect = AddKeyframedEffect(*layer, id, imageId, std::move(image), x, y, rows, count);
     // The parchment slides down from 480 pixels above over its fifth keyframe.
     if (id == m_ids.parchmentEffect && id != -1) {
+        std::vector<CQGKeyframe> keys(*effect->GetKeyframes());
         for (int i = 0; i < 4 && i < count; ++i)
-            effect->m_keyframes[i].y = -480;
+            keys[size_t(i)].y = -480;
         if (count > 4)
-            effect->m_keyframes[4].yEase = 2;
+            keys[4].yEase = 2;
+        effect->SetKeyframes(std::move(keys));
         const QGRect clip{140, 112, 586, 608};
         effect->SetClipRect(&clip);
     }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -102,16 +103,14 @@ void CAddonRotatingDiscs::StartSettling(int disc, int durationMs)
     effect->m_pivotY = static_cast<int>(object->m_pivot.y);
     effect->m_offsetX = object->m_rect.left;
     effect->m_offsetY = object->m_rect.top;
-    auto* keys = new CQGKeyframe[3];
+    std::vector<CQGKeyframe> keys(3);
     keys[0].rotation = SignedAngle(object->GetAngle());
     keys[0].duration = kHoldMs;
     keys[1].rotation = 0;
     keys[1].ease = EASE_QUAD_INOUT;
     keys[1].duration = durationMs;
     keys[2].visible = false;
-    effect->m_keyframes = keys;
-    effect->m_keyframeCount = 3;
-    effect->m_ownsKeyframes = true;
+    effect->SetKeyframes(std::move(keys));
     effect->m_deleteWhenDone = true;
     if (disc == 0) {
         effect->m_id = m_finalId;

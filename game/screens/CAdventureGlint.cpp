@@ -18,12 +18,7 @@ int RandomIn(int left, int right)
 
 CAdventureGlint::CAdventureGlint(const CQGAnimationEffect& effectTemplate) : CQGAnimationEffect(effectTemplate)
 {
-    if (effectTemplate.m_keyframes && effectTemplate.m_keyframeCount > 0)
-        m_ownKeyframes.assign(effectTemplate.m_keyframes, effectTemplate.m_keyframes + effectTemplate.m_keyframeCount);
     SetWait(RandomNumber() % 9000 + 6000);
-    m_keyframes = m_ownKeyframes.empty() ? nullptr : m_ownKeyframes.data();
-    m_keyframeCount = static_cast<int>(m_ownKeyframes.size());
-    m_ownsKeyframes = false;
     m_keyframeEvents = true;
     m_currentKeyframe = 0;
     ApplyKeyframes(0, 0, false);
@@ -32,8 +27,11 @@ CAdventureGlint::CAdventureGlint(const CQGAnimationEffect& effectTemplate) : CQG
 void CAdventureGlint::SetWait(int ms)
 {
     // A template without a wait keyframe simply plays without one.
-    if (m_ownKeyframes.size() > 1)
-        m_ownKeyframes[1].duration = ms;
+    if (GetKeyframeCount() <= 1)
+        return;
+    std::vector<CQGKeyframe> keys(*GetKeyframes());
+    keys[1].duration = ms;
+    SetKeyframes(std::move(keys));
 }
 
 void CAdventureGlint::PickPosition()

@@ -12,7 +12,8 @@
 
 class CAdventureGlint : public CQGAnimationEffect {
 public:
-    // A copy of the template with keyframes of its own; the first wait is drawn at random.
+    // A copy of the template with a keyframe table of its own (each wait makes a new one); the
+    // first wait is drawn at random.
     explicit CAdventureGlint(const CQGAnimationEffect& effectTemplate);
 
     // Up to 10 random points of m_objectRect on which m_maskImage is opaque (alpha above 10,
@@ -21,7 +22,6 @@ public:
     // After the last keyframe: a new wait and a new point.
     void OnKeyframe(int index, bool isLast) override;
 
-    std::vector<CQGKeyframe> m_ownKeyframes;
     QGRect m_objectRect{};  // scene coordinates
     int32_t m_maskImage = -1;
 

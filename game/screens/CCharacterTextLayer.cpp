@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 #include <limits>
 
 #include "engine/animation/CQGAnimationEffect.h"
@@ -100,15 +101,13 @@ void CCharacterTextLayer::OnCreate()
 void CCharacterTextLayer::BuildPageTimer(const int32_t* t)
 {
     const int n = m_pageCount;
-    auto* keys = new CQGKeyframe[2 * n];
+    std::vector<CQGKeyframe> keys(static_cast<size_t>(2 * n));
     keys[0].duration = ClampDuration(int64_t{t[0]} - kFadeMs);
     for (int i = 1; i <= n; ++i)
         keys[2 * i - 1].duration = ClampDuration(int64_t{t[i]} - t[i - 1] - kPageGapMs);
     for (int i = 1; i < n; ++i)
         keys[2 * i].duration = kPageGapMs;
-    m_pageTimer->m_keyframes = keys;
-    m_pageTimer->m_keyframeCount = 2 * n;
-    m_pageTimer->m_ownsKeyframes = true;
+    m_pageTimer->SetKeyframes(std::move(keys));
 }
 
 void CCharacterTextLayer::StartMusic(const int32_t* t)

@@ -1,6 +1,7 @@
 #include "game/screens/CCoinButton.h"
 
 #include <memory>
+#include <vector>
 
 #include "engine/animation/CQGAnimationEffect.h"
 #include "engine/base/QGFrameFlags.h"
@@ -20,20 +21,19 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kPieShare = 0.9;
 constexpr int kFaintAlpha = 50;
 
-CQGKeyframe g_countPop[5];
-
-const CQGKeyframe* CountPopTable()
+// The count grows to twice its size, shrinks below it and settles.
+const CQGKeyframeTable& CountPopTable()
 {
-    static bool made = false;
-    if (!made) {
-        g_countPop[1].scaleX = g_countPop[1].scaleY = 2.0f;
-        g_countPop[1].duration = 200;
-        g_countPop[2].scaleX = g_countPop[2].scaleY = 0.9f;
-        g_countPop[2].duration = 300;
-        g_countPop[3].duration = 100;
-        made = true;
-    }
-    return g_countPop;
+    static const CQGKeyframeTable table = [] {
+        std::vector<CQGKeyframe> keys(5);
+        keys[1].scaleX = keys[1].scaleY = 2.0f;
+        keys[1].duration = 200;
+        keys[2].scaleX = keys[2].scaleY = 0.9f;
+        keys[2].duration = 300;
+        keys[3].duration = 100;
+        return MakeKeyframeTable(std::move(keys));
+    }();
+    return table;
 }
 
 } // namespace
@@ -63,8 +63,7 @@ void CCoinButton::InitCounter(int stackDx, int stackDy)
     effect->m_pivotAtPosition = true;
     effect->m_offsetX = m_labelX;
     effect->m_offsetY = m_labelY;
-    effect->m_keyframes = const_cast<CQGKeyframe*>(CountPopTable());
-    effect->m_keyframeCount = 5;
+    effect->SetKeyframes(CountPopTable());
     m_countEffect = AddFrameProcessor(std::move(effect), true);
     if (m_engine && m_engine->GetDisplay() && m_frameWidth > 0 && m_frameHeight > 0) {
         m_pieImage = m_engine->GetDisplay()->CreateOffscreenImage(m_frameWidth, m_frameHeight, 32);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "engine/animation/CQGAnimationEffect.h"
 #include "engine/animation/CQGEaseType.h"
@@ -76,8 +78,9 @@ void CGameAdventureButtonLayer::OnCreate()
     ShowChild(BTN_SKIP_INSTRUCTIONS, false);
 }
 
-void CGameAdventureButtonLayer::BuildHintArc(bool high, int x0, int y0, int x1, int y1, CQGKeyframe arc[3])
+std::array<CQGKeyframe, 3> CGameAdventureButtonLayer::BuildHintArc(bool high, int x0, int y0, int x1, int y1)
 {
+    std::array<CQGKeyframe, 3> arc;
     const double dx = std::abs(x1 - x0) + 200;
     const double dy = std::abs(y1 - y0);
     const int total = 500 + static_cast<int>(0.75 * std::sqrt(dx * dx + dy * dy));
@@ -97,6 +100,7 @@ void CGameAdventureButtonLayer::BuildHintArc(bool high, int x0, int y0, int x1, 
     } else {
         arc[1].duration = 1;
     }
+    return arc;
 }
 
 void CGameAdventureButtonLayer::FlyHintFromButton(int32_t target, int x, int y)
@@ -107,13 +111,10 @@ void CGameAdventureButtonLayer::FlyHintFromButton(int32_t target, int x, int y)
     const int ey = m_hintFlight->m_offsetY;
     const int tx = x - ex;
     const int ty = y - m_layerTop - ey;
-    m_flight[0] = At(0, 0, 0, 0, false);
-    CQGKeyframe arc[3];
-    BuildHintArc(y > 100, 0, 0, tx, ty, arc);
-    m_flight[1] = At(arc[0].x, arc[0].y, arc[0].duration, EASE_CLASSIC_OUT, true);
-    m_flight[2] = At(arc[1].x, arc[1].y, arc[1].duration, EASE_CLASSIC_IN, true);
-    m_flight[3] = At(arc[2].x, arc[2].y, 0, 0, false);
-    StartFlight(target, x, y, 4);
+    const std::array<CQGKeyframe, 3> arc = BuildHintArc(y > 100, 0, 0, tx, ty);
+    StartFlight(target, x, y,
+                {At(0, 0, 0, 0, false), At(arc[0].x, arc[0].y, arc[0].duration, EASE_CLASSIC_OUT, true),
+                 At(arc[1].x, arc[1].y, arc[1].duration, EASE_CLASSIC_IN, true), At(arc[2].x, arc[2].y, 0, 0, false)});
 }
 
 void CGameAdventureButtonLayer::FlyHintFromSlot(int32_t target, int x, int y, int slotX, int slotY)
@@ -126,22 +127,16 @@ void CGameAdventureButtonLayer::FlyHintFromSlot(int32_t target, int x, int y, in
     const int sy = slotY - m_layerTop - ey;
     const int tx = x - ex;
     const int ty = y - m_layerTop - ey;
-    m_flight[0] = At(0, 0, 0, 0, false);
-    m_flight[1] = At(sx / 2, sy - 200, 400, EASE_CLASSIC_OUT, true);
-    m_flight[2] = At(sx, sy, 400, EASE_CLASSIC_IN, true);
-    CQGKeyframe arc[3];
-    BuildHintArc(y > 100, sx, sy, tx, ty, arc);
-    m_flight[3] = At(arc[0].x, arc[0].y, arc[0].duration, EASE_CLASSIC_OUT, true);
-    m_flight[4] = At(arc[1].x, arc[1].y, arc[1].duration, EASE_CLASSIC_IN, true);
-    m_flight[5] = At(arc[2].x, arc[2].y, 0, 0, false);
-    StartFlight(target, x, y, 6);
+    const std::array<CQGKeyframe, 3> arc = BuildHintArc(y > 100, sx, sy, tx, ty);
+    StartFlight(target, x, y,
+                {At(0, 0, 0, 0, false), At(sx / 2, sy - 200, 400, EASE_CLASSIC_OUT, true),
+                 At(sx, sy, 400, EASE_CLASSIC_IN, true), At(arc[0].x, arc[0].y, arc[0].duration, EASE_CLASSIC_OUT, true),
+                 At(arc[1].x, arc[1].y, arc[1].duration, EASE_CLASSIC_IN, true), At(arc[2].x, arc[2].y, 0, 0, false)});
 }
 
-void CGameAdventureButtonLayer::StartFlight(int32_t target, int x, int y, int count)
+void CGameAdventureButtonLayer::StartFlight(int32_t target, int x, int y, std::vector<CQGKeyframe> keys)
 {
-    m_hintFlight->m_keyframes = m_flight;
-    m_hintFlight->m_keyframeCount = count;
-    m_hintFlight->m_ownsKeyframes = false;
+    m_hintFlight->SetKeyframes(std::move(keys));
     m_hintFlight->m_notifyLayer = true;
     m_hintFlight->m_notifyScreen = false;
     m_hintFlight->m_keyframeEvents = true;
@@ -165,7 +160,7 @@ void CGameAdventureButtonLayer::OnNotify(int senderId, int event, intptr_t arg1,
     }
     if (senderId != ANI_ADVENTURE_HINT || event != NOTIFY_KEYFRAME_REACHED || !m_hintFlight)
         return;
-    if (arg1 == 2 && m_hintFlight->m_keyframeCount > 4) {
+    if (arg1 == 2 && m_hintFlight->GetKeyframeCount() > 4) {
         PlaySoundEffect(IDR_OGG_HINT_BOUNCE);
     } else if (arg2 != 0) {
         AddTimer(kTrailStopTimer, kTrailStopMs, 1, 0);

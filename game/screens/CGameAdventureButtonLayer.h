@@ -3,8 +3,10 @@
 // of a scene puzzle with its help button, the journal and the menu buttons. It plays the hint
 // flight: particles from the hint button, in an arc (over the slot of an item to use), to what
 // the hint points at. A coin that recharges adds one hint coin to the profile.
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/animation/CQGKeyframe.h"
 #include "engine/base/CQGString.h"
@@ -33,7 +35,7 @@ public:
     void FlyHintFromSlot(int32_t target, int x, int y, int slotX, int slotY);
     // The arc of a hint flight from start to end into three keyframes: a high target (below
     // y 100) is reached over a point 100 pixels above it, a low one straight, then a 1 ms hold.
-    static void BuildHintArc(bool high, int x0, int y0, int x1, int y1, CQGKeyframe arc[3]);
+    static std::array<CQGKeyframe, 3> BuildHintArc(bool high, int x0, int y0, int x1, int y1);
 
     // The skip button starts (or resumes) charging for the scene; its help button shows.
     void StartSkipButton(const char* sceneName);
@@ -57,8 +59,7 @@ public:
     int m_layerTop = 0;
 
 private:
-    void StartFlight(int32_t target, int x, int y, int count);
+    void StartFlight(int32_t target, int x, int y, std::vector<CQGKeyframe> keys);
     void ShowChild(int id, bool shown);
 
-    CQGKeyframe m_flight[6];
 };

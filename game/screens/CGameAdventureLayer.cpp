@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "engine/animation/CQGAnimationEffect.h"
 #include "engine/animation/CQGParticleEngine.h"
@@ -296,7 +297,7 @@ void CGameAdventureLayer::HoldNewGoal()
 void CGameAdventureLayer::FadeOutNewGoal()
 {
     if (m_creating || m_closing || !m_goalPopup || !m_goalPopup->IsRunning() ||
-        m_goalPopup->m_currentKeyframe >= m_goalPopup->m_keyframeCount - 1)
+        m_goalPopup->GetCurrentKeyframe() >= m_goalPopup->GetKeyframeCount() - 1)
         return;
     CQGLayer* top = m_goalPopup->m_layer;
     for (CQGAnimationEffect* effect : {m_goalPopup, m_goalPopupTitle}) {
@@ -304,17 +305,15 @@ void CGameAdventureLayer::FadeOutNewGoal()
             continue;
         // A copy fades from where the effect is now; the effect itself goes back to its start.
         auto fade = std::make_unique<CQGAnimationEffect>(*effect);
-        auto* keys = new CQGKeyframe[2];
-        if (effect->m_keyframes && effect->m_keyframeCount > 0)
-            keys[0] = effect->m_keyframes[std::min(effect->m_currentKeyframe, effect->m_keyframeCount - 1)];
+        std::vector<CQGKeyframe> keys(2);
+        if (effect->GetKeyframeCount() > 0)
+            keys[0] = effect->GetKeyframe(std::min(effect->GetCurrentKeyframe(), effect->GetKeyframeCount() - 1));
         keys[0].alpha = effect->m_alpha;
         keys[0].duration = 0;
         keys[1] = keys[0];
         keys[1].alpha = 0;
         keys[1].duration = kGoalFadeMs;
-        fade->m_keyframes = keys;
-        fade->m_keyframeCount = 2;
-        fade->m_ownsKeyframes = true;
+        fade->SetKeyframes(std::move(keys));
         fade->m_deleteWhenDone = true;
         fade->m_notifyLayer = fade->m_notifyScreen = false;
         top->AddFrameProcessor(std::move(fade), true)->Start();
@@ -758,7 +757,7 @@ void CGameAdventureLayer::ShowGlint(CQGAnimationEffect& effect, const QGRect& re
         glint->m_maskImage = imageId;
         glint->PickPosition();
     }
-    if (!glint->IsRunning() || glint->m_currentKeyframe >= glint->m_keyframeCount - 1)
+    if (!glint->IsRunning() || glint->GetCurrentKeyframe() >= glint->GetKeyframeCount() - 1)
         glint->Start();
 }
 

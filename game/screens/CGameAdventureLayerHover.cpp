@@ -80,7 +80,7 @@ ExitLook LookOfExit(NavigateDirection direction)
 // Still playing towards its end, not jumped to it.
 bool IsPlaying(const CQGAnimationEffect* effect)
 {
-    return effect && effect->IsRunning() && effect->m_currentKeyframe < effect->m_keyframeCount - 1;
+    return effect && effect->IsRunning() && effect->GetCurrentKeyframe() < effect->GetKeyframeCount() - 1;
 }
 
 } // namespace

@@ -53,11 +53,6 @@ constexpr int kReaimMinMs = 500;
 // A press released sooner than this keeps the item on the pointer.
 constexpr int kCarryClickMs = 300;
 
-CQGKeyframe* NewTable(int count)
-{
-    return new CQGKeyframe[static_cast<size_t>(count)];
-}
-
 void SetScale(CQGKeyframe& k, float scale) { k.scaleX = k.scaleY = scale; }
 
 } // namespace
@@ -138,8 +133,7 @@ void CGameAdventureUILayer::OnCreate()
     m_endItemParticles = dynamic_cast<CQGParticleEngine*>(FindFrameProcessor(PE_INV_END_ITEM));
 
     auto landing = std::make_unique<CQGAnimationEffect>();
-    landing->m_keyframes = m_landingTable;
-    landing->m_keyframeCount = 3;
+    landing->SetKeyframes(m_landingTable);
     landing->m_alignment = ALIGN_LEFT_TOP;
     m_landingEffect = top->AddFrameProcessor(std::move(landing), true);
 
@@ -151,8 +145,7 @@ void CGameAdventureUILayer::OnCreate()
     hand->m_id = kInventoryHandId;
     hand->m_alignment = ALIGN_CENTER;
     hand->m_pivotAtPosition = true;
-    hand->m_keyframes = m_pickupTable;
-    hand->m_keyframeCount = 2;
+    hand->SetKeyframes(m_pickupTable);
     m_handEffect = top->AddFrameProcessor(std::move(hand), true);
 
     m_barDrawnRect = QGRect{130, m_shownTop, 894, kHiddenTop};
@@ -173,8 +166,7 @@ void CGameAdventureUILayer::OnCreate()
     auto slide = std::make_unique<CQGAnimationEffect>(true);
     slide->m_id = kInventorySlideId;
     slide->m_recordPose = true;
-    slide->m_keyframes = m_slideTable;
-    slide->m_keyframeCount = 2;
+    slide->SetKeyframes(m_slideTable);
     m_slideEffect = AddFrameProcessor(std::move(slide), true);
 
     CUserData* user = GetUserData();
@@ -362,7 +354,7 @@ void CGameAdventureUILayer::AddItemWithFlight(int32_t itemId, int rotation, floa
     flight->m_recordPose = true;
     flight->m_offsetX = x;
     flight->m_offsetY = y;
-    CQGKeyframe* table = NewTable(2);
+    std::vector<CQGKeyframe> table(2);
     SetScale(table[0], scale);
     table[0].rotation = static_cast<float>(rotation);
     table[1].x = CellCentreX(slot) - x;
@@ -370,9 +362,7 @@ void CGameAdventureUILayer::AddItemWithFlight(int32_t itemId, int rotation, floa
     SetScale(table[1], 0.5f);
     table[1].duration = kFlyInMs;
     table[1].xEase = EASE_QUAD_OUT;
-    flight->m_keyframes = table;
-    flight->m_keyframeCount = 2;
-    flight->m_ownsKeyframes = true;
+    flight->SetKeyframes(std::move(table));
     flight->SetImageId(slot.HandPicture(), nullptr);
     flight->m_notifyLayer = true;
     flight->m_notifyScreen = false;
@@ -406,7 +396,7 @@ void CGameAdventureUILayer::RemoveItemWithFlight(int32_t itemId, int rotation, f
     flight->m_pivotAtPosition = true;
     flight->m_offsetX = startX;
     flight->m_offsetY = startY;
-    CQGKeyframe* table = NewTable(3);
+    std::vector<CQGKeyframe> table(3);
     SetScale(table[0], 0.5f);
     for (int i = 1; i < 3; ++i) {
         table[i].x = x - startX;
@@ -418,9 +408,7 @@ void CGameAdventureUILayer::RemoveItemWithFlight(int32_t itemId, int rotation, f
     table[1].yEase = EASE_EXPON_OUT;
     table[2].alpha = 0;
     table[2].duration = kRemoveFadeMs;
-    flight->m_keyframes = table;
-    flight->m_keyframeCount = 3;
-    flight->m_ownsKeyframes = true;
+    flight->SetKeyframes(std::move(table));
     flight->SetImageId(slot.HandPicture(), nullptr);
     top->AddFrameProcessor(std::move(flight), true)->Start();
 
@@ -464,8 +452,7 @@ void CGameAdventureUILayer::AddHoldItem(int32_t itemId)
     m_heldSlot = index;
     m_handOffset = slot.handHeight / 6;
     if (m_handEffect) {
-        m_handEffect->m_keyframes = m_pickupTable;
-        m_handEffect->m_keyframeCount = 2;
+        m_handEffect->SetKeyframes(m_pickupTable);
         m_handEffect->SetImageId(slot.HandPicture(), nullptr);
         m_handEffect->m_notifyLayer = false;
         m_handEffect->m_keyframeEvents = false;
@@ -565,30 +552,27 @@ void CGameAdventureUILayer::ReaimFlights()
     const int now = m_engine ? m_engine->GetGameTime() : 0;
     for (auto* node = top->m_processors.GetHead(); node; node = node->next) {
         auto* flight = dynamic_cast<CInventoryFlight*>(node->item);
-        if (!flight || !flight->IsRunning() || flight->m_keyframeCount < 2)
+        if (!flight || !flight->IsRunning() || flight->GetKeyframeCount() < 2)
             continue;
         const int index = static_cast<int>(flight->m_notifyParameter);
         if (index < 0 || index >= kInventorySlots || !m_slots[size_t(index)].IsOccupied())
             continue;
         const int target = CellCentreX(m_slots[size_t(index)]) - flight->m_offsetX;
-        if (flight->m_keyframes[1].x == target)
+        if (flight->GetKeyframe(1).x == target)
             continue;
-        const int left = flight->m_keyframes[1].duration - (now - flight->m_keyStart);
-        CQGKeyframe* table = NewTable(2);
-        table[0] = flight->m_keyframes[0];
+        const int left = flight->GetKeyframe(1).duration - (now - flight->m_keyStart);
+        std::vector<CQGKeyframe> table(2);
+        table[0] = flight->GetKeyframe(0);
         table[0].x = static_cast<int32_t>(flight->m_currentPosition.x);
         table[0].y = static_cast<int32_t>(flight->m_currentPosition.y);
         table[0].scaleX = flight->m_currentPose.scaleX;
         table[0].scaleY = flight->m_currentPose.scaleY;
         table[0].rotation = flight->m_currentPose.rotation;
         table[0].duration = 0;
-        table[1] = flight->m_keyframes[1];
+        table[1] = flight->GetKeyframe(1);
         table[1].x = target;
         table[1].duration = std::max(kReaimMinMs, left);
-        if (flight->m_ownsKeyframes)
-            delete[] flight->m_keyframes;
-        flight->m_keyframes = table;
-        flight->m_ownsKeyframes = true;
+        flight->SetKeyframes(std::move(table));
         flight->Start();
     }
 }
@@ -812,8 +796,7 @@ void CGameAdventureUILayer::PickUp(int index, int x, int screenY)
     m_pickupTable[0].y = static_cast<int32_t>(iconCentreY) - m_handPos.y;
     SetScale(m_pickupTable[0], slot.IconScale());
     if (m_handEffect) {
-        m_handEffect->m_keyframes = m_pickupTable;
-        m_handEffect->m_keyframeCount = 2;
+        m_handEffect->SetKeyframes(m_pickupTable);
         m_handEffect->SetImageId(slot.HandPicture(), nullptr);
         m_handEffect->m_offsetX = m_handPos.x;
         m_handEffect->m_offsetY = m_handPos.y;
@@ -906,8 +889,8 @@ void CGameAdventureUILayer::ReturnHeldItem()
         SetScale(m_returnTable[i], slot.IconScale());
     }
     if (m_handEffect) {
-        m_handEffect->m_keyframes = m_returnTable;
-        m_handEffect->m_keyframeCount = 3;
+        m_returnPlayed = MakeKeyframeTable(m_returnTable);
+        m_handEffect->SetKeyframes(m_returnPlayed);
         m_handEffect->m_offsetX = m_handPos.x;
         m_handEffect->m_offsetY = m_handPos.y;
         m_handEffect->m_notifyLayer = true;
@@ -975,8 +958,7 @@ void CGameAdventureUILayer::Slide(int from, int to)
         return;
     m_slideTable[0].y = from;
     m_slideTable[1].y = to;
-    m_slideEffect->m_keyframes = m_slideTable;
-    m_slideEffect->m_keyframeCount = 2;
+    m_slideEffect->SetKeyframes(m_slideTable);
     m_slideEffect->Start();
 }
 
@@ -1060,7 +1042,7 @@ void CGameAdventureUILayer::OnNotify(int senderId, int event, intptr_t arg1, int
         return;
     const int slot = static_cast<int>(parameter);
     if (senderId == kInventoryHandId && arg2 != 0 && slot == m_heldSlot && m_handEffect &&
-        m_handEffect->m_keyframes == m_returnTable) {
+        m_returnPlayed && m_handEffect->GetKeyframes() == m_returnPlayed) {
         ReleaseHand();
         const QGPoint pointer = PointerPosition();
         OnMouseMove(0, pointer.x, pointer.y - m_y);

@@ -199,8 +199,11 @@ private:
     void OnLanded(int slot);
     QGPoint PointerPosition() const;
 
-    CQGKeyframe m_pickupTable[2];
-    CQGKeyframe m_returnTable[3];
-    CQGKeyframe m_slideTable[2];
-    CQGKeyframe m_landingTable[3];
+    // The poses of the bar's own moves, filled in before each one; the effect plays a copy.
+    std::vector<CQGKeyframe> m_pickupTable = std::vector<CQGKeyframe>(2);
+    std::vector<CQGKeyframe> m_returnTable = std::vector<CQGKeyframe>(3);
+    std::vector<CQGKeyframe> m_slideTable = std::vector<CQGKeyframe>(2);
+    std::vector<CQGKeyframe> m_landingTable = std::vector<CQGKeyframe>(3);
+    // The table of the hand's latest return, so that its end is told from a pickup's.
+    CQGKeyframeTable m_returnPlayed;
 };

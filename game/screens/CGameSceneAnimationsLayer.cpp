@@ -23,18 +23,18 @@ CQGKeyframe FoundKey(int duration, float scale, float rotation, int alpha, bool 
     key.rotation = rotation;
     return key;
 }
-const CQGKeyframe kFoundKeys[] = {
+const CQGKeyframeTable kFoundKeys = MakeKeyframeTable({
     FoundKey(0, 1.0f, 0, 255, false),     FoundKey(500, 2.0f, 0, 255, true),  FoundKey(200, 1.6f, 0, 255, true),
     FoundKey(200, 1.8f, 0, 255, true),    FoundKey(200, 1.7f, 0, 255, true),  FoundKey(200, 1.75f, 0, 255, true),
     FoundKey(500, 0.625f, 540, 255, true), FoundKey(300, 0.05f, 720, 0, true), FoundKey(0, 1.0f, 0, 255, false),
-};
+});
 
 // The hinted object pulses three times and fades out.
-const CQGKeyframe kPulseKeys[] = {
+const CQGKeyframeTable kPulseKeys = MakeKeyframeTable({
     Keyframe(0, 1.0f, 0, false),    Keyframe(300, 1.1f, 255, true), Keyframe(300, 1.0f, 255, true),
     Keyframe(300, 1.1f, 255, true), Keyframe(300, 1.0f, 255, true), Keyframe(300, 1.1f, 255, true),
     Keyframe(300, 1.0f, 0, true),   Keyframe(0, 1.0f, 255, false),
-};
+});
 
 // How far each later coin in the air waits to the right of the one before.
 constexpr int kCoinStackDx = 20;
@@ -96,7 +96,7 @@ void CGameSceneAnimationsLayer::PrepareEffects()
     for (CQGAnimationEffect*& pulse : m_pulseEffects) {
         auto effect = std::make_unique<CQGAnimationEffect>();
         effect->m_type = FRAME_PROCESSOR_EFFECT;
-        GiveKeyframes(*effect, kPulseKeys, static_cast<int>(std::size(kPulseKeys)));
+        effect->SetKeyframes(kPulseKeys);
         pulse = AddFrameProcessor(std::move(effect), true);
         pulse->ApplyKeyframes(0, 0, false);
     }
@@ -108,7 +108,7 @@ void CGameSceneAnimationsLayer::PrepareEffects()
     auto found = std::make_unique<CQGAnimationEffect>();
     found->m_type = FRAME_PROCESSOR_EFFECT;
     found->m_id = kFoundEffectId;
-    GiveKeyframes(*found, kFoundKeys, static_cast<int>(std::size(kFoundKeys)));
+    found->SetKeyframes(kFoundKeys);
     m_foundEffect = AddFrameProcessor(std::move(found), true);
     m_foundEffect->ApplyKeyframes(0, 0, false);
 }
@@ -161,7 +161,7 @@ void CGameSceneAnimationsLayer::PlayObjectFound(int32_t imageId, int x, int y)
     if (m_foundEffect->IsRunning()) {
         // The earlier flight finishes in a copy, drawn under the new one.
         auto copy = std::make_unique<CQGAnimationEffect>(*m_foundEffect);
-        GiveKeyframes(*copy, kFoundKeys, static_cast<int>(std::size(kFoundKeys)));
+        copy->SetKeyframes(kFoundKeys);
         copy->m_deleteWhenDone = true;
         CQGAnimationEffect* added = InsertFrameProcessorBefore(std::move(copy), m_foundEffect);
         added->m_notifyParameter = reinterpret_cast<intptr_t>(added);
@@ -198,7 +198,7 @@ void CGameSceneAnimationsLayer::PlayCoinPickup(int kind, int x, int y)
     effect->m_keyframeEvents = true;
     // The keyframes place the coin's centre.
     effect->m_pivotAtPosition = true;
-    GiveKeyframes(*effect, {CoinKey(0, x, y, 0.333f, 0, false), CoinKey(500, holdX, kCoinHoldY, 1.0f, 360, true),
+    effect->SetKeyframes({CoinKey(0, x, y, 0.333f, 0, false), CoinKey(500, holdX, kCoinHoldY, 1.0f, 360, true),
                             CoinKey(1200, holdX, kCoinHoldY, 1.0f, 360, true),
                             CoinKey(300, target.x, target.y, 0.333f, 720, true), CoinKey(0, 0, 0, 1.0f, 0, false)});
     const QGRect cell{kLargeCoinCell * kind, 0, kLargeCoinCell * kind + kLargeCoinCell, kLargeCoinCell};

@@ -27,13 +27,13 @@ constexpr int kFirstEntryDelayMs = 500;
 constexpr int kEntryStepMs = 100;
 constexpr QGRect kPanelRect{131, 680, 893, 768};
 
-const CQGKeyframe kAppear[] = {Keyframe(0, 1.0f, 0, true), Keyframe(300, 1.2f, 192, true),
-                               Keyframe(400, 1.0f, 255, true)};
-const CQGKeyframe kAppearDimmed[] = {Keyframe(0, 1.0f, 0, true), Keyframe(300, 1.2f, 64, true),
-                                     Keyframe(400, 1.0f, 128, true)};
-const CQGKeyframe kCountPulse[] = {Keyframe(0, 1.0f, 255, true), Keyframe(300, 1.2f, 255, true),
-                                   Keyframe(400, 1.0f, 255, true)};
-const CQGKeyframe kDim[] = {Keyframe(0, 1.0f, 255, true), Keyframe(400, 1.0f, 128, true)};
+const CQGKeyframeTable kAppear = MakeKeyframeTable(
+    {Keyframe(0, 1.0f, 0, true), Keyframe(300, 1.2f, 192, true), Keyframe(400, 1.0f, 255, true)});
+const CQGKeyframeTable kAppearDimmed = MakeKeyframeTable(
+    {Keyframe(0, 1.0f, 0, true), Keyframe(300, 1.2f, 64, true), Keyframe(400, 1.0f, 128, true)});
+const CQGKeyframeTable kCountPulse = MakeKeyframeTable(
+    {Keyframe(0, 1.0f, 255, true), Keyframe(300, 1.2f, 255, true), Keyframe(400, 1.0f, 255, true)});
+const CQGKeyframeTable kDim = MakeKeyframeTable({Keyframe(0, 1.0f, 255, true), Keyframe(400, 1.0f, 128, true)});
 
 CQGKeyframe LineKey(int duration, float scaleX, bool visible)
 {
@@ -41,12 +41,11 @@ CQGKeyframe LineKey(int duration, float scaleX, bool visible)
     key.scaleX = scaleX;
     return key;
 }
-const CQGKeyframe kLineGrow[] = {LineKey(0, 0.2f, false), LineKey(400, 1.0f, true)};
+const CQGKeyframeTable kLineGrow = MakeKeyframeTable({LineKey(0, 0.2f, false), LineKey(400, 1.0f, true)});
 
-template <size_t N>
-void Play(CQGAnimationEffect& effect, const CQGKeyframe (&table)[N], int delay, bool start)
+void Play(CQGAnimationEffect& effect, const CQGKeyframeTable& table, int delay, bool start)
 {
-    GiveKeyframes(effect, table, static_cast<int>(N));
+    effect.SetKeyframes(table);
     effect.m_currentKeyframe = 0;
     effect.m_startDelay = delay;
     effect.ApplyKeyframes(0, 0, false);

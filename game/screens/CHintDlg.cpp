@@ -36,7 +36,12 @@ CQGKeyframe Pulse(float scale, int duration)
     return k;
 }
 
-const CQGKeyframe kPulse[] = {Pulse(0.5f, 0), Pulse(0.75f, 200), Pulse(0.45f, 300), Pulse(0.5f, 100)};
+const CQGKeyframeTable& PulseTable()
+{
+    static const CQGKeyframeTable table =
+        MakeKeyframeTable({Pulse(0.5f, 0), Pulse(0.75f, 200), Pulse(0.45f, 300), Pulse(0.5f, 100)});
+    return table;
+}
 
 } // namespace
 
@@ -66,11 +71,7 @@ void CHintDlg::StartHintAnimation()
     auto* pulse = m_tipLayer ? dynamic_cast<CQGAnimationEffect*>(m_tipLayer->FindFrameProcessor(ANI_HINT)) : nullptr;
     if (!pulse)
         return;
-    if (pulse->m_ownsKeyframes)
-        delete[] pulse->m_keyframes;
-    pulse->m_ownsKeyframes = false;
-    pulse->m_keyframes = const_cast<CQGKeyframe*>(kPulse);
-    pulse->m_keyframeCount = 4;
+    pulse->SetKeyframes(PulseTable());
     pulse->m_loop = true;
     pulse->Start();
 }

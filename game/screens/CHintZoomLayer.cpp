@@ -44,7 +44,7 @@ CHintZoomLayer::CHintZoomLayer()
     // The caption goes over the ring's darkening, not under it.
     m_drawAfterProcessors = true;
     // Each table fades in or out over 500 ms; the zoom tables also move and scale (ShowZoom).
-    const auto fade = [](CQGKeyframe* table, int from, int to) {
+    const auto fade = [](std::vector<CQGKeyframe>& table, int from, int to) {
         table[0].alpha = from;
         table[0].visible = from != 0;
         table[1].alpha = to;
@@ -138,14 +138,13 @@ int CHintZoomLayer::ShowZoom(bool captureClicks, const char* text, int32_t endCo
     m_zoomIn[1].x = m_zoomOut[0].x = m_offsetX;
     m_zoomIn[1].y = m_zoomOut[0].y = m_offsetY;
 
-    m_zoomEffect->m_keyframes = m_zoomIn;
-    m_zoomEffect->m_keyframeCount = 2;
+    m_zoomInPlayed = MakeKeyframeTable(m_zoomIn);
+    m_zoomEffect->SetKeyframes(m_zoomInPlayed);
     m_zoomEffect->Start();
 
     if (noRing)
         return focusY;
-    m_ring->m_keyframes = m_ringIn;
-    m_ring->m_keyframeCount = 2;
+    m_ring->SetKeyframes(m_ringIn);
     m_ring->Start();
 
     const int half = m_captionFont ? m_captionFont->MeasureMaxLineWidth(m_caption.c_str()) / 2 : 0;
@@ -163,15 +162,20 @@ int CHintZoomLayer::ShowZoom(bool captureClicks, const char* text, int32_t endCo
     return anchorY;
 }
 
+bool CHintZoomLayer::PlaysZoomIn() const
+{
+    return m_zoomInPlayed && m_zoomEffect->GetKeyframes() == m_zoomInPlayed;
+}
+
 bool CHintZoomLayer::IsZooming() const
 {
     return m_zoomEffect && m_zoomEffect->IsVisibleNow() && !m_zoomEffect->m_stopped &&
-           m_zoomEffect->m_keyframes == m_zoomIn;
+           PlaysZoomIn();
 }
 
 bool CHintZoomLayer::HoldsTheView() const
 {
-    return m_zoomEffect && !m_zoomEffect->m_stopped && m_zoomEffect->m_keyframes == m_zoomIn;
+    return m_zoomEffect && !m_zoomEffect->m_stopped && PlaysZoomIn();
 }
 
 void CHintZoomLayer::StopZoom()
@@ -179,12 +183,10 @@ void CHintZoomLayer::StopZoom()
     if (!IsZooming())
         return;
     m_active = true;
-    m_zoomEffect->m_keyframes = m_zoomOut;
-    m_zoomEffect->m_keyframeCount = 2;
+    m_zoomEffect->SetKeyframes(m_zoomOut);
     m_zoomEffect->Start();
     if (!m_noRing && m_ring) {
-        m_ring->m_keyframes = m_ringOut;
-        m_ring->m_keyframeCount = 2;
+        m_ring->SetKeyframes(m_ringOut);
         m_ring->Start();
     }
     m_drawnRect = QGRect{};
@@ -229,7 +231,7 @@ void CHintZoomLayer::OnNotify(int senderId, int event, intptr_t, intptr_t arg2, 
 {
     if (senderId != kHintZoomEffectId || event != NOTIFY_KEYFRAME_REACHED || arg2 == 0 || !m_zoomEffect)
         return;
-    if (m_zoomEffect->m_keyframes == m_zoomIn) {
+    if (PlaysZoomIn()) {
         UpdateZoomTransform();
     } else {
         if (m_engine)

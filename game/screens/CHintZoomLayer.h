@@ -5,6 +5,7 @@
 // that the zoom ended (527, 0, 0, the zoom's end code) unless the code is -1. The layer has no
 // file; its owner makes it the topmost layer of its screen.
 #include <cstdint>
+#include <vector>
 
 #include "engine/animation/CQGAnimationEffect.h"
 #include "engine/base/CQGMatrix.h"
@@ -79,10 +80,14 @@ public:
 
 private:
     void UpdateZoomTransform();
+    bool PlaysZoomIn() const;
 
-    CQGKeyframe m_zoomIn[2];
-    CQGKeyframe m_zoomOut[2];
-    CQGKeyframe m_ringIn[2];
-    CQGKeyframe m_ringOut[2];
+    // The poses of the four fades, filled in before each zoom; the effects play copies.
+    std::vector<CQGKeyframe> m_zoomIn = std::vector<CQGKeyframe>(2);
+    std::vector<CQGKeyframe> m_zoomOut = std::vector<CQGKeyframe>(2);
+    std::vector<CQGKeyframe> m_ringIn = std::vector<CQGKeyframe>(2);
+    std::vector<CQGKeyframe> m_ringOut = std::vector<CQGKeyframe>(2);
+    // The table of the latest zoom in, so that the zoom's state is told by what it plays.
+    CQGKeyframeTable m_zoomInPlayed;
     bool m_transformSet = false;
 };

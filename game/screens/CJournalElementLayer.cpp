@@ -132,9 +132,7 @@ void CJournalElementLayer::AcquireLetter(const char* value)
     }
     m_effect = letter;
     m_effectIsCopy = false;
-    m_letterKeyframes = letter->m_keyframes;
-    m_letterKeyframeCount = letter->m_keyframeCount;
-    m_letterOwnsKeyframes = letter->m_ownsKeyframes;
+    m_letterKeyframes = letter->GetKeyframes();
     m_letterSinglePose = letter->m_singlePose;
     m_letterKeyframesSaved = true;
     StartEffect(opening ? AS_OPENING_LETTER_CLOSE : AS_JULIA_LETTER_CLOSE);
@@ -202,15 +200,15 @@ void CJournalElementLayer::StartComposed(int templateId, std::unique_ptr<CQGImag
 CQGAnimationEffect* CJournalElementLayer::CopyTemplate(int templateId, float scale, int x, int y)
 {
     auto* source = dynamic_cast<CQGAnimationEffect*>(FindFrameProcessor(templateId));
-    if (!source || !source->m_keyframes || source->m_keyframeCount < 2)
+    if (!source || source->GetKeyframeCount() < 2)
         return nullptr;
-    std::vector<CQGKeyframe> keys(source->m_keyframes, source->m_keyframes + source->m_keyframeCount);
+    std::vector<CQGKeyframe> keys(*source->GetKeyframes());
     keys[1].x = x;
     keys[1].y = y;
     keys[1].scaleX *= scale;
     keys[1].scaleY *= scale;
     auto copy = std::make_unique<CQGAnimationEffect>(*source);
-    GiveKeyframes(*copy, keys.data(), static_cast<int>(keys.size()));
+    copy->SetKeyframes(std::move(keys));
     copy->m_deleteWhenDone = false;
     CQGAnimationEffect* effect = AddFrameProcessor(std::move(copy), true);
     effect->m_currentKeyframe = 0;
@@ -254,20 +252,16 @@ void CJournalElementLayer::OnNotify(int senderId, int event, intptr_t arg1, intp
         }
         if (m_state != STATE_ARRIVING)
             return;
-        int count = 0;
-        const CQGKeyframe* close = GetAnimationSequence(static_cast<int>(parameter), count);
-        if (!close || count <= 0) {
+        CQGKeyframeTable close = GetAnimationSequence(static_cast<int>(parameter));
+        if (!close || close->empty()) {
             // Without a way out the element would wait for ever: it goes at once.
             Finish();
             return;
         }
         m_state = STATE_WAITING;
         ShowCloseButton(true);
-        if (m_effect->m_ownsKeyframes && m_effectIsCopy)
-            delete[] m_effect->m_keyframes;
-        m_effect->m_keyframes = const_cast<CQGKeyframe*>(close);
-        m_effect->m_keyframeCount = count;
-        m_effect->m_ownsKeyframes = false;
+        m_effect->SetKeyframes(std::move(close));
+        // Even a close of one held pose reports its end, or the element would wait for ever.
         m_effect->m_singlePose = false;
         // Rewound and standing on the first pose until the close starts it.
         m_effect->StopAndRewind();
@@ -321,9 +315,7 @@ void CJournalElementLayer::ReleaseEffect()
         }
     }
     if (m_letterKeyframesSaved && effect && !m_effectIsCopy) {
-        effect->m_keyframes = m_letterKeyframes;
-        effect->m_keyframeCount = m_letterKeyframeCount;
-        effect->m_ownsKeyframes = m_letterOwnsKeyframes;
+        effect->SetKeyframes(m_letterKeyframes);
         effect->m_singlePose = m_letterSinglePose;
     }
     m_letterKeyframesSaved = false;

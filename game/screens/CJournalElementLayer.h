@@ -84,9 +84,7 @@ private:
     void NotifyScreen(int message, intptr_t value);
 
     // The letter effect's own keyframes while it plays its close sequence.
-    CQGKeyframe* m_letterKeyframes = nullptr;
-    int m_letterKeyframeCount = 0;
-    bool m_letterOwnsKeyframes = false;
+    CQGKeyframeTable m_letterKeyframes;
     bool m_letterSinglePose = false;
     bool m_effectIsCopy = false;
     bool m_letterKeyframesSaved = false;

@@ -3,7 +3,6 @@
 #include "engine/display/CQGDisplay.h"
 #include "engine/layers/CQGHost.h"
 #include "engine/layers/CQGLayerContent.h"
-#include "engine/layers/LayerDisplayCalls.h"
 #include "game/content/ResourceIds.h"
 #include "game/screens/CMenuUserButton.h"
 #include "game/screens/CMoreGamesScreen.h"
@@ -26,7 +25,8 @@ std::unique_ptr<CQGButtonLayer> CMenuLayer::CreateButton(int widgetId, int image
 void CMenuLayer::OnCreate()
 {
     if (m_playerButton) {
-        m_playerButton->m_font = GetLayerDisplayCalls().getFont(FONT_MENU_PAUSE);
+        CQGDisplay* display = m_engine ? m_engine->GetDisplay() : nullptr;
+        m_playerButton->m_font = display ? display->GetFont(FONT_MENU_PAUSE) : nullptr;
         m_playerButton->m_pictureX = -(GetImageInfo(m_playerButton->m_imageId).width / 2);
         m_playerButton->m_pictureY = -35;
     }

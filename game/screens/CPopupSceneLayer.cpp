@@ -63,7 +63,7 @@ CQGAnimationEffect* CPopupSceneLayer::MakeZoomEffect(bool open, int startX, int 
     auto effect = std::make_unique<CQGAnimationEffect>();
     effect->m_type = FRAME_PROCESSOR_EFFECT;
     effect->m_deleteWhenDone = true;
-    GiveKeyframes(*effect, {from, to});
+    effect->SetKeyframes({from, to});
     // Scaled about the top-left corner, which the keyframes move from the opener to the place.
     effect->m_alignment = 5;
     CQGAnimationEffect* added = AddFrameProcessor(std::move(effect), true);

@@ -15,16 +15,18 @@ CQGKeyframe Pose(int alpha, bool visible, int duration)
     return k;
 }
 
-const CQGKeyframe kFadeIn[] = {Pose(0, false, 0), Pose(255, true, kFadeMs), Pose(255, true, 0)};
-const CQGKeyframe kFadeOut[] = {Pose(255, true, 0), Pose(0, true, kFadeMs), Pose(0, false, 0)};
+const CQGKeyframeTable& FadeTable(bool fadeIn)
+{
+    static const CQGKeyframeTable in =
+        MakeKeyframeTable({Pose(0, false, 0), Pose(255, true, kFadeMs), Pose(255, true, 0)});
+    static const CQGKeyframeTable out =
+        MakeKeyframeTable({Pose(255, true, 0), Pose(0, true, kFadeMs), Pose(0, false, 0)});
+    return fadeIn ? in : out;
+}
 
 } // namespace
 
 void UseCaptionFade(CQGAnimationEffect& effect, bool fadeIn)
 {
-    if (effect.m_ownsKeyframes)
-        delete[] effect.m_keyframes;
-    effect.m_ownsKeyframes = false;
-    effect.m_keyframes = const_cast<CQGKeyframe*>(fadeIn ? kFadeIn : kFadeOut);
-    effect.m_keyframeCount = 3;
+    effect.SetKeyframes(FadeTable(fadeIn));
 }

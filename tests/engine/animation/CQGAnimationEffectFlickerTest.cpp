@@ -40,11 +40,16 @@ TEST_F(Flicker, AlphaPassesShareOneLowAlphaAndOneDuration)
 {
     CQGAnimationEffectFlicker* effect = Add();
     effect->SetAlphaFlicker(100, 150, 200, 255, 50, 150);
-    EXPECT_EQ(effect->m_keyframes, effect->m_flickerKeys);
+    EXPECT_EQ(effect->GetKeyframeCount(), 3);
     EXPECT_TRUE(effect->m_loop);
     effect->Start();
     const CQGKeyframe* k = effect->m_flickerKeys;
     const int passes = RunPasses(3000, [&] {
+        // The next pass plays the values just drawn.
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(effect->GetKeyframe(i).alpha, k[i].alpha);
+            EXPECT_EQ(effect->GetKeyframe(i).duration, k[i].duration);
+        }
         EXPECT_TRUE(k[0].visible);
         EXPECT_EQ(k[0].alpha, k[1].alpha);
         EXPECT_GE(k[1].alpha, 100);

@@ -21,13 +21,12 @@ CQGVector2 Origin(const CQGMatrix& m) { return m.TransformPoint(0, 0); }
 
 class Effect : public EffectFixture {
 protected:
-    // An effect on the layer with the given keyframes, shared with the test.
-    Recording* Add(std::vector<CQGKeyframe>& frames)
+    // An effect on the layer playing a table of the given keyframes.
+    Recording* Add(const std::vector<CQGKeyframe>& frames)
     {
         auto* effect = new Recording;
-        effect->m_keyframes = frames.data();
-        effect->m_keyframeCount = static_cast<int>(frames.size());
-        effect->m_keyframeEvents = true;
+        effect->SetKeyframes(frames);
+        effect->SetKeyframeEvents(true);
         effect->m_notifyScreen = true;
         effect->m_id = 77;
         layer->AddFrameProcessor(std::unique_ptr<Recording>(effect), true);
@@ -220,16 +219,15 @@ TEST_F(Effect, TemplateCopies)
 {
     std::vector<CQGKeyframe> shared{Key(0, 0, 0), Key(5, 5, 100)};
     CQGAnimationEffect sharing;
-    sharing.m_keyframes = shared.data();
-    sharing.m_keyframeCount = 2;
+    sharing.SetKeyframes(shared);
     sharing.m_started = true;
     sharing.m_stopped = false;
     QGRect clip{1, 2, 3, 4};
     sharing.SetClipRect(&clip);
     sharing.SetNumberSource(new CQGCountdownTimer);
     CQGAnimationEffect copy(sharing);
-    EXPECT_EQ(copy.m_keyframes, shared.data());
-    EXPECT_EQ(copy.m_keyframeCount, 2);
+    EXPECT_EQ(copy.GetKeyframes(), sharing.GetKeyframes());
+    EXPECT_EQ(copy.GetKeyframeCount(), 2);
     EXPECT_TRUE(copy.m_started); // the running state comes along
     EXPECT_FALSE(copy.m_stopped);
     ASSERT_NE(copy.m_clip.Get(), nullptr);
@@ -237,17 +235,22 @@ TEST_F(Effect, TemplateCopies)
     EXPECT_EQ(*copy.m_clip.Get(), clip);
     EXPECT_EQ(copy.m_numberSource, nullptr);
 
-    CQGAnimationEffect owning;
-    owning.m_keyframes = new CQGKeyframe[3];
-    owning.m_keyframeCount = 3;
-    owning.m_ownsKeyframes = true;
-    CQGAnimationEffect owningCopy(owning);
-    EXPECT_EQ(owningCopy.m_keyframes, nullptr);
-    EXPECT_EQ(owningCopy.m_keyframeCount, 0);
-    EXPECT_FALSE(owningCopy.m_ownsKeyframes);
-    owningCopy.Start(); // nothing to show, nothing read
-    owningCopy.Draw();
-    EXPECT_FALSE(owningCopy.ApplyKeyframes(0, 10, true));
+    // A copy keeps playing its table after the template has gone.
+    auto made = std::make_unique<CQGAnimationEffect>();
+    made->SetKeyframes({Key(0, 0, 0), Key(5, 5, 100), Key(5, 9, 100)});
+    CQGAnimationEffect survivor(*made);
+    made.reset();
+    ASSERT_EQ(survivor.GetKeyframeCount(), 3);
+    EXPECT_EQ(survivor.GetKeyframe(2).y, 9);
+    survivor.Start();
+    EXPECT_TRUE(survivor.ApplyKeyframes(0, 10, true));
+
+    CQGAnimationEffect bare;
+    CQGAnimationEffect bareCopy(bare);
+    EXPECT_EQ(bareCopy.GetKeyframes(), nullptr);
+    bareCopy.Start(); // nothing to show, nothing read
+    bareCopy.Draw();
+    EXPECT_FALSE(bareCopy.ApplyKeyframes(0, 10, true));
 }
 
 TEST_F(Effect, RewindingADisposableEffectFinishesIt)

@@ -48,11 +48,10 @@ protected:
 
 TEST_F(EffectText, CachedPictureFollowsTheText)
 {
-    static CQGKeyframe pose[1];
-    pose[0].alpha = 200;
+    CQGKeyframe pose;
+    pose.alpha = 200;
     auto* effect = new CQGAnimationEffect;
-    effect->m_keyframes = pose;
-    effect->m_keyframeCount = 1;
+    effect->SetKeyframes({pose});
     effect->m_contentKind = EFFECT_CONTENT_TEXT;
     effect->m_font = &font;
     effect->m_contentHeight = 20;

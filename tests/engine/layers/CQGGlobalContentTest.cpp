@@ -87,7 +87,8 @@ TEST_F(GlobalContentTest, GlobalContentReloadsOnlyOnSuccess)
     // A layer read now shares the global keyframes.
     auto layer = Read("<Layer><AnimationEffect ID=\"E\" AnimationSequence=\"SEQ\"/></Layer>");
     auto* effect = static_cast<CQGLayerItemAnimationEffect*>(layer->GetItems());
-    ASSERT_EQ(effect->keyframeCount, 1);
+    ASSERT_TRUE(effect->keyframes);
+    ASSERT_EQ(effect->keyframes->size(), 1u);
 
     // A broken file keeps what was there; a good one replaces it, the old one staying alive.
     folder.Write("Data\\Broken.xml", "<?xml?><Layer><a></Layer>");
@@ -99,7 +100,8 @@ TEST_F(GlobalContentTest, GlobalContentReloadsOnlyOnSuccess)
     ASSERT_TRUE(LoadGlobalLayerContent(folder.Path("Data\\Second.xml").c_str()));
     EXPECT_NE(GetGlobalContent(), first);
     EXPECT_EQ(GetHardwareConfirmText(), nullptr);
-    EXPECT_EQ(effect->keyframes[0].x, 4);
+    ASSERT_TRUE(effect->keyframes);
+    EXPECT_EQ((*effect->keyframes)[0].x, 4);
 }
 
 } // namespace

@@ -164,17 +164,17 @@ TEST_F(LayerElementsTest, EffectsFindEarlierSequencesInheritLoopAndTakeTheLastCo
     auto* e2 = static_cast<CQGLayerItemAnimationEffect*>(items[1]);
     auto* e3 = static_cast<CQGLayerItemAnimationEffect*>(items[2]);
 
-    ASSERT_EQ(e1->keyframeCount, 2);
-    EXPECT_EQ(e1->keyframes[0].x, 1);
-    EXPECT_EQ(e1->keyframes[0].ease, 1);
-    EXPECT_EQ(e1->keyframes[0].xEase, 0);
-    EXPECT_EQ(e1->keyframes[1].duration, 250);
-    EXPECT_FALSE(e1->keyframes[1].visible);
-    EXPECT_EQ(e1->keyframes[1].imageRate, 40);
-    EXPECT_FLOAT_EQ(e1->keyframes[1].skewX, 2.0f);
-    // The keyframes are the constant's own.
-    EXPECT_EQ(e1->keyframes,
-              c->GetConstantCollectionAs<CQGLayerConstantAniSeqArray>(false, GetResourceId("EARLY"))->values.data());
+    ASSERT_TRUE(e1->keyframes);
+    ASSERT_EQ(e1->keyframes->size(), 2u);
+    EXPECT_EQ((*e1->keyframes)[0].x, 1);
+    EXPECT_EQ((*e1->keyframes)[0].ease, 1);
+    EXPECT_EQ((*e1->keyframes)[0].xEase, 0);
+    EXPECT_EQ((*e1->keyframes)[1].duration, 250);
+    EXPECT_FALSE((*e1->keyframes)[1].visible);
+    EXPECT_EQ((*e1->keyframes)[1].imageRate, 40);
+    EXPECT_FLOAT_EQ((*e1->keyframes)[1].skewX, 2.0f);
+    // The keyframes are the constant's own table.
+    EXPECT_EQ(e1->keyframes, c->GetConstantCollectionAs<CQGLayerConstantAniSeqArray>(false, GetResourceId("EARLY"))->Share());
     EXPECT_EQ(e1->alignment, 9);
     EXPECT_EQ(e1->pivotX, 3);
     EXPECT_EQ(e1->pivotY, 4);
@@ -188,14 +188,14 @@ TEST_F(LayerElementsTest, EffectsFindEarlierSequencesInheritLoopAndTakeTheLastCo
     // Nested: chained to its master, inherits Loop; the sequence defined later is not found.
     EXPECT_EQ(e2->parent, e1);
     EXPECT_TRUE(e2->loop);
-    EXPECT_EQ(e2->keyframeCount, 0);
     EXPECT_EQ(e2->keyframes, nullptr);
     EXPECT_EQ(e2->alignment, 2);
 
     EXPECT_FALSE(e3->loop);
     EXPECT_EQ(e3->alignment, 1); // only xAlign: the Align keyword (absent) decides
-    ASSERT_EQ(e3->keyframeCount, 1);
-    EXPECT_EQ(e3->keyframes[0].alpha, 0);
+    ASSERT_TRUE(e3->keyframes);
+    ASSERT_EQ(e3->keyframes->size(), 1u);
+    EXPECT_EQ((*e3->keyframes)[0].alpha, 0);
     EXPECT_EQ(e3->contentKind, 5);
     EXPECT_EQ(e3->number, 12);
     EXPECT_EQ(e3->font, nullptr);
@@ -217,12 +217,14 @@ TEST_F(LayerElementsTest, SharedKeyframesStayPutWhileTheFileGoesOn)
     const auto items = Items(*c);
     ASSERT_EQ(items.size(), 2u);
     auto* e = static_cast<CQGLayerItemAnimationEffect*>(items[0]);
-    ASSERT_EQ(e->keyframeCount, 1);
-    EXPECT_EQ(e->keyframes[0].x, 1);
+    ASSERT_TRUE(e->keyframes);
+    ASSERT_EQ(e->keyframes->size(), 1u);
+    EXPECT_EQ((*e->keyframes)[0].x, 1);
     EXPECT_EQ(e->parent, nullptr); // its parent was a holder
     auto* e2 = static_cast<CQGLayerItemAnimationEffect*>(items[1]);
-    ASSERT_EQ(e2->keyframeCount, 1);
-    EXPECT_EQ(e2->keyframes[0].duration, 9);
+    ASSERT_TRUE(e2->keyframes);
+    ASSERT_EQ(e2->keyframes->size(), 1u);
+    EXPECT_EQ((*e2->keyframes)[0].duration, 9);
 }
 
 TEST_F(LayerElementsTest, FilesMoviesAndCovers)

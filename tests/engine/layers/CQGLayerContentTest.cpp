@@ -284,11 +284,11 @@ TEST_F(LayerContentTest, LayersAskTheirContentWithTheGlobalContentFirst)
     EXPECT_EQ(layer.GetConstantPoint(GetResourceId("P")), (QGPoint{5, 6}));
     EXPECT_STREQ(layer.LookupStringMap(GetResourceId("M"), "k"), "v");
     EXPECT_EQ(layer.LookupStringMap(GetResourceId("M"), "K"), nullptr);
-    int count = 0;
-    const CQGKeyframe* frames = layer.GetAnimationSequence(GetResourceId("SEQ"), count);
-    ASSERT_EQ(count, 2);
-    EXPECT_EQ(frames[1].x, 5);
-    EXPECT_EQ(frames[1].duration, 100);
+    const CQGKeyframeTable frames = layer.GetAnimationSequence(GetResourceId("SEQ"));
+    ASSERT_TRUE(frames);
+    ASSERT_EQ(frames->size(), 2u);
+    EXPECT_EQ((*frames)[1].x, 5);
+    EXPECT_EQ((*frames)[1].duration, 100);
     EXPECT_FALSE(layer.IsContentImageLoaded(GetResourceId("SHEET")));
 
     // A second layer of the same file shares the cached content; a bare layer borrows cells.

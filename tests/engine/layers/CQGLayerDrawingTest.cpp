@@ -126,8 +126,6 @@ TEST_F(LayerDrawing, GlowImageIsTheSourceWithA20PixelBorderAndUnknownIdsAnswerNo
     EXPECT_FALSE(layer->HitTestImage(77, -1, 0, 0));
     EXPECT_FALSE(layer->HitTestImage(78, 1, 1, 0));
     EXPECT_FALSE(layer->DrawPackedImage(78, 0, 0, nullptr, nullptr, 255, nullptr));
-    int count = 5;
-    EXPECT_EQ(layer->GetAnimationSequence(3, count), nullptr);
-    EXPECT_EQ(count, 0);
+    EXPECT_EQ(layer->GetAnimationSequence(3), nullptr);
     EXPECT_EQ(layer->GetConstantRect(3), QGRect{});
 }

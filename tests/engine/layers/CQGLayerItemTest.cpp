@@ -71,7 +71,6 @@ TEST(LayerItem, DefaultsAndTypeCodes)
     EXPECT_EQ(effect.type, LAYER_ITEM_ANIMATION_EFFECT);
     EXPECT_EQ(effect.id, -1);
     EXPECT_EQ(effect.keyframes, nullptr);
-    EXPECT_EQ(effect.keyframeCount, 0);
     EXPECT_EQ(effect.contentKind, 0);
     EXPECT_EQ(effect.clipRect, kNoClipRect);
     EXPECT_EQ(effect.glowWeight, 2);
@@ -117,9 +116,10 @@ TEST(LayerItem, ParticleEngineRecordOwnsItsEmittersAndKeys)
     EXPECT_EQ(particles->emitters->next->next->x, 2);
     delete engine;
 
-    // An effect record only refers to its keyframes.
-    CQGKeyframe* frames = nullptr;
+    // An effect record shares its keyframes: they outlive it.
+    const CQGKeyframeTable frames = MakeKeyframeTable({CQGKeyframe{}});
     auto* record = new CQGLayerItemAnimationEffect;
     record->keyframes = frames;
     delete record;
+    EXPECT_EQ(frames.use_count(), 1);
 }

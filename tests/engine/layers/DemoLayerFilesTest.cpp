@@ -81,7 +81,8 @@ TEST_F(DemoLayerFiles, EngineTestScreenUsesEveryKindOfRecord)
     for (CQGLayerItemPos* item = content->GetItems(); item; item = item->next)
         if (item->id == GetResourceId("ANIEFFECT_ENGINE_TEST_FOLLOW")) {
             auto* effect = static_cast<CQGLayerItemAnimationEffect*>(item);
-            EXPECT_EQ(effect->keyframeCount, 3);
+            ASSERT_TRUE(effect->keyframes);
+            EXPECT_EQ(effect->keyframes->size(), 3u);
             EXPECT_TRUE(effect->loop);
             EXPECT_EQ(effect->text, "Hello");
         }

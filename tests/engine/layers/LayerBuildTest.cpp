@@ -184,11 +184,13 @@ TEST_F(LayerBuild, FlickerNeedsBothIntervalBoundsAndSomethingToFlicker)
         auto* flicker = dynamic_cast<CQGAnimationEffectFlicker*>(effects[0]);
         EXPECT_EQ(flicker != nullptr, c.isFlicker) << c.flicker;
         if (flicker) {
-            EXPECT_NE(effects[0]->m_keyframes, static_cast<CQGLayerItemAnimationEffect*>(Items(*content)[0])->keyframes)
+            EXPECT_NE(effects[0]->GetKeyframes(), static_cast<CQGLayerItemAnimationEffect*>(Items(*content)[0])->keyframes)
                 << "a flicker plays its own keyframes";
             EXPECT_TRUE(flicker->m_toggleVisible || flicker->m_alphaSpan != 0);
         } else {
-            EXPECT_EQ(effects[0]->m_keyframeCount, 2) << c.flicker;
+            EXPECT_EQ(effects[0]->GetKeyframes(), static_cast<CQGLayerItemAnimationEffect*>(Items(*content)[0])->keyframes)
+                << "built effects share the sequence's table";
+            EXPECT_EQ(effects[0]->GetKeyframeCount(), 2) << c.flicker;
             EXPECT_FALSE(effects[0]->m_singlePose);
         }
         EXPECT_TRUE(effects[0]->m_started) << c.flicker;

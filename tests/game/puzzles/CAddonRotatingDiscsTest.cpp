@@ -116,14 +116,14 @@ TEST_F(RotatingDiscs, DiscsWithinFiveDegreesAcrossZeroSettle)
     for (int n = 0; n < 4; ++n) {
         const CQGAnimationEffect& e = *effects[n];
         const CAdventureObject& disc = *host.FindObject(GetResourceId(Disc(3 - n).c_str()));
-        ASSERT_EQ(e.m_keyframeCount, 3) << n;
-        EXPECT_FLOAT_EQ(e.m_keyframes[0].rotation, from[n]) << n;
-        EXPECT_EQ(e.m_keyframes[0].duration, 500);
-        EXPECT_TRUE(e.m_keyframes[0].visible);
-        EXPECT_FLOAT_EQ(e.m_keyframes[1].rotation, 0);
-        EXPECT_EQ(e.m_keyframes[1].duration, 60); // 3 degrees from 0 at the most
-        EXPECT_EQ(e.m_keyframes[1].ease, EASE_QUAD_INOUT);
-        EXPECT_FALSE(e.m_keyframes[2].visible);
+        ASSERT_EQ(e.GetKeyframeCount(), 3) << n;
+        EXPECT_FLOAT_EQ(e.GetKeyframe(0).rotation, from[n]) << n;
+        EXPECT_EQ(e.GetKeyframe(0).duration, 500);
+        EXPECT_TRUE(e.GetKeyframe(0).visible);
+        EXPECT_FLOAT_EQ(e.GetKeyframe(1).rotation, 0);
+        EXPECT_EQ(e.GetKeyframe(1).duration, 60); // 3 degrees from 0 at the most
+        EXPECT_EQ(e.GetKeyframe(1).ease, EASE_QUAD_INOUT);
+        EXPECT_FALSE(e.GetKeyframe(2).visible);
         EXPECT_EQ(e.m_alignment, 9);
         EXPECT_EQ(e.m_pivotX, static_cast<int>(disc.m_pivot.x));
         EXPECT_EQ(e.m_offsetX, disc.m_rect.left);
@@ -158,16 +158,16 @@ TEST_F(RotatingDiscs, AlignedAwayFromZeroSettlesTheShorterWay)
     Turn(0, 90);
     std::vector<CQGAnimationEffect*> effects = Settling();
     ASSERT_EQ(effects.size(), 4u);
-    EXPECT_FLOAT_EQ(effects[0]->m_keyframes[0].rotation, 90);
-    EXPECT_EQ(effects[0]->m_keyframes[1].duration, 1800);
+    EXPECT_FLOAT_EQ(effects[0]->GetKeyframe(0).rotation, 90);
+    EXPECT_EQ(effects[0]->GetKeyframe(1).duration, 1800);
 
     ResetLayer();
     SetAngles({200, 200, 200, 200});
     Turn(0, 200);
     effects = Settling();
     ASSERT_EQ(effects.size(), 4u);
-    EXPECT_FLOAT_EQ(effects[0]->m_keyframes[0].rotation, -160);
-    EXPECT_EQ(effects[0]->m_keyframes[1].duration, 3200);
+    EXPECT_FLOAT_EQ(effects[0]->GetKeyframe(0).rotation, -160);
+    EXPECT_EQ(effects[0]->GetKeyframe(1).duration, 3200);
 }
 
 TEST_F(RotatingDiscs, SkipSettlesDiscsFarApart)
@@ -177,9 +177,9 @@ TEST_F(RotatingDiscs, SkipSettlesDiscsFarApart)
     EXPECT_EQ(Completions(), 1);
     const std::vector<CQGAnimationEffect*> effects = Settling();
     ASSERT_EQ(effects.size(), 4u);
-    EXPECT_FLOAT_EQ(effects[3]->m_keyframes[0].rotation, 40);
-    EXPECT_FLOAT_EQ(effects[0]->m_keyframes[0].rotation, -50);
-    EXPECT_EQ(effects[0]->m_keyframes[1].duration, 2600); // disc 2 stands 130 from 0
+    EXPECT_FLOAT_EQ(effects[3]->GetKeyframe(0).rotation, 40);
+    EXPECT_FLOAT_EQ(effects[0]->GetKeyframe(0).rotation, -50);
+    EXPECT_EQ(effects[0]->GetKeyframe(1).duration, 2600); // disc 2 stands 130 from 0
 }
 
 TEST(RotatingDiscsContent, WithoutTheStickOrTheDiscs)

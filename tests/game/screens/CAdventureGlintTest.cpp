@@ -88,22 +88,22 @@ TEST_F(AdventureGlint, AnEmptyWidthPutsEveryTryOnTheLeftEdge)
 TEST_F(AdventureGlint, WaitsAtRandomFirstLongerBetweenShowingsAndMovesEachTime)
 {
     const int32_t full = Picture("IMG_TEST_FULL", 400, 300, [](int, int) { return true; });
-    const int templateWait = glintTemplate->m_keyframes[1].duration;
+    const int templateWait = glintTemplate->GetKeyframe(1).duration;
     for (uint32_t seed = 1; seed <= 10; ++seed) {
         SeedRandomNumbers(seed);
         CAdventureGlint* glint = Glint(QGRect{100, 100, 500, 400}, full);
-        ASSERT_EQ(glint->m_keyframes, glint->m_ownKeyframes.data());
-        const int first = glint->m_ownKeyframes[1].duration;
+        ASSERT_NE(glint->GetKeyframes(), glintTemplate->GetKeyframes());
+        const int first = glint->GetKeyframe(1).duration;
         EXPECT_GE(first, 6000);
         EXPECT_LT(first, 15000);
-        EXPECT_EQ(glintTemplate->m_keyframes[1].duration, templateWait) << "the template keeps its own";
+        EXPECT_EQ(glintTemplate->GetKeyframe(1).duration, templateWait) << "the template keeps its own";
 
         const QGPoint before{glint->m_offsetX, glint->m_offsetY};
         glint->Start();
         for (int t = 0; t < 16000 && glint->IsRunning(); t += 100)
             Frame(100);
         ASSERT_FALSE(glint->IsRunning());
-        const int next = glint->m_ownKeyframes[1].duration;
+        const int next = glint->GetKeyframe(1).duration;
         EXPECT_GE(next, 10000);
         EXPECT_LT(next, 15000);
         EXPECT_NE((QGPoint{glint->m_offsetX, glint->m_offsetY}), before) << seed;

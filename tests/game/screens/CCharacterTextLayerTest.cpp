@@ -146,8 +146,8 @@ TEST_F(CharacterText, TheTimerKeyframesFollowTheTimingList)
         ASSERT_NE(subtitle->m_pageTimer, nullptr);
         EXPECT_EQ(subtitle->m_pageTimer->m_id, SUBTITLE_PAGE_TIMER);
         std::vector<int> durations;
-        for (int k = 0; k < subtitle->m_pageTimer->m_keyframeCount; ++k)
-            durations.push_back(subtitle->m_pageTimer->m_keyframes[k].duration);
+        for (int k = 0; k < subtitle->m_pageTimer->GetKeyframeCount(); ++k)
+            durations.push_back(subtitle->m_pageTimer->GetKeyframe(k).duration);
         EXPECT_EQ(durations, c.durations) << c.timing[0];
     }
 }

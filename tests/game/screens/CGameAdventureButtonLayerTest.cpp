@@ -1,5 +1,6 @@
 #include "game/screens/CGameAdventureButtonLayer.h"
 
+#include <array>
 #include <memory>
 
 #include "AdventureSceneFixture.h"
@@ -23,8 +24,7 @@ TEST(HintArc, HighTargetsArcOverAPointAboveThemLowOnesAreStraight)
         {false, 0, 0, 300, 50, 300, 50, 469, 1},
     };
     for (const Case& c : cases) {
-        CQGKeyframe arc[3];
-        CGameAdventureButtonLayer::BuildHintArc(c.high, c.x0, c.y0, c.x1, c.y1, arc);
+        const std::array<CQGKeyframe, 3> arc = CGameAdventureButtonLayer::BuildHintArc(c.high, c.x0, c.y0, c.x1, c.y1);
         EXPECT_EQ(arc[0].x, c.k1x);
         EXPECT_EQ(arc[0].y, c.k1y);
         EXPECT_EQ(arc[0].duration, c.k1ms);
@@ -71,8 +71,8 @@ TEST_F(ButtonBar, HintFlightsFollowTheirTables)
     const int ex = bar->m_hintFlight->m_offsetX;
     const int ey = bar->m_hintFlight->m_offsetY;
     bar->FlyHintFromButton(5, 300, 80);
-    const CQGKeyframe* k = bar->m_hintFlight->m_keyframes;
-    ASSERT_EQ(bar->m_hintFlight->m_keyframeCount, 4);
+    const CQGKeyframe* k = bar->m_hintFlight->GetKeyframes()->data();
+    ASSERT_EQ(bar->m_hintFlight->GetKeyframeCount(), 4);
     EXPECT_FALSE(k[0].visible);
     EXPECT_EQ(k[1].x, 300 - ex);
     EXPECT_EQ(k[1].y, 80 - ey);
@@ -82,7 +82,8 @@ TEST_F(ButtonBar, HintFlightsFollowTheirTables)
     EXPECT_EQ(bar->m_hintFlight->m_notifyParameter, 5);
 
     bar->FlyHintFromSlot(6, 600, 400, 284, 710);
-    ASSERT_EQ(bar->m_hintFlight->m_keyframeCount, 6);
+    ASSERT_EQ(bar->m_hintFlight->GetKeyframeCount(), 6);
+    k = bar->m_hintFlight->GetKeyframes()->data();
     EXPECT_EQ(k[1].x, (284 - ex) / 2);
     EXPECT_EQ(k[1].y, 710 - ey - 200);
     EXPECT_EQ(k[2].x, 284 - ex);

@@ -40,7 +40,7 @@ protected:
     QGPoint FlightTarget() const
     {
         const CQGAnimationEffect* flight = buttons->m_hintFlight;
-        const CQGKeyframe& last = flight->m_keyframes[flight->m_keyframeCount - 1];
+        const CQGKeyframe& last = flight->GetKeyframe(flight->GetKeyframeCount() - 1);
         return QGPoint{flight->m_offsetX + last.x, buttons->m_layerTop + flight->m_offsetY + last.y};
     }
     // The text of the hint's subtitle; empty when none shows.
@@ -99,14 +99,14 @@ TEST_F(Hints, NothingToFindPointsAtAnExitEvenWhenHintedElseTheNoneVoice)
     // With a zoom view open no exit is pointed at, and the voice says there is nothing to do.
     layer->m_openPopupId = Id("TST_SOMEPOPUP");
     layer->m_hogExitHinted = layer->m_puzzleExitHinted = false;
-    buttons->m_hintFlight->m_keyframeCount = 0;
+    buttons->m_hintFlight->SetKeyframes(CQGKeyframeTable{});
     SeedRandomNumbers(7);
     const int n = RandomNumber() % 3;
     SeedRandomNumbers(7);
     EXPECT_FALSE(layer->RequestHint(false));
     EXPECT_FALSE(layer->m_hogExitHinted);
     EXPECT_FALSE(layer->m_puzzleExitHinted);
-    EXPECT_EQ(buttons->m_hintFlight->m_keyframeCount, 0);
+    EXPECT_EQ(buttons->m_hintFlight->GetKeyframeCount(), 0);
     const char* none[] = {"Nothing more to do here for now.", "Try somewhere else.", "Look around the house."};
     EXPECT_EQ(Subtitle(), none[n]);
     layer->m_openPopupId = -1;
@@ -146,9 +146,9 @@ TEST_F(Hints, AUseHintFliesFromTheItemsSlot)
     Open("<Object ID=\"TST_BACK\" x=\"0\" y=\"0\" ImageID=\"IMG_TST_BACK\"/>"
          "<Object ID=\"BMB_FUSEBOX\" x=\"820\" y=\"250\" ImageID=\"IMG_TST_FUSEBOX\"/>");
     EXPECT_TRUE(layer->RequestHint(false));
-    ASSERT_EQ(buttons->m_hintFlight->m_keyframeCount, 6);
+    ASSERT_EQ(buttons->m_hintFlight->GetKeyframeCount(), 6);
     EXPECT_EQ(bar->m_scroll, 2);
-    const CQGKeyframe& slot = buttons->m_hintFlight->m_keyframes[2];
+    const CQGKeyframe& slot = buttons->m_hintFlight->GetKeyframe(2);
     EXPECT_EQ(buttons->m_hintFlight->m_offsetX + slot.x, 219 + 65 * 9);
     EXPECT_EQ(FlightTarget(), (QGPoint{865, 310}));
 }

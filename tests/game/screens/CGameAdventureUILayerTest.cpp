@@ -397,7 +397,7 @@ TEST_F(DemoScene, PickCarryUseAndAskForAHint)
     const CQGAnimationEffect* flight = screen->m_buttonLayer->m_hintFlight;
     ASSERT_NE(flight, nullptr);
     EXPECT_TRUE(flight->IsRunning());
-    const CQGKeyframe& end = flight->m_keyframes[flight->m_keyframeCount - 1];
+    const CQGKeyframe& end = flight->GetKeyframe(flight->GetKeyframeCount() - 1);
     EXPECT_EQ(flight->m_offsetX + end.x, 240);
     EXPECT_EQ(flight->m_offsetY + end.y, 570);
 }

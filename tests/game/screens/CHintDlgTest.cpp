@@ -37,7 +37,7 @@ TEST_F(Tip, EachTipOpensOncePerProfileAndTheClicksOneAgainAfterASave)
     auto* pulse = dynamic_cast<CQGAnimationEffect*>(tip->m_tipLayer->FindFrameProcessor(ANI_HINT));
     ASSERT_NE(pulse, nullptr);
     EXPECT_TRUE(pulse->m_loop);
-    EXPECT_EQ(pulse->m_keyframeCount, 4);
+    EXPECT_EQ(pulse->GetKeyframeCount(), 4);
     Press(tip->m_tipLayer, BTN_OK);
     EXPECT_EQ(host->reports, (std::vector<Report>{{MSG_TIP_CLOSED, 0, BTN_OK, 0}}));
     EXPECT_EQ(scene->reports, (std::vector<Report>{{MSG_TIP_CLOSED, 0, BTN_OK, 0}}));

@@ -77,10 +77,10 @@ TEST_F(HintZoom, StopIsIgnoredWhenClosedOrZoomingOutAndCodeMinusOneSendsNothing)
     Frames(600);
     zoom->StopZoom();
     Frames(100);
-    const CQGKeyframe* out = zoom->m_zoomEffect->m_keyframes;
+    const CQGKeyframeTable out = zoom->m_zoomEffect->GetKeyframes();
     const int keyStart = zoom->m_zoomEffect->m_keyStart;
     zoom->StopZoom();
-    EXPECT_EQ(zoom->m_zoomEffect->m_keyframes, out);
+    EXPECT_EQ(zoom->m_zoomEffect->GetKeyframes(), out);
     EXPECT_EQ(zoom->m_zoomEffect->m_keyStart, keyStart);
     host->reports.clear();
     Frames(600);

@@ -73,9 +73,10 @@ TEST_F(JournalElement, APostcardArrivesWaitsForAClickAndLeavesForTheJournal)
     CQGAnimationEffect* effect = element->GetCurrentEffect();
     ASSERT_NE(effect, nullptr);
     EXPECT_TRUE(effect->IsVisibleNow());
-    int closeCount = 0;
-    EXPECT_EQ(effect->m_keyframes, element->GetAnimationSequence(AS_POSTCARD_CLOSE, closeCount));
-    EXPECT_EQ(effect->m_keyframeCount, closeCount);
+    const CQGKeyframeTable closeTable = element->GetAnimationSequence(AS_POSTCARD_CLOSE);
+    ASSERT_TRUE(closeTable);
+    EXPECT_EQ(effect->GetKeyframes(), closeTable);
+    EXPECT_EQ(effect->GetKeyframeCount(), static_cast<int>(closeTable->size()));
 
     // A postcard with Background="2" is composed on the second plain postcard picture.
     ASSERT_NE(effect->m_imageObject, nullptr);
@@ -134,20 +135,20 @@ TEST_F(JournalElement, ARepeatedLetterArrivesWithItsOwnAnimationAgain)
 {
     auto* opening = dynamic_cast<CQGAnimationEffect*>(element->FindFrameProcessor(ANI_OPENING_LETTER_ACQUIRE));
     ASSERT_NE(opening, nullptr);
-    const CQGKeyframe* own = opening->m_keyframes;
-    const int ownCount = opening->m_keyframeCount;
+    const CQGKeyframeTable own = opening->GetKeyframes();
+    const int ownCount = opening->GetKeyframeCount();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         element->AcquireLetter("1");
         EXPECT_EQ(element->GetCurrentEffect(), opening);
-        EXPECT_EQ(opening->m_keyframes, own);
+        EXPECT_EQ(opening->GetKeyframes(), own);
         Arrive();
-        EXPECT_NE(opening->m_keyframes, own) << "it waits on its close sequence";
+        EXPECT_NE(opening->GetKeyframes(), own) << "it waits on its close sequence";
         Click(512, 400);
         Frames(1000);
         EXPECT_EQ(element->GetState(), CJournalElementLayer::STATE_IDLE);
-        EXPECT_EQ(opening->m_keyframes, own);
-        EXPECT_EQ(opening->m_keyframeCount, ownCount);
+        EXPECT_EQ(opening->GetKeyframes(), own);
+        EXPECT_EQ(opening->GetKeyframeCount(), ownCount);
     }
     // Any value but "1" is the second letter; the closed event names the letter's animation.
     element->AcquireLetter("2");
