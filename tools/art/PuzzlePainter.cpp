@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "game/puzzles/CAddonColoringPuzzle.h"
+#include "tools/art/Texture.h"
 
 namespace qg::tools {
 namespace {
@@ -15,51 +16,13 @@ constexpr float kPi = 3.14159265f;
 
 Colour Hex(uint32_t rgb, int a = 255) { return {int(rgb >> 16) & 255, int(rgb >> 8) & 255, int(rgb) & 255, a}; }
 
-Colour Scale(Colour c, float f)
-{
-    auto ch = [f](int v) { return std::clamp(static_cast<int>(v * f), 0, 255); };
-    return {ch(c.r), ch(c.g), ch(c.b), c.a};
-}
-
-// --- Value noise: the same numbers on every build.
-float Lattice(int x, int y, uint32_t seed)
-{
-    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return static_cast<float>((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
-}
-
-float Noise(float x, float y, uint32_t seed)
-{
-    const float fx = std::floor(x), fy = std::floor(y);
-    const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-    float tx = x - fx, ty = y - fy;
-    tx = tx * tx * (3 - 2 * tx);
-    ty = ty * ty * (3 - 2 * ty);
-    const float a = Lattice(ix, iy, seed), b = Lattice(ix + 1, iy, seed);
-    const float c = Lattice(ix, iy + 1, seed), d = Lattice(ix + 1, iy + 1, seed);
-    return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
-}
-
-float Fbm(float x, float y, uint32_t seed)
-{
-    float sum = 0, amp = 0.5f;
-    for (int o = 0; o < 4; ++o) {
-        sum += amp * Noise(x, y, seed + o);
-        x *= 2.03f;
-        y *= 2.03f;
-        amp *= 0.5f;
-    }
-    return sum / 0.9375f;
-}
-
 // --- Surfaces: a colour at a point.
 Colour Wood(float x, float y, Colour base, uint32_t seed, float plank = 0)
 {
     float row = 0;
     if (plank > 0) {
         row = std::floor(y / plank);
-        x += Lattice(static_cast<int>(row), 7, seed) * 400;
+        x += Hash(static_cast<int>(row), 7, seed) * 400;
     }
     const float warp = Fbm(x * 0.004f, y * 0.02f, seed) * 30;
     const float ring = 0.5f + 0.5f * std::sin((y + warp) * 0.35f + Fbm(x * 0.01f, y * 0.05f, seed + 9) * 6);
@@ -69,7 +32,7 @@ Colour Wood(float x, float y, Colour base, uint32_t seed, float plank = 0)
         const float in = y - row * plank;
         if (in < 2.5f || in > plank - 1.5f)
             c = Scale(c, 0.45f);
-        c = Scale(c, 0.9f + 0.2f * Lattice(static_cast<int>(row), 3, seed));
+        c = Scale(c, 0.9f + 0.2f * Hash(static_cast<int>(row), 3, seed));
     }
     return c;
 }
@@ -86,7 +49,7 @@ Colour Stone(float x, float y, Colour base, uint32_t seed, float block = 0)
             c = Scale(c, 0.55f);
         else if (bx < 5 || by < 5)
             c = Scale(c, 1.12f);
-        c = Scale(c, 0.92f + 0.16f * Lattice(static_cast<int>(std::floor((x + shift) / block)), static_cast<int>(row), seed));
+        c = Scale(c, 0.92f + 0.16f * Hash(static_cast<int>(std::floor((x + shift) / block)), static_cast<int>(row), seed));
     }
     return c;
 }
@@ -180,7 +143,7 @@ void Mosaic(Canvas& c)
     // The inlaid border and the dark ground the scarabs lie on.
     c.Fill(0, 0, 1024, 768, Rect(268, 140, 756, 628), [](float x, float y) {
         const int tx = static_cast<int>(x / 10), ty = static_cast<int>(y / 10);
-        const float n = Lattice(tx, ty, 22);
+        const float n = Hash(tx, ty, 22);
         return (tx + ty) % 2 ? Scale(Hex(0x2f6f78), 0.8f + 0.4f * n) : Scale(Hex(0xc8a860), 0.8f + 0.4f * n);
     });
     c.Fill(0, 0, 1024, 768, Rect(344, 216, 680, 552), Flat(Hex(0x2a2018)));
@@ -627,7 +590,7 @@ void Hinge(Piece& p)
         p.Fill(Rect(cx - 10, p.h * y - 1, cx + 10, p.h * y + 1), Flat(Hex(0x201810)));
     // Rust.
     for (int i = 0; i < 12; ++i)
-        p.Fill(Circle(cx - 8 + Lattice(i, 1, 171) * 16, 6 + Lattice(i, 2, 171) * (p.h - 12), 2 + Lattice(i, 3, 171) * 3),
+        p.Fill(Circle(cx - 8 + Hash(i, 1, 171) * 16, 6 + Hash(i, 2, 171) * (p.h - 12), 2 + Hash(i, 3, 171) * 3),
                Flat(Hex(0xa0501c, 170)));
 }
 
@@ -985,7 +948,7 @@ void StarChart(Piece& p)
     const Colour paper = p.Tint(0, Hex(0x1c2440)), ink = p.Tint(1, Hex(0xf0e0a0));
     p.Fill(Rect(kChartBorder, kChartBorder, p.w - kChartBorder, p.h - kChartBorder), [paper](float x, float y) {
         Colour c = Scale(paper, 0.85f + 0.3f * Fbm(x * 0.01f, y * 0.01f, 221));
-        if (Lattice(static_cast<int>(x), static_cast<int>(y), 222) > 0.9985f)
+        if (Hash(static_cast<int>(x), static_cast<int>(y), 222) > 0.9985f)
             c = Hex(0xc8c8d8);
         return c;
     });
@@ -1089,7 +1052,7 @@ void Inscription(Piece& p)
     p.Fill(Minus(RoundRect(0, 0, p.w, p.h, 6), RoundRect(4, 4, p.w - 4, p.h - 4, 4)), Flat(Hex(0x4a3010, 160)));
     for (int i = 0; i < 14; ++i) {
         const float x = 20 + i * (p.w - 40) / 13, y = p.h / 2;
-        const int kind = static_cast<int>(Lattice(i, 0, 251) * 3);
+        const int kind = static_cast<int>(Hash(i, 0, 251) * 3);
         const Colour engraved = Hex(0x3a2408);
         if (kind == 0)
             p.Fill(Ellipse(x, y, 5, 8), Flat(engraved));

@@ -3,23 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/art/Texture.h"
+
 namespace qg::tools {
-namespace {
-
-Colour Scale(Colour c, float k)
-{
-    auto s = [k](int v) { return std::clamp(int(std::lround(v * k)), 0, 255); };
-    return {s(c.r), s(c.g), s(c.b), c.a};
-}
-
-float Hash(int x, int y, uint32_t seed)
-{
-    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return float((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
-}
-
-} // namespace
 
 RoomPainter::RoomPainter(int width, int height, RoomStyle style, uint32_t seed)
     : m_w(width), m_h(height), m_style(style), m_seed(seed), m_canvas(width, height)
@@ -28,20 +14,12 @@ RoomPainter::RoomPainter(int width, int height, RoomStyle style, uint32_t seed)
 
 float RoomPainter::Noise(float x, float y) const
 {
-    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
-    const float fx = x - x0, fy = y - y0;
-    const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-    const float a = Hash(x0, y0, m_seed), b = Hash(x0 + 1, y0, m_seed), c = Hash(x0, y0 + 1, m_seed),
-                d = Hash(x0 + 1, y0 + 1, m_seed);
-    return a + (b - a) * sx + (c - a) * sy + (a - b - c + d) * sx * sy;
+    return qg::tools::Noise(x, y, m_seed);
 }
 
-// Wood: noise stretched along the grain, with rings bent by it.
 Colour RoomPainter::WoodAt(float u, float v, Colour base) const
 {
-    const float n = Noise(u * 0.04f, v * 0.9f) * 0.6f + Noise(u * 0.15f, v * 3.0f) * 0.4f;
-    const float rings = 0.5f + 0.5f * std::sin((v * 0.35f + n * 6.0f) * 3.14159f);
-    return Scale(base, 0.78f + 0.22f * rings + 0.12f * (n - 0.5f));
+    return qg::tools::WoodAt(u, v, base, m_seed);
 }
 
 float RoomPainter::LightAt(float x, float y) const
