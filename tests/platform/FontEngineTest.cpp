@@ -84,7 +84,8 @@ TEST_F(FontEngineTest, FacesFromMemoryAreForgottenByTheirBytesWhileMadeFontsKeep
     std::unique_ptr<Font> font = Make(20);
     ASSERT_NE(font, nullptr);
     std::vector<uint8_t> other = bytes;
-    other.back() ^= 1; // other bytes of the same size are not these
+    ASSERT_FALSE(other.empty());
+    other[other.size() - 1] ^= 1; // other bytes of the same size are not these
     FontEngine::Instance().RemoveFontFromMemory(other.data(), other.size());
     EXPECT_EQ(sans(), registered);
     FontEngine::Instance().RemoveFontFromMemory(bytes.data(), bytes.size());
