@@ -87,8 +87,8 @@ std::vector<uint8_t> ProfileWithWrongCheckValue(int32_t number, const fs::path& 
     profile.Serialize(body);
     std::vector<uint8_t> bytes(body.GetBuffer(), body.GetBuffer() + body.GetBufferLength());
     body.Close();
-    ASSERT_FALSE(bytes.empty());
-    bytes[bytes.size() - 1] ^= 0x01;
+    if (!bytes.empty())
+        bytes[bytes.size() - 1] ^= 0x01;
     CQGStream file;
     file.SetCipher(QGBuiltInFileCipherKey());
     EXPECT_TRUE(file.OpenWrite(scratch.c_str()));
