@@ -40,7 +40,7 @@ bool FormatContentText(CQGString& out, const char* format, std::initializer_list
             result += *p++;
             continue;
         }
-        const char* spec = p++;
+        const char* directive = p++;
         if (*p == '%') {
             result += '%';
             ++p;
@@ -69,7 +69,7 @@ bool FormatContentText(CQGString& out, const char* format, std::initializer_list
         ++p;
         // The conversion has been checked, so this one piece may go to the C library. Width
         // and precision are at most 99, so the text's length plus that bounds the result.
-        const std::string piece(spec, static_cast<size_t>(p - spec));
+        const std::string piece(directive, static_cast<size_t>(p - directive));
         const size_t room = (next->IsText() ? std::strlen(next->GetText()) : 16) + 128;
         std::vector<char> buffer(room);
         const int n = next->IsText() ? std::snprintf(buffer.data(), room, piece.c_str(), next->GetText())

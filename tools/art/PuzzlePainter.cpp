@@ -1081,10 +1081,10 @@ void LatchOn(Canvas& c, int left, int top)
     c.Draw(latch, left, top);
 }
 
-std::vector<std::string> Words(const std::string& spec)
+std::vector<std::string> Words(const std::string& request)
 {
     std::vector<std::string> words;
-    std::istringstream in(spec);
+    std::istringstream in(request);
     for (std::string w; in >> w;)
         words.push_back(w);
     return words;
@@ -1144,9 +1144,9 @@ const std::vector<std::string>& BackdropKinds()
     return kinds;
 }
 
-bool IsPuzzleArt(const std::string& spec)
+bool IsPuzzleArt(const std::string& request)
 {
-    const std::vector<std::string> words = Words(spec);
+    const std::vector<std::string> words = Words(request);
     if (words.empty())
         return false;
     if (words[0] == "backdrop")
@@ -1158,10 +1158,10 @@ bool IsPuzzleArt(const std::string& spec)
     return false;
 }
 
-Canvas PaintPuzzleArt(const std::string& spec, int width, int height, const std::vector<Colour>& colours)
+Canvas PaintPuzzleArt(const std::string& request, int width, int height, const std::vector<Colour>& colours)
 {
     Canvas canvas(width, height);
-    const std::vector<std::string> words = Words(spec);
+    const std::vector<std::string> words = Words(request);
     if (words.empty())
         return canvas;
     if (words[0] == "backdrop" && words.size() == 2) {

@@ -3,7 +3,7 @@
 // door, ...) and the pieces a player reads by eye (coins, marbles, scarabs, panes of glass),
 // drawn from shapes, without their names written on them.
 //
-// A picture is asked for by a spec: the kind, then its words, separated by blanks:
+// A picture is asked for by a request: the kind, then its words, separated by blanks:
 //   backdrop KIND          a close-up's backdrop (KIND one of BackdropKinds())
 //   coin heads|tails       a coin's face; coinspin heads|tails its turn, four frames side by side
 //   marbles X,Y,R ...      glass marbles at their centres and radii
@@ -23,11 +23,11 @@
 
 namespace qg::tools {
 
-// True when the spec's first word is a kind the painter draws.
-bool IsPuzzleArt(const std::string& spec);
+// True when the request's first word is a kind the painter draws.
+bool IsPuzzleArt(const std::string& request);
 
 // The picture at its size; an unknown kind gives a clear canvas.
-Canvas PaintPuzzleArt(const std::string& spec, int width, int height, const std::vector<Colour>& colours);
+Canvas PaintPuzzleArt(const std::string& request, int width, int height, const std::vector<Colour>& colours);
 
 const std::vector<std::string>& BackdropKinds();
 
