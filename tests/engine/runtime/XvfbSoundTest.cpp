@@ -4,7 +4,8 @@
 // Xvfb on a free display number; skipped when neither is there.
 #include <gtest/gtest.h>
 
-#include <poll.h>
+#include "tests/engine/runtime/OwnXServer.h"
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -34,55 +36,6 @@ std::filesystem::path FindOnPath(const char* name)
     return {};
 }
 
-// An Xvfb of our own: it picks a free display number and writes it to a pipe.
-class OwnXServer {
-public:
-    bool Start()
-    {
-        const std::filesystem::path xvfb = FindOnPath("Xvfb");
-        if (xvfb.empty())
-            return false;
-        int fds[2];
-        if (pipe(fds) != 0)
-            return false;
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        if (m_pid < 0) {
-            close(fds[0]);
-            return false;
-        }
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c = 0;
-        while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty())
-            return false;
-        display = ":" + number;
-        return true;
-    }
-    ~OwnXServer()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            int status = 0;
-            waitpid(m_pid, &status, 0);
-        }
-    }
-    std::string display;
-
-private:
-    pid_t m_pid = -1;
-};
-
 // True when a thread of the process carries a name beginning with the prefix.
 bool HasThreadNamed(pid_t pid, const std::string& prefix)
 {
@@ -100,13 +53,16 @@ TEST(XvfbProgram, StartsWithSoundOnAnXDisplayAndQuitsCleanly)
 {
     const std::string program = std::string(QG_PROGRAM_DIR) + "/mossbrook";
     ASSERT_TRUE(std::filesystem::exists(program)) << program;
-    OwnXServer server;
+    std::unique_ptr<OwnXServer> server;
     const char* existing = std::getenv("DISPLAY");
     std::string display = existing ? existing : "";
     if (display.empty()) {
-        if (!server.Start())
+        const std::filesystem::path xvfb = FindOnPath("Xvfb");
+        if (!xvfb.empty())
+            server = std::make_unique<OwnXServer>(xvfb.c_str(), "1280x1024x24");
+        if (!server || server->Name().empty())
             GTEST_SKIP() << "no X server and no Xvfb to start";
-        display = server.display;
+        display = server->Name();
     }
 
     const std::filesystem::path home = std::filesystem::temp_directory_path() / ("qg_xsound_" + std::to_string(getpid()));
