@@ -70,21 +70,29 @@ function(qg_label_folder_tests)
   endforeach()
 endfunction()
 
-# qg_test(NAME name [PLAIN_MAIN] [LABEL label] LINKS deps...)
-# One GoogleTest executable from every .cpp in the calling folder, registered with ctest. Its
+# qg_test(NAME name [PLAIN_MAIN] [RECURSE] [LABEL label] LINKS deps...)
+# One GoogleTest executable from every .cpp in the calling folder (and below with RECURSE, whose
+# files may include the folder's fixtures by their bare names), registered with ctest. Its
 # main installs the layer content first (tests/ModulesTestMain.cpp); PLAIN_MAIN takes GoogleTest's
 # own main, for tests below the layers.
 function(qg_test)
-  cmake_parse_arguments(A "PLAIN_MAIN" "NAME;LABEL" "LINKS" ${ARGN})
+  cmake_parse_arguments(A "PLAIN_MAIN;RECURSE" "NAME;LABEL" "LINKS" ${ARGN})
   if(NOT A_LABEL)
     set(A_LABEL unit)
   endif()
   qg_label_tests()
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(A_RECURSE)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   if(NOT srcs)
     return()
   endif()
   add_executable(${A_NAME} ${srcs})
+  if(A_RECURSE)
+    target_include_directories(${A_NAME} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
   if(A_PLAIN_MAIN)
     set(main GTest::gtest_main)
   else()
