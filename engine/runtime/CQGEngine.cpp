@@ -373,7 +373,10 @@ void CQGEngine::Draw(bool forcePresent)
         }
     }
     m_display->EndScene(true);
-    m_display->Present();
+    if (forcePresent)
+        m_display->PresentWhole();
+    else
+        m_display->Present();
     m_lastPresentTime = Now();
     NotePresent();
     ++m_presentCounter;
@@ -390,7 +393,8 @@ void CQGEngine::Draw(bool forcePresent)
 
 void CQGEngine::Present()
 {
-    m_display->Present();
+    // Called when the picture must be shown again as it stands (paint, keep-alive).
+    m_display->PresentWhole();
     m_lastPresentTime = Now();
     NotePresent();
     ++m_presentCounter;
