@@ -118,16 +118,6 @@ public:
     int height = 0;
 };
 
-// What the presents did so far, for tests and measurements: pictures shown, presents that found
-// the picture as last shown and showed nothing, and how much of the target the last shown
-// picture drew (or uploaded) again.
-struct VideoPresentStats {
-    int shown = 0;
-    int unchanged = 0;
-    VideoRect lastRedrawn{};
-    int64_t lastRedrawnPixels = 0;
-};
-
 class VideoDevice {
 public:
     virtual ~VideoDevice() = default;
@@ -158,16 +148,12 @@ public:
     virtual void Unlock() = 0;
     // Shows the render surface: the source part (all of it when null) stretched onto the
     // destination rectangle of the visible surface (in its pixels), the rest black. False when
-    // the output is lost. A backend may show only what changed since the last present, and
-    // nothing when nothing did.
+    // the output is lost.
     virtual bool Present(const VideoRect* source, const VideoRect& destination) = 0;
     // Shows black over the whole output, leaving the picture being drawn (render surface or 3D
     // target) as it is. False when not open.
     virtual bool PresentBlack() { return false; }
     virtual void SetWaitVerticalBlank(bool wait) = 0;
-    // The next present shows the whole picture, changed or not (the window was uncovered).
-    virtual void ShowWholeNext() {}
-    virtual VideoPresentStats PresentStats() const { return {}; }
 
     // --- 3D device (only after an Open with device3D).
     virtual VideoCaps Caps() = 0;
@@ -204,9 +190,6 @@ public:
     // Render-surface pixels as 0xAARRGGBB, for tests and the capability check; false when the
     // rectangle is outside or the device cannot read.
     virtual bool ReadPixels(const VideoRect& rect, uint32_t* argb, int pitch) = 0;
-    // What the output shows, as 0xAARRGGBB, for tests; false where the backend cannot read it
-    // (a real window).
-    virtual bool ReadShown(const VideoRect& /*rect*/, uint32_t* /*argb*/, int /*pitch*/) { return false; }
 };
 
 // The SDL backend, accelerated renderer for the 3D device; software renderer and a streaming

@@ -442,13 +442,6 @@ void CQGDisplay::PresentBlack()
         g_needsRedraw = true;
 }
 
-void CQGDisplay::PresentWhole()
-{
-    if (m_video)
-        m_video->ShowWholeNext();
-    Present();
-}
-
 void CQGDisplay::Present()
 {
     ++m_presentCount;

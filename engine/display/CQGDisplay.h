@@ -94,10 +94,7 @@ public:
     // --- Frames.
     bool BeginScene(bool clear, bool applyViewTransform);
     void EndScene(bool restoreWorldTransform);
-    // Shows the frame; a device may show only what changed since the last present.
     void Present();
-    // Shows the whole picture again, changed or not (the window was uncovered).
-    void PresentWhole();
     // Shows the window black (the picture until the engine draws one); the next frame draws
     // the whole picture again.
     void PresentBlack();

@@ -295,11 +295,18 @@ bool SdlFrameRecorder::Resolve(SDL_Renderer* renderer, bool compare)
     bool ok = true;
     if (compare && m_hasLast) {
         AddDifferences();
+        m_changed = !m_redrawn.Empty();
+        // What was drawn past the kept draws (a pointer) is drawn over by the frame again.
+        for (const SDL_Rect& late : m_lateArea.Rects())
+            m_redrawn.Add(late);
+        m_lateArea.Clear();
         for (const SDL_Rect& area : m_redrawn.Rects())
             for (const Op& op : m_frame.ops)
                 if (!IsEmpty(Intersection(op.bounds, area)))
                     ok = Draw(renderer, m_frame, op, &area) && ok;
     } else {
+        m_changed = true;
+        m_lateArea.Clear();
         m_redrawn.Add(SDL_Rect{0, 0, m_width, m_height});
         for (const Op& op : m_frame.ops)
             ok = Draw(renderer, m_frame, op, nullptr) && ok;
@@ -307,7 +314,11 @@ bool SdlFrameRecorder::Resolve(SDL_Renderer* renderer, bool compare)
     std::swap(m_last, m_frame);
     m_frame.Clear();
     // A frame cut short (drawn before its end) is no fair picture of the next one.
-    m_hasLast = compare && ok;
+    if (!compare)
+        m_frameCut = true;
+    m_hasLast = compare && ok && !m_frameCut;
+    if (compare)
+        m_frameCut = false;
     return ok;
 }
 
@@ -316,7 +327,9 @@ void SdlFrameRecorder::Reset()
     m_frame.Clear();
     m_last.Clear();
     m_hasLast = false;
+    m_frameCut = false;
     m_redrawn.Clear();
+    m_lateArea.Clear();
 }
 
 void SdlFrameRecorder::HashLate(const Op& op, const SDL_Vertex* points, int count, const int* indices, int indexCount)
@@ -344,6 +357,7 @@ bool SdlFrameRecorder::DrawNowFill(SDL_Renderer* renderer, const SDL_Rect* rect,
     op.colour = colour;
     op.rect = rect ? *rect : SDL_Rect{0, 0, m_width, m_height};
     HashLate(op, nullptr, 0, nullptr, 0);
+    m_lateArea.Add(BoundsOf(op, nullptr));
     return Draw(renderer, m_late, op, nullptr);
 }
 
@@ -356,6 +370,7 @@ bool SdlFrameRecorder::DrawNowGeometry(SDL_Renderer* renderer, const State& stat
     HashLate(op, points, count, indices, indexCount);
     m_late.points.assign(points, points + count);
     m_late.indices.assign(indices, indices + indexCount);
+    m_lateArea.Add(BoundsOf(op, points));
     return Draw(renderer, m_late, op, nullptr);
 }
 
@@ -367,6 +382,7 @@ bool SdlFrameRecorder::DrawNowCopy(SDL_Renderer* renderer, const State& state, S
     op.rect = source;
     op.dst = destination;
     HashLate(op, nullptr, 0, nullptr, 0);
+    m_lateArea.Add(BoundsOf(op, nullptr));
     return Draw(renderer, m_late, op, nullptr);
 }
 

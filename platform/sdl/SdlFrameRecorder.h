@@ -62,9 +62,13 @@ public:
     // Drops the kept draws unseen and forgets the last frame (the target went away).
     void Reset();
     const SdlDirtyArea& Redrawn() const { return m_redrawn; }
+    // Whether the last resolved frame's draws differed from the frame before (the area drawn
+    // again may also hold what late draws covered).
+    bool Changed() const { return m_changed; }
 
     // Draws one op now (for draws that come after the frame was resolved): what Copy or
-    // Geometry would keep. A hash of everything so drawn since the last TakeLateHash.
+    // Geometry would keep. A hash of everything so drawn since the last TakeLateHash; what they
+    // covered is drawn over by the next resolved frame.
     bool DrawNowFill(SDL_Renderer* renderer, const SDL_Rect* rect, SDL_Color colour);
     bool DrawNowGeometry(SDL_Renderer* renderer, const State& state, const SDL_Vertex* points, int count,
                          const int* indices, int indexCount);
@@ -113,7 +117,10 @@ private:
     Frame m_frame;
     Frame m_last;
     bool m_hasLast = false;
+    bool m_frameCut = false; // part of this frame was drawn before its end
+    bool m_changed = true;
     SdlDirtyArea m_redrawn;
+    SdlDirtyArea m_lateArea;
     uint64_t m_lateHash = 0;
     Frame m_late; // scratch for a draw made now
 };

@@ -6,6 +6,7 @@
 // uploads only the rows and columns that changed.
 // Without a window the output is an in-memory surface drawn by SDL's software renderer.
 #include "platform/VideoDevice.h"
+#include "platform/VideoPresentation.h"
 
 #include "platform/sdl/SdlFrameRecorder.h"
 
@@ -82,7 +83,7 @@ int ModeDepth(Uint32 format)
     return SDL_BYTESPERPIXEL(format) == 4 ? 32 : SDL_BITSPERPIXEL(format);
 }
 
-class SdlVideoDevice final : public VideoDevice {
+class SdlVideoDevice final : public VideoDevice, public VideoPresentation {
 public:
     explicit SdlVideoDevice(const HeadlessVideoConfig* memory)
     {
@@ -181,7 +182,10 @@ public:
 
     bool Open(const VideoOpenParams& params) override
     {
+        if (TakeOver(params))
+            return true;
         Close();
+        m_windowed3D = false;
         if (m_memory && m_config.failOpen)
             return false;
         const int width = params.fullScreen ? params.width : 1024;
@@ -272,6 +276,45 @@ public:
         }
         SetWaitVerticalBlank(params.waitVerticalBlank);
         m_open = true;
+        m_windowed3D = m_device3D && m_window && !params.fullScreen;
+        return true;
+    }
+
+    // A windowed 3D device opened again in the same window (the self-test's, then the game's)
+    // keeps its renderer: making a 3D context costs more than all the rest of the open. Its
+    // textures go and the target is black, as after a new open.
+    bool TakeOver(const VideoOpenParams& params)
+    {
+        if (!m_open || !m_windowed3D || !params.device3D || params.fullScreen || ForgetIfWindowGone() ||
+            params.nativeWindow != m_window)
+            return false;
+        for (SdlTexture* texture : m_textures) {
+            if (texture->texture)
+                SDL_DestroyTexture(texture->texture);
+            texture->texture = nullptr;
+        }
+        m_textures.clear();
+        m_current = nullptr;
+        DestroyRetired();
+        DestroySaveSurface();
+        m_frames.Reset();
+        m_frames.SetTarget(m_surfaceWidth, m_surfaceHeight);
+        m_mustShow = true;
+        m_resolved = false;
+        m_lastLateHash = 0;
+        m_blend = false;
+        m_destinationBlend = VideoDestinationBlend::InverseSourceAlpha;
+        m_filter = VideoFilter::Point;
+        for (VideoMatrix& m : m_transforms)
+            m = VideoMatrix{};
+        m_viewport = {0, 0, m_surfaceWidth, m_surfaceHeight};
+        if (SDL_SetRenderTarget(m_renderer, m_target) != 0)
+            return false;
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+        m_mode.bitsPerPixel = params.depth;
+        SetWaitVerticalBlank(params.waitVerticalBlank);
         return true;
     }
 
@@ -395,7 +438,7 @@ public:
             if (!drawn)
                 m_frames.Forget();
             // A present with no frame drawn since the last is a plain showing again.
-            if (frame && drawn && !mustShow && !lateChanged && m_frames.Redrawn().Empty())
+            if (frame && drawn && !mustShow && !lateChanged && !m_frames.Changed())
                 return NothingToShow();
             changed = frame && !lateChanged ? m_frames.Redrawn().Bounds() : changed;
         } else {
@@ -887,6 +930,7 @@ private:
     std::vector<SDL_Vertex> m_points;
     std::vector<int> m_indices;
     bool m_softwareRenderer = false;
+    bool m_windowed3D = false; // open with a 3D device in a window
     SdlFrameRecorder m_frames;
     bool m_resolved = false;            // this frame's kept draws are on the target
     uint64_t m_lastLateHash = 0;        // draws made after the kept ones, at the last present

@@ -3,6 +3,8 @@
 // the same frame drawn whole on a fresh device. A frame equal to the last one shows nothing.
 #include "DisplayFixture.h"
 
+#include "platform/VideoPresentation.h"
+
 #include <cstdlib>
 #include <functional>
 
@@ -74,10 +76,17 @@ protected:
         return made;
     }
 
+    static qg::platform::VideoPresentation& Presentation(CQGDisplay& display)
+    {
+        qg::platform::VideoPresentation* presentation = qg::platform::PresentationOf(display.Device());
+        EXPECT_NE(presentation, nullptr);
+        return *presentation;
+    }
+
     static std::vector<uint32_t> Shown(CQGDisplay& display)
     {
         std::vector<uint32_t> pixels(1024 * 768);
-        EXPECT_TRUE(display.Device()->ReadShown({0, 0, 1024, 768}, pixels.data(), 1024 * 4));
+        EXPECT_TRUE(Presentation(display).ReadShown({0, 0, 1024, 768}, pixels.data(), 1024 * 4));
         return pixels;
     }
 
@@ -120,7 +129,7 @@ TEST_F(PresentChanges, APartlyChangedFrameShowsWhatAWholeRedrawShows)
             DrawScene(*partly, before); // after the open's clear
             DrawScene(*partly, before);
             DrawScene(*partly, after);
-            const VideoPresentStats stats = partly->Device()->PresentStats();
+            const VideoPresentStats stats = Presentation(*partly).PresentStats();
             if (change.small)
                 EXPECT_LT(stats.lastRedrawnPixels, 1024 * 768 / 4); // only the changed part
 
@@ -137,18 +146,47 @@ TEST_F(PresentChanges, AnUnchangedFrameShowsNothingUntilTheWholePictureIsAskedFo
         auto shown = Make(threeD);
         DrawScene(*shown, Scene{});
         DrawScene(*shown, Scene{}); // the first frame also drew the open's clear
-        const VideoPresentStats before = shown->Device()->PresentStats();
+        const VideoPresentStats before = Presentation(*shown).PresentStats();
         DrawScene(*shown, Scene{});
         DrawScene(*shown, Scene{});
-        VideoPresentStats stats = shown->Device()->PresentStats();
+        VideoPresentStats stats = Presentation(*shown).PresentStats();
         EXPECT_EQ(stats.shown, before.shown);
         EXPECT_EQ(stats.unchanged, before.unchanged + 2);
         // An uncovered window needs the picture again though nothing changed.
-        shown->PresentWhole();
-        stats = shown->Device()->PresentStats();
+        Presentation(*shown).ShowWholeNext();
+        shown->Present();
+        stats = Presentation(*shown).PresentStats();
         EXPECT_EQ(stats.shown, before.shown + 1);
         EXPECT_EQ(stats.lastRedrawnPixels, 1024 * 768);
     }
+}
+
+// The engine-drawn pointer is drawn over the frame at present and taken off again after it: a
+// pointer at rest over a frame at rest shows nothing new, and one that moved leaves no trace.
+TEST_F(PresentChanges, TheEngineDrawnPointerMovesWithoutATraceAndRestsWithoutAPresent)
+{
+    settings.customCursor = true;
+    auto placePointer = [](CQGDisplay& display, int x, int y) {
+        display.m_cursorImageId = 9;
+        display.m_cursorRect = QGRect{x, y, x + 32, y + 32};
+    };
+    auto moved = Make(true);
+    moved->RegisterImage(9, std::unique_ptr<CQGImage>(SolidImage(32, 32, 0xFFFF00FFu)));
+    placePointer(*moved, 310, 210); // over the glint
+    DrawScene(*moved, Scene{});
+    DrawScene(*moved, Scene{});
+    const VideoPresentStats before = Presentation(*moved).PresentStats();
+    DrawScene(*moved, Scene{});
+    EXPECT_EQ(Presentation(*moved).PresentStats().unchanged, before.unchanged + 1);
+    placePointer(*moved, 500, 400);
+    DrawScene(*moved, Scene{});
+    EXPECT_EQ(Presentation(*moved).PresentStats().shown, before.shown + 1);
+
+    auto fresh = Make(true);
+    fresh->RegisterImage(9, std::unique_ptr<CQGImage>(SolidImage(32, 32, 0xFFFF00FFu)));
+    placePointer(*fresh, 500, 400);
+    DrawScene(*fresh, Scene{});
+    ExpectSame(Shown(*moved), Shown(*fresh));
 }
 
 // A picture whose pixels change between two of its draws in one frame: the first draw keeps
