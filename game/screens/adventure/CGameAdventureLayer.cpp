@@ -1,8 +1,6 @@
 #include "game/screens/adventure/CGameAdventureLayer.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -26,28 +24,22 @@
 #include "game/content/ResourceIds.h"
 #include "game/content/SceneCodes.h"
 #include "game/screens/app/CBaseApp.h"
+#include "game/screens/adventure/CAdventureActionRunner.h"
 #include "game/screens/adventure/CAdventureGlint.h"
+#include "game/screens/adventure/CAdventurePuzzleHost.h"
 #include "game/screens/adventure/CAdventureZoomAniEffect.h"
 #include "game/screens/adventure/CCharacterTextLayer.h"
 #include "game/content/CGameAdventureAddon.h"
-#include "game/screens/hidden_object/CGameAdventureHOGScreen.h"
 #include "game/screens/adventure/CGameAdventureScreen.h"
 #include "game/screens/adventure/CGameAdventureUILayer.h"
 #include "game/screens/adventure/CGameTopLayer.h"
 #include "game/screens/shared/CHintTextAniEffect.h"
 #include "game/screens/shared/CHintZoomLayer.h"
-#include "engine/runtime/QGTime.h"
+#include "game/content/EventAction.h"
+#include "game/content/GameMessage.h"
 
 namespace {
 
-// A press released sooner than this after the pick-up is a click: the object is carried.
-constexpr int kCarryClickMs = 300;
-// The play area a dragged object stays in.
-constexpr int kDragLeft = 5;
-constexpr int kDragTop = 5;
-constexpr int kDragRight = 1019;
-constexpr int kDragBottom = 718;
-constexpr float kPi = 3.14159265358979323846f;
 // How long a new-goal popup takes to fade out when a subtitle replaces it.
 constexpr int kGoalFadeMs = 300;
 
@@ -58,31 +50,55 @@ CQGString Formatted(const char* pattern, const char* code)
     return text;
 }
 
-// Into [0, 360).
-float NormalizeAngle(float degrees)
-{
-    while (degrees < 0.0f)
-        degrees += 360.0f;
-    degrees = std::fmod(degrees, 360.0f);
-    // A tiny negative input can round up to exactly 360.
-    return degrees >= 360.0f ? 0.0f : degrees;
-}
-
 } // namespace
 
 bool IsInBottomCorner(int x, int y) { return y >= 648 && (x <= 131 || x >= 893); }
 
 QGPoint RectCentre(const QGRect& r) { return QGPoint{r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2}; }
 
-CGameAdventureLayer::CGameAdventureLayer(const char* sceneCode, CGameTopLayer* topLayer,
-                                         CGameAdventureButtonLayer* buttonLayer, CHintZoomLayer* hintZoomLayer)
-    : CQGLayer(Formatted("Data\\Adventures\\%s_Layer.xml", sceneCode).c_str()), m_topLayer(topLayer),
-      m_buttonLayer(buttonLayer), m_hintZoomLayer(hintZoomLayer), m_sceneName(sceneCode),
-      m_scenePath(GetAdventureScenePath(sceneCode))
+CGameAdventureLayer::CGameAdventureLayer(const char* sceneCode, const CAdventureSceneLayers& layers, CXMLAdventure* scene)
+    : CQGLayer(Formatted("Data\\Adventures\\%s_Layer.xml", sceneCode).c_str()), m_topLayer(layers.top),
+      m_buttonLayer(layers.buttons), m_hintZoomLayer(layers.hintZoom), m_journalElementLayer(layers.journal),
+      m_sceneName(sceneCode), m_scenePath(GetAdventureScenePath(sceneCode)), m_scene(scene),
+      m_puzzleHost(std::make_unique<CAdventurePuzzleHost>(*this)),
+      m_actions(std::make_unique<CAdventureActionRunner>(*this, layers.top, layers.hintZoom, layers.journal))
 {
 }
 
 CGameAdventureLayer::~CGameAdventureLayer() = default;
+
+void CGameAdventureLayer::ConnectInventoryBar(CGameAdventureUILayer* bar) { m_inventoryBar = bar; }
+
+CGameAdventureAddon* CGameAdventureLayer::GetPuzzle() const { return m_puzzleHost->GetPuzzle(); }
+
+void CGameAdventureLayer::OnNotify(int senderId, int event, intptr_t arg1, intptr_t arg2, intptr_t)
+{
+    if (senderId == MSG_RUN_EVENT_ACTION && event == 0) {
+        // The record is only lent for the call; the argument is pointer-wide.
+        if (arg2)
+            m_actions->Run(*reinterpret_cast<const EventAction*>(arg2));
+        return;
+    }
+    if (senderId == ANI_POPUP_DESC) {
+        // A held caption stops at its keyframe 2 and stays until it is stopped.
+        if (event == NOTIFY_KEYFRAME_REACHED && arg1 == 2 && m_descBubble)
+            m_descBubble->Pause(true);
+        return;
+    }
+    if (senderId == ANI_OPEN_ZOOM) {
+        if (event == NOTIFY_KEYFRAME_REACHED && arg2 != 0 && m_closeZoomButton && m_openPopupId != -1)
+            m_closeZoomButton->SetVisible(true);
+        return;
+    }
+    m_actions->HandleEndReport(senderId, event, arg2);
+}
+
+bool CGameAdventureLayer::OnTimer(int timerId, int, int parameter)
+{
+    if (timerId == kActionTimerId)
+        m_actions->OnTimerFired(parameter);
+    return true;
+}
 
 CGameAdventureScreen* CGameAdventureLayer::GetAdventureScreen() const
 {
@@ -168,25 +184,17 @@ void CGameAdventureLayer::OnCreate()
         user->RegisterLayer(this);
     RefreshScene();
 
-    m_puzzle = CreateAdventureAddon(m_scene->GetAddonType().c_str());
-    if (m_puzzle) {
-        m_puzzle->m_host = this;
-        m_puzzle->m_inventoryBar = m_inventoryBar;
-        m_puzzle->OnAttach();
-    }
+    m_puzzleHost->Attach(m_scene->GetAddonType().c_str(), m_inventoryBar);
     m_creating = false;
 }
 
 void CGameAdventureLayer::OnDestroy()
 {
     m_closing = true;
-    if (m_puzzle) {
-        m_puzzle->OnClose();
-        m_puzzle.reset();
-    }
+    m_puzzleHost->Close();
     if (m_openPopupId != -1)
         CloseZoomView();
-    RaisePendingEnds();
+    m_actions->RaisePendingEnds();
     // A subtitle still showing outlives this layer in the top layer: it must not report to it.
     if (m_topLayer)
         if (auto* subtitle = dynamic_cast<CCharacterTextLayer*>(m_topLayer->FindChild(SUBTITLE_LAYER));
@@ -326,21 +334,22 @@ void CGameAdventureLayer::Draw()
     if (!m_scene)
         return;
     m_scene->Draw(*this);
-    if (m_dragObject && IsPositionState(m_dragObject->m_state)) {
-        const int x = m_dragObject->m_rect.left + m_dragObject->m_position.first + m_dragDX;
-        const int y = m_dragObject->m_rect.top + m_dragObject->m_position.second + m_dragDY;
-        if (!m_puzzle || !m_puzzle->DrawObject(x, y, m_dragObject->m_id, true))
-            DrawImageById(m_dragObject->m_imageId, x, y, nullptr, nullptr, 255, nullptr);
+    if (const CAdventureObject* dragged = m_drag.GetObject(); dragged && IsPositionState(dragged->m_state)) {
+        const QGPoint shift = m_drag.GetShift();
+        const int x = dragged->m_rect.left + dragged->m_position.first + shift.x;
+        const int y = dragged->m_rect.top + dragged->m_position.second + shift.y;
+        if (!GetPuzzle() || !GetPuzzle()->DrawObject(x, y, dragged->m_id, true))
+            DrawImageById(dragged->m_imageId, x, y, nullptr, nullptr, 255, nullptr);
     }
-    if (m_puzzle)
-        m_puzzle->Draw();
+    if (GetPuzzle())
+        GetPuzzle()->Draw();
 }
 
 void CGameAdventureLayer::DrawSceneObject(const CAdventureObject& object, int x, int y)
 {
-    if (&object == m_dragObject && IsPositionState(object.m_state))
+    if (&object == m_drag.GetObject() && IsPositionState(object.m_state))
         return;
-    if (m_puzzle && m_puzzle->DrawObject(x, y, object.m_id, &object == m_dragObject))
+    if (GetPuzzle() && GetPuzzle()->DrawObject(x, y, object.m_id, &object == m_drag.GetObject()))
         return;
     DrawImageById(object.m_imageId, x, y, nullptr, nullptr, 255, nullptr);
 }
@@ -349,8 +358,8 @@ CAdventureObject* CGameAdventureLayer::FindObjectAt(int x, int y)
 {
     if (IsInBottomCorner(x, y) || !m_scene)
         return nullptr;
-    if (m_puzzle)
-        if (CAdventureObject* object = m_puzzle->HitTest(x, y))
+    if (GetPuzzle())
+        if (CAdventureObject* object = GetPuzzle()->HitTest(x, y))
             return object;
     if (CAdventureObject* object = m_scene->HitTestObject(*this, x, y))
         return object;
@@ -364,21 +373,26 @@ CAdventureObject* CGameAdventureLayer::FindObjectAt(int x, int y)
     return m_scene->FindObjectUnderMask(*hand, *this, x - info.width / 2, y - info.height / 2);
 }
 
-bool CGameAdventureLayer::OnLButtonDown(unsigned flags, int x, int y)
+void CGameAdventureLayer::StopHintZoom()
 {
     if (m_hintZoomLayer)
         m_hintZoomLayer->StopZoom();
+}
+
+bool CGameAdventureLayer::OnLButtonDown(unsigned flags, int x, int y)
+{
+    StopHintZoom();
     if (m_inventoryBar)
-        m_inventoryBar->m_pinned = false;
+        m_inventoryBar->Unpin();
     DismissPuzzleHelp();
     if (GetHeldItem() != -1)
         return false;
-    if (m_puzzle && m_puzzle->OnLButtonDown(flags, x, y))
+    if (GetPuzzle() && GetPuzzle()->OnLButtonDown(flags, x, y))
         return true;
-    if (m_dragObject) {
+    if (m_drag.GetObject()) {
         // The carried object is put down wherever the press is.
         EndDrag(x, y);
-        EndDrag();
+        EndPointerDrag();
         if (m_engine && m_engine->GetCaptureLayer() == this)
             m_engine->ReleaseCapture();
         return true;
@@ -389,32 +403,10 @@ bool CGameAdventureLayer::OnLButtonDown(unsigned flags, int x, int y)
     m_clickedObject = FindObjectAt(x, y);
     CAdventureObject* object = m_clickedObject;
     if (object && IsDraggableState(object->m_state)) {
-        m_dragStartX = x;
-        m_dragStartY = y;
-        m_dragStartTime = GetElapsed();
-        m_dragDX = m_dragDY = 0;
-        m_dragAngle = 0.0f;
-        m_dragObject = object;
-        const QGRect& r = object->m_rect;
-        if (IsRotationState(object->m_state)) {
-            const float px = static_cast<float>(r.left) + object->m_pivot.x;
-            const float py = static_cast<float>(r.top) + object->m_pivot.y;
-            m_dragStartAngle = NormalizeAngle(std::atan2(static_cast<float>(y) - py, static_cast<float>(x) - px) * 180.0f / kPi);
-            m_dragClamp = QGRect{kDragLeft, kDragTop, kDragRight, kDragBottom};
-        } else {
-            const int ox = object->m_position.first;
-            const int oy = object->m_position.second;
-            m_dragClamp = QGRect{x - ox - r.left + kDragLeft, y - oy - r.top + kDragTop,
-                                 x - ox - r.right + kDragRight, y - oy - r.bottom + kDragBottom};
-            // An object larger than the play area cannot move along that axis at all.
-            if (m_dragClamp.left > m_dragClamp.right)
-                m_dragClamp.left = m_dragClamp.right = x;
-            if (m_dragClamp.top > m_dragClamp.bottom)
-                m_dragClamp.top = m_dragClamp.bottom = y;
-        }
-        StartDrag(4, m_dragClamp.left, m_dragClamp.top, m_dragClamp.right, m_dragClamp.bottom);
-        if (m_puzzle)
-            m_puzzle->OnDragStart(object->m_id);
+        const QGRect& clamp = m_drag.Begin(*object, x, y, GetElapsed());
+        StartDrag(4, clamp.left, clamp.top, clamp.right, clamp.bottom);
+        if (GetPuzzle())
+            GetPuzzle()->OnDragStart(object->m_id);
         return true;
     }
 
@@ -429,7 +421,7 @@ bool CGameAdventureLayer::OnLButtonDown(unsigned flags, int x, int y)
         return true;
     }
     const int32_t objectId = object ? object->m_id : -1;
-    if (m_puzzle && m_puzzle->OnObjectClick(objectId, x, y)) {
+    if (GetPuzzle() && GetPuzzle()->OnObjectClick(objectId, x, y)) {
         AfterClick(x, y);
         return true;
     }
@@ -452,54 +444,29 @@ bool CGameAdventureLayer::ClickClosesZoom(int x, int y) const
 void CGameAdventureLayer::TakeExit(const CAdventureNavigation& exit)
 {
     const QGPoint centre = RectCentre(exit.m_rect);
-    std::unique_ptr<CQGScreen> next;
     if (!exit.m_isAdventure) {
         if (CUserData* user = GetUserData())
             user->SetRewardStart(centre.x, centre.y);
         if (m_hintZoomLayer)
             m_hintZoomLayer->ShowZoom(false, "", -1, 1.6f, 1.6f, true, centre.x, centre.y);
-        next = std::make_unique<CGameAdventureHOGScreen>(exit.m_destination.c_str());
-    } else {
-        if (m_hintZoomLayer && (exit.m_direction == NAVIGATE_ZOOM || exit.m_direction == NAVIGATE_PUZZLE))
-            m_hintZoomLayer->ShowZoom(false, "", -1, 1.6f, 1.6f, true, centre.x, centre.y);
-        next = std::make_unique<CGameAdventureScreen>(exit.m_destination.c_str());
+    } else if (m_hintZoomLayer && (exit.m_direction == NAVIGATE_ZOOM || exit.m_direction == NAVIGATE_PUZZLE)) {
+        m_hintZoomLayer->ShowZoom(false, "", -1, 1.6f, 1.6f, true, centre.x, centre.y);
     }
-    if (m_engine)
-        m_engine->SwitchScreen(std::move(next));
+    LeaveBy(exit);
 }
 
-float CGameAdventureLayer::GetDragAngle(int x, int y) const
+void CGameAdventureLayer::LeaveBy(const CAdventureNavigation& exit)
 {
-    if (!m_dragObject)
-        return 0.0f;
-    const float px = static_cast<float>(m_dragObject->m_rect.left) + m_dragObject->m_pivot.x;
-    const float py = static_cast<float>(m_dragObject->m_rect.top) + m_dragObject->m_pivot.y;
-    const float angle = std::atan2(static_cast<float>(y) - py, static_cast<float>(x) - px) * 180.0f / kPi;
-    return NormalizeAngle(angle - m_dragStartAngle);
+    if (CGameAdventureScreen* screen = GetAdventureScreen())
+        screen->LeaveBy(exit);
 }
 
 void CGameAdventureLayer::OnDrag(unsigned flags, int x, int y)
 {
-    if (m_puzzle && m_puzzle->OnDrag(flags, x, y))
+    if (GetPuzzle() && GetPuzzle()->OnDrag(flags, x, y))
         return;
-    if (!m_dragObject)
+    if (!m_drag.Follow(x, y))
         return;
-    if (IsPositionState(m_dragObject->m_state)) {
-        const int dx = x - m_dragStartX;
-        const int dy = y - m_dragStartY;
-        if (dx == m_dragDX && dy == m_dragDY)
-            return;
-        m_dragDX = dx;
-        m_dragDY = dy;
-    } else if (IsRotationState(m_dragObject->m_state)) {
-        const float angle = GetDragAngle(x, y);
-        if (angle == m_dragAngle)
-            return;
-        m_dragAngle = angle;
-        m_dragObject->UpdateRotationMatrix(m_dragAngle);
-    } else {
-        return;
-    }
     if (m_openPopupId != -1)
         if (std::unique_ptr<CQGImage> image = RenderZoomImage())
             m_zoomOpenEffect->SetImagePointer(image.release(), true);
@@ -508,44 +475,27 @@ void CGameAdventureLayer::OnDrag(unsigned flags, int x, int y)
 
 void CGameAdventureLayer::OnDragEnd(unsigned flags, int x, int y)
 {
-    if (m_puzzle && m_puzzle->OnDragEnd(flags, x, y))
+    if (GetPuzzle() && GetPuzzle()->OnDragEnd(flags, x, y))
         return;
-    if (!m_dragObject)
+    if (!m_drag.GetObject())
         return;
-    if (GetElapsed() - m_dragStartTime >= kCarryClickMs) {
+    if (!m_drag.IsClick(GetElapsed())) {
         EndDrag(x, y);
         return;
     }
     // A click picks the object up: it follows the pointer until the next press.
+    const QGRect& clamp = m_drag.GetClamp();
     if (m_engine)
-        m_engine->BeginDrag(this, 4, m_dragClamp.left, m_dragClamp.top, m_dragClamp.right, m_dragClamp.bottom);
+        m_engine->BeginDrag(this, 4, clamp.left, clamp.top, clamp.right, clamp.bottom);
 }
 
 void CGameAdventureLayer::EndDrag(int x, int y)
 {
-    CAdventureObject* object = m_dragObject;
+    CAdventureObject* object = m_drag.GetObject();
     CUserData* user = GetUserData();
     if (!object || !user)
         return;
-    CQGConditionPosition stored = user->GetPosition(object->m_id);
-    if (IsRotationState(object->m_state)) {
-        float previous = 0.0f;
-        std::memcpy(&previous, &stored.first, sizeof previous);
-        float angle = NormalizeAngle(previous + GetDragAngle(x, y));
-        if (m_puzzle)
-            m_puzzle->OnObjectRotated(object->m_id, angle);
-        std::memcpy(&stored.first, &angle, sizeof angle);
-    } else if (IsPositionState(object->m_state)) {
-        int32_t px = stored.first + m_dragDX;
-        int32_t py = stored.second + m_dragDY;
-        if (m_puzzle)
-            m_puzzle->OnObjectMoved(object->m_id, px, py);
-        stored = CQGConditionPosition{px, py};
-    }
-    user->SetPosition(object->m_id, stored);
-    m_dragObject = nullptr;
-    m_dragDX = m_dragDY = 0;
-    m_dragAngle = 0.0f;
+    user->SetPosition(object->m_id, m_drag.Drop(x, y, user->GetPosition(object->m_id), GetPuzzle()));
     RaiseEvent(EVENT_POSITION, object->m_id);
     RefreshScene();
     g_needsRedraw = true;
@@ -558,7 +508,7 @@ bool CGameAdventureLayer::DropHeldItem(int x, int y, int)
     const bool zoomWasOpen = m_openPopupId != -1;
     CAdventureObject* object = FindObjectAt(x, y);
     const int32_t objectId = object ? object->m_id : -1;
-    if (m_puzzle && m_puzzle->OnItemDrop(GetHeldItem(), objectId, x, y)) {
+    if (GetPuzzle() && GetPuzzle()->OnItemDrop(GetHeldItem(), objectId, x, y)) {
         AfterClick(x, y);
         return true;
     }
@@ -588,7 +538,7 @@ void CGameAdventureLayer::KeepItemInHand()
 
 void CGameAdventureLayer::Skip()
 {
-    const bool puzzleSkipped = m_puzzle && m_puzzle->Skip();
+    const bool puzzleSkipped = GetPuzzle() && GetPuzzle()->Skip();
     if (!puzzleSkipped && !RaiseEvent(EVENT_SKIP, GetResourceId(m_sceneName.c_str())))
         return;
     AfterClick(m_lastX, m_lastY);
@@ -596,7 +546,7 @@ void CGameAdventureLayer::Skip()
         user->AddPlaySeconds(1800);
 }
 
-bool CGameAdventureLayer::OnUpdate() { return m_puzzle && m_puzzle->OnUpdate(); }
+bool CGameAdventureLayer::OnUpdate() { return GetPuzzle() && GetPuzzle()->OnUpdate(); }
 
 void CGameAdventureLayer::SaveAfterScene() { SaveAfterPlay(); }
 
@@ -606,57 +556,7 @@ void CGameAdventureLayer::SaveAfterStory()
     MarkGameCompleted();
 }
 
-// --- The puzzle's host.
-
-CAdventureObject* CGameAdventureLayer::FindObject(int32_t id) { return m_scene ? m_scene->FindObject(id) : nullptr; }
-
-int32_t CGameAdventureLayer::GetState(int32_t id) const
-{
-    const CUserData* user = GetUserData();
-    return user ? user->GetState(id) : 0;
-}
-
-void CGameAdventureLayer::SetState(int32_t id, int32_t value)
-{
-    if (CUserData* user = GetUserData())
-        user->SetState(id, value);
-}
-
-bool CGameAdventureLayer::FireEvent(int32_t type, int32_t target, int32_t held)
-{
-    CUserData* user = GetUserData();
-    return user && user->FireEvent(type, target, held, m_closing);
-}
-
-int32_t CGameAdventureLayer::GetProfileNumber() const
-{
-    const CUserData* user = GetUserData();
-    return user ? user->GetProfileNumber() : -1;
-}
-
-CQGString CGameAdventureLayer::GetProfileName() const
-{
-    const CUserData* user = GetUserData();
-    return user ? user->GetName() : CQGString();
-}
-
-CQGConditionPosition CGameAdventureLayer::GetPosition(int32_t id) const
-{
-    const CUserData* user = GetUserData();
-    return user ? user->GetPosition(id) : CQGConditionPosition{0, 0};
-}
-
-void CGameAdventureLayer::SetPosition(int32_t id, CQGConditionPosition position)
-{
-    if (CUserData* user = GetUserData())
-        user->SetPosition(id, position);
-}
-
-CQGString CGameAdventureLayer::GetSaveFilePath(int sceneIndex) const
-{
-    const CUserData* user = GetUserData();
-    return user ? user->GetSaveFilePath(sceneIndex) : CQGString();
-}
+// --- What the parts ask of the scene.
 
 void CGameAdventureLayer::PlaySound(int32_t soundId)
 {
@@ -664,27 +564,10 @@ void CGameAdventureLayer::PlaySound(int32_t soundId)
         m_engine->GetSound()->PlaySound(soundId, false);
 }
 
-void CGameAdventureLayer::PlaySoundDelayed(int32_t soundId, int delayMs) { CQGLayer::PlaySoundDelayed(soundId, delayMs); }
-
-uint32_t CGameAdventureLayer::GetTickCount() const { return QGTimeGetTime(); }
-
-void CGameAdventureLayer::BeginDrag(const QGRect& clamp)
-{
-    StartDrag(4, clamp.left, clamp.top, clamp.right, clamp.bottom);
-}
-
-void CGameAdventureLayer::EndDrag()
+void CGameAdventureLayer::EndPointerDrag()
 {
     if (m_engine && m_engine->GetDragLayer() == this)
         m_engine->EndDrag();
-}
-
-bool CGameAdventureLayer::GetImageSize(int32_t imageId, int& width, int& height)
-{
-    const CQGImageInfo info = GetImageInfo(imageId);
-    width = info.width;
-    height = info.height;
-    return info.width > 0 && info.height > 0;
 }
 
 std::vector<CQGString> CGameAdventureLayer::GetConstantTexts(int32_t id) const

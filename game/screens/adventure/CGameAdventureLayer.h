@@ -1,28 +1,30 @@
 #pragma once
 // The scene layer of an adventure screen: it shows the scene model of its scene code, keeps it
-// in step with the game state, hosts the scene's puzzle and offers it every input first, picks
-// up and moves or turns draggable objects, sets the hover cursor and the caption bubble, takes
-// exits, opens and closes zoom views, and turns the player's mouse into events raised through
-// the profile. As a receiver of the profile's event actions it carries them out (texts, zoom
-// locks, inventory, animations, movies, timers, sounds, subtitles, scene changes ...) and
-// turns the ends of what it started into end events; ends still owed are raised when the
-// scene is left. The layer covers the whole screen; its coordinates are screen coordinates.
+// in step with the game state, routes the player's input (to the scene's puzzle first, then to
+// the drag of a draggable object, the exits, the zoom views and the scene's objects), sets the
+// hover cursor and the caption bubble, opens and closes zoom views, draws the scene, and turns
+// the player's mouse into events raised through the profile. Its parts by role:
+// CAdventureDrag (a draggable object picked up, moved or turned and put down),
+// CAdventureActionRunner (the profile's event actions carried out and their ends reported) and
+// CAdventurePuzzleHost (the scene's puzzle made, owned and answered). Leaving the scene goes
+// through the adventure screen. The layer covers the whole screen; its coordinates are screen
+// coordinates.
 //
-// The code is cut in four: CGameAdventureLayer.cpp (life, refresh, drawing, press, drag,
-// drop, skip), CGameAdventureLayerHover.cpp (hover, captions, zoom views),
-// CGameAdventureLayerActions.cpp (the event actions and end reports) and
+// The layer's own code is cut in three: CGameAdventureLayer.cpp (life, refresh, drawing,
+// press, drag, drop, skip), CGameAdventureLayerHover.cpp (hover, captions, zoom views) and
 // CGameAdventureLayerHints.cpp (the hint request, the hint voices, the puzzle help).
 #include <cstdint>
 #include <memory>
-#include <set>
 
 #include "engine/base/CQGString.h"
 #include "engine/layers/CQGLayer.h"
-#include "game/content/CAdventureAddonHost.h"
 #include "game/content/CAdventureSceneView.h"
 #include "game/content/HintKind.h"
+#include "game/screens/adventure/CAdventureDrag.h"
 
+class CAdventureActionRunner;
 class CAdventureObject;
+class CAdventurePuzzleHost;
 class CAdventureZoomAniEffect;
 class CGameAdventureAddon;
 class CGameAdventureButtonLayer;
@@ -34,19 +36,28 @@ class CHintZoomLayer;
 class CJournalElementLayer;
 class CQGAnimationEffect;
 class CQGButtonLayer;
+class CQGImageText;
 class CQGParticleEngine;
 class CXMLAdventure;
 struct CAdventureNavigation;
-struct EventAction;
 
-// The action timer of START_TIMER; its parameter is the action's item.
-inline constexpr int kActionTimerId = 1703;
+// The other layers of an adventure screen the scene layer works with; any may be null.
+struct CAdventureSceneLayers {
+    CGameTopLayer* top = nullptr;
+    CGameAdventureButtonLayer* buttons = nullptr;
+    CHintZoomLayer* hintZoom = nullptr;
+    CJournalElementLayer* journal = nullptr;
+};
 
-class CGameAdventureLayer : public CQGLayer, public CAdventureSceneView, public CAdventureAddonHost {
+class CGameAdventureLayer : public CQGLayer, public CAdventureSceneView {
 public:
-    CGameAdventureLayer(const char* sceneCode, CGameTopLayer* topLayer, CGameAdventureButtonLayer* buttonLayer,
-                        CHintZoomLayer* hintZoomLayer);
+    // The scene is the scene file of the code; scene, when given, is the scene model to play in
+    // its place (shared, not owned).
+    CGameAdventureLayer(const char* sceneCode, const CAdventureSceneLayers& layers, CXMLAdventure* scene = nullptr);
     ~CGameAdventureLayer() override;
+
+    // The inventory bar, made after this layer because it works with it.
+    void ConnectInventoryBar(CGameAdventureUILayer* bar);
 
     // --- Layer slots.
     void OnNotify(int senderId, int event, intptr_t arg1, intptr_t arg2, intptr_t parameter) override;
@@ -68,7 +79,7 @@ public:
     // --- Scene play.
     // Applies the game state: conditions, exit events, states, the zoom view, exit markers,
     // sparkles and a newly announced goal.
-    void RefreshScene() override;
+    void RefreshScene();
     // The object under a point: the puzzle's, the scene's, or the drop target under the hand's
     // picture; none in the bottom corners.
     CAdventureObject* FindObjectAt(int x, int y);
@@ -77,7 +88,8 @@ public:
     bool DropHeldItem(int x, int y, int heldSlot);
     void UpdateCarryRollover(int x, int y);
     void GiveItemToHand(int32_t itemId);
-    void KeepItemInHand() override;
+    // The item now in the hand stays there when the drop being handled ends.
+    void KeepItemInHand();
     // The confirmed skip: the puzzle's own, else SKIP for the scene.
     void Skip();
     CQGAnimationEffect* CreateGlint(const QGRect& rect, int32_t imageId) override;
@@ -87,18 +99,28 @@ public:
     void AnnounceNextGoal();
     // A notice showing when a hint zoom comes is taken down and shown again after it.
     void HoldNewGoal();
+    // Puts the dragged object down with the pointer at (x, y).
     void EndDrag(int x, int y);
-    // The pointer's angle around the dragged object's pivot since the pick-up, in [0, 360).
-    float GetDragAngle(int x, int y) const;
+    // The end of the pointer capture that a drag started.
+    void EndPointerDrag();
+    // The profile and the high scores written as the story ends.
+    void SaveAfterStory();
 
     // --- Hover, captions and zoom views.
     bool UpdateExitHover(int x, int y);
     bool UpdateObjectHover(bool noCursorChange, bool force, int x, int y);
     void AfterClick(int x, int y);
     void ShowBubble(const char* text, int style, bool hold);
+    // The information text of an object, shown below the pointer; the hovered object's text
+    // counts as seen.
+    void ShowObjectInfo(const char* text);
     void PlaceBubble();
     void OpenZoomView();
     void CloseZoomView();
+    // The open zoom view closes after the state the closing action left.
+    void CloseZoomViewForAction();
+    // An open zoom view stays open until an action closes it.
+    void LockZoomView();
     // The open zoom view rendered (the puzzle drawing into it); null when it cannot be made.
     std::unique_ptr<CQGImage> RenderZoomImage();
 
@@ -109,7 +131,7 @@ public:
     bool RequestHint(bool skipShown);
     // Points at an exit (forced: also one that was pointed at before); true when it did.
     bool HintExits(bool force);
-    void ShowPuzzleHelp(int32_t textId, bool late) override;
+    void ShowPuzzleHelp(int32_t textId, bool late);
     void DismissPuzzleHelp();
     void PlayHintVoice(HintKind kind);
 
@@ -124,32 +146,14 @@ public:
     CQGFrameProcessor* FindFrameProcessor(int32_t id) override;
     void ShowGlint(CQGAnimationEffect& glint, const QGRect& rect, int32_t imageId) override;
     void HideGlint(CQGAnimationEffect& glint) override;
+    using CQGLayer::DrawImage;
 
-    // --- CAdventureAddonHost: what the scene's puzzle asks of this layer.
-    CAdventureObject* FindObject(int32_t id) override;
-    bool IsClosing() const override { return m_closing; }
-    int32_t GetState(int32_t id) const override;
-    void SetState(int32_t id, int32_t value) override;
-    bool FireEvent(int32_t type, int32_t target, int32_t held) override;
-    int32_t GetProfileNumber() const override;
-    CQGString GetProfileName() const override;
-    CQGConditionPosition GetPosition(int32_t id) const override;
-    void SetPosition(int32_t id, CQGConditionPosition position) override;
-    CQGString GetSaveFilePath(int sceneIndex) const override;
-    void PlaySound(int32_t soundId) override;
-    void PlaySoundDelayed(int32_t soundId, int delayMs) override;
-    int GetElapsed() const override { return CQGLayer::GetElapsed(); }
-    uint32_t GetTickCount() const override;
-    void BeginDrag(const QGRect& clamp) override;
-    void EndDrag() override;
-    CQGLayer* GetLayer() override { return this; }
-    const char* GetConstantText(int32_t id) const override { return GetConstantString(id); }
-    std::vector<CQGString> GetConstantTexts(int32_t id) const override;
-    QGPoint GetConstantPoint(int32_t id) const override { return CQGLayer::GetConstantPoint(id); }
-    QGRect GetConstantRect(int32_t id) const override { return CQGLayer::GetConstantRect(id); }
-    bool GetImageSize(int32_t imageId, int& width, int& height) override;
-    CQGImageText* GetFont(int32_t fontId) override;
-
+    // --- What the parts and the screen ask of the scene.
+    // A running hint zoom zooms out.
+    void StopHintZoom();
+    void PlaySound(int32_t soundId);
+    std::vector<CQGString> GetConstantTexts(int32_t id) const;
+    CQGImageText* GetFont(int32_t fontId);
     // The screen this layer belongs to, when it is an adventure screen.
     CGameAdventureScreen* GetAdventureScreen() const;
     int32_t GetHeldItem() const;
@@ -157,16 +161,57 @@ public:
     // refreshed and the frame redrawn. True on a change.
     virtual bool RaiseEvent(int32_t type, int32_t target);
 
+    // --- The scene's state as the player sees it.
+    const CQGString& GetSceneCode() const { return m_sceneName; }
+    CXMLAdventure* GetScene() const { return m_scene; }
+    CGameAdventureAddon* GetPuzzle() const;
+    CGameAdventureUILayer* GetInventoryBar() const { return m_inventoryBar; }
+    bool IsClosing() const { return m_closing; }
+    // The popup of the open zoom view, -1 when none; its frame on the screen.
+    int32_t GetOpenPopupId() const { return m_openPopupId; }
+    const QGRect& GetZoomFrame() const { return m_frameRect; }
+    bool IsZoomLocked() const { return m_zoomLocked; }
+    CAdventureZoomAniEffect* GetZoomOpenEffect() const { return m_zoomOpenEffect; }
+    CAdventureObject* GetHoveredObject() const { return m_hoveredObject; }
+    CAdventureNavigation* GetHoveredExit() const { return m_hoveredExit; }
+    // A rectangular zoom frame rather than the round one.
+    bool IsZoomFrameWide() const { return m_frameWide; }
+    // The caption bubble and the new-goal notice (in the top layer's processors).
+    CHintTextAniEffect* GetCaptionBubble() const { return m_descBubble; }
+    CQGAnimationEffect* GetGoalNotice() const { return m_goalPopup; }
+    // The marker over the puzzle exit while it is the way to go.
+    CQGParticleEngine* GetPuzzleMarker() const { return m_puzzleMarker; }
+    // Whether the hint pointed at the hidden-object exit and at the puzzle exit this visit.
+    bool IsHogExitHinted() const { return m_hogExitHinted; }
+    bool IsPuzzleExitHinted() const { return m_puzzleExitHinted; }
+    const CAdventureDrag& GetDrag() const { return m_drag; }
+
+protected:
+    // Hands a taken exit to the screen, which builds the next one.
+    virtual void LeaveBy(const CAdventureNavigation& exit);
+
+private:
+    void UpdateExitMarker(CQGParticleEngine*& marker, int markerId, CAdventureNavigation*& marked,
+                          CAdventureNavigation* navigation);
+    void TakeExit(const CAdventureNavigation& exit);
+    bool ClickClosesZoom(int x, int y) const;
+    void SetLayerCursor(int kind);
+    void ResetLayerCursor();
+    void StopBubble();
+    void FinishBubble();
+    // The profile and the high scores written when the scene is left.
+    void SaveAfterScene();
+
     CGameTopLayer* m_topLayer;
     CGameAdventureButtonLayer* m_buttonLayer;
     CHintZoomLayer* m_hintZoomLayer;
+    CJournalElementLayer* m_journalElementLayer;
     CGameAdventureUILayer* m_inventoryBar = nullptr;
-    CJournalElementLayer* m_journalElementLayer = nullptr;
     CQGString m_sceneName;
     CQGString m_scenePath;
-    // Shared, owned by the resource manager (or by a test that sets it before the layer is
-    // attached).
+    // Shared, owned by the resource manager (or by a test that gives it to the constructor).
     CXMLAdventure* m_scene = nullptr;
+    std::unique_ptr<CXMLAdventure> m_ownedScene; // the empty scene of a missing scene file
     CHintTextAniEffect* m_descBubble = nullptr;       // in the top layer's processors
     CQGAnimationEffect* m_goalPopup = nullptr;        // in the top layer's processors
     CQGAnimationEffect* m_goalPopupTitle = nullptr;   // in the top layer's processors
@@ -184,15 +229,7 @@ public:
     QGRect m_bubbleClamp{};
     int m_bubbleOffsetX = 0;
     int m_bubbleOffsetY = 0;
-    CAdventureObject* m_dragObject = nullptr;
-    int m_dragStartTime = 0;
-    int m_dragStartX = 0;
-    int m_dragStartY = 0;
-    float m_dragAngle = 0.0f;
-    int m_dragDX = 0;
-    int m_dragDY = 0;
-    float m_dragStartAngle = 0.0f;
-    QGRect m_dragClamp{};
+    CAdventureDrag m_drag;
     int32_t m_openPopupId = -1;
     QGRect m_frameRect{};
     int32_t m_frameImageId = -1;
@@ -204,44 +241,12 @@ public:
     CQGAnimationEffect* m_zoomCloseCorner = nullptr;
     bool m_zoomLocked = false;
     bool m_keepItemInHand = false;
-    std::set<int32_t> m_pendingAnimations;
-    std::set<int32_t> m_pendingMovies;
-    std::set<int32_t> m_pendingTimers;
-    std::set<int32_t> m_pendingSubtitles;
     bool m_creating = false;
     bool m_closing = false;
-    std::unique_ptr<CGameAdventureAddon> m_puzzle;
     bool m_hogExitHinted = false;
     bool m_puzzleExitHinted = false;
-
-    using CQGLayer::DrawImage;
-
-private:
-    void RunAction(const EventAction& action);
-    void StartAnimation(const EventAction& action);
-    void StopAnimation(int32_t id, bool clear);
-    void EndAnimation(int32_t id);
-    void StartMovie(const EventAction& action);
-    void StartTimer(const EventAction& action);
-    void ClearTimer(int32_t id);
-    void StartSubtitle(const EventAction& action);
-    void GameOver();
-    bool HandleEndReport(int senderId, int event, intptr_t arg2);
-    void RaisePendingEnds();
-    void UpdateExitMarker(CQGParticleEngine*& marker, int markerId, CAdventureNavigation*& marked,
-                          CAdventureNavigation* navigation);
-    void TakeExit(const CAdventureNavigation& exit);
-    bool ClickClosesZoom(int x, int y) const;
-    void SetLayerCursor(int kind);
-    void ResetLayerCursor();
-    void StopBubble();
-    void FinishBubble();
-    // The profile and the high scores written when the scene is left.
-    void SaveAfterScene();
-    // The finished story recorded: high score, progress, the completed mark.
-    void SaveAfterStory();
-
-    std::unique_ptr<CXMLAdventure> m_ownedScene; // the empty scene of a missing scene file
+    std::unique_ptr<CAdventurePuzzleHost> m_puzzleHost;
+    std::unique_ptr<CAdventureActionRunner> m_actions;
 };
 
 // Points of the bottom corners belong to the inventory bar's arrows, not to the scene.

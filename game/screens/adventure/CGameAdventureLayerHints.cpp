@@ -38,9 +38,9 @@ bool CGameAdventureLayer::RequestHint(bool skipShown)
         ShowPuzzleHelp(STR_PUZZLE_HELP, false);
         return false;
     }
-    if (m_puzzle) {
+    if (GetPuzzle()) {
         bool consumed = false;
-        if (m_puzzle->Hint(0, consumed))
+        if (GetPuzzle()->Hint(0, consumed))
             return consumed;
     }
     CUserData* user = GetUserData();

@@ -122,7 +122,7 @@ void CGameAdventureLayer::OnMouseMove(unsigned flags, int x, int y)
         return;
     m_lastX = x;
     m_lastY = y;
-    if (m_puzzle && m_puzzle->OnMouseMove(flags, x, y))
+    if (GetPuzzle() && GetPuzzle()->OnMouseMove(flags, x, y))
         return;
     PlaceBubble();
     CAdventureObject* object = FindObjectAt(x, y);
@@ -246,8 +246,8 @@ void CGameAdventureLayer::SetHover(bool inside, unsigned flags)
         m_hoveredObject = nullptr;
         ResetLayerCursor();
     }
-    if (m_puzzle)
-        m_puzzle->SetHover(inside, flags);
+    if (GetPuzzle())
+        GetPuzzle()->SetHover(inside, flags);
     g_needsRedraw = true;
 }
 
@@ -256,8 +256,8 @@ std::unique_ptr<CQGImage> CGameAdventureLayer::RenderZoomImage()
     if (!m_scene)
         return nullptr;
     std::unique_ptr<CQGImage> image = m_scene->RenderPopup(*this, m_frameRect, m_frameImageId, m_frameWide);
-    if (image && m_puzzle)
-        m_puzzle->DrawPopup(image.get(), m_frameRect.left, m_frameRect.top, m_openPopupId);
+    if (image && GetPuzzle())
+        GetPuzzle()->DrawPopup(image.get(), m_frameRect.left, m_frameRect.top, m_openPopupId);
     return image;
 }
 
@@ -345,6 +345,33 @@ void CGameAdventureLayer::CloseZoomView()
     UpdateObjectHover(false, true, m_lastX, m_lastY);
     if (!m_hoveredObject)
         UpdateExitHover(m_lastX, m_lastY);
+}
+
+void CGameAdventureLayer::ShowObjectInfo(const char* text)
+{
+    if (m_hoveredObject)
+        if (CUserData* user = GetUserData()) {
+            user->SetInfoSeen(m_hoveredObject->m_id);
+            RefreshScene();
+        }
+    m_bubbleOffsetX = 0;
+    m_bubbleOffsetY = 50;
+    ShowBubble(text, 2, false);
+}
+
+void CGameAdventureLayer::LockZoomView()
+{
+    if (m_openPopupId != -1)
+        m_zoomLocked = true;
+}
+
+void CGameAdventureLayer::CloseZoomViewForAction()
+{
+    if (m_openPopupId == -1)
+        return;
+    if (CUserData* user = GetUserData(); user && m_scene)
+        m_scene->RefreshFromState(*user);
+    CloseZoomView();
 }
 
 bool CGameAdventureLayer::OnCommand(int commandId)

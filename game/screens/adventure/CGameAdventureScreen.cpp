@@ -9,6 +9,7 @@
 #include "engine/runtime/CQGEngine.h"
 #include "engine/sound/CQGSoundController.h"
 #include "game/content/CUserData.h"
+#include "game/content/CAdventureNavigation.h"
 #include "game/content/EventVocabulary.h"
 #include "game/content/GameMessage.h"
 #include "game/content/ObjectState.h"
@@ -30,6 +31,9 @@
 #include "game/screens/map_journal/CJournalElementLayer.h"
 #include "game/screens/map_journal/CJournalScreen.h"
 #include "game/screens/app/SaveRefusalNotice.h"
+#include "game/screens/hidden_object/CGameAdventureHOGScreen.h"
+#include "game/screens/menus/CQuickSceneJumpDlg.h"
+#include "game/screens/story/CStoryWinScreen.h"
 
 namespace {
 
@@ -64,12 +68,12 @@ void CGameAdventureScreen::Create()
     auto top = std::make_unique<CGameTopLayer>();
     auto hintZoom = std::make_unique<CHintZoomLayer>();
     auto buttons = std::make_unique<CGameAdventureButtonLayer>("Data\\GameButtons.xml");
-    auto scene = std::make_unique<CGameAdventureLayer>(m_sceneName.c_str(), top.get(), buttons.get(), hintZoom.get());
     auto journal = std::make_unique<CJournalElementLayer>("Data\\JournalElement.xml");
+    auto scene = std::make_unique<CGameAdventureLayer>(
+        m_sceneName.c_str(), CAdventureSceneLayers{top.get(), buttons.get(), hintZoom.get(), journal.get()});
     auto bar = std::make_unique<CGameAdventureUILayer>(scene.get(), top.get());
-    scene->m_journalElementLayer = journal.get();
-    scene->m_inventoryBar = bar.get();
-    top->m_receiver = bar.get();
+    scene->ConnectInventoryBar(bar.get());
+    top->SetReceiver(bar.get());
     m_topLayer = top.get();
     m_hintZoomLayer = hintZoom.get();
     m_buttonLayer = buttons.get();
@@ -114,7 +118,7 @@ bool CGameAdventureScreen::OnCommand(int commandId)
     if (m_hintZoomLayer)
         m_hintZoomLayer->StopZoom();
     if (m_inventoryBar)
-        m_inventoryBar->m_pinned = false;
+        m_inventoryBar->Unpin();
 
     switch (commandId) {
     case BTN_MENU_PAUSE:
@@ -130,7 +134,7 @@ bool CGameAdventureScreen::OnCommand(int commandId)
             m_engine->PushScreen(std::make_unique<CJournalScreen>(m_sceneName.c_str(), false), false, false, true);
         return true;
     case BTN_GUIDE:
-        PushDialog(std::make_unique<CGoalScreen>());
+        OpenGoals();
         return true;
     case BTN_HINT:
         if (m_sceneLayer->RequestHint(m_buttonLayer->IsSkipShown())) {
@@ -161,7 +165,7 @@ bool CGameAdventureScreen::OnCommand(int commandId)
 void CGameAdventureScreen::RaiseAndRefresh(int32_t type, int32_t target)
 {
     CUserData* user = GetUserData();
-    if (user && user->FireEvent(type, target, m_sceneLayer->GetHeldItem(), m_sceneLayer->m_closing)) {
+    if (user && user->FireEvent(type, target, m_sceneLayer->GetHeldItem(), m_sceneLayer->IsClosing())) {
         m_sceneLayer->RefreshScene();
         g_needsRedraw = true;
     }
@@ -283,4 +287,35 @@ void CGameAdventureScreen::OpenMap()
         m_engine->PushScreen(std::make_unique<CAdventureMapScreen>(m_inventoryBar->ListItemIds(),
                                                                    GetSceneIndex(m_sceneName.c_str()), false),
                              false, false, true);
+}
+
+void CGameAdventureScreen::OpenGoals() { PushDialog(std::make_unique<CGoalScreen>()); }
+
+void CGameAdventureScreen::OfferQuickJump(const char* destination)
+{
+    PushDialog(std::make_unique<CQuickSceneJumpDlg>(destination));
+}
+
+void CGameAdventureScreen::LeaveBy(const CAdventureNavigation& exit)
+{
+    if (!exit.m_isAdventure) {
+        if (m_engine)
+            m_engine->SwitchScreen(std::make_unique<CGameAdventureHOGScreen>(exit.m_destination.c_str()));
+        return;
+    }
+    GoToScene(exit.m_destination.c_str());
+}
+
+void CGameAdventureScreen::GoToScene(const char* sceneCode)
+{
+    if (m_engine)
+        m_engine->SwitchScreen(std::make_unique<CGameAdventureScreen>(sceneCode));
+}
+
+void CGameAdventureScreen::EndStory()
+{
+    if (!m_engine)
+        return;
+    m_engine->SetOverlayScreen(std::make_unique<CStoryWinScreen>(true));
+    m_engine->SwitchScreen(std::make_unique<CStoryWinScreen>(false));
 }

@@ -19,6 +19,7 @@ class CGamePausedLayer;
 class CGameTopLayer;
 class CHintZoomLayer;
 class CJournalElementLayer;
+struct CAdventureNavigation;
 
 class CGameAdventureScreen : public CQGScreen {
 public:
@@ -39,6 +40,14 @@ public:
     void OpenMap();
     // While this screen is the active one: the paused overlay and the pause screen.
     void ShowPauseScreen();
+    // The goals over the scene, and the question that takes the player straight to a scene.
+    void OpenGoals();
+    void OfferQuickJump(const char* destination);
+    // Leaving the scene: by an exit (to its hidden-object or adventure scene), to a scene by
+    // its code, and at the end of the story.
+    void LeaveBy(const CAdventureNavigation& exit);
+    void GoToScene(const char* sceneCode);
+    void EndStory();
 
     const CQGString& GetSceneCode() const { return m_sceneName; }
 

@@ -809,8 +809,8 @@ void CGameAdventureUILayer::PickUp(int index, int x, int screenY)
 
 bool CGameAdventureUILayer::OnLButtonDown(unsigned, int x, int y)
 {
-    if (m_sceneLayer && m_sceneLayer->m_hintZoomLayer)
-        m_sceneLayer->m_hintZoomLayer->StopZoom();
+    if (m_sceneLayer)
+        m_sceneLayer->StopHintZoom();
     m_pinned = false;
     if (m_carrying && m_heldSlot != -1) {
         if (TryDrop(x, m_y + y) && m_engine && m_engine->GetDragLayer() == this)
@@ -1067,30 +1067,39 @@ void CGameAdventureUILayer::OnNotify(int senderId, int event, intptr_t arg1, int
 
 int CGameAdventureUILayer::ShownCount(int index) const
 {
-    const InventorySlot& slot = m_slots[size_t(index)];
-    const int n = slot.count - (slot.arriving ? 1 : 0);
-    if (index == m_heldSlot)
-        return n > 2 ? n - 1 : 0;
-    return n > 1 ? n : 0;
+    return ShownCountOf(m_slots[size_t(index)], index == m_heldSlot);
 }
 
 int CGameAdventureUILayer::IconAlpha(int index) const
 {
-    const int alpha = EdgeAlpha(index);
-    const InventorySlot& slot = m_slots[size_t(index)];
-    if (alpha > 0 && index == m_heldSlot && slot.count - (slot.arriving ? 1 : 0) == 1)
+    return IconAlphaOf(m_slots[size_t(index)], index == m_heldSlot, m_slotAnimMode != 0);
+}
+
+int CGameAdventureUILayer::EdgeAlpha(int index) const { return EdgeAlphaOf(m_slots[size_t(index)], m_slotAnimMode != 0); }
+
+int CGameAdventureUILayer::ShownCountOf(const InventorySlot& slot, bool held)
+{
+    const int n = slot.count - (slot.arriving ? 1 : 0);
+    if (held)
+        return n > 2 ? n - 1 : 0;
+    return n > 1 ? n : 0;
+}
+
+int CGameAdventureUILayer::IconAlphaOf(const InventorySlot& slot, bool held, bool iconsMoving)
+{
+    const int alpha = EdgeAlphaOf(slot, iconsMoving);
+    if (alpha > 0 && held && slot.count - (slot.arriving ? 1 : 0) == 1)
         return kHeldAlpha;
     return alpha;
 }
 
-int CGameAdventureUILayer::EdgeAlpha(int index) const
+int CGameAdventureUILayer::EdgeAlphaOf(const InventorySlot& slot, bool iconsMoving)
 {
-    const InventorySlot& slot = m_slots[size_t(index)];
     if (!slot.IsOccupied() || (slot.arriving && slot.count < 2))
         return 0;
     int alpha = 255;
     if (slot.iconRect.left < kCellLeft || slot.iconRect.right > kBarRight) {
-        if (m_slotAnimMode == 0)
+        if (!iconsMoving)
             return 0;
         const int cellLeft = slot.iconRect.left + (slot.iconWidth - kCellSize) / 2;
         if (cellLeft > 123 && cellLeft <= kCellLeft)
@@ -1122,3 +1131,11 @@ void CGameAdventureUILayer::Draw()
 }
 
 void CGameAdventureUILayer::DrawAfterChildren() { m_drawnRect = m_barDrawnRect; }
+
+void CGameAdventureUILayer::PinShown()
+{
+    m_pinned = true;
+    ShowBar();
+}
+
+void CGameAdventureUILayer::Unpin() { m_pinned = false; }

@@ -138,7 +138,39 @@ public:
     int IconAlpha(int slot) const;
     int EdgeAlpha(int slot) const;
     int ShownCount(int slot) const;
+    // The same for a slot that is or is not the held one, while the icons move or rest.
+    static int IconAlphaOf(const InventorySlot& slot, bool held, bool iconsMoving);
+    static int EdgeAlphaOf(const InventorySlot& slot, bool iconsMoving);
+    static int ShownCountOf(const InventorySlot& slot, bool held);
 
+    // A hint zoom keeps the bar up until the next press on the scene or the bar.
+    void PinShown();
+    void Unpin();
+    bool IsPinned() const { return m_pinned; }
+
+    // --- The bar as the player sees it.
+    const std::array<InventorySlot, kInventorySlots>& GetSlots() const { return m_slots; }
+    // The first visible slot position; the slot in the hand (-1 when none); the slot under the
+    // pointer (-1 when none) and whether its name shows.
+    int GetScroll() const { return m_scroll; }
+    int GetHeldSlot() const { return m_heldSlot; }
+    int GetHoveredSlot() const { return m_hoveredSlot; }
+    bool IsDescriptionShown() const { return m_descriptionShown; }
+    CHintTextAniEffect* GetDescription() const { return m_description; }
+    // 0 while the icons rest, 1 moving slowly, 2 fast.
+    int GetSlotAnimMode() const { return m_slotAnimMode; }
+    // The bar's top on the screen now, and where it is when shown.
+    int GetCurrentTop() const { return m_currentTop; }
+    int GetShownTop() const { return m_shownTop; }
+    bool IsSlidingIn() const { return m_slidingIn; }
+    bool IsSlidingOut() const { return m_slidingOut; }
+    // The hand's picture position (screen) and how far above the pointer it is drawn.
+    QGPoint GetHandPosition() const { return m_handPos; }
+    int GetHandOffset() const { return m_handOffset; }
+    // The effect of an item landing in its slot.
+    CQGAnimationEffect* GetLandingEffect() const { return m_landingEffect; }
+
+private:
     CXMLInventory* m_inventoryContent = nullptr;
     CGameAdventureLayer* m_sceneLayer;
     CGameTopLayer* m_topLayer;
@@ -174,7 +206,6 @@ public:
     bool m_pinned = false; // kept up by a hint zoom until the next press on the bar
     CQGImageText* m_countFont = nullptr;
 
-private:
     int HitSlot(int x, int y) const;
     void PlaceIcon(InventorySlot& slot) const;
     int CellCentreX(const InventorySlot& slot) const { return 219 + 65 * (slot.position - m_scroll); }

@@ -9,6 +9,9 @@ public:
     CGameTopLayer() = default;
 
     void OnNotify(int senderId, int event, intptr_t arg1, intptr_t arg2, intptr_t parameter) override;
+    // The inventory bar, made after this layer because it draws into it.
+    void SetReceiver(CQGLayer* receiver) { m_receiver = receiver; }
 
+private:
     CQGLayer* m_receiver = nullptr; // not owned
 };

@@ -141,7 +141,7 @@ protected:
     CAdventureObject* SceneObject(const std::string& name) const
     {
         CGameAdventureScreen* screen = AdventureScreen();
-        return screen && screen->m_sceneLayer ? screen->m_sceneLayer->FindObject(Id(name)) : nullptr;
+        return screen && screen->m_sceneLayer ? screen->m_sceneLayer->GetScene()->FindObject(Id(name)) : nullptr;
     }
     // Shown to the player: drawn, or a mask that takes clicks, in an open zoom view (if any).
     static bool IsShown(const CAdventureObject& object)
@@ -217,7 +217,7 @@ protected:
     const T* Puzzle() const
     {
         CGameAdventureScreen* screen = AdventureScreen();
-        return screen && screen->m_sceneLayer ? dynamic_cast<const T*>(screen->m_sceneLayer->m_puzzle.get()) : nullptr;
+        return screen && screen->m_sceneLayer ? dynamic_cast<const T*>(screen->m_sceneLayer->GetPuzzle()) : nullptr;
     }
 
     // --- Verbs.
@@ -298,11 +298,11 @@ protected:
     const CAdventureNavigation* FindExit(const std::string& where) const
     {
         CGameAdventureScreen* screen = AdventureScreen();
-        if (!screen || !screen->m_sceneLayer || !screen->m_sceneLayer->m_scene)
+        if (!screen || !screen->m_sceneLayer || !screen->m_sceneLayer->GetScene())
             return nullptr;
         static const char* const kDirections[] = {"LEFT",    "UP",        "RIGHT",    "DOWN",       "LEFT_UP",
                                                   "LEFT_DOWN", "RIGHT_UP", "RIGHT_DOWN", "ZOOM",     "PUZZLE"};
-        for (const auto& exit : screen->m_sceneLayer->m_scene->GetNavigations()) {
+        for (const auto& exit : screen->m_sceneLayer->GetScene()->GetNavigations()) {
             const bool byDirection = exit->m_direction >= 0 && exit->m_direction < 10 && where == kDirections[exit->m_direction];
             if (exit->m_enabled && (byDirection || where == exit->m_destination.c_str()))
                 return exit.get();
@@ -331,7 +331,7 @@ protected:
         };
         std::stable_sort(points.begin(), points.end(), [&](const QGPoint& a, const QGPoint& b) { return cost(a) < cost(b); });
         for (const QGPoint& p : points)
-            if (layer.m_scene->FindNavigationAt(p.x, p.y) == exit && !layer.FindObjectAt(p.x, p.y) &&
+            if (layer.GetScene()->FindNavigationAt(p.x, p.y) == exit && !layer.FindObjectAt(p.x, p.y) &&
                 TopLayerAt(p.x, p.y) == &layer) {
                 ClickAt(p.x, p.y);
                 return;
@@ -352,18 +352,18 @@ protected:
             Fail(item + " is not in the bar");
         // The hidden bar's edge that brings it up is the screen's last 30 pixels.
         MovePointer(512, 755);
-        if (!WaitUntil([&] { return bar.m_currentTop == bar.m_shownTop; }, 2000))
-            Fail("the inventory bar does not come up (at " + std::to_string(bar.m_currentTop) + ", shown at " +
-                 std::to_string(bar.m_shownTop) + (bar.m_slidingIn ? ", sliding in" : "") +
-                 (bar.m_slidingOut ? ", sliding out" : "") + ")");
+        if (!WaitUntil([&] { return bar.GetCurrentTop() == bar.GetShownTop(); }, 2000))
+            Fail("the inventory bar does not come up (at " + std::to_string(bar.GetCurrentTop()) + ", shown at " +
+                 std::to_string(bar.GetShownTop()) + (bar.IsSlidingIn() ? ", sliding in" : "") +
+                 (bar.IsSlidingOut() ? ", sliding out" : "") + ")");
         for (int i = 0; i < 100; ++i) {
-            const int shown = bar.m_slots[size_t(slot)].position - bar.m_scroll;
+            const int shown = bar.GetSlots()[size_t(slot)].position - bar.GetScroll();
             if (shown >= 0 && shown < 10)
                 break;
             ClickOn(shown < 0 ? "BTN_LEFTARROW" : "BTN_RIGHTARROW");
             Wait(300);
         }
-        const QGRect& icon = bar.m_slots[size_t(slot)].iconRect;
+        const QGRect& icon = bar.GetSlots()[size_t(slot)].iconRect;
         const QGPoint origin = bar.GetScreenPosition();
         return QGPoint{origin.x + (icon.left + icon.right) / 2, origin.y + (icon.top + icon.bottom) / 2};
     }
@@ -477,7 +477,7 @@ protected:
         const int slot = screen->m_inventoryBar->FindSlot(Id(item));
         if (slot == -1)
             Fail(item + " is not in the bar");
-        const int held = screen->m_inventoryBar->m_slots[size_t(slot)].count;
+        const int held = screen->m_inventoryBar->GetSlots()[size_t(slot)].count;
         if (count > 0 && held != count)
             Fail(item + " is in the bar " + std::to_string(held) + " times, want " + std::to_string(count));
     }
@@ -594,7 +594,7 @@ protected:
     void ExpectText(const std::string& text, int ms = 0)
     {
         CGameAdventureScreen* screen = AdventureScreen();
-        CHintTextAniEffect* bubble = screen && screen->m_sceneLayer ? screen->m_sceneLayer->m_descBubble : nullptr;
+        CHintTextAniEffect* bubble = screen && screen->m_sceneLayer ? screen->m_sceneLayer->GetCaptionBubble() : nullptr;
         if (!bubble)
             Fail("no bubble to read \"" + text + "\" in (" + TopScreenText() + ")");
         if (!WaitUntil([&] { return text == bubble->m_text.c_str() && bubble->m_visible; }, ms))

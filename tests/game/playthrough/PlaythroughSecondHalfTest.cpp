@@ -62,11 +62,11 @@ protected:
     void CloseZoom()
     {
         CGameAdventureScreen* screen = AdventureScreen();
-        if (!screen || screen->m_sceneLayer->m_openPopupId == -1)
+        if (!screen || screen->m_sceneLayer->GetOpenPopupId() == -1)
             Fail("no zoom view is open (" + TopScreenText() + ")");
         ClickAt(20, 400);
         Wait(800);
-        if (screen->m_sceneLayer->m_openPopupId != -1)
+        if (screen->m_sceneLayer->GetOpenPopupId() != -1)
             Fail("the zoom view stays open");
     }
     // A journal entry collected: clicked, it arrives and waits, and a click sends it on.
@@ -451,15 +451,15 @@ TEST_F(SecondHalf, FromTheStudyToTheStorysEndAndAfter)
             CQGLayer* button = Widget(arrow);
             return button && button->IsVisibleAndEnabled();
         };
-        if (bar.m_scroll != 1 || !enabled("BTN_LEFTARROW") || enabled("BTN_RIGHTARROW"))
-            Fail("the bar is scrolled to " + std::to_string(bar.m_scroll) + ", want 1 with only its left arrow enabled");
+        if (bar.GetScroll() != 1 || !enabled("BTN_LEFTARROW") || enabled("BTN_RIGHTARROW"))
+            Fail("the bar is scrolled to " + std::to_string(bar.GetScroll()) + ", want 1 with only its left arrow enabled");
         ClickOn("BTN_LEFTARROW");
         Wait(500);
-        if (bar.m_scroll != 0 || !enabled("BTN_RIGHTARROW") || enabled("BTN_LEFTARROW"))
-            Fail("after the left arrow the bar is scrolled to " + std::to_string(bar.m_scroll) + ", want 0");
+        if (bar.GetScroll() != 0 || !enabled("BTN_RIGHTARROW") || enabled("BTN_LEFTARROW"))
+            Fail("after the left arrow the bar is scrolled to " + std::to_string(bar.GetScroll()) + ", want 0");
         ClickOn("BTN_RIGHTARROW");
         Wait(500);
-        if (bar.m_scroll != 1)
+        if (bar.GetScroll() != 1)
             Fail("the right arrow does not scroll the bar back");
     });
 

@@ -140,7 +140,7 @@ TEST_F(ReadableText, OnEveryFirstViewOfANewPlayer)
         ClickOn("BTN_CLOSE");
         ExpectScene("BMB");
         CGameAdventureLayer& layer = *AdventureScreen()->m_sceneLayer;
-        if (WaitUntil([&] { return layer.m_goalPopup && layer.m_goalPopup->IsRunning(); }, 3000)) {
+        if (WaitUntil([&] { return layer.GetGoalNotice() && layer.GetGoalNotice()->IsRunning(); }, 3000)) {
             Wait(700);
             ExpectReadable("new-goal");
         }

@@ -47,7 +47,7 @@ protected:
         EXPECT_EQ(Top<CGameAdventureScreen>(), scene);
         EXPECT_STREQ(scene->GetSceneCode().c_str(), "OSD");
         tabletScene = scene;
-        auto* tablet = dynamic_cast<CAddonHieroglyph*>(scene->m_sceneLayer->m_puzzle.get());
+        auto* tablet = dynamic_cast<CAddonHieroglyph*>(scene->m_sceneLayer->GetPuzzle());
         EXPECT_NE(tablet, nullptr);
         if (tablet) {
             EXPECT_EQ(tablet->GetMode(), 0);

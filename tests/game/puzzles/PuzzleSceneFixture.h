@@ -44,7 +44,7 @@ protected:
     }
     template <class T> T* Puzzle() const
     {
-        return screen ? dynamic_cast<T*>(screen->m_sceneLayer->m_puzzle.get()) : nullptr;
+        return screen ? dynamic_cast<T*>(screen->m_sceneLayer->GetPuzzle()) : nullptr;
     }
     int32_t State(const char* name) const { return profile->GetState(Id(name)); }
     // A press and release on the spot, as a player clicks.
@@ -52,7 +52,7 @@ protected:
     // The centre of a scene object's rectangle.
     QGPoint CentreOf(const char* name) const
     {
-        CAdventureObject* object = screen->m_sceneLayer->FindObject(Id(name));
+        CAdventureObject* object = screen->m_sceneLayer->GetScene()->FindObject(Id(name));
         EXPECT_NE(object, nullptr) << name;
         if (!object)
             return QGPoint{-100, -100};

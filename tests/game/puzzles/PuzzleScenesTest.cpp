@@ -458,7 +458,7 @@ TEST_F(PuzzleScenes, ThePlanterIsDividedByTurningItsHandles)
     for (const auto& turn : turns) {
         // Along the ring the knobs ride, about the plate's centre.
         TurnAlong(526, 361, 209, turn.from, turn.to);
-        CAdventureObject* part = screen->m_sceneLayer->FindObject(Id(turn.part));
+        CAdventureObject* part = screen->m_sceneLayer->GetScene()->FindObject(Id(turn.part));
         ASSERT_NE(part, nullptr) << turn.part;
         EXPECT_NEAR(part->GetAngle(), turn.to, 0.01f) << turn.part;
     }
@@ -489,7 +489,7 @@ TEST_F(PuzzleScenes, TheSealsArePlacedOutOfEachOthersLines)
         // Dropped off the middle of its cell: it snaps in.
         Drag(from.x, from.y, 352 + 64 * column + 20, 184 + 64 * row + 45);
         EXPECT_EQ(board->GetCell(column, row), k) << stamp;
-        CAdventureObject* object = screen->m_sceneLayer->FindObject(Id(stamp.c_str()));
+        CAdventureObject* object = screen->m_sceneLayer->GetScene()->FindObject(Id(stamp.c_str()));
         ASSERT_NE(object, nullptr);
         EXPECT_EQ(object->m_rect.left + profile->GetPosition(Id(stamp.c_str())).first, 352 + 64 * column + 4) << stamp;
         EXPECT_EQ(object->m_rect.top + profile->GetPosition(Id(stamp.c_str())).second, 184 + 64 * row + 4) << stamp;
@@ -525,7 +525,7 @@ TEST_F(PuzzleScenes, TheTrayIsFilledWithItsThirteenBlocks)
     ASSERT_NE(tray, nullptr);
     for (int p = 0; p < CAddonPhit::kPieces; ++p) {
         const std::string box = Numbered("PCC_BOX%d", p + 1);
-        CAdventureObject* piece = screen->m_sceneLayer->FindObject(Id(box.c_str()));
+        CAdventureObject* piece = screen->m_sceneLayer->GetScene()->FindObject(Id(box.c_str()));
         ASSERT_NE(piece, nullptr) << box;
         // Taken by the middle of its first cell, so that the block itself is under the pointer.
         int k = 0;
@@ -582,7 +582,7 @@ TEST_F(PuzzleScenes, TheRingsAreTurnedInLineAndSettle)
         // Turned back the shorter way to 0, the pointer moving along the ring's band.
         const float turn = ring.angle > 180 ? 360 - ring.angle : -ring.angle;
         TurnAlong(512, 384, ring.radius, 90, 90 + turn);
-        CAdventureObject* object = screen->m_sceneLayer->FindObject(Id(ring.ring));
+        CAdventureObject* object = screen->m_sceneLayer->GetScene()->FindObject(Id(ring.ring));
         ASSERT_NE(object, nullptr);
         EXPECT_LT(CAddonRotatingDiscs::DistanceToZero(object->GetAngle()), 2.0f) << ring.ring;
     }
@@ -593,8 +593,8 @@ TEST_F(PuzzleScenes, TheRingsAreTurnedInLineAndSettle)
     Frames(2000);
     EXPECT_EQ(screen->m_sceneLayer->FindFrameProcessor(Id("SJC_ANI_FINAL_ROTATE")), nullptr);
     // Their end reaches the scene, which shows the carving's code.
-    ASSERT_NE(screen->m_sceneLayer->m_descBubble, nullptr);
-    EXPECT_STREQ(screen->m_sceneLayer->m_descBubble->m_text.c_str(), "Carved beneath: 3 1 4.");
+    ASSERT_NE(screen->m_sceneLayer->GetCaptionBubble(), nullptr);
+    EXPECT_STREQ(screen->m_sceneLayer->GetCaptionBubble()->m_text.c_str(), "Carved beneath: 3 1 4.");
 }
 
 TEST_F(PuzzleScenes, TheRingsAreSkipped)
@@ -795,11 +795,11 @@ TEST_F(PuzzleScenes, ASolvedCloseUpsWayInSparklesNoMore)
         {"SJA", nullptr, "SJC_DISCPUZZLE_COMPLETE", "SJC"},
     };
     const auto sparkling = [&] {
-        const CQGParticleEngine* marker = screen->m_sceneLayer->m_puzzleMarker;
+        const CQGParticleEngine* marker = screen->m_sceneLayer->GetPuzzleMarker();
         return marker != nullptr && marker->m_emitting;
     };
     const auto wayIn = [&](const char* closeUp) -> const CAdventureNavigation* {
-        for (const auto& exit : screen->m_sceneLayer->m_scene->GetNavigations())
+        for (const auto& exit : screen->m_sceneLayer->GetScene()->GetNavigations())
             if (exit->m_enabled && exit->m_destination == CQGString(closeUp))
                 return exit.get();
         return nullptr;

@@ -33,13 +33,13 @@ struct Raised {
 
 class RecordingSceneLayer : public CGameAdventureLayer {
 public:
-    RecordingSceneLayer(CGameTopLayer* top, CGameAdventureButtonLayer* buttons, CHintZoomLayer* zoom)
-        : CGameAdventureLayer("TST", top, buttons, zoom)
+    RecordingSceneLayer(CGameTopLayer* top, CGameAdventureButtonLayer* buttons, CHintZoomLayer* zoom, CXMLAdventure* scene)
+        : CGameAdventureLayer("TST", CAdventureSceneLayers{top, buttons, zoom, nullptr}, scene)
     {
     }
     bool RaiseEvent(int32_t type, int32_t target) override
     {
-        raised.push_back({type, target, m_closing});
+        raised.push_back({type, target, IsClosing()});
         const bool changed = answer && answer(type, target);
         if (changed)
             RefreshScene();
@@ -47,6 +47,11 @@ public:
     }
     std::vector<Raised> raised;
     std::function<bool(int32_t, int32_t)> answer;
+    // The exit the scene was left by, which the adventure screen would take.
+    const CAdventureNavigation* leftBy = nullptr;
+
+protected:
+    void LeaveBy(const CAdventureNavigation& exit) override { leftBy = &exit; }
 };
 
 class AdventureSceneFixture : public GameScreenFixture {
@@ -103,12 +108,12 @@ protected:
         auto topLayer = std::make_unique<CGameTopLayer>();
         auto zoomLayer = std::make_unique<CHintZoomLayer>();
         auto buttonLayer = std::make_unique<CGameAdventureButtonLayer>(buttonsFile.c_str());
-        auto sceneLayer = std::make_unique<RecordingSceneLayer>(topLayer.get(), buttonLayer.get(), zoomLayer.get());
+        auto sceneLayer =
+            std::make_unique<RecordingSceneLayer>(topLayer.get(), buttonLayer.get(), zoomLayer.get(), scene.get());
         GiveContent(*sceneLayer, "<Layer><Include Src=\"\\Data\\Adventures\\Common.xml\"/>" + layerBody + "</Layer>");
-        sceneLayer->m_scene = scene.get();
         auto barLayer = std::make_unique<CGameAdventureUILayer>(sceneLayer.get(), topLayer.get());
-        sceneLayer->m_inventoryBar = barLayer.get();
-        topLayer->m_receiver = barLayer.get();
+        sceneLayer->ConnectInventoryBar(barLayer.get());
+        topLayer->SetReceiver(barLayer.get());
         layer = host->AddLayer(std::move(sceneLayer));
         bar = host->AddLayer(std::move(barLayer));
         buttons = host->AddLayer(std::move(buttonLayer));

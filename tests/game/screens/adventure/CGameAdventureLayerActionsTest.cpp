@@ -93,7 +93,9 @@ TEST_F(AdventureActions, ATimerThatFiresIsReportedOnceAndNotAgainOnLeaving)
     Run(ACTION_CLEAR_TIMER, "TST_TIMER2");
     Frames(500);
     EXPECT_EQ(RaisedOf(EVENT_TIMER_END).size(), 1u);
-    EXPECT_TRUE(layer->m_pendingTimers.empty());
+    // Nothing is owed: leaving the scene raises no timer end.
+    std::unique_ptr<CQGLayer> left = Leave();
+    EXPECT_EQ(RaisedOf(EVENT_TIMER_END).size(), 1u);
 }
 
 TEST_F(AdventureActions, AFinishedSubtitleIsReportedOnce)
@@ -135,7 +137,6 @@ TEST_F(AdventureActions, EndingAnEndlessEmitterStopsItAndRaisesNothing)
     Run(ACTION_END_ANIMATION, "TST_STEAM");
     EXPECT_FALSE(steam->IsRunning() && steam->m_emitting);
     EXPECT_TRUE(RaisedOf(EVENT_ANIMATION_END).empty());
-    EXPECT_TRUE(layer->m_pendingAnimations.empty());
 
     // A running effect that reports to the layer does end with its event.
     Run(ACTION_START_ANIMATION, "TST_ANI", true);
@@ -143,6 +144,9 @@ TEST_F(AdventureActions, EndingAnEndlessEmitterStopsItAndRaisesNothing)
     Run(ACTION_END_ANIMATION, "TST_ANI");
     ASSERT_EQ(RaisedOf(EVENT_ANIMATION_END).size(), 1u);
     EXPECT_EQ(RaisedOf(EVENT_ANIMATION_END)[0].target, Id("TST_ANI"));
+    // Neither owes an end any more: leaving the scene raises none.
+    std::unique_ptr<CQGLayer> left = Leave();
+    EXPECT_EQ(RaisedOf(EVENT_ANIMATION_END).size(), 1u);
 }
 
 TEST_F(AdventureActions, AnEffectThatPlaysOutRaisesItsEnd)
@@ -161,7 +165,7 @@ TEST_F(AdventureActions, InventoryActionsReachTheBar)
     Run(ACTION_ADDHOLD_INVENTORY, "INV_BRASSKEY");
     EXPECT_EQ(bar->ListItemIds(), (std::vector<int32_t>{Id("INV_FUSE"), Id("INV_BRASSKEY")}));
     EXPECT_EQ(bar->GetHeldItem(), Id("INV_BRASSKEY"));
-    EXPECT_TRUE(bar->m_slots[0].arriving);
+    EXPECT_TRUE(bar->GetSlots()[0].arriving);
     Run(ACTION_REMOVE_INVENTORY, "INV_FUSE");
     EXPECT_EQ(bar->ListItemIds(), (std::vector<int32_t>{Id("INV_BRASSKEY")}));
 }

@@ -61,16 +61,16 @@ TEST_F(Hints, ExitsComeFirstOncePerVisitThenTheSearch)
 {
     OpenWithExits(ACTIVE);
     EXPECT_FALSE(layer->RequestHint(false));
-    EXPECT_TRUE(layer->m_hogExitHinted);
+    EXPECT_TRUE(layer->IsHogExitHinted());
     EXPECT_EQ(FlightTarget(), (QGPoint{150, 450}));
     EXPECT_EQ(buttons->m_hintFlight->m_notifyParameter, -1);
     // While the hint's subtitle shows, no other hint is given.
     EXPECT_FALSE(layer->RequestHint(false));
-    EXPECT_FALSE(layer->m_puzzleExitHinted);
+    EXPECT_FALSE(layer->IsPuzzleExitHinted());
     WaitForSubtitle();
 
     EXPECT_FALSE(layer->RequestHint(false));
-    EXPECT_TRUE(layer->m_puzzleExitHinted);
+    EXPECT_TRUE(layer->IsPuzzleExitHinted());
     EXPECT_EQ(FlightTarget(), (QGPoint{850, 250}));
     WaitForSubtitle();
 
@@ -84,32 +84,50 @@ TEST_F(Hints, WithTheSkipButtonUpTheHelpShowsForFree)
 {
     OpenWithExits(ACTIVE);
     EXPECT_FALSE(layer->RequestHint(true));
-    EXPECT_FALSE(layer->m_hogExitHinted);
+    EXPECT_FALSE(layer->IsHogExitHinted());
     EXPECT_EQ(Subtitle(), "");
 }
 
 TEST_F(Hints, NothingToFindPointsAtAnExitEvenWhenHintedElseTheNoneVoice)
 {
     OpenWithExits(VISIBLE);
-    layer->m_hogExitHinted = layer->m_puzzleExitHinted = true;
+    // Both exits are pointed at once this visit.
+    EXPECT_FALSE(layer->RequestHint(false));
+    WaitForSubtitle();
+    EXPECT_FALSE(layer->RequestHint(false));
+    WaitForSubtitle();
+    ASSERT_TRUE(layer->IsHogExitHinted() && layer->IsPuzzleExitHinted());
     EXPECT_FALSE(layer->RequestHint(false));
     EXPECT_EQ(FlightTarget(), (QGPoint{150, 450}));
-    WaitForSubtitle();
+}
 
-    // With a zoom view open no exit is pointed at, and the voice says there is nothing to do.
-    layer->m_openPopupId = Id("TST_SOMEPOPUP");
-    layer->m_hogExitHinted = layer->m_puzzleExitHinted = false;
+TEST_F(Hints, WithAZoomViewOpenNoExitIsPointedAtAndTheVoiceSaysThereIsNothingToDo)
+{
+    // The round zoom view is open from the start: its state is visible.
+    Picture("IMG_TST_INSIDE", 300, 300);
+    Set("TST_BOX", VISIBLE);
+    Set("TST_INSIDE", VISIBLE);
+    Set("TST_VIEW", VISIBLE);
+    Open("<Object ID=\"TST_BACK\" x=\"0\" y=\"0\" ImageID=\"IMG_TST_BACK\"/>"
+         "<Object ID=\"TST_BOX\" x=\"500\" y=\"300\" ImageID=\"IMG_TST_BOX\"/>"
+         "<Popup ID=\"TST_VIEW\" x=\"362\" y=\"134\">"
+         "<Object ID=\"TST_INSIDE\" x=\"362\" y=\"134\" ImageID=\"IMG_TST_INSIDE\"/></Popup>"
+         "<Navigate Direction=\"PUZZLE\" Destination=\"BMH\" Type=\"ADVENTURE\" Left=\"800\" Top=\"200\""
+         " Right=\"900\" Bottom=\"300\"/>"
+         "<Navigate Direction=\"DOWN\" Destination=\"BMF\" Type=\"HOG\" Left=\"100\" Top=\"400\""
+         " Right=\"200\" Bottom=\"500\"/>");
+    Frames(400);
+    ASSERT_EQ(layer->GetOpenPopupId(), Id("TST_VIEW"));
     buttons->m_hintFlight->SetKeyframes(CQGKeyframeTable{});
     SeedRandomNumbers(7);
     const int n = RandomNumber() % 3;
     SeedRandomNumbers(7);
     EXPECT_FALSE(layer->RequestHint(false));
-    EXPECT_FALSE(layer->m_hogExitHinted);
-    EXPECT_FALSE(layer->m_puzzleExitHinted);
+    EXPECT_FALSE(layer->IsHogExitHinted());
+    EXPECT_FALSE(layer->IsPuzzleExitHinted());
     EXPECT_EQ(buttons->m_hintFlight->GetKeyframeCount(), 0);
     const char* none[] = {"Nothing more to do here for now.", "Try somewhere else.", "Look around the house."};
     EXPECT_EQ(Subtitle(), none[n]);
-    layer->m_openPopupId = -1;
 }
 
 // The subtitle goes with the voice: voice n of a kind is the kind's file n.
@@ -147,7 +165,7 @@ TEST_F(Hints, AUseHintFliesFromTheItemsSlot)
          "<Object ID=\"BMB_FUSEBOX\" x=\"820\" y=\"250\" ImageID=\"IMG_TST_FUSEBOX\"/>");
     EXPECT_TRUE(layer->RequestHint(false));
     ASSERT_EQ(buttons->m_hintFlight->GetKeyframeCount(), 6);
-    EXPECT_EQ(bar->m_scroll, 2);
+    EXPECT_EQ(bar->GetScroll(), 2);
     const CQGKeyframe& slot = buttons->m_hintFlight->GetKeyframe(2);
     EXPECT_EQ(buttons->m_hintFlight->m_offsetX + slot.x, 219 + 65 * 9);
     EXPECT_EQ(FlightTarget(), (QGPoint{865, 310}));

@@ -44,7 +44,7 @@ protected:
         Press(150, 300);
         Release(150, 300);
         Frames(400);
-        ASSERT_EQ(layer->m_openPopupId, Id("TST_POCKETVIEW"));
+        ASSERT_EQ(layer->GetOpenPopupId(), Id("TST_POCKETVIEW"));
     }
     void RunAction(int32_t type)
     {
@@ -61,19 +61,19 @@ TEST_F(AdventureHover, TheCursorFollowsTheObjectAndTheExitUnderThePointer)
     OpenZoomScene(300, 300);
     Move(150, 300);
     EXPECT_EQ(layer->m_cursorKind, CURSOR_MAGNIFIER);
-    EXPECT_EQ(layer->m_hoveredObject, scene->FindObject(Id("TST_COAT")));
+    EXPECT_EQ(layer->GetHoveredObject(), scene->FindObject(Id("TST_COAT")));
     ASSERT_EQ(RaisedOf(EVENT_ROLLOVER).size(), 1u);
     EXPECT_EQ(RaisedOf(EVENT_ROLLOVER)[0].target, Id("TST_COAT"));
     // Straight onto the exit: the object's hover ends, the exit's cursor and caption show.
     Move(950, 300);
     EXPECT_EQ(layer->m_cursorKind, CURSOR_RIGHT);
-    EXPECT_EQ(layer->m_hoveredObject, nullptr);
+    EXPECT_EQ(layer->GetHoveredObject(), nullptr);
     // The destination's name from the story's names (Global\Maps.xml).
-    EXPECT_STREQ(layer->m_descBubble->m_text.c_str(), "Conservatory");
+    EXPECT_STREQ(layer->GetCaptionBubble()->m_text.c_str(), "Conservatory");
     EXPECT_EQ(RaisedOf(EVENT_ROLLOVER).back().target, -1);
     // The bottom corners are the inventory bar's: no exit there.
     Move(950, 700);
-    EXPECT_EQ(layer->m_hoveredExit, nullptr);
+    EXPECT_EQ(layer->GetHoveredExit(), nullptr);
     EXPECT_EQ(layer->m_cursorKind, CURSOR_ARROW);
 }
 
@@ -82,13 +82,13 @@ TEST_F(AdventureHover, AnExitCaptionNearTheRightEdgeStaysInsideTheScreen)
     OpenZoomScene(300, 300);
     Move(1015, 300);
     Frame(20);
-    const int w = layer->m_descBubble->GetBubbleWidth();
+    const int w = layer->GetCaptionBubble()->GetBubbleWidth();
     ASSERT_GT(w, 40);
-    EXPECT_EQ(layer->m_descBubble->m_offsetX, 1004 - w / 2);
-    EXPECT_EQ(layer->m_descBubble->m_offsetY, 300 + 30);
+    EXPECT_EQ(layer->GetCaptionBubble()->m_offsetX, 1004 - w / 2);
+    EXPECT_EQ(layer->GetCaptionBubble()->m_offsetY, 300 + 30);
     // Away from the edge it sits at its offset from the pointer.
     Move(920, 300);
-    EXPECT_EQ(layer->m_descBubble->m_offsetX, std::min(920 - 16, 1004 - w / 2));
+    EXPECT_EQ(layer->GetCaptionBubble()->m_offsetX, std::min(920 - 16, 1004 - w / 2));
 }
 
 TEST_F(AdventureHover, LeavingTheLayerForgetsThePointer)
@@ -96,8 +96,7 @@ TEST_F(AdventureHover, LeavingTheLayerForgetsThePointer)
     OpenZoomScene(300, 300);
     Move(150, 300);
     layer->SetHover(false, 0);
-    EXPECT_EQ(layer->m_lastX, -200);
-    EXPECT_EQ(layer->m_hoveredObject, nullptr);
+    EXPECT_EQ(layer->GetHoveredObject(), nullptr);
     layer->SetHover(true, 0);
     // The same point again is a new position.
     const size_t before = RaisedOf(EVENT_ROLLOVER).size();
@@ -109,38 +108,38 @@ TEST_F(AdventureHover, ARoundFrameClosesOnItsTransparentCornerARectangularOneOnl
 {
     OpenZoomScene(300, 300);
     OpenView();
-    EXPECT_FALSE(layer->m_frameWide);
-    EXPECT_TRUE(layer->m_zoomOpenEffect->IsVisibleNow());
-    const QGRect f = layer->m_frameRect;
+    EXPECT_FALSE(layer->IsZoomFrameWide());
+    EXPECT_TRUE(layer->GetZoomOpenEffect()->IsVisibleNow());
+    const QGRect f = layer->GetZoomFrame();
     // Inside the picture: the press is a click on the view.
     Press(f.left + 150, f.top + 150);
     Release(f.left + 150, f.top + 150);
-    EXPECT_EQ(layer->m_openPopupId, Id("TST_POCKETVIEW"));
+    EXPECT_EQ(layer->GetOpenPopupId(), Id("TST_POCKETVIEW"));
     // Inside the rectangle, on the round frame's transparent corner: it closes.
     Press(f.left + 3, f.top + 3);
     Release(f.left + 3, f.top + 3);
-    EXPECT_EQ(layer->m_openPopupId, -1);
+    EXPECT_EQ(layer->GetOpenPopupId(), -1);
     ASSERT_EQ(RaisedOf(EVENT_CLOSE_ZOOM).size(), 1u);
     EXPECT_EQ(RaisedOf(EVENT_CLOSE_ZOOM)[0].target, Id("TST_POCKETVIEW"));
     EXPECT_EQ(profile->GetState(Id("TST_POCKETVIEW")), INVISIBLE);
     // The picture fades out and nothing of the view stays on the screen.
     Frames(400);
-    EXPECT_FALSE(layer->m_zoomOpenEffect->IsVisibleNow());
-    EXPECT_FALSE(layer->m_zoomCloseEffect->IsVisibleNow());
+    EXPECT_FALSE(layer->GetZoomOpenEffect()->IsVisibleNow());
+    EXPECT_FALSE(dynamic_cast<CQGAnimationEffect*>(layer->FindFrameProcessor(ANI_CLOSE_ZOOM))->IsVisibleNow());
 }
 
 TEST_F(AdventureHover, ARectangularFrameClosesOnlyOutside)
 {
     OpenZoomScene(266, 500);
     OpenView();
-    EXPECT_TRUE(layer->m_frameWide);
-    const QGRect f = layer->m_frameRect;
+    EXPECT_TRUE(layer->IsZoomFrameWide());
+    const QGRect f = layer->GetZoomFrame();
     Press(f.left + 3, f.top + 3);
     Release(f.left + 3, f.top + 3);
-    EXPECT_EQ(layer->m_openPopupId, Id("TST_POCKETVIEW"));
+    EXPECT_EQ(layer->GetOpenPopupId(), Id("TST_POCKETVIEW"));
     Press(f.right + 10, f.top + 10);
     Release(f.right + 10, f.top + 10);
-    EXPECT_EQ(layer->m_openPopupId, -1);
+    EXPECT_EQ(layer->GetOpenPopupId(), -1);
 }
 
 TEST_F(AdventureHover, ALockedViewIgnoresPressesOutsideAndItsCloseButtonUntilClosedByAction)
@@ -148,16 +147,16 @@ TEST_F(AdventureHover, ALockedViewIgnoresPressesOutsideAndItsCloseButtonUntilClo
     OpenZoomScene(300, 300);
     OpenView();
     RunAction(ACTION_LOCK_POPUP);
-    EXPECT_TRUE(layer->m_zoomLocked);
+    EXPECT_TRUE(layer->IsZoomLocked());
     Press(900, 100);
     Release(900, 100);
-    EXPECT_EQ(layer->m_openPopupId, Id("TST_POCKETVIEW"));
+    EXPECT_EQ(layer->GetOpenPopupId(), Id("TST_POCKETVIEW"));
     EXPECT_TRUE(layer->OnCommand(BTN_CLOSE_ZOOM));
-    EXPECT_EQ(layer->m_openPopupId, Id("TST_POCKETVIEW"));
+    EXPECT_EQ(layer->GetOpenPopupId(), Id("TST_POCKETVIEW"));
     EXPECT_TRUE(RaisedOf(EVENT_CLOSE_ZOOM).empty());
     RunAction(ACTION_CLOSE_POPUP);
-    EXPECT_EQ(layer->m_openPopupId, -1);
-    EXPECT_FALSE(layer->m_zoomLocked);
+    EXPECT_EQ(layer->GetOpenPopupId(), -1);
+    EXPECT_FALSE(layer->IsZoomLocked());
     EXPECT_EQ(RaisedOf(EVENT_CLOSE_ZOOM).size(), 1u);
 }
 
@@ -168,7 +167,7 @@ TEST_F(AdventureHover, AViewWhosePictureCannotBeMadeDoesNotOpen)
     Press(150, 300);
     Release(150, 300);
     Frames(400);
-    EXPECT_EQ(layer->m_openPopupId, -1);
+    EXPECT_EQ(layer->GetOpenPopupId(), -1);
     EXPECT_EQ(profile->GetState(Id("TST_POCKETVIEW")), INVISIBLE);
     // The scene goes on: the exit can be hovered again.
     Move(950, 300);

@@ -38,14 +38,14 @@ TEST_F(AdventureLayer, AClickCarriesTheObjectAndTheNextPressAnywhereDropsIt)
     Press(350, 240);
     Frame(20);
     Release(350, 240); // within 300 ms: a click
-    ASSERT_NE(layer->m_dragObject, nullptr);
+    ASSERT_NE(layer->GetDrag().GetObject(), nullptr);
     Move(400, 300);
     Frame(20);
     EXPECT_TRUE(RaisedOf(EVENT_POSITION).empty());
     // The next press drops it, even in a corner the inventory bar owns.
     Press(60, 700);
     Release(60, 700);
-    EXPECT_EQ(layer->m_dragObject, nullptr);
+    EXPECT_EQ(layer->GetDrag().GetObject(), nullptr);
     ASSERT_EQ(RaisedOf(EVENT_POSITION).size(), 1u);
     EXPECT_EQ(RaisedOf(EVENT_POSITION)[0].target, Id("TST_BOX"));
     // The pointer was clamped to the play area on its way (the box's bottom at 718).
@@ -102,8 +102,8 @@ TEST_F(AdventureLayer, TurnedAnglesStayInTheCircleAndAFullTurnBackGivesTheSameAn
     for (const QGPoint& p : path) {
         Move(p.x, p.y);
         Frame(20);
-        EXPECT_GE(layer->m_dragAngle, 0.0f);
-        EXPECT_LT(layer->m_dragAngle, 360.0f);
+        EXPECT_GE(layer->GetDrag().GetLastAngle(), 0.0f);
+        EXPECT_LT(layer->GetDrag().GetLastAngle(), 360.0f);
     }
     Release(350, 140);
     const float angle = AngleOf(Stored("TST_BOX"));
@@ -121,11 +121,13 @@ TEST_F(AdventureLayer, AnObjectOverAnExitIsClickedAndTheExitIsNotTaken)
     EXPECT_EQ(RaisedOf(EVENT_CLICK)[0].target, Id("TST_BOX"));
     EXPECT_EQ(engine->GetTopScreen(), host);
 
-    // Beside the box, on the exit alone, the exit is taken.
+    EXPECT_EQ(layer->leftBy, nullptr);
+
+    // Beside the box, on the exit alone, the exit is taken: the scene is left by it.
     Press(260, 160);
     EXPECT_EQ(RaisedOf(EVENT_CLICK).size(), 1u);
-    Frames(2000);
-    EXPECT_NE(engine->GetTopScreen(), host);
+    ASSERT_NE(layer->leftBy, nullptr);
+    EXPECT_EQ(layer->leftBy, scene->FindNavigationAt(260, 160));
 }
 
 TEST_F(AdventureLayer, ADropThatOpensAZoomViewKeepsTheItemInTheHand)
@@ -151,7 +153,7 @@ TEST_F(AdventureLayer, ADropThatOpensAZoomViewKeepsTheItemInTheHand)
     layer->GiveItemToHand(Id("IMG_TST_KEY"));
     ASSERT_EQ(bar->GetHeldItem(), Id("IMG_TST_KEY"));
     EXPECT_FALSE(layer->DropHeldItem(550, 450, 0));
-    EXPECT_EQ(layer->m_openPopupId, Id("TST_POPUP"));
+    EXPECT_EQ(layer->GetOpenPopupId(), Id("TST_POPUP"));
 
     // Without a zoom view opening, the drop is over.
     layer->answer = nullptr;
@@ -163,10 +165,10 @@ TEST_F(AdventureLayer, AGoalIsAskedForOnlyOnceTheSceneIsUp)
     // The demo's first goal is available from the start; creating the scene must not use it up.
     profile->LoadInitialStates();
     OpenBoxScene(ACTIVE);
-    EXPECT_FALSE(layer->m_goalPopup->IsRunning());
+    EXPECT_FALSE(layer->GetGoalNotice()->IsRunning());
     layer->RefreshScene();
-    EXPECT_TRUE(layer->m_goalPopup->IsRunning());
-    EXPECT_STREQ(layer->m_goalPopup->m_text.c_str(), "Read Hester's letter");
+    EXPECT_TRUE(layer->GetGoalNotice()->IsRunning());
+    EXPECT_STREQ(layer->GetGoalNotice()->m_text.c_str(), "Read Hester's letter");
 }
 
 TEST_F(AdventureLayer, AMissingScenePlaysAsAnEmptyScene)
@@ -174,7 +176,7 @@ TEST_F(AdventureLayer, AMissingScenePlaysAsAnEmptyScene)
     auto topLayer = std::make_unique<CGameTopLayer>();
     auto zoomLayer = std::make_unique<CHintZoomLayer>();
     auto buttonLayer = std::make_unique<CGameAdventureButtonLayer>("Data\\TestNoButtons.xml");
-    layer = host->AddLayer(std::make_unique<RecordingSceneLayer>(topLayer.get(), buttonLayer.get(), zoomLayer.get()));
+    layer = host->AddLayer(std::make_unique<RecordingSceneLayer>(topLayer.get(), buttonLayer.get(), zoomLayer.get(), nullptr));
     host->AddLayer(std::move(buttonLayer));
     host->AddLayer(std::move(topLayer));
     host->AddLayer(std::move(zoomLayer));

@@ -58,10 +58,10 @@ TEST_F(AdventureScreen, AnyCommandFirstStopsARunningHintZoom)
     screen->m_hintZoomLayer->ShowZoom(true, "look", 7, 1.4f, 1.4f, false, 100, 100);
     Frames(100);
     ASSERT_TRUE(screen->m_hintZoomLayer->IsZooming());
-    screen->m_inventoryBar->m_pinned = true;
+    screen->m_inventoryBar->PinShown();
     EXPECT_FALSE(screen->OnCommand(12345));
     EXPECT_FALSE(screen->m_hintZoomLayer->IsZooming());
-    EXPECT_FALSE(screen->m_inventoryBar->m_pinned);
+    EXPECT_FALSE(screen->m_inventoryBar->IsPinned());
 }
 
 TEST_F(AdventureScreen, ARewardOfThreeAddsTwoAtOnceAndFliesTheThird)
@@ -72,10 +72,10 @@ TEST_F(AdventureScreen, ARewardOfThreeAddsTwoAtOnceAndFliesTheThird)
     CGameAdventureUILayer* bar = screen->m_inventoryBar;
     Frames(1500);
     ASSERT_EQ(bar->ListItemIds(), std::vector<int32_t>{GetResourceId("INV_FUSE")});
-    EXPECT_EQ(bar->m_slots[0].count, 3);
+    EXPECT_EQ(bar->GetSlots()[0].count, 3);
     // The third copy flew in and landed in its cell.
-    EXPECT_FALSE(bar->m_slots[0].arriving);
-    EXPECT_EQ(bar->m_landingEffect->m_imageId, GetResourceId("INV_FUSE"));
+    EXPECT_FALSE(bar->GetSlots()[0].arriving);
+    EXPECT_EQ(bar->GetLandingEffect()->m_imageId, GetResourceId("INV_FUSE"));
     EXPECT_EQ(profile->GetRewardCount(), 0);
     EXPECT_TRUE(profile->GetRewardItem().IsEmpty());
 }

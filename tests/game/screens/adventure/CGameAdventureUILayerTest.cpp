@@ -75,7 +75,7 @@ TEST_F(InventoryBar, RestoresItsScrollWithinTheItemsAndEnablesTheArrows)
         CGameAdventureUILayer* alone = host->AddLayer(std::make_unique<CGameAdventureUILayer>(nullptr, nullptr));
         host->ActivateLayers(engine->GetGameTime());
         bar = alone;
-        EXPECT_EQ(alone->m_scroll, c.restored);
+        EXPECT_EQ(alone->GetScroll(), c.restored);
         EXPECT_EQ(Enabled(BTN_LEFTARROW), c.left);
         EXPECT_EQ(Enabled(BTN_RIGHTARROW), c.right);
         alone->SaveToProfile();
@@ -90,32 +90,32 @@ TEST_F(InventoryBar, ThePointerMovedFromTheBarOntoAnArrowKeepsItUpForTheClick)
     OpenScene(12, 1, false);
     PointerTo(CellX(3), 760);
     Frames(600);
-    ASSERT_EQ(bar->m_currentTop, bar->m_shownTop);
+    ASSERT_EQ(bar->GetCurrentTop(), bar->GetShownTop());
     const QGRect arrow = bar->FindChild(BTN_LEFTARROW)->GetDrawnRect();
     const int x = (arrow.left + arrow.right) / 2, y = (arrow.top + arrow.bottom) / 2;
     PointerTo(x, y);
     Frames(600);
-    EXPECT_EQ(bar->m_currentTop, bar->m_shownTop);
+    EXPECT_EQ(bar->GetCurrentTop(), bar->GetShownTop());
     PressAt(x, y);
     Frames(50);
     ReleaseAt(x, y);
     Frames(100);
-    EXPECT_EQ(bar->m_scroll, 0);
+    EXPECT_EQ(bar->GetScroll(), 0);
 }
 
 TEST_F(InventoryBar, RemovingTheLastItemWhileScrolledScrollsBackSlowly)
 {
     OpenScene(12, 2);
-    const QGRect before = bar->m_slots[0].iconRect;
+    const QGRect before = bar->GetSlots()[0].iconRect;
     bar->RemoveItemWithFlight(Id(kItems[11]), 0, 1.0f, 500, 300);
-    EXPECT_EQ(bar->m_scroll, 1);
-    EXPECT_EQ(bar->m_slotAnimMode, 1);
+    EXPECT_EQ(bar->GetScroll(), 1);
+    EXPECT_EQ(bar->GetSlotAnimMode(), 1);
     EXPECT_EQ(profile->GetState(Id(kItems[11])), UTILIZED);
     EXPECT_TRUE(Enabled(BTN_LEFTARROW));
     EXPECT_FALSE(Enabled(BTN_RIGHTARROW));
     Frames(1000);
-    EXPECT_EQ(bar->m_slotAnimMode, 0);
-    EXPECT_EQ(bar->m_slots[0].iconRect.left, before.left + 65);
+    EXPECT_EQ(bar->GetSlotAnimMode(), 0);
+    EXPECT_EQ(bar->GetSlots()[0].iconRect.left, before.left + 65);
     // A copy of an item that is not in the bar is not taken.
     bar->RemoveItemWithFlight(Id(kItems[11]), 0, 1.0f, 500, 300);
     EXPECT_EQ(bar->CountItems(), 11);
@@ -125,13 +125,13 @@ TEST_F(InventoryBar, CopiesRaiseTheCountAndKeepTheIcon)
 {
     OpenScene(2);
     const int fuse = bar->FindSlot(Id("INV_FUSE"));
-    const QGRect icon = bar->m_slots[size_t(fuse)].iconRect;
+    const QGRect icon = bar->GetSlots()[size_t(fuse)].iconRect;
     EXPECT_EQ(bar->AddItem(Id("INV_FUSE"), false, false, 1), fuse);
     EXPECT_EQ(bar->ShownCount(fuse), 2);
-    EXPECT_EQ(bar->m_slots[size_t(fuse)].iconRect, icon);
+    EXPECT_EQ(bar->GetSlots()[size_t(fuse)].iconRect, icon);
     bar->AddHoldItem(Id("INV_FUSE"));
     EXPECT_EQ(bar->GetHeldItem(), Id("INV_FUSE"));
-    EXPECT_EQ(bar->m_slots[size_t(fuse)].count, 3);
+    EXPECT_EQ(bar->GetSlots()[size_t(fuse)].count, 3);
     // The copy in the hand is not counted in the bar.
     EXPECT_EQ(bar->ShownCount(fuse), 2);
 }
@@ -147,28 +147,33 @@ TEST_F(InventoryBar, IconsAndCountsByCopiesArrivalAndHand)
     const Case cases[] = {{1, false, false, 255, 0}, {2, false, false, 255, 2}, {1, true, false, 0, 0},
                           {2, true, false, 255, 0},  {1, false, true, 48, 0},   {2, false, true, 255, 0},
                           {3, false, true, 255, 2}};
-    InventorySlot& slot = bar->m_slots[0];
+    // A slot like the bar's first, at rest in its cell.
+    const InventorySlot& first = bar->GetSlots()[0];
+    InventorySlot slot;
+    slot.itemId = first.itemId;
+    slot.iconWidth = first.iconWidth;
+    slot.iconHeight = first.iconHeight;
+    slot.iconRect = first.iconRect;
     for (const Case& c : cases) {
         slot.count = c.count;
         slot.arriving = c.arriving;
-        bar->m_heldSlot = c.held ? 0 : -1;
-        EXPECT_EQ(bar->IconAlpha(0), c.alpha) << c.count << c.arriving << c.held;
-        EXPECT_EQ(bar->ShownCount(0), c.shown) << c.count << c.arriving << c.held;
+        EXPECT_EQ(CGameAdventureUILayer::IconAlphaOf(slot, c.held, false), c.alpha) << c.count << c.arriving << c.held;
+        EXPECT_EQ(CGameAdventureUILayer::ShownCountOf(slot, c.held), c.shown) << c.count << c.arriving << c.held;
     }
-    bar->m_heldSlot = -1;
+    EXPECT_EQ(bar->IconAlpha(0), 255);
+    EXPECT_EQ(bar->ShownCount(0), 0);
     slot.count = 1;
     slot.arriving = false;
     // Beyond the row an icon shows only while the icons move, fading over one cell.
     slot.iconRect.left = 155;
     slot.iconRect.right = 219;
-    EXPECT_EQ(bar->IconAlpha(0), 0);
-    bar->m_slotAnimMode = 1;
-    EXPECT_EQ(bar->IconAlpha(0), 127);
+    EXPECT_EQ(CGameAdventureUILayer::IconAlphaOf(slot, false, false), 0);
+    EXPECT_EQ(CGameAdventureUILayer::IconAlphaOf(slot, false, true), 127);
     slot.iconRect.left = 805;
     slot.iconRect.right = 869;
-    EXPECT_EQ(bar->IconAlpha(0), 127);
+    EXPECT_EQ(CGameAdventureUILayer::IconAlphaOf(slot, false, true), 127);
     slot.iconRect.left = 100;
-    EXPECT_EQ(bar->IconAlpha(0), 0);
+    EXPECT_EQ(CGameAdventureUILayer::IconAlphaOf(slot, false, true), 0);
 }
 
 TEST_F(InventoryBar, AShortClickKeepsTheItemOnThePointerUntilTheNextRelease)
@@ -208,22 +213,22 @@ TEST_F(InventoryBar, AnItemDroppedOnNothingFliesBackAndTheBarWaitsBeforeHiding)
     OpenScene(2, 0, false);
     PointerTo(400, 750);
     Frames(1000);
-    ASSERT_EQ(bar->m_currentTop, bar->m_shownTop);
+    ASSERT_EQ(bar->GetCurrentTop(), bar->GetShownTop());
     PressAt(CellX(0), kCellY);
     Frames(400);
     engine->OnMouseMove(1, 300, 200);
     Frames(400);
     ReleaseAt(300, 200);
     EXPECT_EQ(bar->GetHeldItem(), -1);
-    EXPECT_EQ(bar->m_heldSlot, 0); // the hand is still on its way back
+    EXPECT_EQ(bar->GetHeldSlot(), 0); // the hand is still on its way back
     Frames(400);
-    EXPECT_EQ(bar->m_heldSlot, -1);
+    EXPECT_EQ(bar->GetHeldSlot(), -1);
     Frames(1000);
-    EXPECT_FALSE(bar->m_slidingOut);
+    EXPECT_FALSE(bar->IsSlidingOut());
     Frames(200);
-    EXPECT_TRUE(bar->m_slidingOut);
+    EXPECT_TRUE(bar->IsSlidingOut());
     Frames(1000);
-    EXPECT_EQ(bar->m_currentTop, 768);
+    EXPECT_EQ(bar->GetCurrentTop(), 768);
 }
 
 // The bar never slides away under a carried item, so the drop lands where the pointer is.
@@ -236,9 +241,9 @@ TEST_F(InventoryBar, ACarriedItemKeepsTheBarUpAndDropsAtThePointer)
     Frames(400);
     engine->OnMouseMove(1, 520, 320);
     Frames(5000);
-    EXPECT_EQ(bar->m_currentTop, bar->m_shownTop);
-    EXPECT_EQ(bar->m_handPos.x, 520);
-    EXPECT_EQ(bar->m_handPos.y, 320 - bar->m_handOffset);
+    EXPECT_EQ(bar->GetCurrentTop(), bar->GetShownTop());
+    EXPECT_EQ(bar->GetHandPosition().x, 520);
+    EXPECT_EQ(bar->GetHandPosition().y, 320 - bar->GetHandOffset());
     ReleaseAt(520, 320);
     ASSERT_EQ(RaisedOf(EVENT_DROP).size(), 1u);
     EXPECT_EQ(RaisedOf(EVENT_DROP)[0].target, Id("TST_BOX"));
@@ -261,28 +266,27 @@ TEST_F(InventoryBar, AnItemUsedUpByItsDropLeavesTheBarOnce)
     Frames(100);
     ReleaseAt(550, 350);
     EXPECT_EQ(bar->GetHeldItem(), -1);
-    EXPECT_EQ(bar->m_heldSlot, -1);
+    EXPECT_EQ(bar->GetHeldSlot(), -1);
     EXPECT_EQ(bar->ListItemIds(), std::vector<int32_t>{Id("INV_BRASSKEY")});
-    EXPECT_EQ(bar->m_slots[0].count, 1);
+    EXPECT_EQ(bar->GetSlots()[0].count, 1);
 }
 
 TEST_F(InventoryBar, AFullBarRefusesANewItemAndAnUnknownItemHoldsItsIcon)
 {
     OpenScene();
-    for (int i = 0; i < kInventorySlots; ++i)
+    // An item the catalogue does not know is carried as its icon, at its own size.
+    Picture("TST_LOOSE", 40, 30);
+    const int slot = bar->AddItem(Id("TST_LOOSE"), false, false, 1);
+    ASSERT_EQ(slot, 0);
+    EXPECT_EQ(bar->GetSlots()[0].HandPicture(), Id("TST_LOOSE"));
+    EXPECT_FLOAT_EQ(bar->GetSlots()[0].IconScale(), 1.0f);
+    EXPECT_NE(bar->GetSlots()[0].hitMask, nullptr);
+
+    for (int i = 1; i < kInventorySlots; ++i)
         ASSERT_EQ(bar->AddItem(GetResourceId(("TST_ITEM_" + std::to_string(i)).c_str()), false, true, 1), i);
     EXPECT_EQ(bar->AddItem(Id("TST_ONE_TOO_MANY"), false, false, 1), -1);
     bar->AddHoldItem(Id("TST_ONE_TOO_MANY"));
     EXPECT_EQ(bar->GetHeldItem(), -1);
-
-    // An item the catalogue does not know is carried as its icon, at its own size.
-    bar->m_slots[0] = InventorySlot{};
-    Picture("TST_LOOSE", 40, 30);
-    const int slot = bar->AddItem(Id("TST_LOOSE"), false, false, 1);
-    ASSERT_EQ(slot, 0);
-    EXPECT_EQ(bar->m_slots[0].HandPicture(), Id("TST_LOOSE"));
-    EXPECT_FLOAT_EQ(bar->m_slots[0].IconScale(), 1.0f);
-    EXPECT_NE(bar->m_slots[0].hitMask, nullptr);
     InventorySlot none;
     EXPECT_FLOAT_EQ(none.IconScale(), 1.0f);
 }
@@ -310,12 +314,12 @@ TEST_F(InventoryBar, TheDescriptionShowsTheItemsNameOverThePointer)
     OpenScene(2);
     PointerTo(CellX(1), kCellY);
     Frames(200);
-    EXPECT_EQ(bar->m_hoveredSlot, 1);
-    EXPECT_TRUE(bar->m_descriptionShown);
-    EXPECT_STREQ(bar->m_description->m_text.c_str(), "Fuse");
+    EXPECT_EQ(bar->GetHoveredSlot(), 1);
+    EXPECT_TRUE(bar->IsDescriptionShown());
+    EXPECT_STREQ(bar->GetDescription()->m_text.c_str(), "Fuse");
     PointerTo(CellX(5), kCellY);
-    EXPECT_FALSE(bar->m_descriptionShown);
-    EXPECT_EQ(bar->m_hoveredSlot, -1);
+    EXPECT_FALSE(bar->IsDescriptionShown());
+    EXPECT_EQ(bar->GetHoveredSlot(), -1);
 }
 
 // Played in the demo's entrance hall: an item is picked up and flies into the bar, another
@@ -350,13 +354,13 @@ TEST_F(DemoScene, PickCarryUseAndAskForAHint)
 
     Click(170, 350); // the coat: its pocket opens
     Frames(600);
-    ASSERT_EQ(hall->m_openPopupId, Id("BMB_COATPOCKET"));
+    ASSERT_EQ(hall->GetOpenPopupId(), Id("BMB_COATPOCKET"));
     Click(540, 405); // the fuse flies into the bar
     Frames(100);
     ASSERT_EQ(hallBar->ListItemIds(), std::vector<int32_t>{Id("INV_FUSE")});
-    EXPECT_TRUE(hallBar->m_slots[0].arriving);
+    EXPECT_TRUE(hallBar->GetSlots()[0].arriving);
     Frames(1200);
-    EXPECT_FALSE(hallBar->m_slots[0].arriving);
+    EXPECT_FALSE(hallBar->GetSlots()[0].arriving);
     EXPECT_EQ(profile->GetState(Id("INV_FUSE")), INVENTORY);
 
     Click(460, 335); // the key goes straight into the hand
@@ -365,18 +369,18 @@ TEST_F(DemoScene, PickCarryUseAndAskForAHint)
     Click(60, 100); // put down on nothing: it flies back
     Frames(600);
     EXPECT_EQ(hallBar->GetHeldItem(), -1);
-    EXPECT_EQ(hallBar->m_heldSlot, -1);
+    EXPECT_EQ(hallBar->GetHeldSlot(), -1);
     Click(60, 100); // the pocket closes
     Frames(600);
-    ASSERT_EQ(hall->m_openPopupId, -1);
+    ASSERT_EQ(hall->GetOpenPopupId(), -1);
 
     // The key is dragged from its cell onto the fuse box and used up there.
     PointerTo(400, 750);
     Frames(1000);
-    ASSERT_EQ(hallBar->m_currentTop, hallBar->m_shownTop);
+    ASSERT_EQ(hallBar->GetCurrentTop(), hallBar->GetShownTop());
     const int keySlot = hallBar->FindSlot(Id("INV_BRASSKEY"));
     ASSERT_NE(keySlot, -1);
-    PressAt(219 + 65 * hallBar->m_slots[size_t(keySlot)].position, 710);
+    PressAt(219 + 65 * hallBar->GetSlots()[size_t(keySlot)].position, 710);
     Frames(200);
     engine->OnMouseMove(1, 700, 400);
     Frames(200);
@@ -392,7 +396,7 @@ TEST_F(DemoScene, PickCarryUseAndAskForAHint)
     // The hint button: first the live hidden-object exit, free of charge, its flight on the way.
     Frames(3000);
     EXPECT_TRUE(screen->OnCommand(BTN_HINT));
-    EXPECT_TRUE(hall->m_hogExitHinted);
+    EXPECT_TRUE(hall->IsHogExitHinted());
     EXPECT_EQ(profile->GetHintCoins(), 2);
     const CQGAnimationEffect* flight = screen->m_buttonLayer->m_hintFlight;
     ASSERT_NE(flight, nullptr);

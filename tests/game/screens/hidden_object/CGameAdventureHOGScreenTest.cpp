@@ -244,7 +244,7 @@ TEST_F(HogScreen, FromAnAdventureSceneIntoAHiddenObjectSceneAndBackWithTheReward
     ASSERT_NE(hall, nullptr);
     EXPECT_EQ(hall->GetSceneCode(), "BMB");
     int32_t fuses = 0;
-    for (const InventorySlot& slot : hall->m_inventoryBar->m_slots)
+    for (const InventorySlot& slot : hall->m_inventoryBar->GetSlots())
         if (slot.IsOccupied() && slot.itemId == Id("INV_FUSE"))
             fuses += slot.count;
     EXPECT_EQ(fuses, 3);

@@ -1,7 +1,4 @@
-// The scene layer's part as the receiver of event actions: each action carried out, and the
-// ends of what it started (animations, movies, timers, subtitles) raised as end events. An id
-// in a pending set still owes its end event, which leaving the scene raises.
-#include "game/screens/adventure/CGameAdventureLayer.h"
+#include "game/screens/adventure/CAdventureActionRunner.h"
 
 #include <memory>
 
@@ -23,15 +20,12 @@
 #include "game/content/ResourceIds.h"
 #include "game/screens/adventure/CCharacterTextLayer.h"
 #include "game/content/CGameAdventureAddon.h"
+#include "game/screens/adventure/CGameAdventureLayer.h"
 #include "game/screens/adventure/CGameAdventureScreen.h"
 #include "game/screens/adventure/CGameAdventureUILayer.h"
 #include "game/screens/adventure/CGameTopLayer.h"
-#include "game/screens/map_journal/CGoalScreen.h"
-#include "game/screens/shared/CHintTextAniEffect.h"
 #include "game/screens/shared/CHintZoomLayer.h"
 #include "game/screens/map_journal/CJournalElementLayer.h"
-#include "game/screens/menus/CQuickSceneJumpDlg.h"
-#include "game/screens/story/CStoryWinScreen.h"
 
 namespace {
 
@@ -42,29 +36,13 @@ void StopParticles(CQGParticleEngine& engine) { engine.Reset(false); }
 
 } // namespace
 
-void CGameAdventureLayer::OnNotify(int senderId, int event, intptr_t arg1, intptr_t arg2, intptr_t)
+CAdventureActionRunner::CAdventureActionRunner(CGameAdventureLayer& scene, CGameTopLayer* topLayer,
+                                               CHintZoomLayer* hintZoomLayer, CJournalElementLayer* journalElementLayer)
+    : m_scene(scene), m_topLayer(topLayer), m_hintZoomLayer(hintZoomLayer), m_journalElementLayer(journalElementLayer)
 {
-    if (senderId == MSG_RUN_EVENT_ACTION && event == 0) {
-        // The record is only lent for the call; the argument is pointer-wide.
-        if (arg2)
-            RunAction(*reinterpret_cast<const EventAction*>(arg2));
-        return;
-    }
-    if (senderId == ANI_POPUP_DESC) {
-        // A held caption stops at its keyframe 2 and stays until it is stopped.
-        if (event == NOTIFY_KEYFRAME_REACHED && arg1 == 2 && m_descBubble)
-            m_descBubble->Pause(true);
-        return;
-    }
-    if (senderId == ANI_OPEN_ZOOM) {
-        if (event == NOTIFY_KEYFRAME_REACHED && arg2 != 0 && m_closeZoomButton && m_openPopupId != -1)
-            m_closeZoomButton->SetVisible(true);
-        return;
-    }
-    HandleEndReport(senderId, event, arg2);
 }
 
-bool CGameAdventureLayer::HandleEndReport(int senderId, int event, intptr_t arg2)
+bool CAdventureActionRunner::HandleEndReport(int senderId, int event, intptr_t arg2)
 {
     switch (event) {
     case NOTIFY_KEYFRAME_REACHED:
@@ -76,11 +54,11 @@ bool CGameAdventureLayer::HandleEndReport(int senderId, int event, intptr_t arg2
         if (senderId == SUBTITLE_LAYER)
             break;
         m_pendingAnimations.erase(senderId);
-        RaiseEvent(EVENT_ANIMATION_END, senderId);
+        m_scene.RaiseEvent(EVENT_ANIMATION_END, senderId);
         return true;
     case NOTIFY_MOVIE_ENDED:
         m_pendingMovies.erase(senderId);
-        RaiseEvent(EVENT_MOVIE_END, senderId);
+        m_scene.RaiseEvent(EVENT_MOVIE_END, senderId);
         return true;
     default:
         break;
@@ -88,22 +66,19 @@ bool CGameAdventureLayer::HandleEndReport(int senderId, int event, intptr_t arg2
     if (senderId == SUBTITLE_LAYER && event == 0) {
         const int32_t id = static_cast<int32_t>(arg2);
         m_pendingSubtitles.erase(id);
-        RaiseEvent(EVENT_SUBTITLE_END, id);
+        m_scene.RaiseEvent(EVENT_SUBTITLE_END, id);
         return true;
     }
     return false;
 }
 
-bool CGameAdventureLayer::OnTimer(int timerId, int, int parameter)
+void CAdventureActionRunner::OnTimerFired(int32_t item)
 {
-    if (timerId == kActionTimerId) {
-        m_pendingTimers.erase(parameter);
-        RaiseEvent(EVENT_TIMER_END, parameter);
-    }
-    return true;
+    m_pendingTimers.erase(item);
+    m_scene.RaiseEvent(EVENT_TIMER_END, item);
 }
 
-void CGameAdventureLayer::RaisePendingEnds()
+void CAdventureActionRunner::RaisePendingEnds()
 {
     // Each set is copied first: the events raised may start or end other things.
     const std::pair<std::set<int32_t>*, int32_t> owed[] = {{&m_pendingAnimations, EVENT_ANIMATION_END},
@@ -113,70 +88,51 @@ void CGameAdventureLayer::RaisePendingEnds()
     for (const auto& [set, type] : owed) {
         const std::set<int32_t> ids = *set;
         for (int32_t id : ids)
-            RaiseEvent(type, id);
+            m_scene.RaiseEvent(type, id);
         set->clear();
     }
 }
 
-void CGameAdventureLayer::RunAction(const EventAction& action)
+void CAdventureActionRunner::Run(const EventAction& action)
 {
-    CUserData* user = GetUserData();
-    CQGSoundController* sound = m_engine ? m_engine->GetSound() : nullptr;
-    CGameAdventureScreen* screen = GetAdventureScreen();
+    CQGSoundController* sound = m_scene.m_engine ? m_scene.m_engine->GetSound() : nullptr;
+    CGameAdventureScreen* screen = m_scene.GetAdventureScreen();
+    CGameAdventureUILayer* bar = m_scene.GetInventoryBar();
     switch (action.type) {
     case ACTION_SHOW_TEXT:
-        if (m_hoveredObject && user) {
-            user->SetInfoSeen(m_hoveredObject->m_id);
-            RefreshScene();
-        }
-        m_bubbleOffsetX = 0;
-        m_bubbleOffsetY = 50;
-        ShowBubble(action.value.c_str(), 2, false);
+        m_scene.ShowObjectInfo(action.value.c_str());
         break;
     case ACTION_SHOW_SKIP_BUTTON:
-        if (screen)
-            screen->ShowSkipButton();
-        if (user && user->GetState(ID_AUTOHINTS) == STATE_TRUE) {
-            const int32_t shown = GetResourceId(CQGString::ConcatText(m_sceneName, "_PUZZLE_HELP_SHOWN").c_str());
-            if (user->GetState(shown) == UNDEFINED) {
-                ShowPuzzleHelp(STR_PUZZLE_HELP, true);
-                user->SetState(shown, STATE_TRUE);
-            }
-        }
+        ShowSkipButton();
         break;
     case ACTION_HIDE_SKIP_BUTTON:
-        DismissPuzzleHelp();
+        m_scene.DismissPuzzleHelp();
         if (screen)
             screen->HideSkipButton();
         break;
     case ACTION_LOCK_POPUP:
-        if (m_openPopupId != -1)
-            m_zoomLocked = true;
+        m_scene.LockZoomView();
         break;
     case ACTION_CLOSE_POPUP:
-        if (m_openPopupId != -1) {
-            if (user && m_scene)
-                m_scene->RefreshFromState(*user);
-            CloseZoomView();
-        }
+        m_scene.CloseZoomViewForAction();
         break;
     case ACTION_ADD_INVENTORY:
-        if (!m_inventoryBar)
+        if (!bar)
             break;
-        if (m_closing)
-            m_inventoryBar->AddItem(action.id, false, false, 1);
+        if (m_scene.IsClosing())
+            bar->AddItem(action.id, false, false, 1);
         else
-            m_inventoryBar->AddItemWithFlight(action.id, action.rotation, action.scale, action.x, action.y);
+            bar->AddItemWithFlight(action.id, action.rotation, action.scale, action.x, action.y);
         break;
     case ACTION_REMOVE_INVENTORY:
-        if (m_inventoryBar)
-            m_inventoryBar->RemoveItemWithFlight(action.id, action.rotation, action.scale, action.x, action.y);
+        if (bar)
+            bar->RemoveItemWithFlight(action.id, action.rotation, action.scale, action.x, action.y);
         break;
     case ACTION_ADDHOLD_INVENTORY:
-        GiveItemToHand(action.id);
+        m_scene.GiveItemToHand(action.id);
         break;
     case ACTION_HOLD_OBJECT:
-        KeepItemInHand();
+        m_scene.KeepItemInHand();
         break;
     case ACTION_START_ANIMATION:
         StartAnimation(action);
@@ -201,17 +157,17 @@ void CGameAdventureLayer::RunAction(const EventAction& action)
         break;
     case ACTION_END_TIMER:
         if (m_pendingTimers.count(action.id))
-            RaiseEvent(EVENT_TIMER_END, action.id);
+            m_scene.RaiseEvent(EVENT_TIMER_END, action.id);
         ClearTimer(action.id);
         break;
     case ACTION_PLAY_SOUND:
         if (action.delay > 0)
-            PlaySoundDelayed(action.id, action.delay);
+            m_scene.PlaySoundDelayed(action.id, action.delay);
         else if (sound)
             sound->PlaySound(action.id, false);
         break;
     case ACTION_PLAY_VOICEOVER:
-        PlayVoiceOver(action.id, 0.0f, 0.0f);
+        m_scene.PlayVoiceOver(action.id, 0.0f, 0.0f);
         break;
     case ACTION_STOP_VOICEOVER:
         if (sound)
@@ -223,19 +179,52 @@ void CGameAdventureLayer::RunAction(const EventAction& action)
     case ACTION_START_SUBTITLE:
         StartSubtitle(action);
         break;
-    case ACTION_GO_TO_SCENE:
-        if (m_engine)
-            m_engine->SwitchScreen(std::make_unique<CGameAdventureScreen>(action.value.c_str()));
-        break;
     case ACTION_SHOW_HINT_ZOOM:
-        HoldNewGoal();
-        if (m_hintZoomLayer)
-            m_hintZoomLayer->ShowZoom(action.captureClicks, action.value.c_str(), action.id, 1.4f, 1.4f, false,
-                                      action.x, action.y);
-        if (action.lockInventory && m_inventoryBar) {
-            m_inventoryBar->m_pinned = true;
-            m_inventoryBar->ShowBar();
-        }
+        ShowHintZoom(action);
+        break;
+    case ACTION_CUSTOM:
+        if (CGameAdventureAddon* puzzle = m_scene.GetPuzzle())
+            puzzle->OnCustomAction(action);
+        break;
+    default:
+        RunStoryAction(action);
+        break;
+    }
+}
+
+void CAdventureActionRunner::ShowSkipButton()
+{
+    if (CGameAdventureScreen* screen = m_scene.GetAdventureScreen())
+        screen->ShowSkipButton();
+    // With automatic hints the puzzle's help shows, once per scene.
+    CUserData* user = GetUserData();
+    if (!user || user->GetState(ID_AUTOHINTS) != STATE_TRUE)
+        return;
+    const int32_t shown = GetResourceId(CQGString::ConcatText(m_scene.GetSceneCode(), "_PUZZLE_HELP_SHOWN").c_str());
+    if (user->GetState(shown) == UNDEFINED) {
+        m_scene.ShowPuzzleHelp(STR_PUZZLE_HELP, true);
+        user->SetState(shown, STATE_TRUE);
+    }
+}
+
+void CAdventureActionRunner::ShowHintZoom(const EventAction& action)
+{
+    CGameAdventureUILayer* bar = m_scene.GetInventoryBar();
+    m_scene.HoldNewGoal();
+    if (m_hintZoomLayer)
+        m_hintZoomLayer->ShowZoom(action.captureClicks, action.value.c_str(), action.id, 1.4f, 1.4f, false,
+                                  action.x, action.y);
+    if (action.lockInventory && bar)
+        bar->PinShown();
+}
+
+void CAdventureActionRunner::RunStoryAction(const EventAction& action)
+{
+    CGameAdventureScreen* screen = m_scene.GetAdventureScreen();
+    switch (action.type) {
+    case ACTION_GO_TO_SCENE:
+        if (screen)
+            screen->GoToScene(action.value.c_str());
         break;
     case ACTION_ACQUIRE_POSTCARD:
         if (m_journalElementLayer)
@@ -255,32 +244,28 @@ void CGameAdventureLayer::RunAction(const EventAction& action)
             m_journalElementLayer->AcquireLetter(action.value.c_str());
         break;
     case ACTION_OPEN_GOALS_SCREEN:
-        if (m_engine)
-            m_engine->PushScreen(std::make_unique<CGoalScreen>(), true, true, true);
+        if (screen)
+            screen->OpenGoals();
         break;
     case ACTION_OPEN_MAP_SCREEN:
         if (screen)
             screen->OpenMap();
         break;
     case ACTION_QUICK_JUMP:
-        if (m_engine)
-            m_engine->PushScreen(std::make_unique<CQuickSceneJumpDlg>(action.value.c_str()), true, true, true);
+        if (screen)
+            screen->OfferQuickJump(action.value.c_str());
         break;
     case ACTION_GAME_OVER:
         GameOver();
-        break;
-    case ACTION_CUSTOM:
-        if (m_puzzle)
-            m_puzzle->OnCustomAction(action);
         break;
     default:
         break;
     }
 }
 
-void CGameAdventureLayer::StartAnimation(const EventAction& action)
+void CAdventureActionRunner::StartAnimation(const EventAction& action)
 {
-    CQGFrameProcessor* processor = FindFrameProcessor(action.id);
+    CQGFrameProcessor* processor = m_scene.FindFrameProcessor(action.id);
     if (!processor)
         return;
     processor->m_notifyLayer = action.notify;
@@ -317,9 +302,9 @@ void CGameAdventureLayer::StartAnimation(const EventAction& action)
     }
 }
 
-void CGameAdventureLayer::StopAnimation(int32_t id, bool clear)
+void CAdventureActionRunner::StopAnimation(int32_t id, bool clear)
 {
-    if (CQGFrameProcessor* processor = FindFrameProcessor(id)) {
+    if (CQGFrameProcessor* processor = m_scene.FindFrameProcessor(id)) {
         switch (processor->m_type) {
         case FRAME_PROCESSOR_ANIMATION:
             if (auto* sprite = dynamic_cast<CQGAnimation*>(processor)) {
@@ -348,9 +333,9 @@ void CGameAdventureLayer::StopAnimation(int32_t id, bool clear)
     m_pendingAnimations.erase(id);
 }
 
-void CGameAdventureLayer::EndAnimation(int32_t id)
+void CAdventureActionRunner::EndAnimation(int32_t id)
 {
-    CQGFrameProcessor* processor = FindFrameProcessor(id);
+    CQGFrameProcessor* processor = m_scene.FindFrameProcessor(id);
     bool going = false;
     if (processor && processor->m_notifyLayer) {
         switch (processor->m_type) {
@@ -372,13 +357,13 @@ void CGameAdventureLayer::EndAnimation(int32_t id)
         }
     }
     if (going)
-        RaiseEvent(EVENT_ANIMATION_END, id);
+        m_scene.RaiseEvent(EVENT_ANIMATION_END, id);
     StopAnimation(id, true);
 }
 
-void CGameAdventureLayer::StartMovie(const EventAction& action)
+void CAdventureActionRunner::StartMovie(const EventAction& action)
 {
-    auto* movie = dynamic_cast<CQGMoviePlayer*>(FindFrameProcessor(action.id));
+    auto* movie = dynamic_cast<CQGMoviePlayer*>(m_scene.FindFrameProcessor(action.id));
     if (!movie)
         return;
     movie->m_notifyLayer = action.notify;
@@ -389,18 +374,18 @@ void CGameAdventureLayer::StartMovie(const EventAction& action)
     movie->Start();
 }
 
-void CGameAdventureLayer::StartTimer(const EventAction& action)
+void CAdventureActionRunner::StartTimer(const EventAction& action)
 {
-    AddTimer(kActionTimerId, action.delay, 1, action.id);
+    m_scene.AddTimer(kActionTimerId, action.delay, 1, action.id);
     if (action.mustFinish)
         m_pendingTimers.erase(action.id);
     else
         m_pendingTimers.insert(action.id);
 }
 
-void CGameAdventureLayer::ClearTimer(int32_t id)
+void CAdventureActionRunner::ClearTimer(int32_t id)
 {
-    for (auto* node = m_timers.GetHead(); node; node = node->next) {
+    for (auto* node = m_scene.m_timers.GetHead(); node; node = node->next) {
         CQGLayerTimer* timer = node->item;
         if (timer->id == kActionTimerId && timer->parameter == id && !timer->cancelled) {
             timer->cancelled = true;
@@ -410,11 +395,11 @@ void CGameAdventureLayer::ClearTimer(int32_t id)
     m_pendingTimers.erase(id);
 }
 
-void CGameAdventureLayer::StartSubtitle(const EventAction& action)
+void CAdventureActionRunner::StartSubtitle(const EventAction& action)
 {
-    FadeOutNewGoal();
-    if (m_engine && m_engine->GetSound())
-        m_engine->GetSound()->StopVoiceOver();
+    m_scene.FadeOutNewGoal();
+    if (m_scene.m_engine && m_scene.m_engine->GetSound())
+        m_scene.m_engine->GetSound()->StopVoiceOver();
     if (!m_topLayer)
         return;
     if (CQGLayer* old = m_topLayer->FindChild(SUBTITLE_LAYER))
@@ -422,20 +407,18 @@ void CGameAdventureLayer::StartSubtitle(const EventAction& action)
     auto subtitle = std::make_unique<CCharacterTextLayer>(CQGString::ConcatText(kSubtitleFolder, action.value).c_str());
     subtitle->m_id = SUBTITLE_LAYER;
     if (action.notify) {
-        subtitle->m_listener = this;
+        subtitle->m_listener = &m_scene;
         subtitle->m_endCode = action.id;
         m_pendingSubtitles.insert(action.id);
     }
     m_topLayer->AddChild(std::move(subtitle), 0, 0);
 }
 
-void CGameAdventureLayer::GameOver()
+void CAdventureActionRunner::GameOver()
 {
     if (CUserData* user = GetUserData())
         user->SetState(ID_STORY_COMPLETED, STATE_TRUE);
-    SaveAfterStory();
-    if (!m_engine)
-        return;
-    m_engine->SetOverlayScreen(std::make_unique<CStoryWinScreen>(true));
-    m_engine->SwitchScreen(std::make_unique<CStoryWinScreen>(false));
+    m_scene.SaveAfterStory();
+    if (CGameAdventureScreen* screen = m_scene.GetAdventureScreen())
+        screen->EndStory();
 }
