@@ -74,6 +74,12 @@ void CQGAnimationEffect::SetKeyframes(std::vector<CQGKeyframe> keys)
     SetKeyframes(MakeKeyframeTable(std::move(keys)));
 }
 
+void CQGAnimationEffect::SetPlayedKeyframes(CQGKeyframeTable table)
+{
+    SetKeyframes(std::move(table));
+    m_singlePose = false;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Chains
 
@@ -215,6 +221,29 @@ void CQGAnimationEffect::StopAndRewind()
     m_currentKeyframe = 0;
     if (m_keyframes && m_keyframeCount > 0)
         ApplyKeyframes(0, 0, false);
+}
+
+void CQGAnimationEffect::ShowFirstPose()
+{
+    m_currentKeyframe = 0;
+    ApplyKeyframes(0, 0, false);
+}
+
+void CQGAnimationEffect::Rewind()
+{
+    ShowFirstPose();
+    m_started = false;
+}
+
+void CQGAnimationEffect::LoopFromFirstPose()
+{
+    m_currentKeyframe = 0;
+    if (!m_keyframeEvents) {
+        ApplyKeyframes(0, 0, false);
+        m_keyframeEvents = true;
+    }
+    m_loop = true;
+    m_stopped = false;
 }
 
 void CQGAnimationEffect::Reset(bool stopOnly)
@@ -386,6 +415,8 @@ void CQGAnimationEffect::InvalidateText()
         ApplyKeyframes(GameTime(), 0, false);
 }
 
+void CQGAnimationEffect::DropTextImage() { m_cachedTextImage.reset(); }
+
 void CQGAnimationEffect::SetNumberSource(CQGCountdownTimer* source)
 {
     if (source == m_numberSource)
@@ -394,6 +425,76 @@ void CQGAnimationEffect::SetNumberSource(CQGCountdownTimer* source)
     m_numberSource = source;
     if (source)
         source->m_layer = m_layer;
+}
+
+void CQGAnimationEffect::SetTextContent(CQGImageText* font, int lineHeight)
+{
+    m_contentKind = EFFECT_CONTENT_TEXT;
+    m_font = font;
+    m_lineHeight = lineHeight;
+}
+
+void CQGAnimationEffect::SetNumberContent(CQGImageText* font, int number)
+{
+    m_contentKind = EFFECT_CONTENT_NUMBER;
+    m_font = font;
+    m_contentHeight = font ? font->lineHeight : 0;
+    m_number = number;
+    FormatGroupedNumber(number, m_text);
+    m_contentWidth = font ? font->MeasureWidth(m_text.c_str()) : 0;
+    InvalidateText();
+}
+
+void CQGAnimationEffect::SetFont(CQGImageText* font)
+{
+    if (font == m_font)
+        return;
+    m_font = font;
+    const CQGString text = m_text;
+    SetText(text.c_str());
+}
+
+void CQGAnimationEffect::SetTextGlow(int colour, int size, int weight)
+{
+    m_textGlow = true;
+    m_glowColour = colour;
+    m_glowSize = size;
+    m_glowWeight = weight;
+}
+
+void CQGAnimationEffect::SetContentSize(int width, int height)
+{
+    m_contentWidth = width;
+    m_contentHeight = height;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Placing
+
+void CQGAnimationEffect::SetOffset(int x, int y)
+{
+    m_offsetX = x;
+    m_offsetY = y;
+}
+
+void CQGAnimationEffect::SetPivot(int x, int y)
+{
+    m_alignment = 9;
+    m_pivotX = x;
+    m_pivotY = y;
+}
+
+void CQGAnimationEffect::Follow(CQGVector2* position, const CQGVector2& base)
+{
+    m_followedPosition = position;
+    m_followBase = base;
+}
+
+void CQGAnimationEffect::SetChainMaster(CQGAnimationEffect* master)
+{
+    m_chainMaster = master;
+    if (master)
+        master->m_isChainMaster = true;
 }
 
 // ---------------------------------------------------------------------------------------------

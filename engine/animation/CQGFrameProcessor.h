@@ -29,7 +29,7 @@ public:
     // Pause or resume on the owner's request; paused time does not count in the own clock.
     virtual void Pause(bool /*paused*/) {}
     // A disposable processor is deleted when it finishes or its layer resets it.
-    virtual bool IsDisposable() { return false; }
+    virtual bool IsDisposable() const { return false; }
     // m_layer has just been set.
     virtual void OnAttach() {}
     // One step at game time now; true when the frame must be redrawn. Setting m_finished asks

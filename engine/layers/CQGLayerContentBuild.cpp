@@ -192,23 +192,19 @@ void CQGLayerContent::BuildEffect(CQGLayer* layer, CQGLayerItemAnimationEffect* 
     r->effect = e;
     if (r->parent && r->parent->type == LAYER_ITEM_ANIMATION_EFFECT) {
         CQGAnimationEffect* master = static_cast<CQGLayerItemAnimationEffect*>(r->parent)->effect;
-        if (master) {
-            e->m_chainMaster = master;
-            master->m_isChainMaster = true;
-        }
+        if (master)
+            e->SetChainMaster(master);
     }
     layer->AddFrameProcessor(std::move(owned), true);
-    e->m_offsetX = r->x;
-    e->m_offsetY = r->y;
+    e->SetOffset(r->x, r->y);
     e->m_id = r->id;
-    e->m_alignment = r->alignment;
-    if (r->alignment == 9) {
-        e->m_pivotX = r->pivotX;
-        e->m_pivotY = r->pivotY;
-    }
-    e->m_pivotAtPosition = r->alignLocked;
-    e->m_startDelay = r->startDelay;
-    e->m_loop = r->loop;
+    if (r->alignment == 9)
+        e->SetPivot(r->pivotX, r->pivotY);
+    else
+        e->SetAlignment(r->alignment);
+    e->SetPivotAtPosition(r->alignLocked);
+    e->SetStartDelay(r->startDelay);
+    e->SetLoop(r->loop);
 
     switch (r->contentKind) {
     case EFFECT_CONTENT_IMAGE:
@@ -216,32 +212,17 @@ void CQGLayerContent::BuildEffect(CQGLayer* layer, CQGLayerItemAnimationEffect* 
             e->SetImageStrip(r->tileCount, r->tileColumns, r->imageId);
         } else {
             e->SetImageId(r->imageId, nullptr);
-            CQGImageInfo info = layer->GetImageInfo(r->imageId);
-            e->m_contentWidth = info.width;
-            e->m_contentHeight = info.height;
         }
         break;
     case EFFECT_CONTENT_TEXT:
-        e->m_contentKind = EFFECT_CONTENT_TEXT;
-        e->m_font = r->font;
-        e->m_lineHeight = r->lineHeight;
-        e->m_contentHeight = r->font ? r->font->lineHeight : 0;
-        if (r->glowSize > 0) {
-            e->m_textGlow = true;
-            e->m_glowColour = r->glowColour;
-            e->m_glowSize = r->glowSize;
-            e->m_glowWeight = r->glowWeight;
-        }
+        e->SetTextContent(r->font, r->lineHeight);
+        e->SetContentSize(0, r->font ? r->font->lineHeight : 0);
+        if (r->glowSize > 0)
+            e->SetTextGlow(r->glowColour, r->glowSize, r->glowWeight);
         e->SetText(r->text.c_str());
         break;
     case EFFECT_CONTENT_NUMBER:
-        e->m_contentKind = EFFECT_CONTENT_NUMBER;
-        e->m_font = r->font;
-        e->m_contentHeight = r->font ? r->font->lineHeight : 0;
-        e->m_number = r->number;
-        FormatGroupedNumber(r->number, e->m_text);
-        e->m_contentWidth = r->font ? r->font->MeasureWidth(e->m_text.c_str()) : 0;
-        e->InvalidateText();
+        e->SetNumberContent(r->font, r->number);
         break;
     default:
         break;
@@ -259,9 +240,8 @@ void CQGLayerContent::BuildEffect(CQGLayer* layer, CQGLayerItemAnimationEffect* 
             f->SetToggleVisible(r->intervalStart, r->intervalEnd);
     } else if (r->keyframes && !r->keyframes->empty()) {
         // Every effect built from the sequence constant shares its table.
-        e->m_currentKeyframe = 0;
         e->SetKeyframes(r->keyframes);
-        e->ApplyKeyframes(0, 0, false);
+        e->ShowFirstPose();
     }
     SetStartSounds(e, r);
 }
@@ -278,15 +258,14 @@ void CQGLayerContent::FinishEffect(CQGLayer* layer, CQGLayerItemAnimationEffect*
             CQGFrameProcessor* p = node->item;
             if (p->m_id == engineId && (p->m_type & FRAME_PROCESSOR_PARTICLES) != 0) {
                 auto* engine = static_cast<CQGParticleEngine*>(p);
-                e->m_followedPosition = &engine->m_position;
-                e->m_followBase = engine->m_position;
+                e->Follow(&engine->m_position, engine->m_position);
                 break;
             }
         }
     }
     if (IsCompleteRect(r->clipRect))
         e->SetClipRect(&r->clipRect);
-    if (r->running && e->m_chainMaster == nullptr)
+    if (r->running && e->GetChainMaster() == nullptr)
         e->Start();
 }
 

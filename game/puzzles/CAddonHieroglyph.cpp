@@ -515,7 +515,7 @@ void CAddonHieroglyph::AddEffect(CQGLayer* layer, int id, int imageId, std::uniq
         effect->SetClipRect(&clip);
     }
     effect->m_notifyLayer = notify;
-    effect->m_keyframeEvents = notify;
+    effect->SetKeyframeEvents(notify);
     effect->Start();
 }
 

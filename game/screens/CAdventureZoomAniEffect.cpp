@@ -9,7 +9,7 @@ constexpr int kDimAlpha = 176;
 CAdventureZoomAniEffect::CAdventureZoomAniEffect(const CQGAnimationEffect& effectTemplate)
     : CQGAnimationEffect(effectTemplate)
 {
-    m_customDraw = true;
+    SetCustomDraw(true);
 }
 
 void CAdventureZoomAniEffect::DrawCustom(const CQGMatrix& transform, int alpha)

@@ -82,7 +82,7 @@ void CCharacterTextLayer::OnCreate()
     m_pageTimer->m_hidden = true;
     m_pageTimer->m_notifyLayer = true;
     m_pageTimer->m_notifyScreen = false;
-    m_pageTimer->m_keyframeEvents = true;
+    m_pageTimer->SetKeyframeEvents(true);
     if (m_pageCount > 0)
         BuildPageTimer(timing->values.data());
 
@@ -139,7 +139,7 @@ void CCharacterTextLayer::OnNotify(int senderId, int event, intptr_t arg1, intpt
             m_textEffect->m_notifyLayer = true;
             m_textEffect->m_notifyScreen = false;
             m_textEffect->m_notifyParameter = 0;
-            m_textEffect->m_keyframeEvents = true;
+            m_textEffect->SetKeyframeEvents(true);
             m_lastPageShown = true;
         }
         m_textEffect->Start();

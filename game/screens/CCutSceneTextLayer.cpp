@@ -16,7 +16,7 @@ void CCutSceneTextLayer::OnCreate()
         m_timingEffect->m_notifyLayer = true;
         m_timingEffect->m_notifyScreen = false;
         m_timingEffect->m_notifyParameter = 0;
-        m_timingEffect->m_keyframeEvents = true;
+        m_timingEffect->SetKeyframeEvents(true);
     }
     m_textEffect = dynamic_cast<CQGAnimationEffect*>(FindFrameProcessor(ANI_INTRO_TEXT));
     if (m_content)

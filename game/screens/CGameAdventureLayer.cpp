@@ -154,7 +154,7 @@ void CGameAdventureLayer::OnCreate()
     zoomOpen->m_id = ANI_OPEN_ZOOM;
     zoomOpen->m_notifyLayer = true;
     zoomOpen->m_notifyScreen = false;
-    zoomOpen->m_keyframeEvents = true;
+    zoomOpen->SetKeyframeEvents(true);
     m_zoomOpenEffect = InsertFrameProcessorBefore(std::move(zoomOpen), openTemplate);
     m_zoomOpenCorner = dynamic_cast<CQGAnimationEffect*>(CQGLayer::FindFrameProcessor(ANI_OPEN_ZOOM_CORNER));
     m_zoomCloseEffect = dynamic_cast<CQGAnimationEffect*>(CQGLayer::FindFrameProcessor(ANI_CLOSE_ZOOM));
@@ -288,7 +288,7 @@ void CGameAdventureLayer::HoldNewGoal()
 {
     if (!m_goalPopup || !m_goalPopup->IsRunning())
         return;
-    m_heldGoal = m_goalPopup->m_text;
+    m_heldGoal = m_goalPopup->GetText();
     for (CQGAnimationEffect* effect : {m_goalPopup, m_goalPopupTitle})
         if (effect)
             effect->StopAndRewind();
@@ -308,13 +308,13 @@ void CGameAdventureLayer::FadeOutNewGoal()
         std::vector<CQGKeyframe> keys(2);
         if (effect->GetKeyframeCount() > 0)
             keys[0] = effect->GetKeyframe(std::min(effect->GetCurrentKeyframe(), effect->GetKeyframeCount() - 1));
-        keys[0].alpha = effect->m_alpha;
+        keys[0].alpha = effect->GetAlpha();
         keys[0].duration = 0;
         keys[1] = keys[0];
         keys[1].alpha = 0;
         keys[1].duration = kGoalFadeMs;
         fade->SetKeyframes(std::move(keys));
-        fade->m_deleteWhenDone = true;
+        fade->SetDeleteWhenDone(true);
         fade->m_notifyLayer = fade->m_notifyScreen = false;
         top->AddFrameProcessor(std::move(fade), true)->Start();
         effect->StopAndRewind();

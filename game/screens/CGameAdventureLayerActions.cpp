@@ -298,10 +298,10 @@ void CGameAdventureLayer::StartAnimation(const EventAction& action)
     case FRAME_PROCESSOR_EFFECT:
         if (auto* effect = dynamic_cast<CQGAnimationEffect*>(processor)) {
             if (action.delay > 0)
-                effect->m_startDelay = action.delay;
+                effect->SetStartDelay(action.delay);
             // Its end is its last keyframe, which it reports only with keyframe events on.
             if (action.notify)
-                effect->m_keyframeEvents = true;
+                effect->SetKeyframeEvents(true);
             effect->Start();
         }
         break;

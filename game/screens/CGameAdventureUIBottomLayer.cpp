@@ -55,8 +55,8 @@ void CGameAdventureUIBottomLayer::PlaceTooltip()
     if (!m_tooltip)
         return;
     const QGRect& b = m_tooltipBounds;
-    m_tooltip->m_offsetX = std::clamp(m_mouseX, b.left, std::max(b.left, b.right));
-    m_tooltip->m_offsetY = std::clamp(m_mouseY + kTooltipOffsetY, b.top, std::max(b.top, b.bottom));
+    m_tooltip->SetOffset(std::clamp(m_mouseX, b.left, std::max(b.left, b.right)),
+                         std::clamp(m_mouseY + kTooltipOffsetY, b.top, std::max(b.top, b.bottom)));
     g_needsRedraw = true;
 }
 

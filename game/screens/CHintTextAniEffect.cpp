@@ -47,14 +47,14 @@ CQGMatrix Moved(const CQGMatrix& m, float dx, float dy)
 
 CHintTextAniEffect::CHintTextAniEffect(const CQGAnimationEffect& effectTemplate) : CQGAnimationEffect(effectTemplate)
 {
-    m_customDraw = true;
+    SetCustomDraw(true);
 }
 
 int CHintTextAniEffect::GetBubbleHeight() const
 {
     if (m_style == 0)
-        return m_contentHeight;
-    return m_contentHeight > 40 ? m_contentHeight : 40;
+        return GetContentHeight();
+    return GetContentHeight() > 40 ? GetContentHeight() : 40;
 }
 
 int CHintTextAniEffect::LayoutMiddle(int w, MiddlePiece* pieces, int maxPieces, int& count)
@@ -77,13 +77,13 @@ int CHintTextAniEffect::LayoutMiddle(int w, MiddlePiece* pieces, int maxPieces, 
 
 void CHintTextAniEffect::DrawCustom(const CQGMatrix& transform, int alpha)
 {
-    if (!m_layer || m_text.IsEmpty())
+    if (!m_layer || GetText().IsEmpty())
         return;
-    const int w = m_contentWidth;
-    const int h = m_contentHeight;
+    const int w = GetContentWidth();
+    const int h = GetContentHeight();
     int dx = 0;
     int dy = 0;
-    AlignmentOffset(m_alignment, w, h, dx, dy);
+    AlignmentOffset(GetAlignment(), w, h, dx, dy);
     const CQGMatrix origin = Moved(transform, static_cast<float>(dx), static_cast<float>(dy));
     const float x = origin.tx();
     const float y = origin.ty();
@@ -113,9 +113,9 @@ void CHintTextAniEffect::DrawCustom(const CQGMatrix& transform, int alpha)
         m_layer->DrawImageById(picture, 0, 0, &rightCap, &pen, alpha, nullptr);
     }
 
-    if (!m_font)
+    if (!GetFont())
         return;
-    const std::string line = std::string(m_text.c_str()).substr(0, kMaxChars);
+    const std::string line = std::string(GetText().c_str()).substr(0, kMaxChars);
     CQGLayerTextTarget target(m_layer);
-    m_font->DrawTextTransformed(&target, origin, ALIGN_LEFT_TOP, line.c_str(), alpha);
+    GetFont()->DrawTextTransformed(&target, origin, ALIGN_LEFT_TOP, line.c_str(), alpha);
 }

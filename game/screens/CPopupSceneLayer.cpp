@@ -62,10 +62,10 @@ CQGAnimationEffect* CPopupSceneLayer::MakeZoomEffect(bool open, int startX, int 
     to.y = endY;
     auto effect = std::make_unique<CQGAnimationEffect>();
     effect->m_type = FRAME_PROCESSOR_EFFECT;
-    effect->m_deleteWhenDone = true;
+    effect->SetDeleteWhenDone(true);
     effect->SetKeyframes({from, to});
     // Scaled about the top-left corner, which the keyframes move from the opener to the place.
-    effect->m_alignment = 5;
+    effect->SetAlignment(5);
     CQGAnimationEffect* added = AddFrameProcessor(std::move(effect), true);
     added->ApplyKeyframes(0, 0, false);
     return added;
@@ -85,7 +85,7 @@ void CPopupSceneLayer::Open(int centreX, int centreY)
     picture->SetImagePointer(m_image.get(), false);
     picture->m_id = kOpenEffectId;
     picture->m_notifyLayer = true;
-    picture->m_keyframeEvents = true;
+    picture->SetKeyframeEvents(true);
     picture->Start();
     for (const Border& border : kBorders) {
         const CQGImageInfo info = GetImageInfo(border.imageId);
@@ -107,9 +107,9 @@ void CPopupSceneLayer::Close(int delayMs)
     picture->SetImagePointer(m_image.get(), false);
     picture->m_id = kCloseEffectId;
     picture->m_notifyLayer = true;
-    picture->m_keyframeEvents = true;
+    picture->SetKeyframeEvents(true);
     if (delayMs > 0)
-        picture->m_startDelay = delayMs;
+        picture->SetStartDelay(delayMs);
     picture->Start();
     for (const Border& border : kBorders) {
         const CQGImageInfo info = GetImageInfo(border.imageId);
@@ -117,7 +117,7 @@ void CPopupSceneLayer::Close(int delayMs)
                                                     m_openCentreY - info.height / 2);
         effect->SetImageId(border.imageId, nullptr);
         if (delayMs > 0)
-            effect->m_startDelay = delayMs;
+            effect->SetStartDelay(delayMs);
         effect->Start();
     }
     g_needsRedraw = true;

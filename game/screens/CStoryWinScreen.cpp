@@ -29,7 +29,7 @@ void CStoryWinLayer::OnCreate()
         credits->m_notifyLayer = true;
         credits->m_notifyScreen = false;
         credits->m_notifyParameter = 0;
-        credits->m_keyframeEvents = true;
+        credits->SetKeyframeEvents(true);
         credits->Start();
     }
     if (CQGSoundController* sound = m_engine ? m_engine->GetSound() : nullptr) {

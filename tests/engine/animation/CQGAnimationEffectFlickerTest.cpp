@@ -41,7 +41,7 @@ TEST_F(Flicker, AlphaPassesShareOneLowAlphaAndOneDuration)
     CQGAnimationEffectFlicker* effect = Add();
     effect->SetAlphaFlicker(100, 150, 200, 255, 50, 150);
     EXPECT_EQ(effect->GetKeyframeCount(), 3);
-    EXPECT_TRUE(effect->m_loop);
+    EXPECT_TRUE(effect->IsLooping());
     effect->Start();
     const CQGKeyframe* k = effect->m_flickerKeys;
     const int passes = RunPasses(3000, [&] {

@@ -240,7 +240,7 @@ public:
         m_type = type;
     }
     ~TypedProcessor() override { m_log.push_back(m_name + " deleted"); }
-    bool IsDisposable() override { return m_disposable; }
+    bool IsDisposable() const override { return m_disposable; }
     void Reset(bool stopOnly) override { m_log.push_back(m_name + (stopOnly ? " stopped" : " rewound")); }
 
 private:

@@ -137,11 +137,11 @@ TEST_F(EngineTestScreen, BuildsRunsAndAnswers)
     ASSERT_NE(particles, nullptr);
     ASSERT_NE(movie, nullptr);
     // The number effect follows the particle engine it names.
-    EXPECT_EQ(effects[2]->m_followedPosition, &particles->m_position);
+    EXPECT_EQ(effects[2]->GetFollowedPosition(), &particles->m_position);
 
     Frames(2000);
     for (CQGAnimationEffect* effect : effects)
-        EXPECT_TRUE(effect->m_started) << "effect " << GetResourceName(effect->m_id).c_str();
+        EXPECT_TRUE(effect->IsStarted()) << "effect " << GetResourceName(effect->m_id).c_str();
     int live = 0;
     for (const auto& emitter : particles->Emitters())
         live += emitter->LiveCount();

@@ -124,12 +124,12 @@ TEST_F(RotatingDiscs, DiscsWithinFiveDegreesAcrossZeroSettle)
         EXPECT_EQ(e.GetKeyframe(1).duration, 60); // 3 degrees from 0 at the most
         EXPECT_EQ(e.GetKeyframe(1).ease, EASE_QUAD_INOUT);
         EXPECT_FALSE(e.GetKeyframe(2).visible);
-        EXPECT_EQ(e.m_alignment, 9);
-        EXPECT_EQ(e.m_pivotX, static_cast<int>(disc.m_pivot.x));
-        EXPECT_EQ(e.m_offsetX, disc.m_rect.left);
-        EXPECT_EQ(e.m_offsetY, disc.m_rect.top);
-        EXPECT_EQ(e.m_imageId, disc.m_imageId);
-        EXPECT_TRUE(e.m_deleteWhenDone);
+        EXPECT_EQ(e.GetAlignment(), 9);
+        EXPECT_EQ(e.GetPivot().x, static_cast<int>(disc.m_pivot.x));
+        EXPECT_EQ(e.GetOffsetX(), disc.m_rect.left);
+        EXPECT_EQ(e.GetOffsetY(), disc.m_rect.top);
+        EXPECT_EQ(e.GetImageId(), disc.m_imageId);
+        EXPECT_TRUE(e.IsDisposable());
         EXPECT_TRUE(e.IsRunning());
         EXPECT_EQ(e.m_notifyLayer, n == 3) << n;
         EXPECT_EQ(e.m_id == GetResourceId("SJC_ANI_FINAL_ROTATE"), n == 3) << n;

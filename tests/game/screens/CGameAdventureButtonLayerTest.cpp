@@ -68,8 +68,8 @@ TEST_F(ButtonBar, HintFlightsFollowTheirTables)
 {
     CGameAdventureButtonLayer* bar = Make();
     ASSERT_NE(bar->m_hintFlight, nullptr);
-    const int ex = bar->m_hintFlight->m_offsetX;
-    const int ey = bar->m_hintFlight->m_offsetY;
+    const int ex = bar->m_hintFlight->GetOffsetX();
+    const int ey = bar->m_hintFlight->GetOffsetY();
     bar->FlyHintFromButton(5, 300, 80);
     const CQGKeyframe* k = bar->m_hintFlight->GetKeyframes()->data();
     ASSERT_EQ(bar->m_hintFlight->GetKeyframeCount(), 4);

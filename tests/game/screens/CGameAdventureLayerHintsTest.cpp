@@ -41,7 +41,7 @@ protected:
     {
         const CQGAnimationEffect* flight = buttons->m_hintFlight;
         const CQGKeyframe& last = flight->GetKeyframe(flight->GetKeyframeCount() - 1);
-        return QGPoint{flight->m_offsetX + last.x, buttons->m_layerTop + flight->m_offsetY + last.y};
+        return QGPoint{flight->GetOffsetX() + last.x, buttons->m_layerTop + flight->GetOffsetY() + last.y};
     }
     // The text of the hint's subtitle; empty when none shows.
     std::string Subtitle() const
@@ -149,6 +149,6 @@ TEST_F(Hints, AUseHintFliesFromTheItemsSlot)
     ASSERT_EQ(buttons->m_hintFlight->GetKeyframeCount(), 6);
     EXPECT_EQ(bar->m_scroll, 2);
     const CQGKeyframe& slot = buttons->m_hintFlight->GetKeyframe(2);
-    EXPECT_EQ(buttons->m_hintFlight->m_offsetX + slot.x, 219 + 65 * 9);
+    EXPECT_EQ(buttons->m_hintFlight->GetOffsetX() + slot.x, 219 + 65 * 9);
     EXPECT_EQ(FlightTarget(), (QGPoint{865, 310}));
 }

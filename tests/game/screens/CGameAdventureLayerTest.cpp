@@ -166,7 +166,7 @@ TEST_F(AdventureLayer, AGoalIsAskedForOnlyOnceTheSceneIsUp)
     EXPECT_FALSE(layer->m_goalPopup->IsRunning());
     layer->RefreshScene();
     EXPECT_TRUE(layer->m_goalPopup->IsRunning());
-    EXPECT_STREQ(layer->m_goalPopup->m_text.c_str(), "Read Hester's letter");
+    EXPECT_STREQ(layer->m_goalPopup->GetText().c_str(), "Read Hester's letter");
 }
 
 TEST_F(AdventureLayer, AMissingScenePlaysAsAnEmptyScene)

@@ -312,7 +312,7 @@ TEST_F(InventoryBar, TheDescriptionShowsTheItemsNameOverThePointer)
     Frames(200);
     EXPECT_EQ(bar->m_hoveredSlot, 1);
     EXPECT_TRUE(bar->m_descriptionShown);
-    EXPECT_STREQ(bar->m_description->m_text.c_str(), "Fuse");
+    EXPECT_STREQ(bar->m_description->GetText().c_str(), "Fuse");
     PointerTo(CellX(5), kCellY);
     EXPECT_FALSE(bar->m_descriptionShown);
     EXPECT_EQ(bar->m_hoveredSlot, -1);
@@ -398,6 +398,6 @@ TEST_F(DemoScene, PickCarryUseAndAskForAHint)
     ASSERT_NE(flight, nullptr);
     EXPECT_TRUE(flight->IsRunning());
     const CQGKeyframe& end = flight->GetKeyframe(flight->GetKeyframeCount() - 1);
-    EXPECT_EQ(flight->m_offsetX + end.x, 240);
-    EXPECT_EQ(flight->m_offsetY + end.y, 570);
+    EXPECT_EQ(flight->GetOffsetX() + end.x, 240);
+    EXPECT_EQ(flight->GetOffsetY() + end.y, 570);
 }
