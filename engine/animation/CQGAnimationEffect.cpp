@@ -19,10 +19,10 @@ constexpr int kJumpToEndTime = 100000;
 
 } // namespace
 
-CQGAnimationEffect::CQGAnimationEffect(bool customDraw) : m_customDraw(customDraw)
+CQGAnimationEffect::CQGAnimationEffect(bool customDraw)
+    : CQGFrameProcessor(FRAME_PROCESSOR_EFFECT), m_customDraw(customDraw)
 {
-    m_type = FRAME_PROCESSOR_EFFECT;
-    m_startPending = true;
+    SetStartPending(true);
 }
 
 CQGAnimationEffect::CQGAnimationEffect(const CQGAnimationEffect& other)
@@ -100,7 +100,7 @@ void CQGAnimationEffect::ControlChainedEffects(CQGLayer* layer, CQGAnimationEffe
         return;
     for (auto* node = layer->m_processors.GetHead(); node;) {
         auto* next = node->next;
-        if (node->item->m_type == FRAME_PROCESSOR_EFFECT) {
+        if (node->item->GetType() == FRAME_PROCESSOR_EFFECT) {
             auto* effect = static_cast<CQGAnimationEffect*>(node->item);
             if (effect->GetChainRoot() == master) {
                 switch (op) {
@@ -123,7 +123,7 @@ void CQGAnimationEffect::ControlChainedEffects(CQGLayer* layer, CQGAnimationEffe
 void CQGAnimationEffect::Chain(int op, int n, const QGRect* rect)
 {
     if (DrivesChain())
-        ControlChainedEffects(m_layer, this, op, n, rect);
+        ControlChainedEffects(GetLayer(), this, op, n, rect);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -137,7 +137,7 @@ void CQGAnimationEffect::Start()
         Chain(CHAIN_START);
     }
     m_started = true;
-    m_startPending = true;
+    SetStartPending(true);
     m_stopped = false;
     m_currentKeyframe = 0;
     m_waitingForStartDelay = m_startDelay > 0;
@@ -185,7 +185,7 @@ void CQGAnimationEffect::StartAt(int offset)
     }
     const int now = GameTime();
     m_startOffset = offset;
-    m_startPending = true;
+    SetStartPending(true);
     m_keyStart = now - offset;
     ApplyKeyframes(now, offset, true);
     if (m_waitingForStartDelay && m_keyframes && m_keyframeCount > 0)
@@ -198,7 +198,7 @@ void CQGAnimationEffect::JumpToEnd()
     m_currentKeyframe = std::max(0, m_keyframeCount - 1);
     m_started = true;
     m_stopped = false;
-    m_startPending = false;
+    SetStartPending(false);
     const int now = GameTime();
     m_keyStart = now - kJumpToEndTime;
     ApplyKeyframes(now, kJumpToEndTime, true);
@@ -215,7 +215,7 @@ void CQGAnimationEffect::StopAndRewind()
     Chain(CHAIN_STOP_AND_REWIND);
     m_started = false;
     if (IsDisposable()) {
-        m_finished = true;
+        MarkFinished();
         return;
     }
     m_currentKeyframe = 0;
@@ -295,7 +295,7 @@ void CQGAnimationEffect::Suspend(bool suspended)
 
 void CQGAnimationEffect::UpdatePauseClock()
 {
-    if (m_startPending)
+    if (IsStartPending())
         return;
     const bool frozen = m_paused || m_suspended;
     if (!m_inPausedSpan && frozen) {
@@ -332,8 +332,8 @@ void CQGAnimationEffect::SetImageStrip(int frameCount, int columns, int imageId)
         m_stripRows = 1;
     }
     CQGImageInfo info;
-    if (m_layer)
-        info = m_layer->GetImageInfo(imageId);
+    if (GetLayer())
+        info = GetLayer()->GetImageInfo(imageId);
     const int frameWidth = (info.width - 2 * m_stripColumns + 2) / m_stripColumns;
     const int frameHeight = (info.height - 2 * m_stripRows + 2) / m_stripRows;
     // Filtered draws sample across frame edges, so the gutters repeat the neighbouring frames.
@@ -368,8 +368,8 @@ void CQGAnimationEffect::UpdateSize(const QGRect* sourceRect)
     m_sourceRectSet = false;
     if (m_contentKind == EFFECT_CONTENT_IMAGE) {
         CQGImageInfo info;
-        if (m_layer)
-            info = m_layer->GetImageInfo(m_imageId);
+        if (GetLayer())
+            info = GetLayer()->GetImageInfo(m_imageId);
         m_contentWidth = info.width;
         m_contentHeight = info.height;
     } else if (m_imageObject) {
@@ -424,7 +424,7 @@ void CQGAnimationEffect::SetNumberSource(CQGCountdownTimer* source)
     delete m_numberSource;
     m_numberSource = source;
     if (source)
-        source->m_layer = m_layer;
+        source->AttachTo(GetLayer());
 }
 
 void CQGAnimationEffect::SetTextContent(CQGImageText* font, int lineHeight)
@@ -698,9 +698,9 @@ bool CQGAnimationEffect::Process(int now)
     bool changed = m_numberSource ? m_numberSource->Process(now) : false;
     if (!m_started || m_stopped || m_paused || m_suspended)
         return changed;
-    if (m_startPending) {
+    if (IsStartPending()) {
         m_keyStart = now - m_startOffset;
-        m_startPending = false;
+        SetStartPending(false);
         if (!m_singlePose && !m_waitingForStartDelay)
             NotifyStart(NOTIFY_EFFECT_STARTED);
     }
@@ -711,7 +711,7 @@ bool CQGAnimationEffect::Process(int now)
             m_currentKeyframe = 1;
         } else {
             if (IsDisposable()) {
-                m_finished = true;
+                MarkFinished();
                 return true;
             }
             return changed;
@@ -775,21 +775,21 @@ void CQGAnimationEffect::Draw()
 
 void CQGAnimationEffect::DrawContent(int alpha, const CQGMatrix& transform)
 {
-    if (!m_layer)
+    if (!GetLayer())
         return;
     const QGRect* source = m_sourceRectSet ? &m_sourceRect : nullptr;
     switch (m_contentKind) {
     case EFFECT_CONTENT_IMAGE:
         if (m_imageId != -1)
-            m_layer->DrawImageById(m_imageId, 0, 0, source, &transform, alpha, m_clip.Get());
+            GetLayer()->DrawImageById(m_imageId, 0, 0, source, &transform, alpha, m_clip.Get());
         break;
     case EFFECT_CONTENT_STRIP:
         if (m_imageId != -1)
-            m_layer->DrawImageById(m_imageId, 0, 0, &m_sourceRect, &transform, alpha, m_clip.Get());
+            GetLayer()->DrawImageById(m_imageId, 0, 0, &m_sourceRect, &transform, alpha, m_clip.Get());
         break;
     case EFFECT_CONTENT_IMAGE_OBJECT:
         if (m_imageObject)
-            m_layer->DrawImage(m_imageObject, 0, 0, alpha, source, &transform, m_clip.Get());
+            GetLayer()->DrawImage(m_imageObject, 0, 0, alpha, source, &transform, m_clip.Get());
         break;
     case EFFECT_CONTENT_TEXT:
     case EFFECT_CONTENT_NUMBER:
@@ -799,9 +799,9 @@ void CQGAnimationEffect::DrawContent(int alpha, const CQGMatrix& transform)
             if (!m_cachedTextImage)
                 RenderTextImage();
             if (m_cachedTextImage)
-                m_layer->DrawImage(m_cachedTextImage.get(), 0, 0, alpha, nullptr, &transform, m_clip.Get());
+                GetLayer()->DrawImage(m_cachedTextImage.get(), 0, 0, alpha, nullptr, &transform, m_clip.Get());
         } else if (m_font) {
-            CQGLayerTextTarget target(m_layer);
+            CQGLayerTextTarget target(GetLayer());
             if (m_lineHeight > 0)
                 m_font->DrawMultiline(&target, transform, m_alignment, m_text.c_str(), m_lineHeight, alpha);
             else
@@ -814,7 +814,7 @@ void CQGAnimationEffect::DrawContent(int alpha, const CQGMatrix& transform)
 
 void CQGAnimationEffect::RenderTextImage()
 {
-    if (!m_font || !m_layer)
+    if (!m_font || !GetLayer())
         return;
     const int width = m_contentWidth + m_font->widthTrim;
     const int height = m_contentHeight;
@@ -827,7 +827,7 @@ void CQGAnimationEffect::RenderTextImage()
         return;
     image->SetUseRawSource(1);
     image->Clear(static_cast<uint32_t>(m_textImageColour));
-    CQGLayerTextTarget target(m_layer);
+    CQGLayerTextTarget target(GetLayer());
     CQGImage* previousTarget = m_font->targetImage;
     m_font->targetImage = image;
     if (m_lineHeight > 0) {
@@ -848,7 +848,7 @@ void CQGAnimationEffect::RenderTextImage()
     m_font->targetImage = previousTarget;
     if (m_textGlow) {
         std::unique_ptr<CQGImage> glow =
-            m_layer->CreateGlowImage(image, static_cast<uint32_t>(m_glowColour), m_glowSize, m_glowWeight);
+            GetLayer()->CreateGlowImage(image, static_cast<uint32_t>(m_glowColour), m_glowSize, m_glowWeight);
         if (glow) {
             DrawImageIntoImage(glow.get(), m_glowSize, m_glowSize, image);
             owned = std::move(glow);

@@ -83,7 +83,7 @@ CQGAnimationEffect* AddKeyframedEffect(CQGLayer& layer, int32_t id, int32_t imag
                                        int x, int y, const int (*rows)[3], int count)
 {
     auto owned = std::make_unique<CQGAnimationEffect>();
-    owned->m_id = id;
+    owned->SetId(id);
     owned->SetAlignment(5); // placed by its top left corner
     owned->SetOffset(x, y);
     if (image)

@@ -110,9 +110,8 @@ void CAddonRotatingDiscs::StartSettling(int disc, int durationMs)
     effect->SetKeyframes(std::move(keys));
     effect->SetDeleteWhenDone(true);
     if (disc == 0) {
-        effect->m_id = m_finalId;
-        effect->m_notifyLayer = true;
-        effect->m_notifyScreen = false;
+        effect->SetId(m_finalId);
+        effect->SetNotifyTarget(true, false);
         // The scene learns of the end through the last keyframe's report.
         effect->SetKeyframeEvents(true);
     }

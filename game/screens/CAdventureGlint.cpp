@@ -39,7 +39,7 @@ void CAdventureGlint::PickPosition()
     for (int i = 0; i < kTries; ++i) {
         const int x = RandomIn(r.left, r.right);
         const int y = RandomIn(r.top, r.bottom);
-        if (m_layer && m_layer->HitTestImage(m_maskImage, x - r.left, y - r.top, 1)) {
+        if (GetLayer() && GetLayer()->HitTestImage(m_maskImage, x - r.left, y - r.top, 1)) {
             SetOffset(x, y);
             return;
         }

@@ -14,8 +14,8 @@ CAdventureZoomAniEffect::CAdventureZoomAniEffect(const CQGAnimationEffect& effec
 
 void CAdventureZoomAniEffect::DrawCustom(const CQGMatrix& transform, int alpha)
 {
-    if (!m_layer)
+    if (!GetLayer())
         return;
-    m_layer->FillRectAlpha(QGRect{0, 0, 1024, 768}, alpha * kDimAlpha / 255, 0);
+    GetLayer()->FillRectAlpha(QGRect{0, 0, 1024, 768}, alpha * kDimAlpha / 255, 0);
     DrawContent(alpha, transform);
 }

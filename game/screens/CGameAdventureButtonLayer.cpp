@@ -136,10 +136,8 @@ void CGameAdventureButtonLayer::FlyHintFromSlot(int32_t target, int x, int y, in
 void CGameAdventureButtonLayer::StartFlight(int32_t target, int x, int y, std::vector<CQGKeyframe> keys)
 {
     m_hintFlight->SetKeyframes(std::move(keys));
-    m_hintFlight->m_notifyLayer = true;
-    m_hintFlight->m_notifyScreen = false;
+    m_hintFlight->SetNotifyTarget(true, false, target);
     m_hintFlight->SetKeyframeEvents(true);
-    m_hintFlight->m_notifyParameter = target;
     m_hintFlight->Start();
     if (m_hintTrail)
         m_hintTrail->SetRunning(true, true);

@@ -132,7 +132,7 @@ void CGameAdventureLayer::OnCreate()
     {
         auto* bubbleTemplate = dynamic_cast<CQGAnimationEffect*>(CQGLayer::FindFrameProcessor(ANI_POPUP_DESC));
         auto bubble = std::make_unique<CHintTextAniEffect>(bubbleTemplate ? *bubbleTemplate : CQGAnimationEffect());
-        bubble->m_id = ANI_POPUP_DESC;
+        bubble->SetId(ANI_POPUP_DESC);
         m_descBubble = top->AddFrameProcessor(std::move(bubble), true);
     }
     // The goal's lines over a dark box of their own: the notice lies over whatever the scene shows.
@@ -141,7 +141,7 @@ void CGameAdventureLayer::OnCreate()
     for (const auto& [field, id] : notices) {
         auto* goalTemplate = dynamic_cast<CQGAnimationEffect*>(CQGLayer::FindFrameProcessor(id));
         auto notice = std::make_unique<CHintTextAniEffect>(goalTemplate ? *goalTemplate : CQGAnimationEffect());
-        notice->m_id = id;
+        notice->SetId(id);
         notice->m_style = 0;
         *field = top->AddFrameProcessor(std::move(notice), true);
     }
@@ -151,9 +151,8 @@ void CGameAdventureLayer::OnCreate()
         m_closeZoomButton->SetVisible(false);
     auto* openTemplate = dynamic_cast<CQGAnimationEffect*>(CQGLayer::FindFrameProcessor(ANI_OPEN_ZOOM));
     auto zoomOpen = std::make_unique<CAdventureZoomAniEffect>(openTemplate ? *openTemplate : CQGAnimationEffect());
-    zoomOpen->m_id = ANI_OPEN_ZOOM;
-    zoomOpen->m_notifyLayer = true;
-    zoomOpen->m_notifyScreen = false;
+    zoomOpen->SetId(ANI_OPEN_ZOOM);
+    zoomOpen->SetNotifyTarget(true, false);
     zoomOpen->SetKeyframeEvents(true);
     m_zoomOpenEffect = InsertFrameProcessorBefore(std::move(zoomOpen), openTemplate);
     m_zoomOpenCorner = dynamic_cast<CQGAnimationEffect*>(CQGLayer::FindFrameProcessor(ANI_OPEN_ZOOM_CORNER));
@@ -299,7 +298,7 @@ void CGameAdventureLayer::FadeOutNewGoal()
     if (m_creating || m_closing || !m_goalPopup || !m_goalPopup->IsRunning() ||
         m_goalPopup->GetCurrentKeyframe() >= m_goalPopup->GetKeyframeCount() - 1)
         return;
-    CQGLayer* top = m_goalPopup->m_layer;
+    CQGLayer* top = m_goalPopup->GetLayer();
     for (CQGAnimationEffect* effect : {m_goalPopup, m_goalPopupTitle}) {
         if (!effect || !top)
             continue;
@@ -315,7 +314,7 @@ void CGameAdventureLayer::FadeOutNewGoal()
         keys[1].duration = kGoalFadeMs;
         fade->SetKeyframes(std::move(keys));
         fade->SetDeleteWhenDone(true);
-        fade->m_notifyLayer = fade->m_notifyScreen = false;
+        fade->SetNotifyTarget(false, false);
         top->AddFrameProcessor(std::move(fade), true)->Start();
         effect->StopAndRewind();
     }

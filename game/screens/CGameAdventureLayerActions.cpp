@@ -283,14 +283,12 @@ void CGameAdventureLayer::StartAnimation(const EventAction& action)
     CQGFrameProcessor* processor = FindFrameProcessor(action.id);
     if (!processor)
         return;
-    processor->m_notifyLayer = action.notify;
-    processor->m_notifyScreen = false;
-    processor->m_notifyParameter = 0;
+    processor->SetNotifyTarget(action.notify, false, 0);
     if (action.notify && !action.mustFinish)
         m_pendingAnimations.insert(action.id);
     else
         m_pendingAnimations.erase(action.id);
-    switch (processor->m_type) {
+    switch (processor->GetType()) {
     case FRAME_PROCESSOR_ANIMATION:
         if (auto* sprite = dynamic_cast<CQGAnimation*>(processor))
             sprite->Start();
@@ -320,7 +318,7 @@ void CGameAdventureLayer::StartAnimation(const EventAction& action)
 void CGameAdventureLayer::StopAnimation(int32_t id, bool clear)
 {
     if (CQGFrameProcessor* processor = FindFrameProcessor(id)) {
-        switch (processor->m_type) {
+        switch (processor->GetType()) {
         case FRAME_PROCESSOR_ANIMATION:
             if (auto* sprite = dynamic_cast<CQGAnimation*>(processor)) {
                 if (clear)
@@ -352,8 +350,8 @@ void CGameAdventureLayer::EndAnimation(int32_t id)
 {
     CQGFrameProcessor* processor = FindFrameProcessor(id);
     bool going = false;
-    if (processor && processor->m_notifyLayer) {
-        switch (processor->m_type) {
+    if (processor && processor->NotifiesLayer()) {
+        switch (processor->GetType()) {
         case FRAME_PROCESSOR_ANIMATION:
             if (auto* sprite = dynamic_cast<CQGAnimation*>(processor))
                 going = sprite->IsRunning();
@@ -381,9 +379,7 @@ void CGameAdventureLayer::StartMovie(const EventAction& action)
     auto* movie = dynamic_cast<CQGMoviePlayer*>(FindFrameProcessor(action.id));
     if (!movie)
         return;
-    movie->m_notifyLayer = action.notify;
-    movie->m_notifyScreen = false;
-    movie->m_notifyParameter = 0;
+    movie->SetNotifyTarget(action.notify, false, 0);
     if (action.notify && !action.mustFinish)
         m_pendingMovies.insert(action.id);
     movie->Start();

@@ -109,9 +109,9 @@ void CGameAdventureLayer::StopBubble()
 
 void CGameAdventureLayer::FinishBubble()
 {
-    if (!m_descBubble || !m_descBubble->m_layer)
+    if (!m_descBubble || !m_descBubble->GetLayer())
         return;
-    m_descBubble->m_layer->ControlChainedEffects(m_descBubble, CHAIN_STOP, 0, nullptr);
+    m_descBubble->GetLayer()->ControlChainedEffects(m_descBubble, CHAIN_STOP, 0, nullptr);
     if (m_descBubble->IsRunning())
         m_descBubble->JumpToEnd();
 }
@@ -185,8 +185,7 @@ void CGameAdventureLayer::ShowBubble(const char* text, int style, bool hold)
     if (!m_descBubble)
         return;
     m_descBubble->SetBubble(text, style);
-    m_descBubble->m_notifyScreen = hold;
-    m_descBubble->m_notifyLayer = false;
+    m_descBubble->SetNotifyTarget(false, hold);
     m_descBubble->SetKeyframeEvents(hold);
     m_descBubble->Pause(false);
     m_descBubble->Start();

@@ -32,8 +32,8 @@ void CGameAdventureUIBottomLayer::OnCreate()
 {
     auto* tooltipTemplate = dynamic_cast<CQGAnimationEffect*>(FindFrameProcessor(ANI_POPUP_DESC));
     auto tooltip = std::make_unique<CHintTextAniEffect>(tooltipTemplate ? *tooltipTemplate : CQGAnimationEffect());
-    tooltip->m_id = ANI_POPUP_DESC;
-    tooltip->m_notifyLayer = tooltip->m_notifyScreen = false;
+    tooltip->SetId(ANI_POPUP_DESC);
+    tooltip->SetNotifyTarget(false, false);
     m_tooltip = AddFrameProcessor(std::move(tooltip), true);
     m_tooltip->StopAndRewind();
     if (CUserData* user = GetUserData())

@@ -142,7 +142,7 @@ void CGameAdventureUILayer::OnCreate()
             dynamic_cast<CXMLInventory*>(m_engine->GetResourceManager()->GetLayerContent(kInventoryPath));
 
     auto hand = std::make_unique<CQGAnimationEffect>();
-    hand->m_id = kInventoryHandId;
+    hand->SetId(kInventoryHandId);
     hand->SetAlignment(ALIGN_CENTER);
     hand->SetPivotAtPosition(true);
     hand->SetKeyframes(m_pickupTable);
@@ -153,10 +153,9 @@ void CGameAdventureUILayer::OnCreate()
     auto* descriptionTemplate = dynamic_cast<CQGAnimationEffect*>(FindFrameProcessor(ANI_INVDESC));
     auto description = descriptionTemplate ? std::make_unique<CHintTextAniEffect>(*descriptionTemplate)
                                            : std::make_unique<CHintTextAniEffect>();
-    description->m_id = ANI_INVDESC;
+    description->SetId(ANI_INVDESC);
     description->m_style = 0;
-    description->m_notifyScreen = false;
-    description->m_notifyLayer = false;
+    description->SetNotifyTarget(false, false);
     m_description = top->AddFrameProcessor(std::move(description), true);
 
     if (m_engine && m_engine->GetDisplay())
@@ -164,7 +163,7 @@ void CGameAdventureUILayer::OnCreate()
     m_lockCheckBox = dynamic_cast<CQGCheckBoxLayer*>(FindChild(CHECKBOX_LOCKED));
 
     auto slide = std::make_unique<CQGAnimationEffect>(true);
-    slide->m_id = kInventorySlideId;
+    slide->SetId(kInventorySlideId);
     slide->SetRecordPose(true);
     slide->SetKeyframes(m_slideTable);
     m_slideEffect = AddFrameProcessor(std::move(slide), true);
@@ -347,7 +346,7 @@ void CGameAdventureUILayer::AddItemWithFlight(int32_t itemId, int rotation, floa
         auto trail = std::make_unique<CQGParticleEngine>(*m_addItemParticles);
         flight->m_trail = top->InsertFrameProcessorBefore(std::move(trail), m_landingEffect);
     }
-    flight->m_id = kInventoryFlightId;
+    flight->SetId(kInventoryFlightId);
     flight->SetDeleteWhenDone(true);
     flight->SetAlignment(ALIGN_CENTER);
     flight->SetPivotAtPosition(true);
@@ -363,10 +362,8 @@ void CGameAdventureUILayer::AddItemWithFlight(int32_t itemId, int rotation, floa
     table[1].xEase = EASE_QUAD_OUT;
     flight->SetKeyframes(std::move(table));
     flight->SetImageId(slot.HandPicture(), nullptr);
-    flight->m_notifyLayer = true;
-    flight->m_notifyScreen = false;
+    flight->SetNotifyTarget(true, false, index);
     flight->SetKeyframeEvents(true);
-    flight->m_notifyParameter = index;
     if (flight->m_trail) {
         flight->Follow(&flight->m_trail->m_position, CQGVector2(0, 0));
         flight->m_trail->SetRunning(true, true);
@@ -450,7 +447,7 @@ void CGameAdventureUILayer::AddHoldItem(int32_t itemId)
     if (m_handEffect) {
         m_handEffect->SetKeyframes(m_pickupTable);
         m_handEffect->SetImageId(slot.HandPicture(), nullptr);
-        m_handEffect->m_notifyLayer = false;
+        m_handEffect->SetNotifyTarget(false, false);
         m_handEffect->SetKeyframeEvents(false);
         m_handEffect->JumpToEnd();
     }
@@ -536,7 +533,7 @@ bool CGameAdventureUILayer::AnyFlight() const
 {
     const CQGLayer* top = m_topLayer ? static_cast<const CQGLayer*>(m_topLayer) : this;
     for (auto* node = top->m_processors.GetHead(); node; node = node->next)
-        if (node->item->m_id == kInventoryFlightId && !node->item->m_finished)
+        if (node->item->GetId() == kInventoryFlightId && !node->item->IsFinished())
             return true;
     return false;
 }
@@ -549,7 +546,7 @@ void CGameAdventureUILayer::ReaimFlights()
         auto* flight = dynamic_cast<CInventoryFlight*>(node->item);
         if (!flight || !flight->IsRunning() || flight->GetKeyframeCount() < 2)
             continue;
-        const int index = static_cast<int>(flight->m_notifyParameter);
+        const int index = static_cast<int>(flight->GetNotifyParameter());
         if (index < 0 || index >= kInventorySlots || !m_slots[size_t(index)].IsOccupied())
             continue;
         const int target = CellCentreX(m_slots[size_t(index)]) - flight->GetOffsetX();
@@ -577,8 +574,8 @@ void CGameAdventureUILayer::StartSlotAnimation(int mode)
     if (m_endItemParticles)
         m_endItemParticles->SetRunning(false, false);
     if (m_landingEffect) {
-        if (m_landingEffect->m_layer)
-            m_landingEffect->m_layer->ControlChainedEffects(m_landingEffect, CHAIN_STOP, 0, nullptr);
+        if (m_landingEffect->GetLayer())
+            m_landingEffect->GetLayer()->ControlChainedEffects(m_landingEffect, CHAIN_STOP, 0, nullptr);
         m_landingEffect->Stop();
     }
     ReaimFlights();
@@ -663,7 +660,7 @@ void CGameAdventureUILayer::HideDescription()
 {
     if (!m_description)
         return;
-    m_description->m_notifyLayer = false;
+    m_description->SetNotifyTarget(false, false);
     m_description->Pause(false);
     m_descriptionShown = false;
 }
@@ -703,10 +700,8 @@ void CGameAdventureUILayer::ShowDescription()
     if (GetElapsed() - m_hoverStart <= 10)
         return;
     const QGPoint pointer = PointerPosition();
-    m_description->m_notifyLayer = true;
-    m_description->m_notifyScreen = false;
+    m_description->SetNotifyTarget(true, false, m_hoveredSlot);
     m_description->SetKeyframeEvents(true);
-    m_description->m_notifyParameter = m_hoveredSlot;
     m_description->SetOffset(pointer.x, pointer.y - 20);
     m_description->SetBubble(m_slots[size_t(m_hoveredSlot)].description.c_str(), 0);
     m_description->Start();
@@ -792,7 +787,7 @@ void CGameAdventureUILayer::PickUp(int index, int x, int screenY)
         m_handEffect->SetKeyframes(m_pickupTable);
         m_handEffect->SetImageId(slot.HandPicture(), nullptr);
         m_handEffect->SetOffset(m_handPos.x, m_handPos.y);
-        m_handEffect->m_notifyLayer = false;
+        m_handEffect->SetNotifyTarget(false, false);
         m_handEffect->SetKeyframeEvents(false);
         m_handEffect->Start();
     }
@@ -884,10 +879,8 @@ void CGameAdventureUILayer::ReturnHeldItem()
         m_returnPlayed = MakeKeyframeTable(m_returnTable);
         m_handEffect->SetKeyframes(m_returnPlayed);
         m_handEffect->SetOffset(m_handPos.x, m_handPos.y);
-        m_handEffect->m_notifyLayer = true;
-        m_handEffect->m_notifyScreen = false;
+        m_handEffect->SetNotifyTarget(true, false, m_heldSlot);
         m_handEffect->SetKeyframeEvents(true);
-        m_handEffect->m_notifyParameter = m_heldSlot;
         m_handEffect->Start();
     }
     m_carrying = false;
@@ -899,9 +892,9 @@ void CGameAdventureUILayer::ReleaseHand()
     m_carrying = false;
     m_heldSlot = -1;
     if (m_handEffect) {
-        if (m_handEffect->m_layer)
-            m_handEffect->m_layer->ControlChainedEffects(m_handEffect, CHAIN_STOP, 0, nullptr);
-        m_handEffect->m_notifyLayer = false;
+        if (m_handEffect->GetLayer())
+            m_handEffect->GetLayer()->ControlChainedEffects(m_handEffect, CHAIN_STOP, 0, nullptr);
+        m_handEffect->SetNotifyTarget(false, false);
         m_handEffect->Stop();
     }
 }
@@ -1044,7 +1037,7 @@ void CGameAdventureUILayer::OnNotify(int senderId, int event, intptr_t arg1, int
         CQGLayer* top = m_topLayer ? static_cast<CQGLayer*>(m_topLayer) : this;
         for (auto* node = top->m_processors.GetHead(); node; node = node->next)
             if (auto* flight = dynamic_cast<CInventoryFlight*>(node->item);
-                flight && flight->m_notifyParameter == parameter && !flight->IsRunning() && flight->m_trail) {
+                flight && flight->GetNotifyParameter() == parameter && !flight->IsRunning() && flight->m_trail) {
                 flight->m_trail->m_emitting = false;
                 flight->Follow(nullptr, CQGVector2(0, 0));
                 flight->m_trail = nullptr;

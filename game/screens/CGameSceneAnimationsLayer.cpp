@@ -56,7 +56,7 @@ CQGKeyframe CoinKey(int duration, int x, int y, float scale, float rotation, boo
 class CFindBurst : public CQGParticleEngine {
 public:
     explicit CFindBurst(const CQGParticleEngine& burstTemplate) : CQGParticleEngine(burstTemplate) {}
-    void OnFinished() override { m_finished = true; }
+    void OnFinished() override { MarkFinished(); }
 };
 // An endless template still burns out this long after a find.
 constexpr int kBurstLifeMs = 1500;
@@ -95,7 +95,6 @@ void CGameSceneAnimationsLayer::PrepareEffects()
     m_missParticle = FindParticles(PARTICLE_MISSED_CLICK);
     for (CQGAnimationEffect*& pulse : m_pulseEffects) {
         auto effect = std::make_unique<CQGAnimationEffect>();
-        effect->m_type = FRAME_PROCESSOR_EFFECT;
         effect->SetKeyframes(kPulseKeys);
         pulse = AddFrameProcessor(std::move(effect), true);
         pulse->ApplyKeyframes(0, 0, false);
@@ -106,8 +105,7 @@ void CGameSceneAnimationsLayer::PrepareEffects()
     AddTimer(kPopupGlintTimer, 30000, 1000, 0);
 
     auto found = std::make_unique<CQGAnimationEffect>();
-    found->m_type = FRAME_PROCESSOR_EFFECT;
-    found->m_id = kFoundEffectId;
+    found->SetId(kFoundEffectId);
     found->SetKeyframes(kFoundKeys);
     m_foundEffect = AddFrameProcessor(std::move(found), true);
     m_foundEffect->ApplyKeyframes(0, 0, false);
@@ -164,13 +162,12 @@ void CGameSceneAnimationsLayer::PlayObjectFound(int32_t imageId, int x, int y)
         copy->SetKeyframes(kFoundKeys);
         copy->SetDeleteWhenDone(true);
         CQGAnimationEffect* added = InsertFrameProcessorBefore(std::move(copy), m_foundEffect);
-        added->m_notifyParameter = reinterpret_cast<intptr_t>(added);
+        added->SetNotifyParameter(reinterpret_cast<intptr_t>(added));
     }
     m_foundEffect->SetOffset(x, y);
     m_foundEffect->SetImageId(imageId, nullptr);
-    m_foundEffect->m_notifyLayer = true;
+    m_foundEffect->SetNotifyTarget(true, false, 0);
     m_foundEffect->SetKeyframeEvents(true);
-    m_foundEffect->m_notifyParameter = 0;
     m_foundEffect->Start();
     PlaySoundEffect(OGG_STORY_HOG_FIND_OBJECT);
 }
@@ -187,10 +184,9 @@ void CGameSceneAnimationsLayer::PlayCoinPickup(int kind, int x, int y)
     }
     const int holdX = kCoinHoldX + kCoinStackDx * order;
     auto effect = std::make_unique<CQGAnimationEffect>();
-    effect->m_type = FRAME_PROCESSOR_EFFECT;
-    effect->m_id = kCoinEffectId;
+    effect->SetId(kCoinEffectId);
     effect->SetDeleteWhenDone(true);
-    effect->m_notifyLayer = true;
+    effect->SetNotifyTarget(true, false);
     effect->SetKeyframeEvents(true);
     // The keyframes place the coin's centre.
     effect->SetPivotAtPosition(true);
@@ -200,7 +196,7 @@ void CGameSceneAnimationsLayer::PlayCoinPickup(int kind, int x, int y)
     const QGRect cell{kLargeCoinCell * kind, 0, kLargeCoinCell * kind + kLargeCoinCell, kLargeCoinCell};
     effect->SetImageId(BONUS_COINS_LARGE, &cell);
     CQGAnimationEffect* added = AddFrameProcessor(std::move(effect), true);
-    added->m_notifyParameter = reinterpret_cast<intptr_t>(added);
+    added->SetNotifyParameter(reinterpret_cast<intptr_t>(added));
     m_coinFlights[added] = {kind, order + 1};
     added->Start();
     if (m_coinGlint)
@@ -224,7 +220,7 @@ void CGameSceneAnimationsLayer::PlayPenalty(int x, int y)
     m_penaltyEffect = dynamic_cast<CQGAnimationEffect*>(FindFrameProcessor(ANI_MISSED_CLICK_PENALTY));
     if (m_penaltyEffect) {
         m_penaltyEffect->SetOffset(x, y);
-        m_penaltyEffect->m_notifyLayer = true;
+        m_penaltyEffect->SetNotifyTarget(true, false);
         m_penaltyEffect->SetKeyframeEvents(true);
         m_penaltyEffect->Start();
     } else {

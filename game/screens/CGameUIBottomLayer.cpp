@@ -183,11 +183,11 @@ void CGameUIBottomLayer::RedrawItemList(CHogFindSlots& slots)
         }
     }
     if (m_textEffects[0]) {
-        m_textEffects[0]->m_notifyLayer = true;
+        m_textEffects[0]->SetNotifyTarget(true, false);
         m_textEffects[0]->SetKeyframeEvents(true);
     }
     if (m_firstRedraw && m_textEffects[kHogFindSlotCount - 1]) {
-        m_textEffects[kHogFindSlotCount - 1]->m_notifyLayer = true;
+        m_textEffects[kHogFindSlotCount - 1]->SetNotifyTarget(true, false);
         m_textEffects[kHogFindSlotCount - 1]->SetKeyframeEvents(true);
     }
     m_firstRedraw = false;
@@ -218,13 +218,13 @@ void CGameUIBottomLayer::UpdateItemList(CHogFindSlots& slots)
 void CGameUIBottomLayer::OnNotify(int senderId, int event, intptr_t arg1, intptr_t arg2, intptr_t parameter)
 {
     if (event == NOTIFY_KEYFRAME_REACHED && senderId == TEXT_OBJECT1 && arg1 == 1 && m_textEffects[0]) {
-        m_textEffects[0]->m_notifyLayer = false;
+        m_textEffects[0]->SetNotifyTarget(false, false);
         PlayOpenSound();
         return;
     }
     if (event == NOTIFY_KEYFRAME_REACHED && senderId == TEXT_OBJECT12 && arg2 == 1 &&
         m_textEffects[kHogFindSlotCount - 1]) {
-        m_textEffects[kHogFindSlotCount - 1]->m_notifyLayer = false;
+        m_textEffects[kHogFindSlotCount - 1]->SetNotifyTarget(false, false);
         StartPlay();
         return;
     }

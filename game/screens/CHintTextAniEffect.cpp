@@ -77,7 +77,7 @@ int CHintTextAniEffect::LayoutMiddle(int w, MiddlePiece* pieces, int maxPieces, 
 
 void CHintTextAniEffect::DrawCustom(const CQGMatrix& transform, int alpha)
 {
-    if (!m_layer || GetText().IsEmpty())
+    if (!GetLayer() || GetText().IsEmpty())
         return;
     const int w = GetContentWidth();
     const int h = GetContentHeight();
@@ -91,31 +91,31 @@ void CHintTextAniEffect::DrawCustom(const CQGMatrix& transform, int alpha)
     if (m_style == 0) {
         const QGRect box{static_cast<int>(x) - 2, static_cast<int>(y), static_cast<int>(x) + w,
                          static_cast<int>(y) + h - 2};
-        m_layer->FillRectAlpha(box, kBoxAlpha, 0);
+        GetLayer()->FillRectAlpha(box, kBoxAlpha, 0);
     } else {
         const int picture = m_style == 2 ? IMG_INFOTEXT_POPUP : IMG_NAVTEXT_POPUP;
-        const int pictureHeight = m_layer->GetImageInfo(picture).height;
+        const int pictureHeight = GetLayer()->GetImageInfo(picture).height;
         CQGMatrix pen = Moved(origin, -10.0f, -(static_cast<float>(pictureHeight - h)) * 0.5f - 2.0f);
         const QGRect leftCap{0, 0, kCapWidth, pictureHeight};
-        m_layer->DrawImageById(picture, 0, 0, &leftCap, &pen, alpha, nullptr);
+        GetLayer()->DrawImageById(picture, 0, 0, &leftCap, &pen, alpha, nullptr);
         pen = Moved(pen, static_cast<float>(kCapWidth), 0);
         MiddlePiece pieces[32];
         int count = 0;
         const int lastMove = LayoutMiddle(w, pieces, 32, count);
         for (int i = 0; i < count; ++i) {
             const QGRect source{pieces[i].from, 0, pieces[i].from + pieces[i].width, pictureHeight};
-            m_layer->DrawImageById(picture, 0, 0, &source, &pen, alpha, nullptr);
+            GetLayer()->DrawImageById(picture, 0, 0, &source, &pen, alpha, nullptr);
             if (i + 1 < count)
                 pen = Moved(pen, static_cast<float>(pieces[i].width), 0);
         }
         pen = Moved(pen, static_cast<float>(lastMove), 0);
         const QGRect rightCap{kRightCapFrom, 0, kRightCapFrom + kCapWidth, pictureHeight};
-        m_layer->DrawImageById(picture, 0, 0, &rightCap, &pen, alpha, nullptr);
+        GetLayer()->DrawImageById(picture, 0, 0, &rightCap, &pen, alpha, nullptr);
     }
 
     if (!GetFont())
         return;
     const std::string line = std::string(GetText().c_str()).substr(0, kMaxChars);
-    CQGLayerTextTarget target(m_layer);
+    CQGLayerTextTarget target(GetLayer());
     GetFont()->DrawTextTransformed(&target, origin, ALIGN_LEFT_TOP, line.c_str(), alpha);
 }

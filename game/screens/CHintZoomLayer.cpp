@@ -26,17 +26,17 @@ constexpr int kCaptionLineSpacing = 20;
 
 void CHintZoomRing::DrawCustom(const CQGMatrix& transform, int alpha)
 {
-    if (!m_layer)
+    if (!GetLayer())
         return;
-    m_layer->DrawImageById(IMG_HINT_ZOOM_RING, 0, 0, nullptr, &transform, alpha, nullptr);
+    GetLayer()->DrawImageById(IMG_HINT_ZOOM_RING, 0, 0, nullptr, &transform, alpha, nullptr);
     const int x = static_cast<int>(transform.tx());
     const int y = static_cast<int>(transform.ty());
     const int w = GetContentWidth();
     const int h = GetContentHeight();
-    m_layer->FillRectAlpha(QGRect{0, 0, x, 768}, alpha, 0);
-    m_layer->FillRectAlpha(QGRect{x + w, 0, 1024, 768}, alpha, 0);
-    m_layer->FillRectAlpha(QGRect{x, 0, x + w, y}, alpha, 0);
-    m_layer->FillRectAlpha(QGRect{x, y + h, x + w, 768}, alpha, 0);
+    GetLayer()->FillRectAlpha(QGRect{0, 0, x, 768}, alpha, 0);
+    GetLayer()->FillRectAlpha(QGRect{x + w, 0, 1024, 768}, alpha, 0);
+    GetLayer()->FillRectAlpha(QGRect{x, 0, x + w, y}, alpha, 0);
+    GetLayer()->FillRectAlpha(QGRect{x, y + h, x + w, 768}, alpha, 0);
 }
 
 CHintZoomLayer::CHintZoomLayer()
@@ -63,16 +63,15 @@ void CHintZoomLayer::OnCreate()
         m_captionFont = m_engine->GetDisplay()->GetFont(FONT_BEIGE_BOTTOM);
 
     auto zoom = std::make_unique<CQGAnimationEffect>(true);
-    zoom->m_id = kHintZoomEffectId;
-    zoom->m_notifyLayer = true;
-    zoom->m_notifyScreen = false;
+    zoom->SetId(kHintZoomEffectId);
+    zoom->SetNotifyTarget(true, false);
     zoom->SetKeyframeEvents(true);
     zoom->SetRecordPose(true);
-    zoom->m_hidden = true;
+    zoom->SetHidden(true);
     m_zoomEffect = AddFrameProcessor(std::move(zoom), false);
 
     auto ring = std::make_unique<CHintZoomRing>();
-    ring->m_id = kHintZoomRingId;
+    ring->SetId(kHintZoomRingId);
     ring->SetAlignment(ALIGN_CENTER);
     ring->SetPivotAtPosition(true);
     ring->SetImageId(IMG_HINT_ZOOM_RING, nullptr);

@@ -218,11 +218,9 @@ CQGAnimationEffect* CJournalElementLayer::CopyTemplate(int templateId, float sca
 
 void CJournalElementLayer::StartEffect(intptr_t parameter)
 {
-    m_effect->m_notifyLayer = true;
-    m_effect->m_notifyScreen = false;
+    m_effect->SetNotifyTarget(true, false, parameter);
     m_effect->SetKeyframeEvents(true);
-    m_effect->m_notifyParameter = parameter;
-    m_effect->m_hidden = false;
+    m_effect->SetHidden(false);
     m_effect->Start();
     PlaySoundEffect(IDR_OGG_JOURNAL_ITEM_START);
 }
@@ -307,8 +305,8 @@ void CJournalElementLayer::ReleaseEffect()
         effect->Stop();
         if (m_effectIsCopy) {
             // Finished processors leave the layer at its next step, also from inside their own.
-            effect->m_hidden = true;
-            effect->m_finished = true;
+            effect->SetHidden(true);
+            effect->MarkFinished();
         }
     }
     if (m_letterKeyframesSaved && effect && !m_effectIsCopy) {

@@ -61,7 +61,6 @@ CQGAnimationEffect* CPopupSceneLayer::MakeZoomEffect(bool open, int startX, int 
     to.x = endX;
     to.y = endY;
     auto effect = std::make_unique<CQGAnimationEffect>();
-    effect->m_type = FRAME_PROCESSOR_EFFECT;
     effect->SetDeleteWhenDone(true);
     effect->SetKeyframes({from, to});
     // Scaled about the top-left corner, which the keyframes move from the opener to the place.
@@ -83,8 +82,8 @@ void CPopupSceneLayer::Open(int centreX, int centreY)
     CQGAnimationEffect* picture = MakeZoomEffect(true, m_openCentreX - kPopupSceneWidth / 2,
                                                  m_openCentreY - kPopupSceneHeight / 2, 0, 0);
     picture->SetImagePointer(m_image.get(), false);
-    picture->m_id = kOpenEffectId;
-    picture->m_notifyLayer = true;
+    picture->SetId(kOpenEffectId);
+    picture->SetNotifyTarget(true, false);
     picture->SetKeyframeEvents(true);
     picture->Start();
     for (const Border& border : kBorders) {
@@ -105,8 +104,8 @@ void CPopupSceneLayer::Close(int delayMs)
     CQGAnimationEffect* picture = MakeZoomEffect(false, 0, 0, m_openCentreX - kPopupSceneWidth / 2,
                                                  m_openCentreY - kPopupSceneHeight / 2);
     picture->SetImagePointer(m_image.get(), false);
-    picture->m_id = kCloseEffectId;
-    picture->m_notifyLayer = true;
+    picture->SetId(kCloseEffectId);
+    picture->SetNotifyTarget(true, false);
     picture->SetKeyframeEvents(true);
     if (delayMs > 0)
         picture->SetStartDelay(delayMs);

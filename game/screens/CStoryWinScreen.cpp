@@ -26,9 +26,7 @@ void CStoryWinScreen::DismissOverlay()
 void CStoryWinLayer::OnCreate()
 {
     if (auto* credits = dynamic_cast<CQGAnimationEffect*>(FindFrameProcessor(ANI_STORY_WIN))) {
-        credits->m_notifyLayer = true;
-        credits->m_notifyScreen = false;
-        credits->m_notifyParameter = 0;
+        credits->SetNotifyTarget(true, false, 0);
         credits->SetKeyframeEvents(true);
         credits->Start();
     }

@@ -13,8 +13,8 @@ protected:
     {
         qg::platform::SeedRandom(7);
         auto* effect = new CQGAnimationEffectFlicker;
-        effect->m_id = 5;
-        effect->m_notifyScreen = true;
+        effect->SetId(5);
+        effect->SetNotifyTarget(effect->NotifiesLayer(), true);
         layer->AddFrameProcessor(std::unique_ptr<CQGAnimationEffectFlicker>(effect), true);
         return effect;
     }

@@ -27,8 +27,8 @@ protected:
         auto* effect = new Recording;
         effect->SetKeyframes(frames);
         effect->SetKeyframeEvents(true);
-        effect->m_notifyScreen = true;
-        effect->m_id = 77;
+        effect->SetNotifyTarget(effect->NotifiesLayer(), true);
+        effect->SetId(77);
         layer->AddFrameProcessor(std::unique_ptr<Recording>(effect), true);
         return effect;
     }
@@ -256,7 +256,7 @@ TEST_F(Effect, RewindingADisposableEffectFinishesIt)
     Recording* effect = Add(frames);
     effect->SetDeleteWhenDone(true);
     effect->StopAndRewind();
-    EXPECT_TRUE(effect->m_finished);
+    EXPECT_TRUE(effect->IsFinished());
     At(10);
     EXPECT_TRUE(layer->m_processors.IsEmpty());
 }

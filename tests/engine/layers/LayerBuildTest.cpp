@@ -94,7 +94,7 @@ protected:
     {
         std::vector<T*> found;
         for (auto* node = layer->m_processors.GetHead(); node; node = node->next)
-            if (node->item->m_type == type)
+            if (node->item->GetType() == type)
                 found.push_back(static_cast<T*>(node->item));
         return found;
     }
@@ -227,7 +227,7 @@ TEST_F(LayerBuild, ChainedEffectsWaitForTheirMasterAndEnginesAreFoundByKind)
     // The master started and took its chain along; the child was not started on its own.
     EXPECT_TRUE(effects[0]->IsRunning());
     // Document order is kept in the processor list.
-    EXPECT_EQ(layer->m_processors.GetHead()->item->m_type, FRAME_PROCESSOR_ANIMATION);
+    EXPECT_EQ(layer->m_processors.GetHead()->item->GetType(), FRAME_PROCESSOR_ANIMATION);
 }
 
 TEST_F(LayerBuild, TextAndNumberEffectsDrawTheirText)
@@ -376,10 +376,10 @@ TEST_F(LayerBuild, SpritesAreBuiltStoppedUnlessRunningAndClipIntoTheirRecord)
     auto sprites = Processors<CQGAnimation>(layer, FRAME_PROCESSOR_ANIMATION);
     ASSERT_EQ(sprites.size(), 2u);
     EXPECT_TRUE(sprites[0]->IsRunning());
-    EXPECT_EQ(sprites[0]->m_clipRect, &static_cast<CQGLayerItemAnimation*>(items[0])->clipRect);
+    EXPECT_EQ(sprites[0]->GetClipRect(), &static_cast<CQGLayerItemAnimation*>(items[0])->clipRect);
     EXPECT_FALSE(sprites[1]->IsRunning());
-    EXPECT_EQ(sprites[1]->m_clipRect, nullptr);
-    EXPECT_EQ(sprites[0]->m_frameCount, 4);
+    EXPECT_EQ(sprites[1]->GetClipRect(), nullptr);
+    EXPECT_EQ(sprites[0]->GetFrameCount(), 4);
 }
 
 TEST_F(LayerBuild, AHitMaskSitsWhereTheFilePutsItInsideTheButton)

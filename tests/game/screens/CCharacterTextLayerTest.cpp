@@ -144,7 +144,7 @@ TEST_F(CharacterText, TheTimerKeyframesFollowTheTimingList)
         std::vector<std::string> pages(c.timing.size() - 1, "page");
         CCharacterTextLayer* subtitle = Show(SubtitleXml(pages, c.timing));
         ASSERT_NE(subtitle->m_pageTimer, nullptr);
-        EXPECT_EQ(subtitle->m_pageTimer->m_id, SUBTITLE_PAGE_TIMER);
+        EXPECT_EQ(subtitle->m_pageTimer->GetId(), SUBTITLE_PAGE_TIMER);
         std::vector<int> durations;
         for (int k = 0; k < subtitle->m_pageTimer->GetKeyframeCount(); ++k)
             durations.push_back(subtitle->m_pageTimer->GetKeyframe(k).duration);

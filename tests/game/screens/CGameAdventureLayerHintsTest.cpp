@@ -63,7 +63,7 @@ TEST_F(Hints, ExitsComeFirstOncePerVisitThenTheSearch)
     EXPECT_FALSE(layer->RequestHint(false));
     EXPECT_TRUE(layer->m_hogExitHinted);
     EXPECT_EQ(FlightTarget(), (QGPoint{150, 450}));
-    EXPECT_EQ(buttons->m_hintFlight->m_notifyParameter, -1);
+    EXPECT_EQ(buttons->m_hintFlight->GetNotifyParameter(), -1);
     // While the hint's subtitle shows, no other hint is given.
     EXPECT_FALSE(layer->RequestHint(false));
     EXPECT_FALSE(layer->m_puzzleExitHinted);
@@ -77,7 +77,7 @@ TEST_F(Hints, ExitsComeFirstOncePerVisitThenTheSearch)
     // The object to pick up costs a coin.
     EXPECT_TRUE(layer->RequestHint(false));
     EXPECT_EQ(FlightTarget(), (QGPoint{550, 350}));
-    EXPECT_EQ(buttons->m_hintFlight->m_notifyParameter, Id("TST_BOX"));
+    EXPECT_EQ(buttons->m_hintFlight->GetNotifyParameter(), Id("TST_BOX"));
 }
 
 TEST_F(Hints, WithTheSkipButtonUpTheHelpShowsForFree)
