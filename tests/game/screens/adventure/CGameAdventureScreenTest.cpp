@@ -75,7 +75,7 @@ TEST_F(AdventureScreen, ARewardOfThreeAddsTwoAtOnceAndFliesTheThird)
     EXPECT_EQ(bar->m_slots[0].count, 3);
     // The third copy flew in and landed in its cell.
     EXPECT_FALSE(bar->m_slots[0].arriving);
-    EXPECT_EQ(bar->m_landingEffect->m_imageId, GetResourceId("INV_FUSE"));
+    EXPECT_EQ(bar->m_landingEffect->GetImageId(), GetResourceId("INV_FUSE"));
     EXPECT_EQ(profile->GetRewardCount(), 0);
     EXPECT_TRUE(profile->GetRewardItem().IsEmpty());
 }
