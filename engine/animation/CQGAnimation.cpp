@@ -21,9 +21,33 @@ int RandomFrom(int a, int span)
 
 } // namespace
 
-CQGAnimation::CQGAnimation()
+CQGAnimation::CQGAnimation() : CQGFrameProcessor(FRAME_PROCESSOR_ANIMATION) {}
+
+void CQGAnimation::SetMotion(float xPerFrame, float yPerFrame, const QGRect& moveRect, int xLimitAction,
+                             int yLimitAction, int xDirection, int yDirection)
 {
-    m_type = FRAME_PROCESSOR_ANIMATION;
+    m_xPerFrame = xPerFrame;
+    m_yPerFrame = yPerFrame;
+    m_moveRect = moveRect;
+    m_xLimitAction = xLimitAction;
+    m_yLimitAction = yLimitAction;
+    m_xDirection = xDirection;
+    m_yDirection = yDirection;
+}
+
+void CQGAnimation::SetRandomRanges(int delayStart, int delayEnd, int loopsStart, int loopsEnd)
+{
+    m_randomDelayStart = delayStart;
+    m_randomDelayEnd = delayEnd;
+    m_randomLoopsStart = loopsStart;
+    m_randomLoopsEnd = loopsEnd;
+}
+
+void CQGAnimation::SetShownWhen(bool delayed, bool stopped, bool finished)
+{
+    m_showDelayed = delayed;
+    m_showStopped = stopped;
+    m_showFinished = finished;
 }
 
 void CQGAnimation::SetStrip(int frameCount, int columns, int imageId, int x, int y)
@@ -40,8 +64,8 @@ void CQGAnimation::SetStrip(int frameCount, int columns, int imageId, int x, int
         m_rows = 1;
     }
     CQGImageInfo info;
-    if (m_layer)
-        info = m_layer->GetImageInfo(imageId);
+    if (GetLayer())
+        info = GetLayer()->GetImageInfo(imageId);
     m_frameWidth = (info.width - 2 * m_columns + 2) / m_columns;
     m_frameHeight = (info.height - 2 * m_rows + 2) / m_rows;
     // Filtered draws sample across frame edges, so the gutters repeat the neighbouring frames.
@@ -481,7 +505,7 @@ void CQGAnimation::StepPopup(bool limitReached)
 
 void CQGAnimation::Draw()
 {
-    if (m_dormant || !m_layer)
+    if (m_dormant || !GetLayer())
         return;
     if (!m_running && !m_showStopped && !(m_showFinished && m_steppedSinceStart))
         return;
@@ -504,6 +528,6 @@ void CQGAnimation::Draw()
         matrix.Translate(halfWidth, halfHeight);
     }
     matrix.Translate(m_x, m_y);
-    m_layer->DrawImageById(m_imageId, 0, 0, &source, &matrix, m_alpha, m_clipRect);
+    GetLayer()->DrawImageById(m_imageId, 0, 0, &source, &matrix, m_alpha, m_clipRect);
     OnDrawn();
 }

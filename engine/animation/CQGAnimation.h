@@ -59,6 +59,17 @@ public:
     void SetPopup(int perMoveTime);
     void SetLoops(int loops, int delay, bool repeat);
     void SetClipRect(const QGRect* rect);
+    // Moving across moveRect at xPerFrame, yPerFrame a step, with the action at each limit and
+    // the start directions (CQGAnimationMoveDirection; random ones are drawn by
+    // RandomizeDirections).
+    void SetMotion(float xPerFrame, float yPerFrame, const QGRect& moveRect, int xLimitAction, int yLimitAction,
+                   int xDirection, int yDirection);
+    // The ranges random delays (ms) and random loop counts are drawn from.
+    void SetRandomRanges(int delayStart, int delayEnd, int loopsStart, int loopsEnd);
+    // Whether the sprite is drawn while waiting between cycles, stopped, or finished.
+    void SetShownWhen(bool delayed, bool stopped, bool finished);
+    // A loop ends on its last frame instead of going back to the first.
+    void SetEndOnLastFrame(bool on) { m_endOnLastFrame = on; }
 
     // Also drops a pending StopAtCycleEnd.
     void Start();
@@ -68,6 +79,24 @@ public:
     // whatever loops or repeats are left; the loop settings stay for the next Start.
     void StopAtCycleEnd();
     bool IsRunning() const { return m_running; }
+
+    // --- Queries.
+    int GetCurrentFrame() const { return m_currentFrame; }
+    int GetFrameCount() const { return m_frameCount; }
+    int GetStartFrame() const { return m_startFrame; }
+    // The time left of the current wait between cycles.
+    int GetWait() const { return m_wait; }
+    bool IsPlayingFrames() const { return m_playingFrames; }
+    // Layer-local position and the steps it moves by (0 once held).
+    float GetX() const { return m_x; }
+    float GetY() const { return m_y; }
+    float GetXPerFrame() const { return m_xPerFrame; }
+    float GetYPerFrame() const { return m_yPerFrame; }
+    // 1 mirrored horizontally, 2 vertically.
+    int GetFlipBits() const { return m_flipBits; }
+    // The pause left at the x limit.
+    int GetXLimitPause() const { return m_xLimitPause; }
+    const QGRect* GetClipRect() const { return m_clipRect; }
 
     // --- Frame processor slots.
     void Pause(bool paused) override;
@@ -81,6 +110,22 @@ public:
     virtual bool AdvanceCustomFrame() { return false; }
     virtual void OnDrawn() {}
 
+protected:
+    bool AdvanceLoop();
+    bool AdvancePingPong();
+    bool AdvanceOscillate();
+    bool AdvanceFrame();
+    // Ends a cycle; true when the next one runs at once.
+    bool EndCycle();
+    bool StepMotion(int now);
+    void StepPopup(bool limitReached);
+    int PickLoops() const;
+    int PickDelay() const;
+    int PickStartFrame() const;
+    void BeginRunning();
+    void UpdatePauseClock() override;
+
+private:
     int m_frameTime = 0;
     int m_currentFrame = 0;
     int m_wait = 0;
@@ -148,22 +193,6 @@ public:
     bool m_repeatForever = false;
     bool m_stopAtCycleEnd = false;
 
-protected:
-    bool AdvanceLoop();
-    bool AdvancePingPong();
-    bool AdvanceOscillate();
-    bool AdvanceFrame();
-    // Ends a cycle; true when the next one runs at once.
-    bool EndCycle();
-    bool StepMotion(int now);
-    void StepPopup(bool limitReached);
-    int PickLoops() const;
-    int PickDelay() const;
-    int PickStartFrame() const;
-    void BeginRunning();
-    void UpdatePauseClock() override;
-
-private:
     struct Axis {
         float& position;
         int& direction;

@@ -19,10 +19,10 @@ constexpr int kJumpToEndTime = 100000;
 
 } // namespace
 
-CQGAnimationEffect::CQGAnimationEffect(bool customDraw) : m_customDraw(customDraw)
+CQGAnimationEffect::CQGAnimationEffect(bool customDraw)
+    : CQGFrameProcessor(FRAME_PROCESSOR_EFFECT), m_customDraw(customDraw)
 {
-    m_type = FRAME_PROCESSOR_EFFECT;
-    m_startPending = true;
+    SetStartPending(true);
 }
 
 CQGAnimationEffect::CQGAnimationEffect(const CQGAnimationEffect& other)
@@ -74,6 +74,12 @@ void CQGAnimationEffect::SetKeyframes(std::vector<CQGKeyframe> keys)
     SetKeyframes(MakeKeyframeTable(std::move(keys)));
 }
 
+void CQGAnimationEffect::SetPlayedKeyframes(CQGKeyframeTable table)
+{
+    SetKeyframes(std::move(table));
+    m_singlePose = false;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Chains
 
@@ -94,7 +100,7 @@ void CQGAnimationEffect::ControlChainedEffects(CQGLayer* layer, CQGAnimationEffe
         return;
     for (auto* node = layer->m_processors.GetHead(); node;) {
         auto* next = node->next;
-        if (node->item->m_type == FRAME_PROCESSOR_EFFECT) {
+        if (node->item->GetType() == FRAME_PROCESSOR_EFFECT) {
             auto* effect = static_cast<CQGAnimationEffect*>(node->item);
             if (effect->GetChainRoot() == master) {
                 switch (op) {
@@ -117,7 +123,7 @@ void CQGAnimationEffect::ControlChainedEffects(CQGLayer* layer, CQGAnimationEffe
 void CQGAnimationEffect::Chain(int op, int n, const QGRect* rect)
 {
     if (DrivesChain())
-        ControlChainedEffects(m_layer, this, op, n, rect);
+        ControlChainedEffects(GetLayer(), this, op, n, rect);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -131,7 +137,7 @@ void CQGAnimationEffect::Start()
         Chain(CHAIN_START);
     }
     m_started = true;
-    m_startPending = true;
+    SetStartPending(true);
     m_stopped = false;
     m_currentKeyframe = 0;
     m_waitingForStartDelay = m_startDelay > 0;
@@ -179,7 +185,7 @@ void CQGAnimationEffect::StartAt(int offset)
     }
     const int now = GameTime();
     m_startOffset = offset;
-    m_startPending = true;
+    SetStartPending(true);
     m_keyStart = now - offset;
     ApplyKeyframes(now, offset, true);
     if (m_waitingForStartDelay && m_keyframes && m_keyframeCount > 0)
@@ -192,7 +198,7 @@ void CQGAnimationEffect::JumpToEnd()
     m_currentKeyframe = std::max(0, m_keyframeCount - 1);
     m_started = true;
     m_stopped = false;
-    m_startPending = false;
+    SetStartPending(false);
     const int now = GameTime();
     m_keyStart = now - kJumpToEndTime;
     ApplyKeyframes(now, kJumpToEndTime, true);
@@ -209,12 +215,35 @@ void CQGAnimationEffect::StopAndRewind()
     Chain(CHAIN_STOP_AND_REWIND);
     m_started = false;
     if (IsDisposable()) {
-        m_finished = true;
+        MarkFinished();
         return;
     }
     m_currentKeyframe = 0;
     if (m_keyframes && m_keyframeCount > 0)
         ApplyKeyframes(0, 0, false);
+}
+
+void CQGAnimationEffect::ShowFirstPose()
+{
+    m_currentKeyframe = 0;
+    ApplyKeyframes(0, 0, false);
+}
+
+void CQGAnimationEffect::Rewind()
+{
+    ShowFirstPose();
+    m_started = false;
+}
+
+void CQGAnimationEffect::LoopFromFirstPose()
+{
+    m_currentKeyframe = 0;
+    if (!m_keyframeEvents) {
+        ApplyKeyframes(0, 0, false);
+        m_keyframeEvents = true;
+    }
+    m_loop = true;
+    m_stopped = false;
 }
 
 void CQGAnimationEffect::Reset(bool stopOnly)
@@ -266,7 +295,7 @@ void CQGAnimationEffect::Suspend(bool suspended)
 
 void CQGAnimationEffect::UpdatePauseClock()
 {
-    if (m_startPending)
+    if (IsStartPending())
         return;
     const bool frozen = m_paused || m_suspended;
     if (!m_inPausedSpan && frozen) {
@@ -303,8 +332,8 @@ void CQGAnimationEffect::SetImageStrip(int frameCount, int columns, int imageId)
         m_stripRows = 1;
     }
     CQGImageInfo info;
-    if (m_layer)
-        info = m_layer->GetImageInfo(imageId);
+    if (GetLayer())
+        info = GetLayer()->GetImageInfo(imageId);
     const int frameWidth = (info.width - 2 * m_stripColumns + 2) / m_stripColumns;
     const int frameHeight = (info.height - 2 * m_stripRows + 2) / m_stripRows;
     // Filtered draws sample across frame edges, so the gutters repeat the neighbouring frames.
@@ -339,8 +368,8 @@ void CQGAnimationEffect::UpdateSize(const QGRect* sourceRect)
     m_sourceRectSet = false;
     if (m_contentKind == EFFECT_CONTENT_IMAGE) {
         CQGImageInfo info;
-        if (m_layer)
-            info = m_layer->GetImageInfo(m_imageId);
+        if (GetLayer())
+            info = GetLayer()->GetImageInfo(m_imageId);
         m_contentWidth = info.width;
         m_contentHeight = info.height;
     } else if (m_imageObject) {
@@ -386,6 +415,8 @@ void CQGAnimationEffect::InvalidateText()
         ApplyKeyframes(GameTime(), 0, false);
 }
 
+void CQGAnimationEffect::DropTextImage() { m_cachedTextImage.reset(); }
+
 void CQGAnimationEffect::SetNumberSource(CQGCountdownTimer* source)
 {
     if (source == m_numberSource)
@@ -393,7 +424,77 @@ void CQGAnimationEffect::SetNumberSource(CQGCountdownTimer* source)
     delete m_numberSource;
     m_numberSource = source;
     if (source)
-        source->m_layer = m_layer;
+        source->AttachTo(GetLayer());
+}
+
+void CQGAnimationEffect::SetTextContent(CQGImageText* font, int lineHeight)
+{
+    m_contentKind = EFFECT_CONTENT_TEXT;
+    m_font = font;
+    m_lineHeight = lineHeight;
+}
+
+void CQGAnimationEffect::SetNumberContent(CQGImageText* font, int number)
+{
+    m_contentKind = EFFECT_CONTENT_NUMBER;
+    m_font = font;
+    m_contentHeight = font ? font->lineHeight : 0;
+    m_number = number;
+    FormatGroupedNumber(number, m_text);
+    m_contentWidth = font ? font->MeasureWidth(m_text.c_str()) : 0;
+    InvalidateText();
+}
+
+void CQGAnimationEffect::SetFont(CQGImageText* font)
+{
+    if (font == m_font)
+        return;
+    m_font = font;
+    const CQGString text = m_text;
+    SetText(text.c_str());
+}
+
+void CQGAnimationEffect::SetTextGlow(int colour, int size, int weight)
+{
+    m_textGlow = true;
+    m_glowColour = colour;
+    m_glowSize = size;
+    m_glowWeight = weight;
+}
+
+void CQGAnimationEffect::SetContentSize(int width, int height)
+{
+    m_contentWidth = width;
+    m_contentHeight = height;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Placing
+
+void CQGAnimationEffect::SetOffset(int x, int y)
+{
+    m_offsetX = x;
+    m_offsetY = y;
+}
+
+void CQGAnimationEffect::SetPivot(int x, int y)
+{
+    m_alignment = 9;
+    m_pivotX = x;
+    m_pivotY = y;
+}
+
+void CQGAnimationEffect::Follow(CQGVector2* position, const CQGVector2& base)
+{
+    m_followedPosition = position;
+    m_followBase = base;
+}
+
+void CQGAnimationEffect::SetChainMaster(CQGAnimationEffect* master)
+{
+    m_chainMaster = master;
+    if (master)
+        master->m_isChainMaster = true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -597,9 +698,9 @@ bool CQGAnimationEffect::Process(int now)
     bool changed = m_numberSource ? m_numberSource->Process(now) : false;
     if (!m_started || m_stopped || m_paused || m_suspended)
         return changed;
-    if (m_startPending) {
+    if (IsStartPending()) {
         m_keyStart = now - m_startOffset;
-        m_startPending = false;
+        SetStartPending(false);
         if (!m_singlePose && !m_waitingForStartDelay)
             NotifyStart(NOTIFY_EFFECT_STARTED);
     }
@@ -610,7 +711,7 @@ bool CQGAnimationEffect::Process(int now)
             m_currentKeyframe = 1;
         } else {
             if (IsDisposable()) {
-                m_finished = true;
+                MarkFinished();
                 return true;
             }
             return changed;
@@ -674,21 +775,21 @@ void CQGAnimationEffect::Draw()
 
 void CQGAnimationEffect::DrawContent(int alpha, const CQGMatrix& transform)
 {
-    if (!m_layer)
+    if (!GetLayer())
         return;
     const QGRect* source = m_sourceRectSet ? &m_sourceRect : nullptr;
     switch (m_contentKind) {
     case EFFECT_CONTENT_IMAGE:
         if (m_imageId != -1)
-            m_layer->DrawImageById(m_imageId, 0, 0, source, &transform, alpha, m_clip.Get());
+            GetLayer()->DrawImageById(m_imageId, 0, 0, source, &transform, alpha, m_clip.Get());
         break;
     case EFFECT_CONTENT_STRIP:
         if (m_imageId != -1)
-            m_layer->DrawImageById(m_imageId, 0, 0, &m_sourceRect, &transform, alpha, m_clip.Get());
+            GetLayer()->DrawImageById(m_imageId, 0, 0, &m_sourceRect, &transform, alpha, m_clip.Get());
         break;
     case EFFECT_CONTENT_IMAGE_OBJECT:
         if (m_imageObject)
-            m_layer->DrawImage(m_imageObject, 0, 0, alpha, source, &transform, m_clip.Get());
+            GetLayer()->DrawImage(m_imageObject, 0, 0, alpha, source, &transform, m_clip.Get());
         break;
     case EFFECT_CONTENT_TEXT:
     case EFFECT_CONTENT_NUMBER:
@@ -698,9 +799,9 @@ void CQGAnimationEffect::DrawContent(int alpha, const CQGMatrix& transform)
             if (!m_cachedTextImage)
                 RenderTextImage();
             if (m_cachedTextImage)
-                m_layer->DrawImage(m_cachedTextImage.get(), 0, 0, alpha, nullptr, &transform, m_clip.Get());
+                GetLayer()->DrawImage(m_cachedTextImage.get(), 0, 0, alpha, nullptr, &transform, m_clip.Get());
         } else if (m_font) {
-            CQGLayerTextTarget target(m_layer);
+            CQGLayerTextTarget target(GetLayer());
             if (m_lineHeight > 0)
                 m_font->DrawMultiline(&target, transform, m_alignment, m_text.c_str(), m_lineHeight, alpha);
             else
@@ -713,7 +814,7 @@ void CQGAnimationEffect::DrawContent(int alpha, const CQGMatrix& transform)
 
 void CQGAnimationEffect::RenderTextImage()
 {
-    if (!m_font || !m_layer)
+    if (!m_font || !GetLayer())
         return;
     const int width = m_contentWidth + m_font->widthTrim;
     const int height = m_contentHeight;
@@ -726,7 +827,7 @@ void CQGAnimationEffect::RenderTextImage()
         return;
     image->SetUseRawSource(1);
     image->Clear(static_cast<uint32_t>(m_textImageColour));
-    CQGLayerTextTarget target(m_layer);
+    CQGLayerTextTarget target(GetLayer());
     CQGImage* previousTarget = m_font->targetImage;
     m_font->targetImage = image;
     if (m_lineHeight > 0) {
@@ -747,7 +848,7 @@ void CQGAnimationEffect::RenderTextImage()
     m_font->targetImage = previousTarget;
     if (m_textGlow) {
         std::unique_ptr<CQGImage> glow =
-            m_layer->CreateGlowImage(image, static_cast<uint32_t>(m_glowColour), m_glowSize, m_glowWeight);
+            GetLayer()->CreateGlowImage(image, static_cast<uint32_t>(m_glowColour), m_glowSize, m_glowWeight);
         if (glow) {
             DrawImageIntoImage(glow.get(), m_glowSize, m_glowSize, image);
             owned = std::move(glow);

@@ -42,7 +42,7 @@ public:
 
     // --- Frame processor slots.
     void Pause(bool paused) override;
-    bool IsDisposable() override { return m_deleteWhenDone; }
+    bool IsDisposable() const override { return m_deleteWhenDone; }
     bool Process(int now) override;
     void Draw() override;
     void Suspend(bool suspended) override;
@@ -74,8 +74,88 @@ public:
     // The cached text image is dropped and, where the pivot depends on the width, the
     // transform rebuilt.
     void InvalidateText();
+    // Only the cached text image goes; the next drawing makes it again (the glyphs changed).
+    void DropTextImage();
     // Takes ownership of a countdown whose remaining seconds the effect shows.
     void SetNumberSource(CQGCountdownTimer* source);
+    bool HasNumberSource() const { return m_numberSource != nullptr; }
+    // Text content in font; lines of lineHeight spacing when above 0. The text is set apart.
+    void SetTextContent(CQGImageText* font, int lineHeight = 0);
+    // Number content: the number grouped in thousands, in font, one line high.
+    void SetNumberContent(CQGImageText* font, int number);
+    // A new font for the text there is, measured again.
+    void SetFont(CQGImageText* font);
+    // A glow of colour around the text image, size pixels wide.
+    void SetTextGlow(int colour, int size, int weight);
+    // The size pivots come from, for content whose size the effect cannot learn itself (an
+    // image of an effect not yet on a layer, a picture drawn by a subclass).
+    void SetContentSize(int width, int height);
+    int GetContentKind() const { return m_contentKind; }
+    int GetContentWidth() const { return m_contentWidth; }
+    int GetContentHeight() const { return m_contentHeight; }
+    const CQGString& GetText() const { return m_text; }
+    CQGImageText* GetFont() const { return m_font; }
+    int GetNumber() const { return m_number; }
+    int GetImageId() const { return m_imageId; }
+    CQGImage* GetImageObject() const { return m_imageObject; }
+    // The source rect drawn (the strip's current frame); meaningful when one is set.
+    const QGRect& GetSourceRect() const { return m_sourceRect; }
+    int GetStripFrame() const { return m_stripFrame; }
+    int GetStripFrameCount() const { return m_stripFrameCount; }
+
+    // --- Placing.
+    // The extra translation of the drawing, in layer pixels.
+    void SetOffset(int x, int y);
+    int GetOffsetX() const { return m_offsetX; }
+    int GetOffsetY() const { return m_offsetY; }
+    // A CQGAlign: which point of the content the pivot and the text anchor are.
+    void SetAlignment(int alignment) { m_alignment = alignment; }
+    int GetAlignment() const { return m_alignment; }
+    // Turns and scales about (x, y) of the content (alignment 9).
+    void SetPivot(int x, int y);
+    QGPoint GetPivot() const { return QGPoint{m_pivotX, m_pivotY}; }
+    // The keyframes place the pivot instead of the content's top left corner.
+    void SetPivotAtPosition(bool on) { m_pivotAtPosition = on; }
+    bool IsPivotAtPosition() const { return m_pivotAtPosition; }
+    // Each applied pose moves position to offset + base + the pose's pivot point; null stops.
+    void Follow(CQGVector2* position, const CQGVector2& base);
+    CQGVector2* GetFollowedPosition() const { return m_followedPosition; }
+    const CQGVector2& GetFollowBase() const { return m_followBase; }
+    // The effect is drawn in master's frame and plays with it; master drives the chain.
+    void SetChainMaster(CQGAnimationEffect* master);
+    CQGAnimationEffect* GetChainMaster() const { return m_chainMaster; }
+    bool IsChainMaster() const { return m_isChainMaster; }
+
+    // --- Timing.
+    void SetStartDelay(int ms) { m_startDelay = ms; }
+    int GetStartDelay() const { return m_startDelay; }
+    // At the end the effect goes on from keyframe 1.
+    void SetLoop(bool on) { m_loop = on; }
+    bool IsLooping() const { return m_loop; }
+    // The layer deletes the effect when it ends or is reset.
+    void SetDeleteWhenDone(bool on) { m_deleteWhenDone = on; }
+    bool IsStarted() const { return m_started; }
+    bool IsStopped() const { return m_stopped; }
+    // Shows keyframe 0 without events; the playing state stays.
+    void ShowFirstPose();
+    // Not started, on keyframe 0 (no events); unlike StopAndRewind it leaves the chain and a
+    // disposable effect alone.
+    void Rewind();
+    // Milliseconds of game time now since the move to the current keyframe began.
+    int GetTimeInMove(int now) const { return now - m_keyStart; }
+
+    // --- The pose.
+    const CQGMatrix& GetTransform() const { return m_transform; }
+    // The transform of the last drawing, the master's frame and the offset included.
+    const CQGMatrix& GetDrawTransform() const { return m_drawTransform; }
+    int GetAlpha() const { return m_alpha; }
+    bool IsVisible() const { return m_visible; }
+    const QGRect* GetClipRect() const { return m_clip.Get(); }
+    // While on, each applied pose is kept: its position (exact and truncated), scale, turn,
+    // skew, alpha, visibility and the time into its move in place of the duration.
+    void SetRecordPose(bool on) { m_recordPose = on; }
+    const CQGKeyframe& GetCurrentPose() const { return m_currentPose; }
+    const CQGVector2& GetCurrentPosition() const { return m_currentPosition; }
 
     // --- Keyframes. The effect shares the table; the playhead stays where it is (Start and
     // StartAt rewind it). A table of one held pose is a still pose, not an animation.
@@ -87,8 +167,13 @@ public:
     const CQGKeyframe& GetKeyframe(int index) const { return m_keyframes[index]; }
     // The keyframe the effect moves towards; the count once it has reached the last.
     int GetCurrentKeyframe() const { return m_currentKeyframe; }
+    // Like SetKeyframes, but a table of one held pose plays and reports reaching it (a
+    // sequence whose end someone waits for).
+    void SetPlayedKeyframes(CQGKeyframeTable table);
+    bool IsSinglePose() const { return m_singlePose; }
     // Keyframe events: OnKeyframe and the keyframe-reached notice for every keyframe reached.
     void SetKeyframeEvents(bool on) { m_keyframeEvents = on; }
+    bool HasKeyframeEvents() const { return m_keyframeEvents; }
 
     // --- Queries.
     int GetChainAlpha() const;
@@ -105,6 +190,18 @@ public:
     static void ControlChainedEffects(CQGLayer* layer, CQGAnimationEffect* master, int op, int n,
                                       const QGRect* rect);
 
+protected:
+    // A subclass draws the content itself (DrawCustom).
+    void SetCustomDraw(bool on) { m_customDraw = on; }
+    // Loops the table from keyframe 0 at once; the first pose is applied only the first time
+    // (keyframe events mark an effect that has taken its first pose, and are turned on).
+    void LoopFromFirstPose();
+    void DrawContent(int alpha, const CQGMatrix& transform);
+    void RenderTextImage();
+    void FireKeyframeReached();
+    void UpdatePauseClock() override;
+
+private:
     CQGString m_text;
     int m_number = 0;
     int m_contentWidth = 0;
@@ -167,13 +264,6 @@ public:
     CQGMatrix m_drawTransform;
     float m_overshoot = kDefaultOvershoot;
 
-protected:
-    void DrawContent(int alpha, const CQGMatrix& transform);
-    void RenderTextImage();
-    void FireKeyframeReached();
-    void UpdatePauseClock() override;
-
-private:
     CQGKeyframeTable m_keyframeTable;
     // The table's poses and their count, kept beside it for the stepping code.
     const CQGKeyframe* m_keyframes = nullptr;

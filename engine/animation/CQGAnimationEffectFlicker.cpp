@@ -34,14 +34,7 @@ int CQGAnimationEffectFlicker::RandomInterval() const
 void CQGAnimationEffectFlicker::RestartOnOwnKeyframes()
 {
     PlayFlickerKeys();
-    m_currentKeyframe = 0;
-    // Keyframe events mark an effect that has taken its first pose.
-    if (!m_keyframeEvents) {
-        ApplyKeyframes(0, 0, false);
-        m_keyframeEvents = true;
-    }
-    m_loop = true;
-    m_stopped = false;
+    LoopFromFirstPose();
 }
 
 void CQGAnimationEffectFlicker::SetAlphaFlicker(int lowerStart, int lowerEnd, int upperStart, int upperEnd,

@@ -32,10 +32,7 @@ void ReadMatrix(CQGStream& stream, CQGMatrix& matrix)
 
 } // namespace
 
-CQGAnimationFile::CQGAnimationFile()
-{
-    m_type = FRAME_PROCESSOR_ANIMATION_FILE;
-}
+CQGAnimationFile::CQGAnimationFile() : CQGFrameProcessor(FRAME_PROCESSOR_ANIMATION_FILE) {}
 
 CQGAnimationFile::~CQGAnimationFile()
 {
@@ -177,7 +174,7 @@ void CQGAnimationFile::Draw()
 
 void CQGAnimationFile::DrawTracks()
 {
-    if (!m_layer)
+    if (!GetLayer())
         return;
     for (const CQGAnimationTrack& track : m_tracks) {
         if (track.poseAlpha <= 0)
@@ -190,7 +187,7 @@ void CQGAnimationFile::DrawTracks()
             CQGMatrix matrix = trackMatrix;
             if (several)
                 CQGMatrix::Multiply(matrix, trackMatrix, part->matrix);
-            m_layer->DrawImageById(part->imageId, 0, 0, nullptr, &matrix, track.poseAlpha, m_clip.Get());
+            GetLayer()->DrawImageById(part->imageId, 0, 0, nullptr, &matrix, track.poseAlpha, m_clip.Get());
         }
     }
 }

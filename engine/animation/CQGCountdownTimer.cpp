@@ -4,13 +4,13 @@
 
 #include "platform/MulDiv.h"
 
-CQGCountdownTimer::CQGCountdownTimer() { m_type = FRAME_PROCESSOR_COUNTDOWN; }
+CQGCountdownTimer::CQGCountdownTimer() : CQGFrameProcessor(FRAME_PROCESSOR_COUNTDOWN) {}
 
 void CQGCountdownTimer::Start(int ms)
 {
     m_running = true;
     m_counting = true;
-    m_startPending = true;
+    SetStartPending(true);
     m_frozenRemaining = ms < 0 ? 0 : ms;
     m_timeAdded = 0;
     m_pendingChange = 0;
@@ -25,7 +25,7 @@ int CQGCountdownTimer::GetRemainingMs() const
     int remaining;
     if (!m_running)
         remaining = m_frozenRemaining;
-    else if (!m_paused && !m_suspended && !m_startPending)
+    else if (!m_paused && !m_suspended && !IsStartPending())
         remaining = m_endTime + m_timeAdded - GameTime();
     else
         remaining = m_endTime + m_timeAdded - m_frozenAt;
@@ -73,8 +73,8 @@ bool CQGCountdownTimer::Process(int now)
 {
     if (!m_running || Stopped())
         return false;
-    if (m_startPending) {
-        m_startPending = false;
+    if (IsStartPending()) {
+        SetStartPending(false);
         m_endTime = now + m_frozenRemaining;
         m_frozenAt = now;
     }

@@ -50,6 +50,30 @@ void CQGFrameProcessor::NotifyStart(int event)
     }
 }
 
+void CQGFrameProcessor::SetNotifyTarget(bool layer, bool screen, intptr_t parameter)
+{
+    SetNotifyTarget(layer, screen);
+    m_notifyParameter = parameter;
+}
+
+void CQGFrameProcessor::SetNotifyTarget(bool layer, bool screen)
+{
+    m_notifyLayer = layer;
+    m_notifyScreen = screen;
+}
+
+void CQGFrameProcessor::SetStartSound(int id, bool once)
+{
+    m_startSoundId = id;
+    m_startSoundOnce = once;
+}
+
+void CQGFrameProcessor::SetStartVoice(int id, bool once)
+{
+    m_startVoiceId = id;
+    m_startVoiceOnce = once;
+}
+
 bool CQGFrameProcessor::ChangeFrozenFlag(bool& flag, bool value, bool redrawOnThaw)
 {
     if (flag == value)

@@ -20,7 +20,8 @@ enum CQGFrameProcessorType : int32_t {
 
 class CQGFrameProcessor {
 public:
-    CQGFrameProcessor() = default;
+    // type: a CQGFrameProcessorType.
+    explicit CQGFrameProcessor(int32_t type = 0) : m_type(type) {}
     // Every base field of other (the template copies of the subclasses start here).
     CQGFrameProcessor(const CQGFrameProcessor& other) = default;
     CQGFrameProcessor& operator=(const CQGFrameProcessor&) = delete;
@@ -29,13 +30,13 @@ public:
     // Pause or resume on the owner's request; paused time does not count in the own clock.
     virtual void Pause(bool /*paused*/) {}
     // A disposable processor is deleted when it finishes or its layer resets it.
-    virtual bool IsDisposable() { return false; }
-    // m_layer has just been set.
+    virtual bool IsDisposable() const { return false; }
+    // The processor has just joined its layer (GetLayer is set).
     virtual void OnAttach() {}
-    // One step at game time now; true when the frame must be redrawn. Setting m_finished asks
-    // the layer to delete the processor.
+    // One step at game time now; true when the frame must be redrawn. MarkFinished asks the
+    // layer to delete the processor.
     virtual bool Process(int /*now*/) { return false; }
-    // Draws into m_layer with the layer's helpers; only while not hidden and the layer shown.
+    // Draws into its layer with the layer's helpers; only while not hidden and the layer shown.
     virtual void Draw() {}
     // The layer was disabled (true) or enabled again; independent of Pause.
     virtual void Suspend(bool /*suspended*/) {}
@@ -45,11 +46,51 @@ public:
 
     // The start notification: the screen, then the layer, then the start sound and voice.
     void NotifyStart(int event);
-    // Sends event upward as the two notify flags choose.
+    // Sends event upward as the notify target chooses.
     void Notify(int event, intptr_t arg1, intptr_t arg2);
     // The engine's game time of this frame (0 without an engine).
     int GameTime() const;
 
+    // The owning layer; null until a layer adopts the processor.
+    CQGLayer* GetLayer() const { return m_layer; }
+    // The layer that takes the processor calls it, then OnAttach; a processor never moves.
+    void AttachTo(CQGLayer* layer) { m_layer = layer; }
+    // The resource id of the layer-file item; -1 when none.
+    int GetId() const { return m_id; }
+    void SetId(int id) { m_id = id; }
+    int32_t GetType() const { return m_type; }
+    // A hidden processor is not drawn.
+    bool IsHidden() const { return m_hidden; }
+    void SetHidden(bool hidden) { m_hidden = hidden; }
+    // Where notifications go: the screen, then the layer; parameter is their fifth argument.
+    // The two-flag form keeps the parameter.
+    void SetNotifyTarget(bool layer, bool screen, intptr_t parameter);
+    void SetNotifyTarget(bool layer, bool screen = false);
+    void SetNotifyParameter(intptr_t parameter) { m_notifyParameter = parameter; }
+    bool NotifiesLayer() const { return m_notifyLayer; }
+    bool NotifiesScreen() const { return m_notifyScreen; }
+    intptr_t GetNotifyParameter() const { return m_notifyParameter; }
+    // The layer deletes the processor at its next update, also from inside its own step.
+    void MarkFinished() { m_finished = true; }
+    bool IsFinished() const { return m_finished; }
+    // Played at the start (-1: none); once: only at the first start.
+    void SetStartSound(int id, bool once);
+    void SetStartVoice(int id, bool once);
+    int GetStartSoundId() const { return m_startSoundId; }
+    int GetStartVoiceId() const { return m_startVoiceId; }
+
+protected:
+    // The next step begins the processor's clock (and sends its start notification).
+    bool IsStartPending() const { return m_startPending; }
+    void SetStartPending(bool pending) { m_startPending = pending; }
+    // Pause and Suspend of the processors with their own clock: sets the flag and, when it
+    // changed, lets UpdatePauseClock open or close the frozen span; thawing asks for a redraw
+    // when redrawOnThaw. True when the flag changed.
+    bool ChangeFrozenFlag(bool& flag, bool value, bool redrawOnThaw = true);
+    // Opens a frozen span when paused or suspended, closes it (shifting the clock) when neither.
+    virtual void UpdatePauseClock() {}
+
+private:
     CQGLayer* m_layer = nullptr;
     int m_id = -1;
     bool m_hidden = false;
@@ -63,12 +104,4 @@ public:
     int m_startSoundId = -1;
     bool m_startVoiceOnce = false;
     int m_startVoiceId = -1;
-
-protected:
-    // Pause and Suspend of the processors with their own clock: sets the flag and, when it
-    // changed, lets UpdatePauseClock open or close the frozen span; thawing asks for a redraw
-    // when redrawOnThaw. True when the flag changed.
-    bool ChangeFrozenFlag(bool& flag, bool value, bool redrawOnThaw = true);
-    // Opens a frozen span when paused or suspended, closes it (shifting the clock) when neither.
-    virtual void UpdatePauseClock() {}
 };

@@ -29,9 +29,8 @@ std::string MoviePath(const char* name)
 } // namespace
 
 CQGMoviePlayer::CQGMoviePlayer(std::unique_ptr<CQGMovieDecoder> decoder)
-    : m_source(std::make_unique<CQGMovieFrameSource>(std::move(decoder)))
+    : CQGFrameProcessor(FRAME_PROCESSOR_MOVIE), m_source(std::make_unique<CQGMovieFrameSource>(std::move(decoder)))
 {
-    m_type = FRAME_PROCESSOR_MOVIE;
 }
 
 CQGMoviePlayer::~CQGMoviePlayer()
@@ -54,7 +53,7 @@ bool CQGMoviePlayer::Open(const char* name, int framePeriod)
     m_framePeriod = framePeriod > 0 ? framePeriod : kDefaultFramePeriod;
     const std::string path = MoviePath(name);
     uint32_t offset = 0;
-    CQGHost* engine = m_layer && m_layer->m_engine ? m_layer->m_engine : GetEngineHost();
+    CQGHost* engine = GetLayer() && GetLayer()->m_engine ? GetLayer()->m_engine : GetEngineHost();
     CQGResourceManager* resources =
         engine && engine->GetResourceManager() ? engine->GetResourceManager() : CQGResourceManager::GetEngineManager();
     const int archive = resources ? resources->FindInThirdArchive(path.c_str(), offset) : -1;
@@ -156,9 +155,9 @@ bool CQGMoviePlayer::Process(int now)
 
 void CQGMoviePlayer::Draw()
 {
-    if (!m_source->IsOpen() || !m_playing || m_waitingForDelay || !m_layer || !m_frameImage)
+    if (!m_source->IsOpen() || !m_playing || m_waitingForDelay || !GetLayer() || !m_frameImage)
         return;
-    m_layer->DrawImage(m_frameImage.get(), m_x, m_y, m_alpha, nullptr, nullptr, m_clip.Get());
+    GetLayer()->DrawImage(m_frameImage.get(), m_x, m_y, m_alpha, nullptr, nullptr, m_clip.Get());
 }
 
 void CQGMoviePlayer::Pause(bool paused) { ChangeFrozenFlag(m_paused, paused); }

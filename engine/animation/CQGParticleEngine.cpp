@@ -4,10 +4,9 @@
 #include "engine/layers/CQGLayer.h"
 #include "engine/layers/CQGHost.h"
 
-CQGParticleEngine::CQGParticleEngine(int life) : m_life(life)
+CQGParticleEngine::CQGParticleEngine(int life) : CQGFrameProcessor(FRAME_PROCESSOR_PARTICLES), m_life(life)
 {
-    m_type = FRAME_PROCESSOR_PARTICLES;
-    m_startPending = true;
+    SetStartPending(true);
 }
 
 CQGParticleEngine::CQGParticleEngine(const CQGParticleEngine& other)
@@ -20,7 +19,7 @@ CQGParticleEngine::CQGParticleEngine(const CQGParticleEngine& other)
 {
     for (const auto& emitter : other.m_emitters) {
         auto* copy = new CQGParticleEmitter(*emitter);
-        copy->Attach(this, m_layer);
+        copy->Attach(this, GetLayer());
         AddEmitterAtHead(copy);
     }
 }
@@ -58,7 +57,7 @@ void CQGParticleEngine::SetRunning(bool run, bool restart)
     }
     m_running = run;
     if (run) {
-        m_startPending = true;
+        SetStartPending(true);
         m_emitting = true;
         m_elapsed = 0;
         m_alpha = 255;
@@ -107,9 +106,9 @@ bool CQGParticleEngine::Process(int now)
 {
     if (!m_running || m_paused || m_suspended)
         return false;
-    if (m_startPending) {
+    if (IsStartPending()) {
         m_startTime = now;
-        m_startPending = false;
+        SetStartPending(false);
     }
     if (m_startDelay > 0) {
         if (now - m_startTime < m_startDelay)
@@ -158,26 +157,26 @@ bool CQGParticleEngine::Process(int now)
 
 void CQGParticleEngine::Draw()
 {
-    if (!m_running || !m_layer)
+    if (!m_running || !GetLayer())
         return;
     if (m_threeDOnly) {
-        const CQGHost* engine = m_layer->m_engine ? m_layer->m_engine : GetEngineHost();
+        const CQGHost* engine = GetLayer()->m_engine ? GetLayer()->m_engine : GetEngineHost();
         if (!engine || !engine->GetDisplay() || !engine->GetDisplay()->m_direct3DActive)
             return;
     }
     if (ClipRect())
-        m_layer->SetClipRect(ClipRect(), true);
+        GetLayer()->SetClipRect(ClipRect(), true);
     for (auto& emitter : m_emitters)
         emitter->Draw(nullptr);
     if (ClipRect())
-        m_layer->RestoreClipRect();
+        GetLayer()->RestoreClipRect();
 }
 
 void CQGParticleEngine::OnAttach()
 {
     for (auto& emitter : m_emitters) {
         emitter->m_engine = this;
-        emitter->m_layer = m_layer;
+        emitter->m_layer = GetLayer();
     }
 }
 
@@ -187,7 +186,7 @@ void CQGParticleEngine::Suspend(bool suspended) { ChangeFrozenFlag(m_suspended, 
 
 void CQGParticleEngine::UpdatePauseClock()
 {
-    if (m_startPending)
+    if (IsStartPending())
         return;
     const int now = GameTime();
     if (!m_inPause && (m_paused || m_suspended)) {

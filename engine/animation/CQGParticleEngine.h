@@ -23,7 +23,7 @@ public:
     ~CQGParticleEngine() override;
 
     void Pause(bool paused) override;
-    bool IsDisposable() override { return false; }
+    bool IsDisposable() const override { return false; }
     void OnAttach() override;
     bool Process(int now) override;
     void Draw() override;

@@ -196,7 +196,7 @@ CQGParticleEngine* BuildParticleEngine(CQGLayer* layer, const CQGLayerItemPartic
         return nullptr;
     auto owned = std::make_unique<CQGParticleEngine>(item.engineLife);
     CQGParticleEngine* engine = owned.get();
-    engine->m_id = item.id;
+    engine->SetId(item.id);
     engine->m_position = CQGVector2(float(item.x), float(item.y));
     if (item.fadeOutDuration > 0) {
         engine->m_life = item.engineLife + item.fadeOutDuration;

@@ -386,7 +386,7 @@ bool CQGLayer::Update(int now)
             changed = true;
         if (g_screenChanged)
             return true;
-        if (processor->m_finished)
+        if (processor->IsFinished())
             m_processors.RemoveAndDelete(processor);
         node = next;
     }
@@ -454,7 +454,7 @@ void CQGLayer::Render()
 
     auto drawProcessors = [this] {
         for (auto* node = m_processors.GetHead(); node; node = node->next)
-            if (!node->item->m_hidden)
+            if (!node->item->IsHidden())
                 node->item->Draw();
     };
     // The content's static items go before or after the layer's own picture.
@@ -547,7 +547,7 @@ bool CQGLayer::HitTest(int x, int y)
 void CQGLayer::AdoptFrameProcessor(std::unique_ptr<CQGFrameProcessor> processor, bool atTail,
                                    CQGFrameProcessor* before)
 {
-    processor->m_layer = this;
+    processor->AttachTo(this);
     processor->OnAttach();
     if (before)
         m_processors.InsertBefore(std::move(processor), before);
@@ -562,7 +562,7 @@ void CQGLayer::AdoptFrameProcessor(std::unique_ptr<CQGFrameProcessor> processor,
 CQGFrameProcessor* CQGLayer::FindFrameProcessor(int id) const
 {
     for (auto* node = m_processors.GetHead(); node; node = node->next)
-        if (node->item->m_id == id)
+        if (node->item->GetId() == id)
             return node->item;
     return nullptr;
 }
@@ -572,7 +572,7 @@ CQGFrameProcessor* CQGLayer::FindNthFrameProcessorById(int id, int n) const
     if (n < 0)
         return nullptr;
     for (auto* node = m_processors.GetHead(); node; node = node->next)
-        if (node->item->m_id == id && n-- == 0)
+        if (node->item->GetId() == id && n-- == 0)
             return node->item;
     return nullptr;
 }
@@ -588,12 +588,12 @@ void CQGLayer::ResetFrameProcessors(int mask)
     for (auto* node = m_processors.GetHead(); node;) {
         auto* next = node->next;
         CQGFrameProcessor* p = node->item;
-        bool effect = p->m_type == FRAME_PROCESSOR_EFFECT;
-        if ((p->m_type & mask) || (effect && stopEffects)) {
+        bool effect = p->GetType() == FRAME_PROCESSOR_EFFECT;
+        if ((p->GetType() & mask) || (effect && stopEffects)) {
             if (p->IsDisposable()) {
                 m_processors.RemoveAndDelete(p);
             } else {
-                switch (p->m_type) {
+                switch (p->GetType()) {
                 case FRAME_PROCESSOR_ANIMATION:
                 case FRAME_PROCESSOR_PARTICLES:
                 case FRAME_PROCESSOR_COUNTDOWN:

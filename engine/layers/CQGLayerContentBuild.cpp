@@ -37,10 +37,8 @@ bool IsCompleteRect(const QGRect& r)
 
 void SetStartSounds(CQGFrameProcessor* processor, const CQGLayerItemFrameProcessor* record)
 {
-    processor->m_startSoundId = record->startSound;
-    processor->m_startSoundOnce = record->startSoundOnce;
-    processor->m_startVoiceId = record->startVoiceOver;
-    processor->m_startVoiceOnce = record->startVoiceOverOnce;
+    processor->SetStartSound(record->startSound, record->startSoundOnce);
+    processor->SetStartVoice(record->startVoiceOver, record->startVoiceOverOnce);
 }
 
 // Content says -1 for a random start direction; the sprite draws its side itself.
@@ -138,21 +136,13 @@ CQGAnimation* CQGLayerContent::BuildSpriteAnimation(CQGLayer* layer, CQGLayerIte
 {
     auto* a = layer->AddFrameProcessor(std::make_unique<CQGAnimation>(), true);
     a->SetStrip(r->tileCount, r->tileColumns, r->imageId, r->x, r->y);
-    a->m_id = r->id;
-    a->m_randomDelayStart = r->randomStartDelay;
-    a->m_randomDelayEnd = r->randomEndDelay;
-    a->m_randomLoopsStart = r->randomStartLoops;
-    a->m_randomLoopsEnd = r->randomEndLoops;
+    a->SetId(r->id);
+    a->SetRandomRanges(r->randomStartDelay, r->randomEndDelay, r->randomStartLoops, r->randomEndLoops);
     if (IsCompleteRect(r->clipRect))
         a->SetClipRect(&r->clipRect);
     if (r->xPerFrame != 0 || r->yPerFrame != 0) {
-        a->m_xPerFrame = r->xPerFrame;
-        a->m_yPerFrame = r->yPerFrame;
-        a->m_xLimitAction = r->xLimitAction;
-        a->m_yLimitAction = r->yLimitAction;
-        a->m_moveRect = r->moveRect;
-        a->m_xDirection = SpriteDirection(r->xMoveDirection);
-        a->m_yDirection = SpriteDirection(r->yMoveDirection);
+        a->SetMotion(r->xPerFrame, r->yPerFrame, r->moveRect, r->xLimitAction, r->yLimitAction,
+                     SpriteDirection(r->xMoveDirection), SpriteDirection(r->yMoveDirection));
         a->RandomizeDirections();
         a->SetLimitDelays(r->xLimitStartDelay, r->xLimitEndDelay, r->yLimitStartDelay, r->yLimitEndDelay,
                           r->limitDelayBoth);
@@ -173,11 +163,9 @@ CQGAnimation* CQGLayerContent::BuildSpriteAnimation(CQGLayer* layer, CQGLayerIte
     }
     if (r->movePopup)
         a->SetPopup(r->moveStepTime);
-    a->m_showDelayed = r->showDelayed;
-    a->m_showStopped = r->showStopped;
-    a->m_showFinished = r->showFinished;
+    a->SetShownWhen(r->showDelayed, r->showStopped, r->showFinished);
     if (r->endOnLastFrameGiven)
-        a->m_endOnLastFrame = r->endOnLastFrame;
+        a->SetEndOnLastFrame(r->endOnLastFrame);
     if (!r->running)
         a->Stop();
     return a;
@@ -192,23 +180,19 @@ void CQGLayerContent::BuildEffect(CQGLayer* layer, CQGLayerItemAnimationEffect* 
     r->effect = e;
     if (r->parent && r->parent->type == LAYER_ITEM_ANIMATION_EFFECT) {
         CQGAnimationEffect* master = static_cast<CQGLayerItemAnimationEffect*>(r->parent)->effect;
-        if (master) {
-            e->m_chainMaster = master;
-            master->m_isChainMaster = true;
-        }
+        if (master)
+            e->SetChainMaster(master);
     }
     layer->AddFrameProcessor(std::move(owned), true);
-    e->m_offsetX = r->x;
-    e->m_offsetY = r->y;
-    e->m_id = r->id;
-    e->m_alignment = r->alignment;
-    if (r->alignment == 9) {
-        e->m_pivotX = r->pivotX;
-        e->m_pivotY = r->pivotY;
-    }
-    e->m_pivotAtPosition = r->alignLocked;
-    e->m_startDelay = r->startDelay;
-    e->m_loop = r->loop;
+    e->SetOffset(r->x, r->y);
+    e->SetId(r->id);
+    if (r->alignment == 9)
+        e->SetPivot(r->pivotX, r->pivotY);
+    else
+        e->SetAlignment(r->alignment);
+    e->SetPivotAtPosition(r->alignLocked);
+    e->SetStartDelay(r->startDelay);
+    e->SetLoop(r->loop);
 
     switch (r->contentKind) {
     case EFFECT_CONTENT_IMAGE:
@@ -216,32 +200,17 @@ void CQGLayerContent::BuildEffect(CQGLayer* layer, CQGLayerItemAnimationEffect* 
             e->SetImageStrip(r->tileCount, r->tileColumns, r->imageId);
         } else {
             e->SetImageId(r->imageId, nullptr);
-            CQGImageInfo info = layer->GetImageInfo(r->imageId);
-            e->m_contentWidth = info.width;
-            e->m_contentHeight = info.height;
         }
         break;
     case EFFECT_CONTENT_TEXT:
-        e->m_contentKind = EFFECT_CONTENT_TEXT;
-        e->m_font = r->font;
-        e->m_lineHeight = r->lineHeight;
-        e->m_contentHeight = r->font ? r->font->lineHeight : 0;
-        if (r->glowSize > 0) {
-            e->m_textGlow = true;
-            e->m_glowColour = r->glowColour;
-            e->m_glowSize = r->glowSize;
-            e->m_glowWeight = r->glowWeight;
-        }
+        e->SetTextContent(r->font, r->lineHeight);
+        e->SetContentSize(0, r->font ? r->font->lineHeight : 0);
+        if (r->glowSize > 0)
+            e->SetTextGlow(r->glowColour, r->glowSize, r->glowWeight);
         e->SetText(r->text.c_str());
         break;
     case EFFECT_CONTENT_NUMBER:
-        e->m_contentKind = EFFECT_CONTENT_NUMBER;
-        e->m_font = r->font;
-        e->m_contentHeight = r->font ? r->font->lineHeight : 0;
-        e->m_number = r->number;
-        FormatGroupedNumber(r->number, e->m_text);
-        e->m_contentWidth = r->font ? r->font->MeasureWidth(e->m_text.c_str()) : 0;
-        e->InvalidateText();
+        e->SetNumberContent(r->font, r->number);
         break;
     default:
         break;
@@ -259,9 +228,8 @@ void CQGLayerContent::BuildEffect(CQGLayer* layer, CQGLayerItemAnimationEffect* 
             f->SetToggleVisible(r->intervalStart, r->intervalEnd);
     } else if (r->keyframes && !r->keyframes->empty()) {
         // Every effect built from the sequence constant shares its table.
-        e->m_currentKeyframe = 0;
         e->SetKeyframes(r->keyframes);
-        e->ApplyKeyframes(0, 0, false);
+        e->ShowFirstPose();
     }
     SetStartSounds(e, r);
 }
@@ -270,23 +238,22 @@ void CQGLayerContent::FinishEffect(CQGLayer* layer, CQGLayerItemAnimationEffect*
 {
     // The record's own effect: a sprite or another processor with the same id is not it.
     CQGAnimationEffect* e = r->effect;
-    if (e == nullptr || e->m_layer != layer)
+    if (e == nullptr || e->GetLayer() != layer)
         return;
     if (!r->particleEngineName.IsEmpty()) {
         const int32_t engineId = GetResourceId(r->particleEngineName.c_str());
         for (auto* node = layer->m_processors.GetHead(); node; node = node->next) {
             CQGFrameProcessor* p = node->item;
-            if (p->m_id == engineId && (p->m_type & FRAME_PROCESSOR_PARTICLES) != 0) {
+            if (p->GetId() == engineId && (p->GetType() & FRAME_PROCESSOR_PARTICLES) != 0) {
                 auto* engine = static_cast<CQGParticleEngine*>(p);
-                e->m_followedPosition = &engine->m_position;
-                e->m_followBase = engine->m_position;
+                e->Follow(&engine->m_position, engine->m_position);
                 break;
             }
         }
     }
     if (IsCompleteRect(r->clipRect))
         e->SetClipRect(&r->clipRect);
-    if (r->running && e->m_chainMaster == nullptr)
+    if (r->running && e->GetChainMaster() == nullptr)
         e->Start();
 }
 
@@ -310,7 +277,7 @@ void CQGLayerContent::BuildAnimationFile(CQGLayer* layer, CQGLayerItemAnimationF
     f->m_showDelayed = r->showDelayed;
     f->m_showStopped = r->showStopped;
     f->m_showFinished = r->showFinished;
-    f->m_id = r->id;
+    f->SetId(r->id);
     if (!r->frameImages.empty())
         f->SetImageIds(r->frameImages.data(), static_cast<int>(r->frameImages.size()));
     if (IsCompleteRect(r->clipRect))
@@ -328,7 +295,7 @@ void CQGLayerContent::BuildMovie(CQGLayer* layer, CQGLayerItemMovie* r)
     layer->AddFrameProcessor(std::move(owned), true);
     m->m_x = r->x;
     m->m_y = r->y;
-    m->m_id = r->id;
+    m->SetId(r->id);
     if (IsCompleteRect(r->clipRect))
         m->SetClipRect(&r->clipRect);
     if (r->fadeInFrames != 0 || r->fadeOutFrames != 0) {

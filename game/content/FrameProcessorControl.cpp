@@ -12,7 +12,7 @@ void RunSprite(CQGAnimation& sprite, bool run, bool notify)
     if (sprite.IsRunning() && !run) {
         sprite.StopAtCycleEnd();
     } else if (!sprite.IsRunning() && run) {
-        sprite.m_notifyLayer = notify;
+        sprite.SetNotifyTarget(notify, false);
         sprite.Start();
     }
 }
@@ -23,7 +23,7 @@ void RunEffect(CQGAnimationEffect& effect, bool run, bool notify)
         if (effect.IsRunning() || effect.IsVisibleNow())
             effect.Stop();
     } else if (!effect.IsRunning()) {
-        effect.m_notifyLayer = notify;
+        effect.SetNotifyTarget(notify, false);
         effect.Start();
     }
 }
@@ -51,7 +51,7 @@ void RunParticles(CQGParticleEngine& engine, bool run)
 
 void SetFrameProcessorRunning(CQGFrameProcessor& processor, bool run, bool notify)
 {
-    switch (processor.m_type) {
+    switch (processor.GetType()) {
     case FRAME_PROCESSOR_ANIMATION:
         if (auto* sprite = dynamic_cast<CQGAnimation*>(&processor))
             RunSprite(*sprite, run, notify);

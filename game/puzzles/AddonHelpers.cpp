@@ -83,10 +83,9 @@ CQGAnimationEffect* AddKeyframedEffect(CQGLayer& layer, int32_t id, int32_t imag
                                        int x, int y, const int (*rows)[3], int count)
 {
     auto owned = std::make_unique<CQGAnimationEffect>();
-    owned->m_id = id;
-    owned->m_alignment = 5; // placed by its top left corner
-    owned->m_offsetX = x;
-    owned->m_offsetY = y;
+    owned->SetId(id);
+    owned->SetAlignment(5); // placed by its top left corner
+    owned->SetOffset(x, y);
     if (image)
         owned->SetImagePointer(image.release(), true);
     else
@@ -98,7 +97,7 @@ CQGAnimationEffect* AddKeyframedEffect(CQGLayer& layer, int32_t id, int32_t imag
         keys[i].visible = rows[i][2] != 0;
     }
     owned->SetKeyframes(std::move(keys));
-    owned->m_deleteWhenDone = true;
+    owned->SetDeleteWhenDone(true);
     return layer.AddFrameProcessor(std::move(owned), true);
 }
 

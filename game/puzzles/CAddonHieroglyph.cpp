@@ -514,8 +514,8 @@ void CAddonHieroglyph::AddEffect(CQGLayer* layer, int id, int imageId, std::uniq
         const QGRect clip{140, 112, 586, 608};
         effect->SetClipRect(&clip);
     }
-    effect->m_notifyLayer = notify;
-    effect->m_keyframeEvents = notify;
+    effect->SetNotifyTarget(notify, false);
+    effect->SetKeyframeEvents(notify);
     effect->Start();
 }
 

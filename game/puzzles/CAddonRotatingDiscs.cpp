@@ -96,13 +96,10 @@ void CAddonRotatingDiscs::StartSettling(int disc, int durationMs)
     auto effect = std::make_unique<CQGAnimationEffect>();
     effect->SetImageId(object->m_imageId, nullptr);
     const CQGImageInfo info = layer->GetImageInfo(object->m_imageId);
-    effect->m_contentWidth = info.width;
-    effect->m_contentHeight = info.height;
-    effect->m_alignment = 9; // turned about the disc's own pivot
-    effect->m_pivotX = static_cast<int>(object->m_pivot.x);
-    effect->m_pivotY = static_cast<int>(object->m_pivot.y);
-    effect->m_offsetX = object->m_rect.left;
-    effect->m_offsetY = object->m_rect.top;
+    effect->SetContentSize(info.width, info.height);
+    // Turned about the disc's own pivot.
+    effect->SetPivot(static_cast<int>(object->m_pivot.x), static_cast<int>(object->m_pivot.y));
+    effect->SetOffset(object->m_rect.left, object->m_rect.top);
     std::vector<CQGKeyframe> keys(3);
     keys[0].rotation = SignedAngle(object->GetAngle());
     keys[0].duration = kHoldMs;
@@ -111,13 +108,12 @@ void CAddonRotatingDiscs::StartSettling(int disc, int durationMs)
     keys[1].duration = durationMs;
     keys[2].visible = false;
     effect->SetKeyframes(std::move(keys));
-    effect->m_deleteWhenDone = true;
+    effect->SetDeleteWhenDone(true);
     if (disc == 0) {
-        effect->m_id = m_finalId;
-        effect->m_notifyLayer = true;
-        effect->m_notifyScreen = false;
+        effect->SetId(m_finalId);
+        effect->SetNotifyTarget(true, false);
         // The scene learns of the end through the last keyframe's report.
-        effect->m_keyframeEvents = true;
+        effect->SetKeyframeEvents(true);
     }
     // Under the stick, disc 4 lowest; at the end when the scene has no stick.
     CQGFrameProcessor* stick = layer->FindFrameProcessor(m_stickId);

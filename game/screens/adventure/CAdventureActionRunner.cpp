@@ -268,14 +268,12 @@ void CAdventureActionRunner::StartAnimation(const EventAction& action)
     CQGFrameProcessor* processor = m_scene.FindFrameProcessor(action.id);
     if (!processor)
         return;
-    processor->m_notifyLayer = action.notify;
-    processor->m_notifyScreen = false;
-    processor->m_notifyParameter = 0;
+    processor->SetNotifyTarget(action.notify, false, 0);
     if (action.notify && !action.mustFinish)
         m_pendingAnimations.insert(action.id);
     else
         m_pendingAnimations.erase(action.id);
-    switch (processor->m_type) {
+    switch (processor->GetType()) {
     case FRAME_PROCESSOR_ANIMATION:
         if (auto* sprite = dynamic_cast<CQGAnimation*>(processor))
             sprite->Start();
@@ -283,10 +281,10 @@ void CAdventureActionRunner::StartAnimation(const EventAction& action)
     case FRAME_PROCESSOR_EFFECT:
         if (auto* effect = dynamic_cast<CQGAnimationEffect*>(processor)) {
             if (action.delay > 0)
-                effect->m_startDelay = action.delay;
+                effect->SetStartDelay(action.delay);
             // Its end is its last keyframe, which it reports only with keyframe events on.
             if (action.notify)
-                effect->m_keyframeEvents = true;
+                effect->SetKeyframeEvents(true);
             effect->Start();
         }
         break;
@@ -305,7 +303,7 @@ void CAdventureActionRunner::StartAnimation(const EventAction& action)
 void CAdventureActionRunner::StopAnimation(int32_t id, bool clear)
 {
     if (CQGFrameProcessor* processor = m_scene.FindFrameProcessor(id)) {
-        switch (processor->m_type) {
+        switch (processor->GetType()) {
         case FRAME_PROCESSOR_ANIMATION:
             if (auto* sprite = dynamic_cast<CQGAnimation*>(processor)) {
                 if (clear)
@@ -337,8 +335,8 @@ void CAdventureActionRunner::EndAnimation(int32_t id)
 {
     CQGFrameProcessor* processor = m_scene.FindFrameProcessor(id);
     bool going = false;
-    if (processor && processor->m_notifyLayer) {
-        switch (processor->m_type) {
+    if (processor && processor->NotifiesLayer()) {
+        switch (processor->GetType()) {
         case FRAME_PROCESSOR_ANIMATION:
             if (auto* sprite = dynamic_cast<CQGAnimation*>(processor))
                 going = sprite->IsRunning();
@@ -366,9 +364,7 @@ void CAdventureActionRunner::StartMovie(const EventAction& action)
     auto* movie = dynamic_cast<CQGMoviePlayer*>(m_scene.FindFrameProcessor(action.id));
     if (!movie)
         return;
-    movie->m_notifyLayer = action.notify;
-    movie->m_notifyScreen = false;
-    movie->m_notifyParameter = 0;
+    movie->SetNotifyTarget(action.notify, false, 0);
     if (action.notify && !action.mustFinish)
         m_pendingMovies.insert(action.id);
     movie->Start();

@@ -19,9 +19,8 @@ int RandomIn(int left, int right)
 CAdventureGlint::CAdventureGlint(const CQGAnimationEffect& effectTemplate) : CQGAnimationEffect(effectTemplate)
 {
     SetWait(RandomNumber() % 9000 + 6000);
-    m_keyframeEvents = true;
-    m_currentKeyframe = 0;
-    ApplyKeyframes(0, 0, false);
+    SetKeyframeEvents(true);
+    ShowFirstPose();
 }
 
 void CAdventureGlint::SetWait(int ms)
@@ -40,14 +39,12 @@ void CAdventureGlint::PickPosition()
     for (int i = 0; i < kTries; ++i) {
         const int x = RandomIn(r.left, r.right);
         const int y = RandomIn(r.top, r.bottom);
-        if (m_layer && m_layer->HitTestImage(m_maskImage, x - r.left, y - r.top, 1)) {
-            m_offsetX = x;
-            m_offsetY = y;
+        if (GetLayer() && GetLayer()->HitTestImage(m_maskImage, x - r.left, y - r.top, 1)) {
+            SetOffset(x, y);
             return;
         }
     }
-    m_offsetX = r.left + (r.right - r.left) / 2;
-    m_offsetY = r.top + (r.bottom - r.top) / 2;
+    SetOffset(r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2);
 }
 
 void CAdventureGlint::OnKeyframe(int, bool isLast)

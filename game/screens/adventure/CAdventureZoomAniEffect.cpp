@@ -9,13 +9,13 @@ constexpr int kDimAlpha = 176;
 CAdventureZoomAniEffect::CAdventureZoomAniEffect(const CQGAnimationEffect& effectTemplate)
     : CQGAnimationEffect(effectTemplate)
 {
-    m_customDraw = true;
+    SetCustomDraw(true);
 }
 
 void CAdventureZoomAniEffect::DrawCustom(const CQGMatrix& transform, int alpha)
 {
-    if (!m_layer)
+    if (!GetLayer())
         return;
-    m_layer->FillRectAlpha(QGRect{0, 0, 1024, 768}, alpha * kDimAlpha / 255, 0);
+    GetLayer()->FillRectAlpha(QGRect{0, 0, 1024, 768}, alpha * kDimAlpha / 255, 0);
     DrawContent(alpha, transform);
 }

@@ -78,11 +78,10 @@ void CCharacterTextLayer::OnCreate()
                                     static_cast<int>(timing->values.size()) - 1);
 
     m_pageTimer = AddFrameProcessor(std::make_unique<CQGAnimationEffect>(false), true);
-    m_pageTimer->m_id = SUBTITLE_PAGE_TIMER;
-    m_pageTimer->m_hidden = true;
-    m_pageTimer->m_notifyLayer = true;
-    m_pageTimer->m_notifyScreen = false;
-    m_pageTimer->m_keyframeEvents = true;
+    m_pageTimer->SetId(SUBTITLE_PAGE_TIMER);
+    m_pageTimer->SetHidden(true);
+    m_pageTimer->SetNotifyTarget(true, false);
+    m_pageTimer->SetKeyframeEvents(true);
     if (m_pageCount > 0)
         BuildPageTimer(timing->values.data());
 
@@ -136,10 +135,8 @@ void CCharacterTextLayer::OnNotify(int senderId, int event, intptr_t arg1, intpt
             UseCaptionFade(*m_textEffect, false);
         }
         if (arg2 == 1) {
-            m_textEffect->m_notifyLayer = true;
-            m_textEffect->m_notifyScreen = false;
-            m_textEffect->m_notifyParameter = 0;
-            m_textEffect->m_keyframeEvents = true;
+            m_textEffect->SetNotifyTarget(true, false, 0);
+            m_textEffect->SetKeyframeEvents(true);
             m_lastPageShown = true;
         }
         m_textEffect->Start();

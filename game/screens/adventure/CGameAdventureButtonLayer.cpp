@@ -71,9 +71,8 @@ void CGameAdventureButtonLayer::OnCreate()
     m_hintTrail = dynamic_cast<CQGParticleEngine*>(FindFrameProcessor(PE_ADVENTURE_HINT));
     m_hintFlight = dynamic_cast<CQGAnimationEffect*>(FindFrameProcessor(ANI_ADVENTURE_HINT));
     m_hintEnd = dynamic_cast<CQGParticleEngine*>(FindFrameProcessor(PE_ADVENTURE_HINT_END));
-    if (m_hintFlight && m_hintTrail && !m_hintFlight->m_followedPosition) {
-        m_hintFlight->m_followedPosition = &m_hintTrail->m_position;
-        m_hintFlight->m_followBase = CQGVector2(0, 0);
+    if (m_hintFlight && m_hintTrail && !m_hintFlight->GetFollowedPosition()) {
+        m_hintFlight->Follow(&m_hintTrail->m_position, CQGVector2(0, 0));
     }
     ShowChild(BTN_SKIP_INSTRUCTIONS, false);
 }
@@ -107,8 +106,8 @@ void CGameAdventureButtonLayer::FlyHintFromButton(int32_t target, int x, int y)
 {
     if (!m_hintFlight)
         return;
-    const int ex = m_hintFlight->m_offsetX;
-    const int ey = m_hintFlight->m_offsetY;
+    const int ex = m_hintFlight->GetOffsetX();
+    const int ey = m_hintFlight->GetOffsetY();
     const int tx = x - ex;
     const int ty = y - m_layerTop - ey;
     const std::array<CQGKeyframe, 3> arc = BuildHintArc(y > 100, 0, 0, tx, ty);
@@ -121,8 +120,8 @@ void CGameAdventureButtonLayer::FlyHintFromSlot(int32_t target, int x, int y, in
 {
     if (!m_hintFlight)
         return;
-    const int ex = m_hintFlight->m_offsetX;
-    const int ey = m_hintFlight->m_offsetY;
+    const int ex = m_hintFlight->GetOffsetX();
+    const int ey = m_hintFlight->GetOffsetY();
     const int sx = slotX - ex;
     const int sy = slotY - m_layerTop - ey;
     const int tx = x - ex;
@@ -137,10 +136,8 @@ void CGameAdventureButtonLayer::FlyHintFromSlot(int32_t target, int x, int y, in
 void CGameAdventureButtonLayer::StartFlight(int32_t target, int x, int y, std::vector<CQGKeyframe> keys)
 {
     m_hintFlight->SetKeyframes(std::move(keys));
-    m_hintFlight->m_notifyLayer = true;
-    m_hintFlight->m_notifyScreen = false;
-    m_hintFlight->m_keyframeEvents = true;
-    m_hintFlight->m_notifyParameter = target;
+    m_hintFlight->SetNotifyTarget(true, false, target);
+    m_hintFlight->SetKeyframeEvents(true);
     m_hintFlight->Start();
     if (m_hintTrail)
         m_hintTrail->SetRunning(true, true);

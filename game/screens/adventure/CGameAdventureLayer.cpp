@@ -148,7 +148,7 @@ void CGameAdventureLayer::OnCreate()
     {
         auto* bubbleTemplate = dynamic_cast<CQGAnimationEffect*>(CQGLayer::FindFrameProcessor(ANI_POPUP_DESC));
         auto bubble = std::make_unique<CHintTextAniEffect>(bubbleTemplate ? *bubbleTemplate : CQGAnimationEffect());
-        bubble->m_id = ANI_POPUP_DESC;
+        bubble->SetId(ANI_POPUP_DESC);
         m_descBubble = top->AddFrameProcessor(std::move(bubble), true);
     }
     // The goal's lines over a dark box of their own: the notice lies over whatever the scene shows.
@@ -157,7 +157,7 @@ void CGameAdventureLayer::OnCreate()
     for (const auto& [field, id] : notices) {
         auto* goalTemplate = dynamic_cast<CQGAnimationEffect*>(CQGLayer::FindFrameProcessor(id));
         auto notice = std::make_unique<CHintTextAniEffect>(goalTemplate ? *goalTemplate : CQGAnimationEffect());
-        notice->m_id = id;
+        notice->SetId(id);
         notice->m_style = 0;
         *field = top->AddFrameProcessor(std::move(notice), true);
     }
@@ -167,10 +167,9 @@ void CGameAdventureLayer::OnCreate()
         m_closeZoomButton->SetVisible(false);
     auto* openTemplate = dynamic_cast<CQGAnimationEffect*>(CQGLayer::FindFrameProcessor(ANI_OPEN_ZOOM));
     auto zoomOpen = std::make_unique<CAdventureZoomAniEffect>(openTemplate ? *openTemplate : CQGAnimationEffect());
-    zoomOpen->m_id = ANI_OPEN_ZOOM;
-    zoomOpen->m_notifyLayer = true;
-    zoomOpen->m_notifyScreen = false;
-    zoomOpen->m_keyframeEvents = true;
+    zoomOpen->SetId(ANI_OPEN_ZOOM);
+    zoomOpen->SetNotifyTarget(true, false);
+    zoomOpen->SetKeyframeEvents(true);
     m_zoomOpenEffect = InsertFrameProcessorBefore(std::move(zoomOpen), openTemplate);
     m_zoomOpenCorner = dynamic_cast<CQGAnimationEffect*>(CQGLayer::FindFrameProcessor(ANI_OPEN_ZOOM_CORNER));
     m_zoomCloseEffect = dynamic_cast<CQGAnimationEffect*>(CQGLayer::FindFrameProcessor(ANI_CLOSE_ZOOM));
@@ -296,7 +295,7 @@ void CGameAdventureLayer::HoldNewGoal()
 {
     if (!m_goalPopup || !m_goalPopup->IsRunning())
         return;
-    m_heldGoal = m_goalPopup->m_text;
+    m_heldGoal = m_goalPopup->GetText();
     for (CQGAnimationEffect* effect : {m_goalPopup, m_goalPopupTitle})
         if (effect)
             effect->StopAndRewind();
@@ -307,7 +306,7 @@ void CGameAdventureLayer::FadeOutNewGoal()
     if (m_creating || m_closing || !m_goalPopup || !m_goalPopup->IsRunning() ||
         m_goalPopup->GetCurrentKeyframe() >= m_goalPopup->GetKeyframeCount() - 1)
         return;
-    CQGLayer* top = m_goalPopup->m_layer;
+    CQGLayer* top = m_goalPopup->GetLayer();
     for (CQGAnimationEffect* effect : {m_goalPopup, m_goalPopupTitle}) {
         if (!effect || !top)
             continue;
@@ -316,14 +315,14 @@ void CGameAdventureLayer::FadeOutNewGoal()
         std::vector<CQGKeyframe> keys(2);
         if (effect->GetKeyframeCount() > 0)
             keys[0] = effect->GetKeyframe(std::min(effect->GetCurrentKeyframe(), effect->GetKeyframeCount() - 1));
-        keys[0].alpha = effect->m_alpha;
+        keys[0].alpha = effect->GetAlpha();
         keys[0].duration = 0;
         keys[1] = keys[0];
         keys[1].alpha = 0;
         keys[1].duration = kGoalFadeMs;
         fade->SetKeyframes(std::move(keys));
-        fade->m_deleteWhenDone = true;
-        fade->m_notifyLayer = fade->m_notifyScreen = false;
+        fade->SetDeleteWhenDone(true);
+        fade->SetNotifyTarget(false, false);
         top->AddFrameProcessor(std::move(fade), true)->Start();
         effect->StopAndRewind();
     }

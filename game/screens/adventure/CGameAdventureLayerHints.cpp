@@ -136,11 +136,11 @@ void CGameAdventureLayer::ShowPuzzleHelp(int32_t textId, bool late)
     if (help) {
         const char* text = GetConstantString(textId);
         help->SetText(text ? text : "");
-        help->m_startDelay = delay;
+        help->SetStartDelay(delay);
         help->Start();
     }
     if (backdrop) {
-        backdrop->m_startDelay = delay;
+        backdrop->SetStartDelay(delay);
         backdrop->Start();
     }
 }
@@ -155,10 +155,10 @@ void CGameAdventureLayer::DismissPuzzleHelp()
     help->GetEffectiveVisibility(visible, alpha);
     if (!visible || alpha != 255)
         return;
-    help->m_startDelay = 0;
+    help->SetStartDelay(0);
     help->StartAt(kPuzzleHelpFadeOutMs);
     if (auto* backdrop = dynamic_cast<CQGAnimationEffect*>(CQGLayer::FindFrameProcessor(ANI_PUZZLE_BACKDROP))) {
-        backdrop->m_startDelay = 0;
+        backdrop->SetStartDelay(0);
         backdrop->StartAt(kPuzzleHelpFadeOutMs);
     }
 }

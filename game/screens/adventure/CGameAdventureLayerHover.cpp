@@ -109,9 +109,9 @@ void CGameAdventureLayer::StopBubble()
 
 void CGameAdventureLayer::FinishBubble()
 {
-    if (!m_descBubble || !m_descBubble->m_layer)
+    if (!m_descBubble || !m_descBubble->GetLayer())
         return;
-    m_descBubble->m_layer->ControlChainedEffects(m_descBubble, CHAIN_STOP, 0, nullptr);
+    m_descBubble->GetLayer()->ControlChainedEffects(m_descBubble, CHAIN_STOP, 0, nullptr);
     if (m_descBubble->IsRunning())
         m_descBubble->JumpToEnd();
 }
@@ -149,8 +149,7 @@ void CGameAdventureLayer::PlaceBubble()
         return;
     const int x = std::clamp(m_lastX + m_bubbleOffsetX, m_bubbleClamp.left, std::max(m_bubbleClamp.left, m_bubbleClamp.right));
     const int y = std::clamp(m_lastY + m_bubbleOffsetY, m_bubbleClamp.top, std::max(m_bubbleClamp.top, m_bubbleClamp.bottom));
-    m_descBubble->m_offsetX = x;
-    m_descBubble->m_offsetY = y;
+    m_descBubble->SetOffset(x, y);
     g_needsRedraw = true;
 }
 
@@ -186,9 +185,8 @@ void CGameAdventureLayer::ShowBubble(const char* text, int style, bool hold)
     if (!m_descBubble)
         return;
     m_descBubble->SetBubble(text, style);
-    m_descBubble->m_notifyScreen = hold;
-    m_descBubble->m_notifyLayer = false;
-    m_descBubble->m_keyframeEvents = hold;
+    m_descBubble->SetNotifyTarget(false, hold);
+    m_descBubble->SetKeyframeEvents(hold);
     m_descBubble->Pause(false);
     m_descBubble->Start();
     const int w = m_descBubble->GetBubbleWidth();
@@ -289,17 +287,11 @@ void CGameAdventureLayer::OpenZoomView()
         m_closeZoomButton->m_x = m_frameWide ? f.right - 17 : f.left + 247;
         m_closeZoomButton->m_y = m_frameWide ? f.top - 30 : f.top + 7;
     }
-    const int width = image->GetWidth();
-    const int height = image->GetHeight();
     m_zoomOpenEffect->SetImagePointer(image.release(), true);
-    m_zoomOpenEffect->m_offsetX = f.left;
-    m_zoomOpenEffect->m_offsetY = f.top;
-    m_zoomOpenEffect->m_contentWidth = width;
-    m_zoomOpenEffect->m_contentHeight = height;
+    m_zoomOpenEffect->SetOffset(f.left, f.top);
     m_zoomOpenEffect->Start();
     if (m_frameWide && m_zoomOpenCorner) {
-        m_zoomOpenCorner->m_offsetX = f.right - 46;
-        m_zoomOpenCorner->m_offsetY = f.top - 17;
+        m_zoomOpenCorner->SetOffset(f.right - 46, f.top - 17);
         m_zoomOpenCorner->Start();
     }
     g_needsRedraw = true;
@@ -312,12 +304,10 @@ void CGameAdventureLayer::CloseZoomView()
     RaiseEvent(EVENT_CLOSE_ZOOM, m_openPopupId);
     if (std::unique_ptr<CQGImage> image = RenderZoomImage(); image && m_zoomCloseEffect) {
         m_zoomCloseEffect->SetImagePointer(image.release(), true);
-        m_zoomCloseEffect->m_offsetX = m_zoomOpenEffect->m_offsetX;
-        m_zoomCloseEffect->m_offsetY = m_zoomOpenEffect->m_offsetY;
+        m_zoomCloseEffect->SetOffset(m_zoomOpenEffect->GetOffsetX(), m_zoomOpenEffect->GetOffsetY());
         m_zoomCloseEffect->Start();
         if (m_frameWide && m_zoomCloseCorner && m_zoomOpenCorner) {
-            m_zoomCloseCorner->m_offsetX = m_zoomOpenCorner->m_offsetX;
-            m_zoomCloseCorner->m_offsetY = m_zoomOpenCorner->m_offsetY;
+            m_zoomCloseCorner->SetOffset(m_zoomOpenCorner->GetOffsetX(), m_zoomOpenCorner->GetOffsetY());
             m_zoomCloseCorner->Start();
         }
     }

@@ -134,7 +134,7 @@ void CGameAdventureUILayer::OnCreate()
 
     auto landing = std::make_unique<CQGAnimationEffect>();
     landing->SetKeyframes(m_landingTable);
-    landing->m_alignment = ALIGN_LEFT_TOP;
+    landing->SetAlignment(ALIGN_LEFT_TOP);
     m_landingEffect = top->AddFrameProcessor(std::move(landing), true);
 
     if (m_engine)
@@ -142,9 +142,9 @@ void CGameAdventureUILayer::OnCreate()
             dynamic_cast<CXMLInventory*>(m_engine->GetResourceManager()->GetLayerContent(kInventoryPath));
 
     auto hand = std::make_unique<CQGAnimationEffect>();
-    hand->m_id = kInventoryHandId;
-    hand->m_alignment = ALIGN_CENTER;
-    hand->m_pivotAtPosition = true;
+    hand->SetId(kInventoryHandId);
+    hand->SetAlignment(ALIGN_CENTER);
+    hand->SetPivotAtPosition(true);
     hand->SetKeyframes(m_pickupTable);
     m_handEffect = top->AddFrameProcessor(std::move(hand), true);
 
@@ -153,10 +153,9 @@ void CGameAdventureUILayer::OnCreate()
     auto* descriptionTemplate = dynamic_cast<CQGAnimationEffect*>(FindFrameProcessor(ANI_INVDESC));
     auto description = descriptionTemplate ? std::make_unique<CHintTextAniEffect>(*descriptionTemplate)
                                            : std::make_unique<CHintTextAniEffect>();
-    description->m_id = ANI_INVDESC;
+    description->SetId(ANI_INVDESC);
     description->m_style = 0;
-    description->m_notifyScreen = false;
-    description->m_notifyLayer = false;
+    description->SetNotifyTarget(false, false);
     m_description = top->AddFrameProcessor(std::move(description), true);
 
     if (m_engine && m_engine->GetDisplay())
@@ -164,8 +163,8 @@ void CGameAdventureUILayer::OnCreate()
     m_lockCheckBox = dynamic_cast<CQGCheckBoxLayer*>(FindChild(CHECKBOX_LOCKED));
 
     auto slide = std::make_unique<CQGAnimationEffect>(true);
-    slide->m_id = kInventorySlideId;
-    slide->m_recordPose = true;
+    slide->SetId(kInventorySlideId);
+    slide->SetRecordPose(true);
     slide->SetKeyframes(m_slideTable);
     m_slideEffect = AddFrameProcessor(std::move(slide), true);
 
@@ -347,13 +346,12 @@ void CGameAdventureUILayer::AddItemWithFlight(int32_t itemId, int rotation, floa
         auto trail = std::make_unique<CQGParticleEngine>(*m_addItemParticles);
         flight->m_trail = top->InsertFrameProcessorBefore(std::move(trail), m_landingEffect);
     }
-    flight->m_id = kInventoryFlightId;
-    flight->m_deleteWhenDone = true;
-    flight->m_alignment = ALIGN_CENTER;
-    flight->m_pivotAtPosition = true;
-    flight->m_recordPose = true;
-    flight->m_offsetX = x;
-    flight->m_offsetY = y;
+    flight->SetId(kInventoryFlightId);
+    flight->SetDeleteWhenDone(true);
+    flight->SetAlignment(ALIGN_CENTER);
+    flight->SetPivotAtPosition(true);
+    flight->SetRecordPose(true);
+    flight->SetOffset(x, y);
     std::vector<CQGKeyframe> table(2);
     SetScale(table[0], scale);
     table[0].rotation = static_cast<float>(rotation);
@@ -364,13 +362,10 @@ void CGameAdventureUILayer::AddItemWithFlight(int32_t itemId, int rotation, floa
     table[1].xEase = EASE_QUAD_OUT;
     flight->SetKeyframes(std::move(table));
     flight->SetImageId(slot.HandPicture(), nullptr);
-    flight->m_notifyLayer = true;
-    flight->m_notifyScreen = false;
-    flight->m_keyframeEvents = true;
-    flight->m_notifyParameter = index;
+    flight->SetNotifyTarget(true, false, index);
+    flight->SetKeyframeEvents(true);
     if (flight->m_trail) {
-        flight->m_followedPosition = &flight->m_trail->m_position;
-        flight->m_followBase = CQGVector2(0, 0);
+        flight->Follow(&flight->m_trail->m_position, CQGVector2(0, 0));
         flight->m_trail->SetRunning(true, true);
     }
     CInventoryFlight* started = top->AddFrameProcessor(std::move(flight), true);
@@ -391,11 +386,10 @@ void CGameAdventureUILayer::RemoveItemWithFlight(int32_t itemId, int rotation, f
     const int startX = std::clamp(CellCentreX(slot), kCellLeft, kBarRight);
     const int startY = m_currentTop + 42;
     auto flight = std::make_unique<CQGAnimationEffect>();
-    flight->m_deleteWhenDone = true;
-    flight->m_alignment = ALIGN_CENTER;
-    flight->m_pivotAtPosition = true;
-    flight->m_offsetX = startX;
-    flight->m_offsetY = startY;
+    flight->SetDeleteWhenDone(true);
+    flight->SetAlignment(ALIGN_CENTER);
+    flight->SetPivotAtPosition(true);
+    flight->SetOffset(startX, startY);
     std::vector<CQGKeyframe> table(3);
     SetScale(table[0], 0.5f);
     for (int i = 1; i < 3; ++i) {
@@ -433,8 +427,7 @@ void CGameAdventureUILayer::OnLanded(int index)
         }
         if (m_landingEffect) {
             m_landingEffect->SetImageId(slot.itemId, nullptr);
-            m_landingEffect->m_offsetX = slot.iconRect.left;
-            m_landingEffect->m_offsetY = m_currentTop + slot.iconRect.top;
+            m_landingEffect->SetOffset(slot.iconRect.left, m_currentTop + slot.iconRect.top);
             m_landingEffect->Start();
         }
     }
@@ -454,8 +447,8 @@ void CGameAdventureUILayer::AddHoldItem(int32_t itemId)
     if (m_handEffect) {
         m_handEffect->SetKeyframes(m_pickupTable);
         m_handEffect->SetImageId(slot.HandPicture(), nullptr);
-        m_handEffect->m_notifyLayer = false;
-        m_handEffect->m_keyframeEvents = false;
+        m_handEffect->SetNotifyTarget(false, false);
+        m_handEffect->SetKeyframeEvents(false);
         m_handEffect->JumpToEnd();
     }
     if (fresh) {
@@ -465,8 +458,7 @@ void CGameAdventureUILayer::AddHoldItem(int32_t itemId)
         BeginCarry();
         m_pickTime = GetElapsed();
         if (m_handEffect) {
-            m_handEffect->m_offsetX = m_handPos.x;
-            m_handEffect->m_offsetY = m_handPos.y;
+            m_handEffect->SetOffset(m_handPos.x, m_handPos.y);
         }
         ShowBar();
     }
@@ -541,7 +533,7 @@ bool CGameAdventureUILayer::AnyFlight() const
 {
     const CQGLayer* top = m_topLayer ? static_cast<const CQGLayer*>(m_topLayer) : this;
     for (auto* node = top->m_processors.GetHead(); node; node = node->next)
-        if (node->item->m_id == kInventoryFlightId && !node->item->m_finished)
+        if (node->item->GetId() == kInventoryFlightId && !node->item->IsFinished())
             return true;
     return false;
 }
@@ -554,20 +546,20 @@ void CGameAdventureUILayer::ReaimFlights()
         auto* flight = dynamic_cast<CInventoryFlight*>(node->item);
         if (!flight || !flight->IsRunning() || flight->GetKeyframeCount() < 2)
             continue;
-        const int index = static_cast<int>(flight->m_notifyParameter);
+        const int index = static_cast<int>(flight->GetNotifyParameter());
         if (index < 0 || index >= kInventorySlots || !m_slots[size_t(index)].IsOccupied())
             continue;
-        const int target = CellCentreX(m_slots[size_t(index)]) - flight->m_offsetX;
+        const int target = CellCentreX(m_slots[size_t(index)]) - flight->GetOffsetX();
         if (flight->GetKeyframe(1).x == target)
             continue;
-        const int left = flight->GetKeyframe(1).duration - (now - flight->m_keyStart);
+        const int left = flight->GetKeyframe(1).duration - flight->GetTimeInMove(now);
         std::vector<CQGKeyframe> table(2);
         table[0] = flight->GetKeyframe(0);
-        table[0].x = static_cast<int32_t>(flight->m_currentPosition.x);
-        table[0].y = static_cast<int32_t>(flight->m_currentPosition.y);
-        table[0].scaleX = flight->m_currentPose.scaleX;
-        table[0].scaleY = flight->m_currentPose.scaleY;
-        table[0].rotation = flight->m_currentPose.rotation;
+        table[0].x = static_cast<int32_t>(flight->GetCurrentPosition().x);
+        table[0].y = static_cast<int32_t>(flight->GetCurrentPosition().y);
+        table[0].scaleX = flight->GetCurrentPose().scaleX;
+        table[0].scaleY = flight->GetCurrentPose().scaleY;
+        table[0].rotation = flight->GetCurrentPose().rotation;
         table[0].duration = 0;
         table[1] = flight->GetKeyframe(1);
         table[1].x = target;
@@ -582,8 +574,8 @@ void CGameAdventureUILayer::StartSlotAnimation(int mode)
     if (m_endItemParticles)
         m_endItemParticles->SetRunning(false, false);
     if (m_landingEffect) {
-        if (m_landingEffect->m_layer)
-            m_landingEffect->m_layer->ControlChainedEffects(m_landingEffect, CHAIN_STOP, 0, nullptr);
+        if (m_landingEffect->GetLayer())
+            m_landingEffect->GetLayer()->ControlChainedEffects(m_landingEffect, CHAIN_STOP, 0, nullptr);
         m_landingEffect->Stop();
     }
     ReaimFlights();
@@ -668,7 +660,7 @@ void CGameAdventureUILayer::HideDescription()
 {
     if (!m_description)
         return;
-    m_description->m_notifyLayer = false;
+    m_description->SetNotifyTarget(false, false);
     m_description->Pause(false);
     m_descriptionShown = false;
 }
@@ -696,8 +688,7 @@ void CGameAdventureUILayer::OnMouseMove(unsigned, int x, int y)
         m_hoveredSlot = slot;
     }
     if (m_descriptionShown && m_description) {
-        m_description->m_offsetX = x;
-        m_description->m_offsetY = m_y + y - 20;
+        m_description->SetOffset(x, m_y + y - 20);
         g_needsRedraw = true;
     }
 }
@@ -709,12 +700,9 @@ void CGameAdventureUILayer::ShowDescription()
     if (GetElapsed() - m_hoverStart <= 10)
         return;
     const QGPoint pointer = PointerPosition();
-    m_description->m_notifyLayer = true;
-    m_description->m_notifyScreen = false;
-    m_description->m_keyframeEvents = true;
-    m_description->m_notifyParameter = m_hoveredSlot;
-    m_description->m_offsetX = pointer.x;
-    m_description->m_offsetY = pointer.y - 20;
+    m_description->SetNotifyTarget(true, false, m_hoveredSlot);
+    m_description->SetKeyframeEvents(true);
+    m_description->SetOffset(pointer.x, pointer.y - 20);
     m_description->SetBubble(m_slots[size_t(m_hoveredSlot)].description.c_str(), 0);
     m_description->Start();
     m_description->Pause(false);
@@ -779,7 +767,7 @@ void CGameAdventureUILayer::PickUp(int index, int x, int screenY)
         m_description->StopAndRewind();
     m_descriptionShown = false;
     m_hoveredSlot = -1;
-    if (m_landingEffect && m_landingEffect->IsRunning() && m_landingEffect->m_imageId == slot.itemId) {
+    if (m_landingEffect && m_landingEffect->IsRunning() && m_landingEffect->GetImageId() == slot.itemId) {
         if (m_endItemParticles)
             m_endItemParticles->SetRunning(false, false);
         m_landingEffect->Stop();
@@ -798,10 +786,9 @@ void CGameAdventureUILayer::PickUp(int index, int x, int screenY)
     if (m_handEffect) {
         m_handEffect->SetKeyframes(m_pickupTable);
         m_handEffect->SetImageId(slot.HandPicture(), nullptr);
-        m_handEffect->m_offsetX = m_handPos.x;
-        m_handEffect->m_offsetY = m_handPos.y;
-        m_handEffect->m_notifyLayer = false;
-        m_handEffect->m_keyframeEvents = false;
+        m_handEffect->SetOffset(m_handPos.x, m_handPos.y);
+        m_handEffect->SetNotifyTarget(false, false);
+        m_handEffect->SetKeyframeEvents(false);
         m_handEffect->Start();
     }
     g_needsRedraw = true;
@@ -891,12 +878,9 @@ void CGameAdventureUILayer::ReturnHeldItem()
     if (m_handEffect) {
         m_returnPlayed = MakeKeyframeTable(m_returnTable);
         m_handEffect->SetKeyframes(m_returnPlayed);
-        m_handEffect->m_offsetX = m_handPos.x;
-        m_handEffect->m_offsetY = m_handPos.y;
-        m_handEffect->m_notifyLayer = true;
-        m_handEffect->m_notifyScreen = false;
-        m_handEffect->m_keyframeEvents = true;
-        m_handEffect->m_notifyParameter = m_heldSlot;
+        m_handEffect->SetOffset(m_handPos.x, m_handPos.y);
+        m_handEffect->SetNotifyTarget(true, false, m_heldSlot);
+        m_handEffect->SetKeyframeEvents(true);
         m_handEffect->Start();
     }
     m_carrying = false;
@@ -908,9 +892,9 @@ void CGameAdventureUILayer::ReleaseHand()
     m_carrying = false;
     m_heldSlot = -1;
     if (m_handEffect) {
-        if (m_handEffect->m_layer)
-            m_handEffect->m_layer->ControlChainedEffects(m_handEffect, CHAIN_STOP, 0, nullptr);
-        m_handEffect->m_notifyLayer = false;
+        if (m_handEffect->GetLayer())
+            m_handEffect->GetLayer()->ControlChainedEffects(m_handEffect, CHAIN_STOP, 0, nullptr);
+        m_handEffect->SetNotifyTarget(false, false);
         m_handEffect->Stop();
     }
 }
@@ -943,8 +927,7 @@ bool CGameAdventureUILayer::UpdateHand()
     if (m_handPos == before)
         return false;
     if (m_handEffect) {
-        m_handEffect->m_offsetX = m_handPos.x;
-        m_handEffect->m_offsetY = m_handPos.y;
+        m_handEffect->SetOffset(m_handPos.x, m_handPos.y);
     }
     return true;
 }
@@ -997,7 +980,7 @@ bool CGameAdventureUILayer::UpdateSlide()
     if ((!m_slidingIn && !m_slidingOut) || !m_slideEffect)
         return false;
     bool moved = false;
-    const int y = static_cast<int>(m_slideEffect->m_currentPosition.y);
+    const int y = static_cast<int>(m_slideEffect->GetCurrentPosition().y);
     if (y != m_currentTop) {
         m_currentTop = y;
         m_y = y;
@@ -1054,9 +1037,9 @@ void CGameAdventureUILayer::OnNotify(int senderId, int event, intptr_t arg1, int
         CQGLayer* top = m_topLayer ? static_cast<CQGLayer*>(m_topLayer) : this;
         for (auto* node = top->m_processors.GetHead(); node; node = node->next)
             if (auto* flight = dynamic_cast<CInventoryFlight*>(node->item);
-                flight && flight->m_notifyParameter == parameter && !flight->IsRunning() && flight->m_trail) {
+                flight && flight->GetNotifyParameter() == parameter && !flight->IsRunning() && flight->m_trail) {
                 flight->m_trail->m_emitting = false;
-                flight->m_followedPosition = nullptr;
+                flight->Follow(nullptr, CQGVector2(0, 0));
                 flight->m_trail = nullptr;
             }
     }

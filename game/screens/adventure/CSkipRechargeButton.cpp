@@ -141,8 +141,7 @@ void CSkipRechargeButton::FinishRecharge()
     if (!m_flare && m_parent)
         if (auto* flare = dynamic_cast<CQGAnimationEffect*>(m_parent->FindFrameProcessor(ANI_TIMERFLARE))) {
             auto copy = std::make_unique<CQGAnimationEffect>(*flare);
-            copy->m_offsetX = m_centreX;
-            copy->m_offsetY = m_centreY;
+            copy->SetOffset(m_centreX, m_centreY);
             m_flare = AddFrameProcessor(std::move(copy), true);
         }
     if (m_flare)

@@ -32,8 +32,8 @@ void CGameAdventureUIBottomLayer::OnCreate()
 {
     auto* tooltipTemplate = dynamic_cast<CQGAnimationEffect*>(FindFrameProcessor(ANI_POPUP_DESC));
     auto tooltip = std::make_unique<CHintTextAniEffect>(tooltipTemplate ? *tooltipTemplate : CQGAnimationEffect());
-    tooltip->m_id = ANI_POPUP_DESC;
-    tooltip->m_notifyLayer = tooltip->m_notifyScreen = false;
+    tooltip->SetId(ANI_POPUP_DESC);
+    tooltip->SetNotifyTarget(false, false);
     m_tooltip = AddFrameProcessor(std::move(tooltip), true);
     m_tooltip->StopAndRewind();
     if (CUserData* user = GetUserData())
@@ -55,8 +55,8 @@ void CGameAdventureUIBottomLayer::PlaceTooltip()
     if (!m_tooltip)
         return;
     const QGRect& b = m_tooltipBounds;
-    m_tooltip->m_offsetX = std::clamp(m_mouseX, b.left, std::max(b.left, b.right));
-    m_tooltip->m_offsetY = std::clamp(m_mouseY + kTooltipOffsetY, b.top, std::max(b.top, b.bottom));
+    m_tooltip->SetOffset(std::clamp(m_mouseX, b.left, std::max(b.left, b.right)),
+                         std::clamp(m_mouseY + kTooltipOffsetY, b.top, std::max(b.top, b.bottom)));
     g_needsRedraw = true;
 }
 

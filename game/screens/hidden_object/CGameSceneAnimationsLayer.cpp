@@ -56,7 +56,7 @@ CQGKeyframe CoinKey(int duration, int x, int y, float scale, float rotation, boo
 class CFindBurst : public CQGParticleEngine {
 public:
     explicit CFindBurst(const CQGParticleEngine& burstTemplate) : CQGParticleEngine(burstTemplate) {}
-    void OnFinished() override { m_finished = true; }
+    void OnFinished() override { MarkFinished(); }
 };
 // An endless template still burns out this long after a find.
 constexpr int kBurstLifeMs = 1500;
@@ -95,7 +95,6 @@ void CGameSceneAnimationsLayer::PrepareEffects()
     m_missParticle = FindParticles(PARTICLE_MISSED_CLICK);
     for (CQGAnimationEffect*& pulse : m_pulseEffects) {
         auto effect = std::make_unique<CQGAnimationEffect>();
-        effect->m_type = FRAME_PROCESSOR_EFFECT;
         effect->SetKeyframes(kPulseKeys);
         pulse = AddFrameProcessor(std::move(effect), true);
         pulse->ApplyKeyframes(0, 0, false);
@@ -106,8 +105,7 @@ void CGameSceneAnimationsLayer::PrepareEffects()
     AddTimer(kPopupGlintTimer, 30000, 1000, 0);
 
     auto found = std::make_unique<CQGAnimationEffect>();
-    found->m_type = FRAME_PROCESSOR_EFFECT;
-    found->m_id = kFoundEffectId;
+    found->SetId(kFoundEffectId);
     found->SetKeyframes(kFoundKeys);
     m_foundEffect = AddFrameProcessor(std::move(found), true);
     m_foundEffect->ApplyKeyframes(0, 0, false);
@@ -162,19 +160,14 @@ void CGameSceneAnimationsLayer::PlayObjectFound(int32_t imageId, int x, int y)
         // The earlier flight finishes in a copy, drawn under the new one.
         auto copy = std::make_unique<CQGAnimationEffect>(*m_foundEffect);
         copy->SetKeyframes(kFoundKeys);
-        copy->m_deleteWhenDone = true;
+        copy->SetDeleteWhenDone(true);
         CQGAnimationEffect* added = InsertFrameProcessorBefore(std::move(copy), m_foundEffect);
-        added->m_notifyParameter = reinterpret_cast<intptr_t>(added);
+        added->SetNotifyParameter(reinterpret_cast<intptr_t>(added));
     }
-    m_foundEffect->m_offsetX = x;
-    m_foundEffect->m_offsetY = y;
+    m_foundEffect->SetOffset(x, y);
     m_foundEffect->SetImageId(imageId, nullptr);
-    const CQGImageInfo info = GetImageInfo(imageId);
-    m_foundEffect->m_contentWidth = info.width;
-    m_foundEffect->m_contentHeight = info.height;
-    m_foundEffect->m_notifyLayer = true;
-    m_foundEffect->m_keyframeEvents = true;
-    m_foundEffect->m_notifyParameter = 0;
+    m_foundEffect->SetNotifyTarget(true, false, 0);
+    m_foundEffect->SetKeyframeEvents(true);
     m_foundEffect->Start();
     PlaySoundEffect(OGG_STORY_HOG_FIND_OBJECT);
 }
@@ -191,20 +184,19 @@ void CGameSceneAnimationsLayer::PlayCoinPickup(int kind, int x, int y)
     }
     const int holdX = kCoinHoldX + kCoinStackDx * order;
     auto effect = std::make_unique<CQGAnimationEffect>();
-    effect->m_type = FRAME_PROCESSOR_EFFECT;
-    effect->m_id = kCoinEffectId;
-    effect->m_deleteWhenDone = true;
-    effect->m_notifyLayer = true;
-    effect->m_keyframeEvents = true;
+    effect->SetId(kCoinEffectId);
+    effect->SetDeleteWhenDone(true);
+    effect->SetNotifyTarget(true, false);
+    effect->SetKeyframeEvents(true);
     // The keyframes place the coin's centre.
-    effect->m_pivotAtPosition = true;
+    effect->SetPivotAtPosition(true);
     effect->SetKeyframes({CoinKey(0, x, y, 0.333f, 0, false), CoinKey(500, holdX, kCoinHoldY, 1.0f, 360, true),
                             CoinKey(1200, holdX, kCoinHoldY, 1.0f, 360, true),
                             CoinKey(300, target.x, target.y, 0.333f, 720, true), CoinKey(0, 0, 0, 1.0f, 0, false)});
     const QGRect cell{kLargeCoinCell * kind, 0, kLargeCoinCell * kind + kLargeCoinCell, kLargeCoinCell};
     effect->SetImageId(BONUS_COINS_LARGE, &cell);
     CQGAnimationEffect* added = AddFrameProcessor(std::move(effect), true);
-    added->m_notifyParameter = reinterpret_cast<intptr_t>(added);
+    added->SetNotifyParameter(reinterpret_cast<intptr_t>(added));
     m_coinFlights[added] = {kind, order + 1};
     added->Start();
     if (m_coinGlint)
@@ -217,11 +209,7 @@ void CGameSceneAnimationsLayer::ShowHint(int centreX, int centreY, const CSceneO
     Restart(m_hintParticle, centreX, centreY);
     if (CQGAnimationEffect* pulse = m_pulseEffects[0]) {
         pulse->SetImageId(object.m_id, nullptr);
-        const CQGImageInfo info = GetImageInfo(object.m_id);
-        pulse->m_contentWidth = info.width;
-        pulse->m_contentHeight = info.height;
-        pulse->m_offsetX = x;
-        pulse->m_offsetY = y;
+        pulse->SetOffset(x, y);
         pulse->Start();
     }
     PlaySoundEffect(IDR_OGG_SHOW_OBJECT);
@@ -231,10 +219,9 @@ void CGameSceneAnimationsLayer::PlayPenalty(int x, int y)
 {
     m_penaltyEffect = dynamic_cast<CQGAnimationEffect*>(FindFrameProcessor(ANI_MISSED_CLICK_PENALTY));
     if (m_penaltyEffect) {
-        m_penaltyEffect->m_offsetX = x;
-        m_penaltyEffect->m_offsetY = y;
-        m_penaltyEffect->m_notifyLayer = true;
-        m_penaltyEffect->m_keyframeEvents = true;
+        m_penaltyEffect->SetOffset(x, y);
+        m_penaltyEffect->SetNotifyTarget(true, false);
+        m_penaltyEffect->SetKeyframeEvents(true);
         m_penaltyEffect->Start();
     } else {
         AddTimer(kPenaltyTimer, kPenaltyFallbackMs, 1, 0);
@@ -246,8 +233,7 @@ void CGameSceneAnimationsLayer::MovePenalty(int x, int y)
 {
     if (!m_penaltyEffect)
         return;
-    m_penaltyEffect->m_offsetX = x;
-    m_penaltyEffect->m_offsetY = y;
+    m_penaltyEffect->SetOffset(x, y);
     g_needsRedraw = true;
 }
 
@@ -303,8 +289,8 @@ void CGameSceneAnimationsLayer::OnNotify(int senderId, int event, intptr_t arg1,
 
 void CGameSceneAnimationsLayer::FoundEffectVanished(const CQGAnimationEffect& effect)
 {
-    const int x = effect.m_offsetX + effect.m_contentWidth / 2;
-    const int y = effect.m_offsetY + effect.m_contentHeight / 2 + m_y;
+    const int x = effect.GetOffsetX() + effect.GetContentWidth() / 2;
+    const int y = effect.GetOffsetY() + effect.GetContentHeight() / 2 + m_y;
     const bool counted = OnItemFound(x, y);
     if (CAchievementTracker* tracker = m_sceneLayer->GetAchievementTracker())
         tracker->OnObjectFound(counted);

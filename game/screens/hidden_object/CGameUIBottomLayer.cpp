@@ -46,10 +46,8 @@ const CQGKeyframeTable kLineGrow = MakeKeyframeTable({LineKey(0, 0.2f, false), L
 void Play(CQGAnimationEffect& effect, const CQGKeyframeTable& table, int delay, bool start)
 {
     effect.SetKeyframes(table);
-    effect.m_currentKeyframe = 0;
-    effect.m_startDelay = delay;
-    effect.ApplyKeyframes(0, 0, false);
-    effect.m_started = false;
+    effect.SetStartDelay(delay);
+    effect.Rewind();
     if (start)
         effect.Start();
 }
@@ -147,10 +145,8 @@ void CGameUIBottomLayer::ChooseFont(CQGAnimationEffect& text, bool inPopup)
 {
     CQGDisplay* display = m_engine ? m_engine->GetDisplay() : nullptr;
     CQGImageText* font = display ? display->GetFont(inPopup ? FONT_BLUE_BOTTOM : FONT_BEIGE_BOTTOM) : nullptr;
-    if (font && font != text.m_font) {
-        text.m_font = font;
-        text.SetText(text.m_text.c_str());
-    }
+    if (font)
+        text.SetFont(font);
 }
 
 void CGameUIBottomLayer::RedrawItemList(CHogFindSlots& slots)
@@ -187,12 +183,12 @@ void CGameUIBottomLayer::RedrawItemList(CHogFindSlots& slots)
         }
     }
     if (m_textEffects[0]) {
-        m_textEffects[0]->m_notifyLayer = true;
-        m_textEffects[0]->m_keyframeEvents = true;
+        m_textEffects[0]->SetNotifyTarget(true, false);
+        m_textEffects[0]->SetKeyframeEvents(true);
     }
     if (m_firstRedraw && m_textEffects[kHogFindSlotCount - 1]) {
-        m_textEffects[kHogFindSlotCount - 1]->m_notifyLayer = true;
-        m_textEffects[kHogFindSlotCount - 1]->m_keyframeEvents = true;
+        m_textEffects[kHogFindSlotCount - 1]->SetNotifyTarget(true, false);
+        m_textEffects[kHogFindSlotCount - 1]->SetKeyframeEvents(true);
     }
     m_firstRedraw = false;
 }
@@ -205,15 +201,15 @@ void CGameUIBottomLayer::UpdateItemList(CHogFindSlots& slots)
             continue;
         const CHogListEntry e = FormatEntry(slots[i]);
         ChooseFont(*text, e.inPopup);
-        if (e.count > 1 && e.text != text->m_text) {
+        if (e.count > 1 && e.text != text->GetText()) {
             text->SetText(e.text.c_str());
             if (e.remaining > 0)
                 Play(*text, kCountPulse, 0, true);
         }
         CQGAnimationEffect* strike = m_lineEffects[i];
-        if (slots[i] && e.remaining == 0 && strike && !strike->m_started) {
+        if (slots[i] && e.remaining == 0 && strike && !strike->IsStarted()) {
             Play(*text, kDim, 0, true);
-            strike->m_startDelay = 0;
+            strike->SetStartDelay(0);
             strike->Start();
         }
     }
@@ -222,13 +218,13 @@ void CGameUIBottomLayer::UpdateItemList(CHogFindSlots& slots)
 void CGameUIBottomLayer::OnNotify(int senderId, int event, intptr_t arg1, intptr_t arg2, intptr_t parameter)
 {
     if (event == NOTIFY_KEYFRAME_REACHED && senderId == TEXT_OBJECT1 && arg1 == 1 && m_textEffects[0]) {
-        m_textEffects[0]->m_notifyLayer = false;
+        m_textEffects[0]->SetNotifyTarget(false, false);
         PlayOpenSound();
         return;
     }
     if (event == NOTIFY_KEYFRAME_REACHED && senderId == TEXT_OBJECT12 && arg2 == 1 &&
         m_textEffects[kHogFindSlotCount - 1]) {
-        m_textEffects[kHogFindSlotCount - 1]->m_notifyLayer = false;
+        m_textEffects[kHogFindSlotCount - 1]->SetNotifyTarget(false, false);
         StartPlay();
         return;
     }

@@ -72,7 +72,7 @@ void CHintDlg::StartHintAnimation()
     if (!pulse)
         return;
     pulse->SetKeyframes(PulseTable());
-    pulse->m_loop = true;
+    pulse->SetLoop(true);
     pulse->Start();
 }
 

@@ -61,11 +61,10 @@ CQGAnimationEffect* CPopupSceneLayer::MakeZoomEffect(bool open, int startX, int 
     to.x = endX;
     to.y = endY;
     auto effect = std::make_unique<CQGAnimationEffect>();
-    effect->m_type = FRAME_PROCESSOR_EFFECT;
-    effect->m_deleteWhenDone = true;
+    effect->SetDeleteWhenDone(true);
     effect->SetKeyframes({from, to});
     // Scaled about the top-left corner, which the keyframes move from the opener to the place.
-    effect->m_alignment = 5;
+    effect->SetAlignment(5);
     CQGAnimationEffect* added = AddFrameProcessor(std::move(effect), true);
     added->ApplyKeyframes(0, 0, false);
     return added;
@@ -83,9 +82,9 @@ void CPopupSceneLayer::Open(int centreX, int centreY)
     CQGAnimationEffect* picture = MakeZoomEffect(true, m_openCentreX - kPopupSceneWidth / 2,
                                                  m_openCentreY - kPopupSceneHeight / 2, 0, 0);
     picture->SetImagePointer(m_image.get(), false);
-    picture->m_id = kOpenEffectId;
-    picture->m_notifyLayer = true;
-    picture->m_keyframeEvents = true;
+    picture->SetId(kOpenEffectId);
+    picture->SetNotifyTarget(true, false);
+    picture->SetKeyframeEvents(true);
     picture->Start();
     for (const Border& border : kBorders) {
         const CQGImageInfo info = GetImageInfo(border.imageId);
@@ -105,11 +104,11 @@ void CPopupSceneLayer::Close(int delayMs)
     CQGAnimationEffect* picture = MakeZoomEffect(false, 0, 0, m_openCentreX - kPopupSceneWidth / 2,
                                                  m_openCentreY - kPopupSceneHeight / 2);
     picture->SetImagePointer(m_image.get(), false);
-    picture->m_id = kCloseEffectId;
-    picture->m_notifyLayer = true;
-    picture->m_keyframeEvents = true;
+    picture->SetId(kCloseEffectId);
+    picture->SetNotifyTarget(true, false);
+    picture->SetKeyframeEvents(true);
     if (delayMs > 0)
-        picture->m_startDelay = delayMs;
+        picture->SetStartDelay(delayMs);
     picture->Start();
     for (const Border& border : kBorders) {
         const CQGImageInfo info = GetImageInfo(border.imageId);
@@ -117,7 +116,7 @@ void CPopupSceneLayer::Close(int delayMs)
                                                     m_openCentreY - info.height / 2);
         effect->SetImageId(border.imageId, nullptr);
         if (delayMs > 0)
-            effect->m_startDelay = delayMs;
+            effect->SetStartDelay(delayMs);
         effect->Start();
     }
     g_needsRedraw = true;

@@ -134,7 +134,7 @@ int CGoalLayer::AnswerLines() const
 {
     if (!m_answerEffect || !m_expanded || !GetShownAnswer(m_expanded))
         return 0;
-    return (std::max(0, m_answerEffect->m_contentHeight) + kLineHeight - 1) / kLineHeight;
+    return (std::max(0, m_answerEffect->GetContentHeight()) + kLineHeight - 1) / kLineHeight;
 }
 
 int CGoalLayer::CountLines()
@@ -181,9 +181,8 @@ void CGoalLayer::Draw()
             if (!IsEmpty(row))
                 m_rows.push_back(Row{row, question});
             if (expanded && m_answerEffect && GetShownAnswer(question)) {
-                m_answerEffect->m_offsetX = kAnswerX;
-                m_answerEffect->m_offsetY = y;
-                y += m_answerEffect->m_contentHeight;
+                m_answerEffect->SetOffset(kAnswerX, y);
+                y += m_answerEffect->GetContentHeight();
             }
         }
     }

@@ -133,7 +133,6 @@ void CJournalElementLayer::AcquireLetter(const char* value)
     m_effect = letter;
     m_effectIsCopy = false;
     m_letterKeyframes = letter->GetKeyframes();
-    m_letterSinglePose = letter->m_singlePose;
     m_letterKeyframesSaved = true;
     StartEffect(opening ? AS_OPENING_LETTER_CLOSE : AS_JULIA_LETTER_CLOSE);
 }
@@ -209,10 +208,9 @@ CQGAnimationEffect* CJournalElementLayer::CopyTemplate(int templateId, float sca
     keys[1].scaleY *= scale;
     auto copy = std::make_unique<CQGAnimationEffect>(*source);
     copy->SetKeyframes(std::move(keys));
-    copy->m_deleteWhenDone = false;
+    copy->SetDeleteWhenDone(false);
     CQGAnimationEffect* effect = AddFrameProcessor(std::move(copy), true);
-    effect->m_currentKeyframe = 0;
-    effect->ApplyKeyframes(0, 0, false);
+    effect->ShowFirstPose();
     m_effect = effect;
     m_effectIsCopy = true;
     return effect;
@@ -220,11 +218,9 @@ CQGAnimationEffect* CJournalElementLayer::CopyTemplate(int templateId, float sca
 
 void CJournalElementLayer::StartEffect(intptr_t parameter)
 {
-    m_effect->m_notifyLayer = true;
-    m_effect->m_notifyScreen = false;
-    m_effect->m_keyframeEvents = true;
-    m_effect->m_notifyParameter = parameter;
-    m_effect->m_hidden = false;
+    m_effect->SetNotifyTarget(true, false, parameter);
+    m_effect->SetKeyframeEvents(true);
+    m_effect->SetHidden(false);
     m_effect->Start();
     PlaySoundEffect(IDR_OGG_JOURNAL_ITEM_START);
 }
@@ -260,9 +256,8 @@ void CJournalElementLayer::OnNotify(int senderId, int event, intptr_t arg1, intp
         }
         m_state = STATE_WAITING;
         ShowCloseButton(true);
-        m_effect->SetKeyframes(std::move(close));
         // Even a close of one held pose reports its end, or the element would wait for ever.
-        m_effect->m_singlePose = false;
+        m_effect->SetPlayedKeyframes(std::move(close));
         // Rewound and standing on the first pose until the close starts it.
         m_effect->StopAndRewind();
         g_needsRedraw = true;
@@ -310,13 +305,12 @@ void CJournalElementLayer::ReleaseEffect()
         effect->Stop();
         if (m_effectIsCopy) {
             // Finished processors leave the layer at its next step, also from inside their own.
-            effect->m_hidden = true;
-            effect->m_finished = true;
+            effect->SetHidden(true);
+            effect->MarkFinished();
         }
     }
     if (m_letterKeyframesSaved && effect && !m_effectIsCopy) {
         effect->SetKeyframes(m_letterKeyframes);
-        effect->m_singlePose = m_letterSinglePose;
     }
     m_letterKeyframesSaved = false;
     m_effectIsCopy = false;

@@ -85,7 +85,6 @@ private:
 
     // The letter effect's own keyframes while it plays its close sequence.
     CQGKeyframeTable m_letterKeyframes;
-    bool m_letterSinglePose = false;
     bool m_effectIsCopy = false;
     bool m_letterKeyframesSaved = false;
 };

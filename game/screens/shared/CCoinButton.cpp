@@ -57,12 +57,10 @@ void CCoinButton::InitCounter(int stackDx, int stackDy)
     m_stackDx = stackDx;
     m_stackDy = stackDy;
     auto effect = std::make_unique<CQGAnimationEffect>();
-    effect->m_contentKind = EFFECT_CONTENT_TEXT;
-    effect->m_font = m_labelFont;
-    effect->m_alignment = ALIGN_CENTER;
-    effect->m_pivotAtPosition = true;
-    effect->m_offsetX = m_labelX;
-    effect->m_offsetY = m_labelY;
+    effect->SetTextContent(m_labelFont);
+    effect->SetAlignment(ALIGN_CENTER);
+    effect->SetPivotAtPosition(true);
+    effect->SetOffset(m_labelX, m_labelY);
     effect->SetKeyframes(CountPopTable());
     m_countEffect = AddFrameProcessor(std::move(effect), true);
     if (m_engine && m_engine->GetDisplay() && m_frameWidth > 0 && m_frameHeight > 0) {

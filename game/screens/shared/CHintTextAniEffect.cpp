@@ -47,14 +47,14 @@ CQGMatrix Moved(const CQGMatrix& m, float dx, float dy)
 
 CHintTextAniEffect::CHintTextAniEffect(const CQGAnimationEffect& effectTemplate) : CQGAnimationEffect(effectTemplate)
 {
-    m_customDraw = true;
+    SetCustomDraw(true);
 }
 
 int CHintTextAniEffect::GetBubbleHeight() const
 {
     if (m_style == 0)
-        return m_contentHeight;
-    return m_contentHeight > 40 ? m_contentHeight : 40;
+        return GetContentHeight();
+    return GetContentHeight() > 40 ? GetContentHeight() : 40;
 }
 
 int CHintTextAniEffect::LayoutMiddle(int w, MiddlePiece* pieces, int maxPieces, int& count)
@@ -77,13 +77,13 @@ int CHintTextAniEffect::LayoutMiddle(int w, MiddlePiece* pieces, int maxPieces, 
 
 void CHintTextAniEffect::DrawCustom(const CQGMatrix& transform, int alpha)
 {
-    if (!m_layer || m_text.IsEmpty())
+    if (!GetLayer() || GetText().IsEmpty())
         return;
-    const int w = m_contentWidth;
-    const int h = m_contentHeight;
+    const int w = GetContentWidth();
+    const int h = GetContentHeight();
     int dx = 0;
     int dy = 0;
-    AlignmentOffset(m_alignment, w, h, dx, dy);
+    AlignmentOffset(GetAlignment(), w, h, dx, dy);
     const CQGMatrix origin = Moved(transform, static_cast<float>(dx), static_cast<float>(dy));
     const float x = origin.tx();
     const float y = origin.ty();
@@ -91,31 +91,31 @@ void CHintTextAniEffect::DrawCustom(const CQGMatrix& transform, int alpha)
     if (m_style == 0) {
         const QGRect box{static_cast<int>(x) - 2, static_cast<int>(y), static_cast<int>(x) + w,
                          static_cast<int>(y) + h - 2};
-        m_layer->FillRectAlpha(box, kBoxAlpha, 0);
+        GetLayer()->FillRectAlpha(box, kBoxAlpha, 0);
     } else {
         const int picture = m_style == 2 ? IMG_INFOTEXT_POPUP : IMG_NAVTEXT_POPUP;
-        const int pictureHeight = m_layer->GetImageInfo(picture).height;
+        const int pictureHeight = GetLayer()->GetImageInfo(picture).height;
         CQGMatrix pen = Moved(origin, -10.0f, -(static_cast<float>(pictureHeight - h)) * 0.5f - 2.0f);
         const QGRect leftCap{0, 0, kCapWidth, pictureHeight};
-        m_layer->DrawImageById(picture, 0, 0, &leftCap, &pen, alpha, nullptr);
+        GetLayer()->DrawImageById(picture, 0, 0, &leftCap, &pen, alpha, nullptr);
         pen = Moved(pen, static_cast<float>(kCapWidth), 0);
         MiddlePiece pieces[32];
         int count = 0;
         const int lastMove = LayoutMiddle(w, pieces, 32, count);
         for (int i = 0; i < count; ++i) {
             const QGRect source{pieces[i].from, 0, pieces[i].from + pieces[i].width, pictureHeight};
-            m_layer->DrawImageById(picture, 0, 0, &source, &pen, alpha, nullptr);
+            GetLayer()->DrawImageById(picture, 0, 0, &source, &pen, alpha, nullptr);
             if (i + 1 < count)
                 pen = Moved(pen, static_cast<float>(pieces[i].width), 0);
         }
         pen = Moved(pen, static_cast<float>(lastMove), 0);
         const QGRect rightCap{kRightCapFrom, 0, kRightCapFrom + kCapWidth, pictureHeight};
-        m_layer->DrawImageById(picture, 0, 0, &rightCap, &pen, alpha, nullptr);
+        GetLayer()->DrawImageById(picture, 0, 0, &rightCap, &pen, alpha, nullptr);
     }
 
-    if (!m_font)
+    if (!GetFont())
         return;
-    const std::string line = std::string(m_text.c_str()).substr(0, kMaxChars);
-    CQGLayerTextTarget target(m_layer);
-    m_font->DrawTextTransformed(&target, origin, ALIGN_LEFT_TOP, line.c_str(), alpha);
+    const std::string line = std::string(GetText().c_str()).substr(0, kMaxChars);
+    CQGLayerTextTarget target(GetLayer());
+    GetFont()->DrawTextTransformed(&target, origin, ALIGN_LEFT_TOP, line.c_str(), alpha);
 }

@@ -22,7 +22,7 @@ public:
         SetText(text);
     }
     // The bubble's box around the text.
-    int GetBubbleWidth() const { return m_contentWidth + 20; }
+    int GetBubbleWidth() const { return GetContentWidth() + 20; }
     int GetBubbleHeight() const;
 
     // One piece of the bubble's middle: source columns [from, from + width) drawn at the pen.

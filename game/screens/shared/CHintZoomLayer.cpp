@@ -26,17 +26,17 @@ constexpr int kCaptionLineSpacing = 20;
 
 void CHintZoomRing::DrawCustom(const CQGMatrix& transform, int alpha)
 {
-    if (!m_layer)
+    if (!GetLayer())
         return;
-    m_layer->DrawImageById(IMG_HINT_ZOOM_RING, 0, 0, nullptr, &transform, alpha, nullptr);
+    GetLayer()->DrawImageById(IMG_HINT_ZOOM_RING, 0, 0, nullptr, &transform, alpha, nullptr);
     const int x = static_cast<int>(transform.tx());
     const int y = static_cast<int>(transform.ty());
-    const int w = m_contentWidth;
-    const int h = m_contentHeight;
-    m_layer->FillRectAlpha(QGRect{0, 0, x, 768}, alpha, 0);
-    m_layer->FillRectAlpha(QGRect{x + w, 0, 1024, 768}, alpha, 0);
-    m_layer->FillRectAlpha(QGRect{x, 0, x + w, y}, alpha, 0);
-    m_layer->FillRectAlpha(QGRect{x, y + h, x + w, 768}, alpha, 0);
+    const int w = GetContentWidth();
+    const int h = GetContentHeight();
+    GetLayer()->FillRectAlpha(QGRect{0, 0, x, 768}, alpha, 0);
+    GetLayer()->FillRectAlpha(QGRect{x + w, 0, 1024, 768}, alpha, 0);
+    GetLayer()->FillRectAlpha(QGRect{x, 0, x + w, y}, alpha, 0);
+    GetLayer()->FillRectAlpha(QGRect{x, y + h, x + w, 768}, alpha, 0);
 }
 
 CHintZoomLayer::CHintZoomLayer()
@@ -63,18 +63,17 @@ void CHintZoomLayer::OnCreate()
         m_captionFont = m_engine->GetDisplay()->GetFont(FONT_BEIGE_BOTTOM);
 
     auto zoom = std::make_unique<CQGAnimationEffect>(true);
-    zoom->m_id = kHintZoomEffectId;
-    zoom->m_notifyLayer = true;
-    zoom->m_notifyScreen = false;
-    zoom->m_keyframeEvents = true;
-    zoom->m_recordPose = true;
-    zoom->m_hidden = true;
+    zoom->SetId(kHintZoomEffectId);
+    zoom->SetNotifyTarget(true, false);
+    zoom->SetKeyframeEvents(true);
+    zoom->SetRecordPose(true);
+    zoom->SetHidden(true);
     m_zoomEffect = AddFrameProcessor(std::move(zoom), false);
 
     auto ring = std::make_unique<CHintZoomRing>();
-    ring->m_id = kHintZoomRingId;
-    ring->m_alignment = ALIGN_CENTER;
-    ring->m_pivotAtPosition = true;
+    ring->SetId(kHintZoomRingId);
+    ring->SetAlignment(ALIGN_CENTER);
+    ring->SetPivotAtPosition(true);
     ring->SetImageId(IMG_HINT_ZOOM_RING, nullptr);
     m_ring = AddFrameProcessor(std::move(ring), false);
 }
@@ -128,8 +127,7 @@ int CHintZoomLayer::ShowZoom(bool captureClicks, const char* text, int32_t endCo
     if (!m_zoomEffect || !m_ring)
         return focusY;
     for (CQGAnimationEffect* effect : {m_zoomEffect, static_cast<CQGAnimationEffect*>(m_ring)}) {
-        effect->m_offsetX = focusX;
-        effect->m_offsetY = focusY;
+        effect->SetOffset(focusX, focusY);
     }
     m_offsetX = ClampOffset(512, focusX, 1024, scaleX);
     m_offsetY = ClampOffset(384, focusY, 768, scaleY);
@@ -169,13 +167,13 @@ bool CHintZoomLayer::PlaysZoomIn() const
 
 bool CHintZoomLayer::IsZooming() const
 {
-    return m_zoomEffect && m_zoomEffect->IsVisibleNow() && !m_zoomEffect->m_stopped &&
+    return m_zoomEffect && m_zoomEffect->IsVisibleNow() && !m_zoomEffect->IsStopped() &&
            PlaysZoomIn();
 }
 
 bool CHintZoomLayer::HoldsTheView() const
 {
-    return m_zoomEffect && !m_zoomEffect->m_stopped && PlaysZoomIn();
+    return m_zoomEffect && !m_zoomEffect->IsStopped() && PlaysZoomIn();
 }
 
 void CHintZoomLayer::StopZoom()
@@ -196,12 +194,12 @@ void CHintZoomLayer::UpdateZoomTransform()
 {
     if (!m_zoomEffect || !m_engine)
         return;
-    const float fx = static_cast<float>(m_zoomEffect->m_offsetX);
-    const float fy = static_cast<float>(m_zoomEffect->m_offsetY);
-    const float sx = m_zoomEffect->m_currentPose.scaleX;
-    const float sy = m_zoomEffect->m_currentPose.scaleY;
-    const float qx = m_zoomEffect->m_currentPosition.x;
-    const float qy = m_zoomEffect->m_currentPosition.y;
+    const float fx = static_cast<float>(m_zoomEffect->GetOffsetX());
+    const float fy = static_cast<float>(m_zoomEffect->GetOffsetY());
+    const float sx = m_zoomEffect->GetCurrentPose().scaleX;
+    const float sy = m_zoomEffect->GetCurrentPose().scaleY;
+    const float qx = m_zoomEffect->GetCurrentPosition().x;
+    const float qy = m_zoomEffect->GetCurrentPosition().y;
     CQGMatrix view;
     view.Translate(-fx, -fy);
     view.Scale(sx, sy);
@@ -211,7 +209,7 @@ void CHintZoomLayer::UpdateZoomTransform()
 
     if (m_noRing)
         return;
-    m_captionAlpha = m_zoomEffect->m_alpha * 255 / kZoomAlpha;
+    m_captionAlpha = m_zoomEffect->GetAlpha() * 255 / kZoomAlpha;
     m_captionMatrix = CQGMatrix();
     m_captionMatrix.Translate(static_cast<float>(m_offsetX) - qx + m_captionOffset.x,
                               static_cast<float>(m_offsetY) - qy + m_captionOffset.y);

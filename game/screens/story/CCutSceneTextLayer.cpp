@@ -13,10 +13,8 @@ void CCutSceneTextLayer::OnCreate()
 {
     m_timingEffect = dynamic_cast<CQGAnimationEffect*>(FindFrameProcessor(ANI_INTRO_TEXT_TIMING));
     if (m_timingEffect) {
-        m_timingEffect->m_notifyLayer = true;
-        m_timingEffect->m_notifyScreen = false;
-        m_timingEffect->m_notifyParameter = 0;
-        m_timingEffect->m_keyframeEvents = true;
+        m_timingEffect->SetNotifyTarget(true, false, 0);
+        m_timingEffect->SetKeyframeEvents(true);
     }
     m_textEffect = dynamic_cast<CQGAnimationEffect*>(FindFrameProcessor(ANI_INTRO_TEXT));
     if (m_content)
@@ -51,7 +49,7 @@ const char* CCutSceneTextLayer::CaptionOf(int keyframe) const
 
 void CCutSceneTextLayer::OnNotify(int senderId, int event, intptr_t arg1, intptr_t arg2, intptr_t)
 {
-    if (event != NOTIFY_KEYFRAME_REACHED || !m_timingEffect || senderId != m_timingEffect->m_id)
+    if (event != NOTIFY_KEYFRAME_REACHED || !m_timingEffect || senderId != m_timingEffect->GetId())
         return;
     const int keyframe = static_cast<int>(arg1);
     if (m_textEffect) {

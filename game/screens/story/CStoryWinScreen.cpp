@@ -26,10 +26,8 @@ void CStoryWinScreen::DismissOverlay()
 void CStoryWinLayer::OnCreate()
 {
     if (auto* credits = dynamic_cast<CQGAnimationEffect*>(FindFrameProcessor(ANI_STORY_WIN))) {
-        credits->m_notifyLayer = true;
-        credits->m_notifyScreen = false;
-        credits->m_notifyParameter = 0;
-        credits->m_keyframeEvents = true;
+        credits->SetNotifyTarget(true, false, 0);
+        credits->SetKeyframeEvents(true);
         credits->Start();
     }
     if (CQGSoundController* sound = m_engine ? m_engine->GetSound() : nullptr) {

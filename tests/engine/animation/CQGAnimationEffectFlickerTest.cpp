@@ -13,8 +13,8 @@ protected:
     {
         qg::platform::SeedRandom(7);
         auto* effect = new CQGAnimationEffectFlicker;
-        effect->m_id = 5;
-        effect->m_notifyScreen = true;
+        effect->SetId(5);
+        effect->SetNotifyTarget(effect->NotifiesLayer(), true);
         layer->AddFrameProcessor(std::unique_ptr<CQGAnimationEffectFlicker>(effect), true);
         return effect;
     }
@@ -41,7 +41,7 @@ TEST_F(Flicker, AlphaPassesShareOneLowAlphaAndOneDuration)
     CQGAnimationEffectFlicker* effect = Add();
     effect->SetAlphaFlicker(100, 150, 200, 255, 50, 150);
     EXPECT_EQ(effect->GetKeyframeCount(), 3);
-    EXPECT_TRUE(effect->m_loop);
+    EXPECT_TRUE(effect->IsLooping());
     effect->Start();
     const CQGKeyframe* k = effect->m_flickerKeys;
     const int passes = RunPasses(3000, [&] {

@@ -27,8 +27,8 @@ protected:
         auto* effect = new Recording;
         effect->SetKeyframes(frames);
         effect->SetKeyframeEvents(true);
-        effect->m_notifyScreen = true;
-        effect->m_id = 77;
+        effect->SetNotifyTarget(effect->NotifiesLayer(), true);
+        effect->SetId(77);
         layer->AddFrameProcessor(std::unique_ptr<Recording>(effect), true);
         return effect;
     }
@@ -57,11 +57,11 @@ TEST_F(Effect, MovesLinearlyAndRaisesTheEndOnce)
     effect->Start();
     At(1000);
     At(1250);
-    EXPECT_FLOAT_EQ(Origin(effect->m_transform).x, 25);
+    EXPECT_FLOAT_EQ(Origin(effect->GetTransform()).x, 25);
     At(2000);
     At(2100);
     At(2200);
-    EXPECT_FLOAT_EQ(Origin(effect->m_transform).x, 100);
+    EXPECT_FLOAT_EQ(Origin(effect->GetTransform()).x, 100);
     EXPECT_FALSE(effect->IsRunning());
     // Keyframe 0 (duration 0) is reached at the start, keyframe 1 at the end, each once.
     EXPECT_EQ(effect->reached, (std::vector<std::pair<int, bool>>{{0, false}, {1, true}}));
@@ -90,9 +90,9 @@ TEST_F(Effect, EasedChannelsAndLinearAlpha)
         effect->Start();
         At(0);
         At(250);
-        EXPECT_FLOAT_EQ(Origin(effect->m_transform).x, c.x);
+        EXPECT_FLOAT_EQ(Origin(effect->GetTransform()).x, c.x);
         At(500);
-        EXPECT_EQ(effect->m_alpha, 128); // rounded, whatever the ease
+        EXPECT_EQ(effect->GetAlpha(), 128); // rounded, whatever the ease
         layer->m_processors.RemoveAndDelete(effect);
     }
 }
@@ -101,16 +101,16 @@ TEST_F(Effect, LoopGoesBackToKeyframeOneAndStartsOnce)
 {
     std::vector<CQGKeyframe> frames{Key(0, 0, 0), Key(100, 0, 100), Key(100, 100, 100)};
     Recording* effect = Add(frames);
-    effect->m_loop = true;
+    effect->SetLoop(true);
     At(0);
     effect->Start();
     At(0);
     At(200); // at the end
-    EXPECT_EQ(effect->m_currentKeyframe, 3);
+    EXPECT_EQ(effect->GetCurrentKeyframe(), 3);
     At(250); // 50 ms into the move 0 -> 1 again
-    EXPECT_EQ(effect->m_currentKeyframe, 1);
-    EXPECT_FLOAT_EQ(Origin(effect->m_transform).x, 50);
-    EXPECT_FLOAT_EQ(Origin(effect->m_transform).y, 0);
+    EXPECT_EQ(effect->GetCurrentKeyframe(), 1);
+    EXPECT_FLOAT_EQ(Origin(effect->GetTransform()).x, 50);
+    EXPECT_FLOAT_EQ(Origin(effect->GetTransform()).y, 0);
     EXPECT_EQ(CountEvents(NOTIFY_EFFECT_STARTED), 1);
 }
 
@@ -118,17 +118,17 @@ TEST_F(Effect, StartDelayHoldsTheFirstPoseAndTheStartNotice)
 {
     std::vector<CQGKeyframe> frames{Key(10, 0, 0), Key(110, 0, 1000)};
     Recording* effect = Add(frames);
-    effect->m_startDelay = 500;
+    effect->SetStartDelay(500);
     At(0);
     effect->Start();
     At(0);
     At(499);
     EXPECT_EQ(CountEvents(NOTIFY_EFFECT_STARTED), 0);
-    EXPECT_FLOAT_EQ(Origin(effect->m_transform).x, 10);
+    EXPECT_FLOAT_EQ(Origin(effect->GetTransform()).x, 10);
     At(500);
     EXPECT_EQ(CountEvents(NOTIFY_EFFECT_STARTED), 1);
     At(750);
-    EXPECT_FLOAT_EQ(Origin(effect->m_transform).x, 35);
+    EXPECT_FLOAT_EQ(Origin(effect->GetTransform()).x, 35);
 }
 
 TEST_F(Effect, PauseAndLayerSuspensionContinueWithoutAJump)
@@ -139,15 +139,15 @@ TEST_F(Effect, PauseAndLayerSuspensionContinueWithoutAJump)
     effect->Start();
     At(0);
     At(400);
-    EXPECT_FLOAT_EQ(Origin(effect->m_transform).x, 400);
+    EXPECT_FLOAT_EQ(Origin(effect->GetTransform()).x, 400);
     engine->SetGameTime(400);
     effect->Pause(true);
-    EXPECT_FLOAT_EQ(Origin(effect->m_transform).x, 0); // the pose at the start of the move
+    EXPECT_FLOAT_EQ(Origin(effect->GetTransform()).x, 0); // the pose at the start of the move
     At(2400);
     engine->SetGameTime(2400);
     effect->Pause(false);
     At(2500);
-    EXPECT_FLOAT_EQ(Origin(effect->m_transform).x, 500);
+    EXPECT_FLOAT_EQ(Origin(effect->GetTransform()).x, 500);
 
     engine->SetGameTime(2500);
     layer->SetEnabled(false);
@@ -155,7 +155,7 @@ TEST_F(Effect, PauseAndLayerSuspensionContinueWithoutAJump)
     engine->SetGameTime(5000);
     layer->SetEnabled(true);
     At(5100);
-    EXPECT_FLOAT_EQ(Origin(effect->m_transform).x, 600);
+    EXPECT_FLOAT_EQ(Origin(effect->GetTransform()).x, 600);
 }
 
 TEST_F(Effect, ChainedEffectMovesInItsMastersFrameAndStopsWithIt)
@@ -164,18 +164,17 @@ TEST_F(Effect, ChainedEffectMovesInItsMastersFrameAndStopsWithIt)
     std::vector<CQGKeyframe> childFrames{Key(10, 0, 0)};
     Recording* master = Add(masterFrames);
     Recording* child = Add(childFrames);
-    master->m_isChainMaster = true;
-    child->m_chainMaster = master;
+    child->SetChainMaster(master);
     At(0);
     master->Start();
-    EXPECT_TRUE(child->m_started);
+    EXPECT_TRUE(child->IsStarted());
     At(10);
     child->Draw();
-    const CQGVector2 p = Origin(child->m_drawTransform);
+    const CQGVector2 p = Origin(child->GetDrawTransform());
     EXPECT_FLOAT_EQ(p.x, 110);
     EXPECT_FLOAT_EQ(p.y, 50);
     master->Stop();
-    EXPECT_TRUE(child->m_stopped);
+    EXPECT_TRUE(child->IsStopped());
 }
 
 TEST_F(Effect, StripFramesFollowTheImageRate)
@@ -184,8 +183,7 @@ TEST_F(Effect, StripFramesFollowTheImageRate)
     frames[1].imageRate = 100;
     Recording* effect = Add(frames);
     effect->SetImageStrip(8, 0, 5);
-    effect->m_contentWidth = 20;
-    effect->m_contentHeight = 10;
+    effect->SetContentSize(20, 10);
     At(0);
     effect->Start();
     At(0);
@@ -195,10 +193,10 @@ TEST_F(Effect, StripFramesFollowTheImageRate)
     };
     for (Case c : {Case{1, 0}, Case{100, 0}, Case{101, 1}, Case{200, 1}, Case{201, 2}, Case{800, 7}, Case{801, 0}}) {
         At(c.t);
-        EXPECT_EQ(effect->m_stripFrame, c.frame) << c.t;
+        EXPECT_EQ(effect->GetStripFrame(), c.frame) << c.t;
     }
     At(150);
-    EXPECT_EQ(effect->m_sourceRect, (QGRect{22, 0, 42, 10}));
+    EXPECT_EQ(effect->GetSourceRect(), (QGRect{22, 0, 42, 10}));
 }
 
 TEST_F(Effect, StripOfNoFramesCountsAsOne)
@@ -207,12 +205,12 @@ TEST_F(Effect, StripOfNoFramesCountsAsOne)
     frames[1].imageRate = 50;
     Recording* effect = Add(frames);
     effect->SetImageStrip(0, 0, 5);
-    EXPECT_EQ(effect->m_stripFrameCount, 1);
+    EXPECT_EQ(effect->GetStripFrameCount(), 1);
     At(0);
     effect->Start();
     At(0);
     At(300);
-    EXPECT_EQ(effect->m_stripFrame, 0);
+    EXPECT_EQ(effect->GetStripFrame(), 0);
 }
 
 TEST_F(Effect, TemplateCopies)
@@ -220,20 +218,19 @@ TEST_F(Effect, TemplateCopies)
     std::vector<CQGKeyframe> shared{Key(0, 0, 0), Key(5, 5, 100)};
     CQGAnimationEffect sharing;
     sharing.SetKeyframes(shared);
-    sharing.m_started = true;
-    sharing.m_stopped = false;
+    sharing.Start();
     QGRect clip{1, 2, 3, 4};
     sharing.SetClipRect(&clip);
     sharing.SetNumberSource(new CQGCountdownTimer);
     CQGAnimationEffect copy(sharing);
     EXPECT_EQ(copy.GetKeyframes(), sharing.GetKeyframes());
     EXPECT_EQ(copy.GetKeyframeCount(), 2);
-    EXPECT_TRUE(copy.m_started); // the running state comes along
-    EXPECT_FALSE(copy.m_stopped);
-    ASSERT_NE(copy.m_clip.Get(), nullptr);
-    EXPECT_NE(copy.m_clip.Get(), sharing.m_clip.Get());
-    EXPECT_EQ(*copy.m_clip.Get(), clip);
-    EXPECT_EQ(copy.m_numberSource, nullptr);
+    EXPECT_TRUE(copy.IsStarted()); // the running state comes along
+    EXPECT_FALSE(copy.IsStopped());
+    ASSERT_NE(copy.GetClipRect(), nullptr);
+    EXPECT_NE(copy.GetClipRect(), sharing.GetClipRect());
+    EXPECT_EQ(*copy.GetClipRect(), clip);
+    EXPECT_FALSE(copy.HasNumberSource());
 
     // A copy keeps playing its table after the template has gone.
     auto made = std::make_unique<CQGAnimationEffect>();
@@ -257,9 +254,9 @@ TEST_F(Effect, RewindingADisposableEffectFinishesIt)
 {
     std::vector<CQGKeyframe> frames{Key(0, 0, 0), Key(5, 0, 100)};
     Recording* effect = Add(frames);
-    effect->m_deleteWhenDone = true;
+    effect->SetDeleteWhenDone(true);
     effect->StopAndRewind();
-    EXPECT_TRUE(effect->m_finished);
+    EXPECT_TRUE(effect->IsFinished());
     At(10);
     EXPECT_TRUE(layer->m_processors.IsEmpty());
 }
@@ -269,8 +266,8 @@ TEST_F(Effect, JumpToEndStopsInsideAVeryLongMove)
     std::vector<CQGKeyframe> frames{Key(0, 0, 0), Key(0, 0, 10), Key(200000, 0, 200000)};
     Recording* effect = Add(frames);
     effect->JumpToEnd();
-    EXPECT_EQ(effect->m_currentKeyframe, 2);
-    EXPECT_FLOAT_EQ(Origin(effect->m_transform).x, 100000);
+    EXPECT_EQ(effect->GetCurrentKeyframe(), 2);
+    EXPECT_FLOAT_EQ(Origin(effect->GetTransform()).x, 100000);
 }
 
 TEST_F(Effect, StartAtSkipsTheTimeAlreadyRun)
@@ -279,11 +276,11 @@ TEST_F(Effect, StartAtSkipsTheTimeAlreadyRun)
     Recording* effect = Add(frames);
     At(5000);
     effect->StartAt(1250);
-    EXPECT_EQ(effect->m_currentKeyframe, 2);
-    EXPECT_FLOAT_EQ(Origin(effect->m_transform).y, 25);
+    EXPECT_EQ(effect->GetCurrentKeyframe(), 2);
+    EXPECT_FLOAT_EQ(Origin(effect->GetTransform()).y, 25);
     At(5000);
     At(5500);
-    EXPECT_FLOAT_EQ(Origin(effect->m_transform).y, 75);
+    EXPECT_FLOAT_EQ(Origin(effect->GetTransform()).y, 75);
 }
 
 TEST_F(Effect, WidthDependentPivotsFollowTheText)
@@ -297,16 +294,15 @@ TEST_F(Effect, WidthDependentPivotsFollowTheText)
     // Text drawn as an image is placed with its pivot on the keyframe position.
     for (Case c : {Case{0, 150, 175}, Case{2, 100, 150}, Case{1, 200, 200}}) {
         Recording* effect = Add(frames);
-        effect->m_contentKind = EFFECT_CONTENT_TEXT;
-        effect->m_alignment = c.alignment;
-        effect->m_contentWidth = 100;
-        effect->m_contentHeight = 20;
-        effect->m_pivotAtPosition = true;
+        effect->SetTextContent(nullptr);
+        effect->SetAlignment(c.alignment);
+        effect->SetContentSize(100, 20);
+        effect->SetPivotAtPosition(true);
         effect->Start();
-        EXPECT_FLOAT_EQ(Origin(effect->m_transform).x, c.xAtWidth100) << c.alignment;
-        effect->m_contentWidth = 50;
+        EXPECT_FLOAT_EQ(Origin(effect->GetTransform()).x, c.xAtWidth100) << c.alignment;
+        effect->SetContentSize(50, 20);
         effect->InvalidateText();
-        EXPECT_FLOAT_EQ(Origin(effect->m_transform).x, c.xAtWidth50) << c.alignment;
+        EXPECT_FLOAT_EQ(Origin(effect->GetTransform()).x, c.xAtWidth50) << c.alignment;
         layer->m_processors.RemoveAndDelete(effect);
     }
 }
@@ -315,7 +311,7 @@ TEST_F(Effect, CountdownShownAsMinutesAndSeconds)
 {
     std::vector<CQGKeyframe> frames{Key(0, 0, 0)};
     Recording* effect = Add(frames);
-    effect->m_contentKind = EFFECT_CONTENT_NUMBER;
+    effect->SetNumberContent(nullptr, 0);
     auto* countdown = new CQGCountdownTimer;
     effect->SetNumberSource(countdown);
     At(0);
@@ -323,8 +319,8 @@ TEST_F(Effect, CountdownShownAsMinutesAndSeconds)
     effect->Start();
     At(0);
     effect->Draw();
-    EXPECT_EQ(effect->m_number, 90);
-    EXPECT_STREQ(effect->m_text.c_str(), "1:30");
+    EXPECT_EQ(effect->GetNumber(), 90);
+    EXPECT_STREQ(effect->GetText().c_str(), "1:30");
     layer->SetEnabled(false); // the countdown stands still with the effect
     At(10000);
     EXPECT_EQ(countdown->GetRemainingMs(), 90500);
@@ -338,11 +334,12 @@ TEST_F(Effect, ChainAlphaAndVisibilityComeFromTheMasters)
     childFrames[0].alpha = 128;
     Recording* master = Add(masterFrames);
     Recording* child = Add(childFrames);
-    master->m_isChainMaster = true;
-    child->m_chainMaster = master;
+    child->SetChainMaster(master);
     master->Start();
     EXPECT_EQ(child->GetChainAlpha(), 64);
-    master->m_visible = false;
+    masterFrames[0].visible = false;
+    master->SetKeyframes(masterFrames);
+    master->Start();
     bool visible = true;
     int alpha = 255;
     child->GetEffectiveVisibility(visible, alpha);
@@ -354,17 +351,16 @@ TEST_F(Effect, RecordedPoseAndFollowedPosition)
     std::vector<CQGKeyframe> frames{Key(0, 0, 0), Key(100, 40, 1000)};
     Recording* effect = Add(frames);
     CQGVector2 followed;
-    effect->m_followedPosition = &followed;
-    effect->m_followBase = CQGVector2(1000, 2000);
-    effect->m_offsetX = 5;
-    effect->m_recordPose = true;
+    effect->Follow(&followed, CQGVector2(1000, 2000));
+    effect->SetOffset(5, 0);
+    effect->SetRecordPose(true);
     At(0);
     effect->Start();
     At(0);
     At(500);
-    EXPECT_EQ(effect->m_currentPose.x, 50);
-    EXPECT_EQ(effect->m_currentPose.y, 20);
-    EXPECT_EQ(effect->m_currentPose.duration, 500);
+    EXPECT_EQ(effect->GetCurrentPose().x, 50);
+    EXPECT_EQ(effect->GetCurrentPose().y, 20);
+    EXPECT_EQ(effect->GetCurrentPose().duration, 500);
     EXPECT_FLOAT_EQ(followed.x, 1055);
     EXPECT_FLOAT_EQ(followed.y, 2020);
 }

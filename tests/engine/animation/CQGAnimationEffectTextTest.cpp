@@ -52,13 +52,12 @@ TEST_F(EffectText, CachedPictureFollowsTheText)
     pose.alpha = 200;
     auto* effect = new CQGAnimationEffect;
     effect->SetKeyframes({pose});
-    effect->m_contentKind = EFFECT_CONTENT_TEXT;
-    effect->m_font = &font;
-    effect->m_contentHeight = 20;
+    effect->SetTextContent(&font);
+    effect->SetContentSize(0, 20);
     layer->AddFrameProcessor(std::unique_ptr<CQGAnimationEffect>(effect), true);
     effect->SetText("AA");
-    EXPECT_EQ(effect->m_contentWidth, 20);
-    EXPECT_TRUE(effect->m_pivotAtPosition);
+    EXPECT_EQ(effect->GetContentWidth(), 20);
+    EXPECT_TRUE(effect->IsPivotAtPosition());
     effect->Start();
     effect->Draw();
     effect->Draw();

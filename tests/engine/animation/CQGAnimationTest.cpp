@@ -12,8 +12,8 @@ protected:
     {
         AddImage(7, count * 12 - 2, 8);
         auto* sprite = new CQGAnimation;
-        sprite->m_id = 9;
-        sprite->m_notifyScreen = true;
+        sprite->SetId(9);
+        sprite->SetNotifyTarget(sprite->NotifiesLayer(), true);
         layer->AddFrameProcessor(std::unique_ptr<CQGAnimation>(sprite), true);
         sprite->SetStrip(count, 0, 7, 0, 0);
         return sprite;
@@ -36,26 +36,26 @@ TEST_F(Sprite, TwoLoopsOfFourFramesReportEachCycleAndStop)
         SCOPED_TRACE(endOnLast);
         notices.clear();
         CQGAnimation* sprite = Add(4);
-        sprite->m_endOnLastFrame = endOnLast;
+        sprite->SetEndOnLastFrame(endOnLast);
         At(1000);
         sprite->SetupLoop(100, 0, 2, 0, false, true);
         At(1000);
         std::vector<int> frames;
         for (int t = 1100; t <= 1800; t += 100) {
             At(t);
-            frames.push_back(sprite->m_currentFrame);
+            frames.push_back(sprite->GetCurrentFrame());
         }
         EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 0, 1, 2, 3, endOnLast ? 3 : 0}));
         EXPECT_EQ(Events(), (std::vector<Notice>{Started(), Ended(0, 0), Started(), Ended(1, 1)}));
         EXPECT_FALSE(sprite->IsRunning());
         At(1900);
-        EXPECT_EQ(sprite->m_currentFrame, endOnLast ? 3 : 0);
+        EXPECT_EQ(sprite->GetCurrentFrame(), endOnLast ? 3 : 0);
 
         // Stopped, it shows only when asked to.
         drawn.clear();
         layer->Render();
         EXPECT_TRUE(drawn.empty());
-        sprite->m_showFinished = true;
+        sprite->SetShownWhen(true, false, true);
         layer->Render();
         ASSERT_EQ(drawn.size(), 1u);
         EXPECT_EQ(drawn[0].source->left, endOnLast ? 36 : 0);
@@ -94,11 +94,11 @@ TEST_F(Sprite, LateStepsCatchUpAndDropTheRemainder)
     sprite->SetupLoop(100, 0, -2, 0, false, true);
     At(0);
     At(350);
-    EXPECT_EQ(sprite->m_currentFrame, 3);
+    EXPECT_EQ(sprite->GetCurrentFrame(), 3);
     At(420); // 70 ms after the step: the 50 ms left over at 350 are gone
-    EXPECT_EQ(sprite->m_currentFrame, 3);
+    EXPECT_EQ(sprite->GetCurrentFrame(), 3);
     At(450);
-    EXPECT_EQ(sprite->m_currentFrame, 4);
+    EXPECT_EQ(sprite->GetCurrentFrame(), 4);
 }
 
 TEST_F(Sprite, PauseInMidFrameResumesMidFrame)
@@ -111,12 +111,12 @@ TEST_F(Sprite, PauseInMidFrameResumesMidFrame)
     sprite->Pause(true);
     At(1000);
     At(2060);
-    EXPECT_EQ(sprite->m_currentFrame, 0);
+    EXPECT_EQ(sprite->GetCurrentFrame(), 0);
     sprite->Pause(false);
     At(2099);
-    EXPECT_EQ(sprite->m_currentFrame, 0);
+    EXPECT_EQ(sprite->GetCurrentFrame(), 0);
     At(2100);
-    EXPECT_EQ(sprite->m_currentFrame, 1);
+    EXPECT_EQ(sprite->GetCurrentFrame(), 1);
 }
 
 TEST_F(Sprite, BackAndForthTurnsAfterItsMiddleDelay)
@@ -128,18 +128,18 @@ TEST_F(Sprite, BackAndForthTurnsAfterItsMiddleDelay)
     std::vector<int> frames;
     for (int t = 100; t <= 400; t += 100) {
         At(t);
-        frames.push_back(sprite->m_currentFrame);
+        frames.push_back(sprite->GetCurrentFrame());
     }
     EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 3}));
-    EXPECT_EQ(sprite->m_wait, 500);
+    EXPECT_EQ(sprite->GetWait(), 500);
     At(899);
-    EXPECT_EQ(sprite->m_wait, 500);
+    EXPECT_EQ(sprite->GetWait(), 500);
     At(900); // the wait has run
-    EXPECT_EQ(sprite->m_wait, 0);
+    EXPECT_EQ(sprite->GetWait(), 0);
     frames.clear();
     for (int t = 1000; t <= 1300; t += 100) {
         At(t);
-        frames.push_back(sprite->m_currentFrame);
+        frames.push_back(sprite->GetCurrentFrame());
     }
     EXPECT_EQ(frames, (std::vector<int>{2, 1, 0, 0}));
     EXPECT_EQ(Events().back(), Ended(0, 1));
@@ -149,8 +149,7 @@ TEST_F(Sprite, BackAndForthTurnsAfterItsMiddleDelay)
 TEST_F(Sprite, RandomLoopsCountTheCyclesOfTheirRound)
 {
     CQGAnimation* sprite = Add(2);
-    sprite->m_randomLoopsStart = 3;
-    sprite->m_randomLoopsEnd = 3;
+    sprite->SetRandomRanges(250, 1250, 3, 3);
     At(0);
     sprite->SetupLoop(10, 0, -1, 0, false, true);
     At(0);
@@ -172,20 +171,19 @@ TEST_F(Sprite, RepeatWaitsOutTheDelayThenStartsAgain)
     At(500);
     EXPECT_EQ(Events().back(), Ended(0, 1));
     EXPECT_TRUE(sprite->IsRunning());
-    EXPECT_EQ(sprite->m_wait, 300);
+    EXPECT_EQ(sprite->GetWait(), 300);
     At(800);
     EXPECT_EQ(Events().back(), Started());
     At(900);
-    EXPECT_EQ(sprite->m_currentFrame, 1);
+    EXPECT_EQ(sprite->GetCurrentFrame(), 1);
 }
 
 TEST_F(Sprite, ReverseWithFlipMirrorsAtEachTurn)
 {
     CQGAnimation* sprite = Add(1);
-    sprite->m_xPerFrame = 10;
-    sprite->m_moveRect = QGRect{0, 0, 30, 0};
-    sprite->m_xLimitAction = ANIMATION_LIMIT_REVERSE | ANIMATION_LIMIT_FLIP;
-    sprite->m_showDelayed = true;
+    sprite->SetMotion(10, 0, QGRect{0, 0, 30, 0}, ANIMATION_LIMIT_REVERSE | ANIMATION_LIMIT_FLIP,
+                      ANIMATION_LIMIT_REVERSE, ANIMATION_MOVE_FORWARD, ANIMATION_MOVE_FORWARD);
+    sprite->SetShownWhen(true, false, false);
     At(0);
     sprite->SetupLoop(100, 0, -2, 0, false, true);
     At(0);
@@ -197,8 +195,8 @@ TEST_F(Sprite, ReverseWithFlipMirrorsAtEachTurn)
     int t = 0;
     for (const Step& step : expected) {
         At(t += 100);
-        EXPECT_EQ(sprite->m_x, step.x) << t;
-        EXPECT_EQ(sprite->m_flipBits, step.flip) << t;
+        EXPECT_EQ(sprite->GetX(), step.x) << t;
+        EXPECT_EQ(sprite->GetFlipBits(), step.flip) << t;
         drawn.clear();
         layer->Render();
         ASSERT_EQ(drawn.size(), 1u);
@@ -211,60 +209,55 @@ TEST_F(Sprite, ReverseWithFlipMirrorsAtEachTurn)
 TEST_F(Sprite, HoldStopsTheMoveButNotTheFrames)
 {
     CQGAnimation* sprite = Add(4);
-    sprite->m_xPerFrame = 10;
-    sprite->m_yPerFrame = 5;
-    sprite->m_moveRect = QGRect{0, 0, 25, 100};
-    sprite->m_xLimitAction = ANIMATION_LIMIT_HOLD;
+    sprite->SetMotion(10, 5, QGRect{0, 0, 25, 100}, ANIMATION_LIMIT_HOLD, ANIMATION_LIMIT_REVERSE,
+                      ANIMATION_MOVE_FORWARD, ANIMATION_MOVE_FORWARD);
     At(0);
     sprite->SetupLoop(100, 0, -2, 0, false, true);
     At(0);
     for (int t = 100; t <= 600; t += 100)
         At(t);
-    EXPECT_EQ(sprite->m_x, 25);
-    EXPECT_EQ(sprite->m_y, 10); // x holds first in the third step, so y stays too
-    EXPECT_EQ(sprite->m_xPerFrame, 0);
-    EXPECT_EQ(sprite->m_yPerFrame, 0);
-    EXPECT_EQ(sprite->m_currentFrame, 2); // six steps over four frames
+    EXPECT_EQ(sprite->GetX(), 25);
+    EXPECT_EQ(sprite->GetY(), 10); // x holds first in the third step, so y stays too
+    EXPECT_EQ(sprite->GetXPerFrame(), 0);
+    EXPECT_EQ(sprite->GetYPerFrame(), 0);
+    EXPECT_EQ(sprite->GetCurrentFrame(), 2); // six steps over four frames
     EXPECT_TRUE(sprite->IsRunning());
 }
 
 TEST_F(Sprite, RepeatJumpsToTheOtherLimitAndStopEndsTheAnimation)
 {
     CQGAnimation* sprite = Add(2);
-    sprite->m_xPerFrame = 15;
-    sprite->m_yPerFrame = 20;
-    sprite->m_moveRect = QGRect{0, 0, 30, 40};
-    sprite->m_xLimitAction = ANIMATION_LIMIT_REPEAT;
-    sprite->m_yLimitAction = ANIMATION_LIMIT_STOP;
+    sprite->SetMotion(15, 20, QGRect{0, 0, 30, 40}, ANIMATION_LIMIT_REPEAT, ANIMATION_LIMIT_STOP,
+                      ANIMATION_MOVE_FORWARD, ANIMATION_MOVE_FORWARD);
     At(0);
     sprite->SetupLoop(100, 0, -2, 0, false, true);
     At(0);
     At(100);
     At(200);
-    EXPECT_EQ(sprite->m_x, 0); // reached 30 and jumped back
-    EXPECT_EQ(sprite->m_y, 40);
+    EXPECT_EQ(sprite->GetX(), 0); // reached 30 and jumped back
+    EXPECT_EQ(sprite->GetY(), 40);
     EXPECT_FALSE(sprite->IsRunning());
 }
 
 TEST_F(Sprite, LimitPauseHoldsTheFramesOfAOneAxisMover)
 {
     CQGAnimation* sprite = Add(4);
-    sprite->m_xPerFrame = 10;
-    sprite->m_moveRect = QGRect{0, 0, 10, 0};
+    sprite->SetMotion(10, 0, QGRect{0, 0, 10, 0}, ANIMATION_LIMIT_REVERSE, ANIMATION_LIMIT_REVERSE,
+                      ANIMATION_MOVE_FORWARD, ANIMATION_MOVE_FORWARD);
     sprite->SetLimitDelays(250, 0, 0, 0, false);
     At(0);
     sprite->SetupLoop(100, 0, -2, 0, false, true);
     At(0);
     At(100); // at the limit: 250 ms pause from now
-    EXPECT_EQ(sprite->m_xLimitPause, 250);
-    const int frame = sprite->m_currentFrame;
+    EXPECT_EQ(sprite->GetXLimitPause(), 250);
+    const int frame = sprite->GetCurrentFrame();
     At(200);
     At(300);
-    EXPECT_EQ(sprite->m_currentFrame, frame);
+    EXPECT_EQ(sprite->GetCurrentFrame(), frame);
     At(400); // the pause has run; the axis moves again from the next step
-    EXPECT_EQ(sprite->m_xLimitPause, 0);
+    EXPECT_EQ(sprite->GetXLimitPause(), 0);
     At(500);
-    EXPECT_EQ(sprite->m_x, 0);
+    EXPECT_EQ(sprite->GetX(), 0);
 }
 
 TEST_F(Sprite, DegenerateSetupsNeverDivideByZero)
@@ -281,9 +274,9 @@ TEST_F(Sprite, DegenerateSetupsNeverDivideByZero)
     swing->SetupOscillate(0, 1, 2, 3, 0, -2, 0, false);
     for (int t = 0; t <= 3000; t += 100)
         At(t);
-    EXPECT_EQ(empty->m_currentFrame, 0);
-    EXPECT_EQ(single->m_startFrame, 0);
-    EXPECT_GE(swing->m_currentFrame, -8);
+    EXPECT_EQ(empty->GetCurrentFrame(), 0);
+    EXPECT_EQ(single->GetStartFrame(), 0);
+    EXPECT_GE(swing->GetCurrentFrame(), -8);
 }
 
 TEST_F(Sprite, RepeatWithoutDelayStartsTheNextRoundAtOnce)
@@ -295,15 +288,15 @@ TEST_F(Sprite, RepeatWithoutDelayStartsTheNextRoundAtOnce)
     At(200);
     EXPECT_EQ(Events(), (std::vector<Notice>{Started(), Ended(0, 1), Started()}));
     At(300);
-    EXPECT_EQ(sprite->m_currentFrame, 1);
+    EXPECT_EQ(sprite->GetCurrentFrame(), 1);
 }
 
 TEST_F(Sprite, PopupMovesToALimitThenPlaysItsFramesThere)
 {
     qg::platform::SeedRandom(3);
     CQGAnimation* sprite = Add(3);
-    sprite->m_xPerFrame = 10;
-    sprite->m_moveRect = QGRect{0, 0, 30, 50};
+    sprite->SetMotion(10, 0, QGRect{0, 0, 30, 50}, ANIMATION_LIMIT_REVERSE, ANIMATION_LIMIT_REVERSE,
+                      ANIMATION_MOVE_FORWARD, ANIMATION_MOVE_FORWARD);
     At(0);
     sprite->SetupLoop(100, 0, 1, 0, true, true);
     sprite->SetPopup(50);
@@ -322,12 +315,12 @@ TEST_F(Sprite, PopupMovesToALimitThenPlaysItsFramesThere)
     };
     for (const Step& s : steps) {
         At(s.t);
-        EXPECT_EQ(sprite->m_x, s.x) << s.t;
-        EXPECT_EQ(sprite->m_currentFrame, s.frame) << s.t;
-        EXPECT_EQ(sprite->m_playingFrames, s.playing) << s.t;
+        EXPECT_EQ(sprite->GetX(), s.x) << s.t;
+        EXPECT_EQ(sprite->GetCurrentFrame(), s.frame) << s.t;
+        EXPECT_EQ(sprite->IsPlayingFrames(), s.playing) << s.t;
     }
-    EXPECT_GE(sprite->m_y, 0);
-    EXPECT_LT(sprite->m_y, 50);
+    EXPECT_GE(sprite->GetY(), 0);
+    EXPECT_LT(sprite->GetY(), 50);
     EXPECT_EQ(Events(), (std::vector<Notice>{Started(), Ended(0, 1), Started()}));
 }
 
@@ -342,8 +335,8 @@ TEST_F(Sprite, OscillateSwingsWithinItsTargetsAndEndsACycleAtTheCentre)
     int high = -1;
     for (int t = 10; t <= 3000; t += 10) {
         At(t);
-        low = std::min(low, sprite->m_currentFrame);
-        high = std::max(high, sprite->m_currentFrame);
+        low = std::min(low, sprite->GetCurrentFrame());
+        high = std::max(high, sprite->GetCurrentFrame());
     }
     EXPECT_GE(low, 0);
     EXPECT_LE(low, 2);

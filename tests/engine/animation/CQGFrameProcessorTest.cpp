@@ -11,10 +11,9 @@ class FrameProcessor : public EffectFixture {};
 TEST_F(FrameProcessor, StartNoticeGoesToTheScreenThenTheLayer)
 {
     CQGFrameProcessor p;
-    p.m_layer = layer.get();
-    p.m_id = 9;
-    p.m_notifyScreen = true;
-    p.m_notifyLayer = true;
+    p.AttachTo(layer.get());
+    p.SetId(9);
+    p.SetNotifyTarget(true, true);
     p.NotifyStart(NOTIFY_ANIMATION_STARTED);
     EXPECT_EQ(notices, (std::vector<Notice>{{"screen", 9, NOTIFY_ANIMATION_STARTED, 0, 0},
                                             {"layer", 9, NOTIFY_ANIMATION_STARTED, 0, 0}}));
@@ -23,30 +22,28 @@ TEST_F(FrameProcessor, StartNoticeGoesToTheScreenThenTheLayer)
 TEST_F(FrameProcessor, StartSoundsOnceOnlyWhenAsked)
 {
     CQGFrameProcessor once;
-    once.m_layer = layer.get();
-    once.m_startSoundId = 200;
-    once.m_startSoundOnce = true;
-    once.m_startVoiceId = 300;
-    once.m_startVoiceOnce = true;
+    once.AttachTo(layer.get());
+    once.SetStartSound(200, true);
+    once.SetStartVoice(300, true);
     once.NotifyStart(NOTIFY_EFFECT_STARTED);
-    EXPECT_EQ(once.m_startSoundId, -1);
-    EXPECT_EQ(once.m_startVoiceId, -1);
+    EXPECT_EQ(once.GetStartSoundId(), -1);
+    EXPECT_EQ(once.GetStartVoiceId(), -1);
 
     CQGFrameProcessor always;
-    always.m_layer = layer.get();
-    always.m_startSoundId = 200;
-    always.m_startVoiceId = 300;
+    always.AttachTo(layer.get());
+    always.SetStartSound(200, false);
+    always.SetStartVoice(300, false);
     always.NotifyStart(NOTIFY_EFFECT_STARTED);
     always.NotifyStart(NOTIFY_EFFECT_STARTED);
-    EXPECT_EQ(always.m_startSoundId, 200);
-    EXPECT_EQ(always.m_startVoiceId, 300);
+    EXPECT_EQ(always.GetStartSoundId(), 200);
+    EXPECT_EQ(always.GetStartVoiceId(), 300);
 }
 
 TEST_F(FrameProcessor, CoverNeverChangesAndDrawsNothingWithoutAnImage)
 {
     auto* cover = new CQGAnimationCover(0, 5, 6);
     layer->AddFrameProcessor(std::unique_ptr<CQGAnimationCover>(cover), true);
-    EXPECT_EQ(cover->m_type, FRAME_PROCESSOR_COVER);
+    EXPECT_EQ(cover->GetType(), FRAME_PROCESSOR_COVER);
     EXPECT_FALSE(cover->Process(100));
     cover->Draw();
     EXPECT_EQ(layer->m_drawnRect, QGRect{});
@@ -72,7 +69,7 @@ TEST_F(FrameProcessor, CountdownRemainingNeverBelowZero)
 TEST_F(FrameProcessor, CountdownPenaltiesAndBonuses)
 {
     CQGCountdownTimer countdown;
-    countdown.m_layer = layer.get();
+    countdown.AttachTo(layer.get());
     countdown.AddSeconds(-10, 500);
     EXPECT_EQ(countdown.m_pendingChange, -10000);
     EXPECT_EQ(countdown.m_pendingDuration, -500);

@@ -111,8 +111,8 @@ protected:
     CQGMoviePlayer* Add(int period = 40)
     {
         auto* player = new CQGMoviePlayer(std::make_unique<CountingDecoder>(log));
-        player->m_id = 3;
-        player->m_notifyScreen = true;
+        player->SetId(3);
+        player->SetNotifyTarget(player->NotifiesLayer(), true);
         layer->AddFrameProcessor(std::unique_ptr<CQGMoviePlayer>(player), true);
         EXPECT_TRUE(player->Open(file->path.c_str(), period));
         return player;

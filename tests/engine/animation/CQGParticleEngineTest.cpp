@@ -16,8 +16,8 @@ protected:
     CQGParticleEngine* AddEngine(int life, CQGParticleEmitter* emitter = StillEmitter())
     {
         auto* e = new CQGParticleEngine(life);
-        e->m_id = 77;
-        e->m_notifyScreen = true;
+        e->SetId(77);
+        e->SetNotifyTarget(e->NotifiesLayer(), true);
         layer->AddFrameProcessor(std::unique_ptr<CQGParticleEngine>(e), true);
         if (emitter) {
             emitter->Attach(e, layer.get());
@@ -60,7 +60,7 @@ TEST_F(ParticleEngine, FadeOutEmitsUntilItsEndThenFinishesOnce)
     emitterItem->particleLifeLow = 10000;
     item->AddEmitter(emitterItem);
     CQGParticleEngine* e = BuildParticleEngine(layer.get(), *item);
-    e->m_notifyScreen = true;
+    e->SetNotifyTarget(e->NotifiesLayer(), true);
     EXPECT_EQ(e->m_life, 4000);
     EXPECT_EQ(e->m_fadeOutStart, 3000);
     e->SetRunning(true, false);

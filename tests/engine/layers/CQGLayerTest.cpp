@@ -235,12 +235,11 @@ TEST_F(Layer, DestroyLeavesEveryListAndTheEnginesPointers)
 class TypedProcessor : public CQGFrameProcessor {
 public:
     TypedProcessor(std::vector<std::string>& log, int type, bool disposable, const char* name)
-        : m_log(log), m_disposable(disposable), m_name(name)
+        : CQGFrameProcessor(type), m_log(log), m_disposable(disposable), m_name(name)
     {
-        m_type = type;
     }
     ~TypedProcessor() override { m_log.push_back(m_name + " deleted"); }
-    bool IsDisposable() override { return m_disposable; }
+    bool IsDisposable() const override { return m_disposable; }
     void Reset(bool stopOnly) override { m_log.push_back(m_name + (stopOnly ? " stopped" : " rewound")); }
 
 private:
@@ -263,6 +262,6 @@ TEST_F(Layer, ResetFrameProcessorsRewindsOrStopsEffectsAndDropsDisposableOnes)
     log.clear();
     layer->ResetFrameProcessors(FRAME_PROCESSOR_EFFECT | FRAME_PROCESSOR_MOVIE);
     EXPECT_EQ(log, (Strings{"effect rewound"}));
-    EXPECT_EQ(layer->FindNthFrameProcessorById(-1, 1)->m_type, FRAME_PROCESSOR_MOVIE);
+    EXPECT_EQ(layer->FindNthFrameProcessorById(-1, 1)->GetType(), FRAME_PROCESSOR_MOVIE);
     EXPECT_EQ(layer->FindNthFrameProcessorById(-1, 2), nullptr);
 }

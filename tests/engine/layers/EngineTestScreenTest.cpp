@@ -126,22 +126,22 @@ TEST_F(EngineTestScreen, BuildsRunsAndAnswers)
     CQGMoviePlayer* movie = nullptr;
     for (auto* node = layer->m_processors.GetHead(); node; node = node->next) {
         CQGFrameProcessor* p = node->item;
-        if (p->m_type == FRAME_PROCESSOR_EFFECT)
+        if (p->GetType() == FRAME_PROCESSOR_EFFECT)
             effects.push_back(static_cast<CQGAnimationEffect*>(p));
-        else if (p->m_type == FRAME_PROCESSOR_PARTICLES)
+        else if (p->GetType() == FRAME_PROCESSOR_PARTICLES)
             particles = static_cast<CQGParticleEngine*>(p);
-        else if (p->m_type == FRAME_PROCESSOR_MOVIE)
+        else if (p->GetType() == FRAME_PROCESSOR_MOVIE)
             movie = static_cast<CQGMoviePlayer*>(p);
     }
     ASSERT_EQ(effects.size(), 3u);
     ASSERT_NE(particles, nullptr);
     ASSERT_NE(movie, nullptr);
     // The number effect follows the particle engine it names.
-    EXPECT_EQ(effects[2]->m_followedPosition, &particles->m_position);
+    EXPECT_EQ(effects[2]->GetFollowedPosition(), &particles->m_position);
 
     Frames(2000);
     for (CQGAnimationEffect* effect : effects)
-        EXPECT_TRUE(effect->m_started) << "effect " << GetResourceName(effect->m_id).c_str();
+        EXPECT_TRUE(effect->IsStarted()) << "effect " << GetResourceName(effect->GetId()).c_str();
     int live = 0;
     for (const auto& emitter : particles->Emitters())
         live += emitter->LiveCount();
@@ -191,12 +191,12 @@ TEST_F(EngineTestScreen, BuildsRunsAndAnswers)
     EXPECT_TRUE(entry->m_hasFocus);
 
     // The movie plays to its end and says so.
-    movie->m_notifyScreen = true;
+    movie->SetNotifyTarget(movie->NotifiesLayer(), true);
     ASSERT_TRUE(movie->Start());
     for (int i = 0; i < 1500 && !movie->m_ended; ++i)
         Frame(20);
     EXPECT_TRUE(movie->m_ended);
-    EXPECT_TRUE(Logged("notify " + std::to_string(movie->m_id) + " " + std::to_string(NOTIFY_MOVIE_ENDED)));
+    EXPECT_TRUE(Logged("notify " + std::to_string(movie->GetId()) + " " + std::to_string(NOTIFY_MOVIE_ENDED)));
 }
 
 TEST_F(EngineTestScreen, ListBoxAndScrollBarAnswerClicks)

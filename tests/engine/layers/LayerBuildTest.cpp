@@ -94,7 +94,7 @@ protected:
     {
         std::vector<T*> found;
         for (auto* node = layer->m_processors.GetHead(); node; node = node->next)
-            if (node->item->m_type == type)
+            if (node->item->GetType() == type)
                 found.push_back(static_cast<T*>(node->item));
         return found;
     }
@@ -191,9 +191,9 @@ TEST_F(LayerBuild, FlickerNeedsBothIntervalBoundsAndSomethingToFlicker)
             EXPECT_EQ(effects[0]->GetKeyframes(), static_cast<CQGLayerItemAnimationEffect*>(Items(*content)[0])->keyframes)
                 << "built effects share the sequence's table";
             EXPECT_EQ(effects[0]->GetKeyframeCount(), 2) << c.flicker;
-            EXPECT_FALSE(effects[0]->m_singlePose);
+            EXPECT_FALSE(effects[0]->IsSinglePose());
         }
-        EXPECT_TRUE(effects[0]->m_started) << c.flicker;
+        EXPECT_TRUE(effects[0]->IsStarted()) << c.flicker;
     }
 }
 
@@ -218,16 +218,16 @@ TEST_F(LayerBuild, ChainedEffectsWaitForTheirMasterAndEnginesAreFoundByKind)
     auto engines = Processors<CQGParticleEngine>(layer, FRAME_PROCESSOR_PARTICLES);
     ASSERT_EQ(effects.size(), 2u);
     ASSERT_EQ(engines.size(), 1u);
-    EXPECT_EQ(effects[1]->m_chainMaster, effects[0]);
-    EXPECT_TRUE(effects[0]->m_isChainMaster);
-    EXPECT_EQ(effects[0]->m_followedPosition, &engines[0]->m_position);
-    EXPECT_FLOAT_EQ(effects[0]->m_followBase.x, 30.0f);
-    EXPECT_FLOAT_EQ(effects[0]->m_followBase.y, 40.0f);
-    EXPECT_EQ(effects[1]->m_followedPosition, nullptr);
+    EXPECT_EQ(effects[1]->GetChainMaster(), effects[0]);
+    EXPECT_TRUE(effects[0]->IsChainMaster());
+    EXPECT_EQ(effects[0]->GetFollowedPosition(), &engines[0]->m_position);
+    EXPECT_FLOAT_EQ(effects[0]->GetFollowBase().x, 30.0f);
+    EXPECT_FLOAT_EQ(effects[0]->GetFollowBase().y, 40.0f);
+    EXPECT_EQ(effects[1]->GetFollowedPosition(), nullptr);
     // The master started and took its chain along; the child was not started on its own.
     EXPECT_TRUE(effects[0]->IsRunning());
     // Document order is kept in the processor list.
-    EXPECT_EQ(layer->m_processors.GetHead()->item->m_type, FRAME_PROCESSOR_ANIMATION);
+    EXPECT_EQ(layer->m_processors.GetHead()->item->GetType(), FRAME_PROCESSOR_ANIMATION);
 }
 
 TEST_F(LayerBuild, TextAndNumberEffectsDrawTheirText)
@@ -244,10 +244,10 @@ TEST_F(LayerBuild, TextAndNumberEffectsDrawTheirText)
     auto effects = Processors<CQGAnimationEffect>(layer, FRAME_PROCESSOR_EFFECT);
     ASSERT_EQ(effects.size(), 2u);
     // A text given later by the game shows too: the kind comes from the file, not the text.
-    EXPECT_EQ(effects[0]->m_contentKind, EFFECT_CONTENT_TEXT);
+    EXPECT_EQ(effects[0]->GetContentKind(), EFFECT_CONTENT_TEXT);
     effects[0]->SetText("Glove (2)");
-    EXPECT_EQ(effects[0]->m_contentKind, EFFECT_CONTENT_TEXT);
-    EXPECT_EQ(effects[1]->m_contentKind, EFFECT_CONTENT_NUMBER);
+    EXPECT_EQ(effects[0]->GetContentKind(), EFFECT_CONTENT_TEXT);
+    EXPECT_EQ(effects[1]->GetContentKind(), EFFECT_CONTENT_NUMBER);
 }
 
 TEST_F(LayerBuild, ASecondLayerFromTheSameContentKeepsTheFirstLayersRadioButtons)
@@ -376,10 +376,10 @@ TEST_F(LayerBuild, SpritesAreBuiltStoppedUnlessRunningAndClipIntoTheirRecord)
     auto sprites = Processors<CQGAnimation>(layer, FRAME_PROCESSOR_ANIMATION);
     ASSERT_EQ(sprites.size(), 2u);
     EXPECT_TRUE(sprites[0]->IsRunning());
-    EXPECT_EQ(sprites[0]->m_clipRect, &static_cast<CQGLayerItemAnimation*>(items[0])->clipRect);
+    EXPECT_EQ(sprites[0]->GetClipRect(), &static_cast<CQGLayerItemAnimation*>(items[0])->clipRect);
     EXPECT_FALSE(sprites[1]->IsRunning());
-    EXPECT_EQ(sprites[1]->m_clipRect, nullptr);
-    EXPECT_EQ(sprites[0]->m_frameCount, 4);
+    EXPECT_EQ(sprites[1]->GetClipRect(), nullptr);
+    EXPECT_EQ(sprites[0]->GetFrameCount(), 4);
 }
 
 TEST_F(LayerBuild, AHitMaskSitsWhereTheFilePutsItInsideTheButton)

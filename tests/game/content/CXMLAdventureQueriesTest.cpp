@@ -354,7 +354,7 @@ TEST_F(AdventureQueryTest, AnimationsRunTheLayersProcessorWhileTheirConditionHol
     Load(R"(<Object ID="BACK" x="0" y="0"/><Animation ID="ANI_LAMP" Condition="LIGHT == TRUE"/>
             <Animation ID="ANI_MISSING"/><Animation Condition="BROKEN ("/>)");
     CQGAnimationCover lamp(5, 0, 0);
-    lamp.m_id = Id("ANI_LAMP");
+    lamp.SetId(Id("ANI_LAMP"));
     CQGAnimationCover unnamed(6, 0, 0);
     view.processors[Id("ANI_LAMP")] = &lamp;
     view.processors[-1] = &unnamed;

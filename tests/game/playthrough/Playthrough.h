@@ -380,14 +380,14 @@ protected:
         for (int i = 0; i < kHogFindSlotCount; ++i) {
             CQGAnimationEffect* text = screen->m_bottomLayer->m_textEffects[i];
             CQGAnimationEffect* line = screen->m_bottomLayer->m_lineEffects[i];
-            if (!text || text->m_text.GetLength() == 0)
+            if (!text || text->GetText().GetLength() == 0)
                 continue;
             FindListEntry entry;
-            entry.text = text->m_text.c_str();
+            entry.text = text->GetText().c_str();
             entry.name = entry.text;
             if (const size_t open = entry.name.rfind(" ("); open != std::string::npos && entry.name.back() == ')')
                 entry.name.erase(open);
-            entry.struckOut = line && line->m_started;
+            entry.struckOut = line && line->IsStarted();
             list.push_back(entry);
         }
         return list;
@@ -597,9 +597,9 @@ protected:
         CHintTextAniEffect* bubble = screen && screen->m_sceneLayer ? screen->m_sceneLayer->GetCaptionBubble() : nullptr;
         if (!bubble)
             Fail("no bubble to read \"" + text + "\" in (" + TopScreenText() + ")");
-        if (!WaitUntil([&] { return text == bubble->m_text.c_str() && bubble->m_visible; }, ms))
-            Fail(std::string("the bubble reads \"") + bubble->m_text.c_str() + "\"" + (bubble->m_visible ? "" : " (hidden)") +
-                 ", want \"" + text + "\"");
+        if (!WaitUntil([&] { return text == bubble->GetText().c_str() && bubble->IsVisible(); }, ms))
+            Fail(std::string("the bubble reads \"") + bubble->GetText().c_str() + "\"" +
+                 (bubble->IsVisible() ? "" : " (hidden)") + ", want \"" + text + "\"");
     }
 
     // An entry that flies into the journal by itself (a clue) has arrived there.

@@ -182,7 +182,7 @@ TEST_F(ReadableText, OnEveryFirstViewOfANewPlayer)
         ExpectScene("BMH");
         CGameAdventureLayer& layer = *AdventureScreen()->m_sceneLayer;
         auto* help = dynamic_cast<CQGAnimationEffect*>(layer.CQGLayer::FindFrameProcessor(ANI_PUZZLE_HELP));
-        if (!help || !WaitUntil([&] { return help->IsRunning() && help->m_alpha == 255; }, 5000))
+        if (!help || !WaitUntil([&] { return help->IsRunning() && help->GetAlpha() == 255; }, 5000))
             Fail("the puzzle's help does not show");
         ExpectReadable("puzzle-help");
         ClickExit("BMB");

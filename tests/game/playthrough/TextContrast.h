@@ -198,7 +198,7 @@ private:
     {
         for (auto* node = layer.m_processors.GetHead(); node; node = node->next)
             if (auto* effect = dynamic_cast<CQGAnimationEffect*>(node->item))
-                effect->m_cachedTextImage.reset();
+                effect->DropTextImage();
         for (auto& child : layer.m_children)
             DropTextPictures(*child);
     }

@@ -68,7 +68,7 @@ protected:
     {
         host.layer.m_processors.DeleteAll();
         auto stick = std::make_unique<CQGAnimationEffect>();
-        stick->m_id = GetResourceId("SJC_ANI_STICK");
+        stick->SetId(GetResourceId("SJC_ANI_STICK"));
         host.layer.AddFrameProcessor(std::move(stick), true);
     }
     void SetAngles(const std::vector<float>& angles)
@@ -86,7 +86,7 @@ protected:
     {
         std::vector<CQGAnimationEffect*> effects;
         for (auto* node = host.layer.m_processors.GetHead(); node; node = node->next)
-            if (node->item->m_id != GetResourceId("SJC_ANI_STICK"))
+            if (node->item->GetId() != GetResourceId("SJC_ANI_STICK"))
                 effects.push_back(dynamic_cast<CQGAnimationEffect*>(node->item));
         return effects;
     }
@@ -111,7 +111,7 @@ TEST_F(RotatingDiscs, DiscsWithinFiveDegreesAcrossZeroSettle)
     // Four effects just before the stick, disc 4 lowest, disc 1's reporting its end to the layer.
     const std::vector<CQGAnimationEffect*> effects = Settling();
     ASSERT_EQ(effects.size(), 4u);
-    EXPECT_EQ(host.layer.m_processors.GetTail()->item->m_id, GetResourceId("SJC_ANI_STICK"));
+    EXPECT_EQ(host.layer.m_processors.GetTail()->item->GetId(), GetResourceId("SJC_ANI_STICK"));
     const float from[4] = {1, 3, -2, 2}; // discs 4, 3, 2, 1
     for (int n = 0; n < 4; ++n) {
         const CQGAnimationEffect& e = *effects[n];
@@ -124,15 +124,15 @@ TEST_F(RotatingDiscs, DiscsWithinFiveDegreesAcrossZeroSettle)
         EXPECT_EQ(e.GetKeyframe(1).duration, 60); // 3 degrees from 0 at the most
         EXPECT_EQ(e.GetKeyframe(1).ease, EASE_QUAD_INOUT);
         EXPECT_FALSE(e.GetKeyframe(2).visible);
-        EXPECT_EQ(e.m_alignment, 9);
-        EXPECT_EQ(e.m_pivotX, static_cast<int>(disc.m_pivot.x));
-        EXPECT_EQ(e.m_offsetX, disc.m_rect.left);
-        EXPECT_EQ(e.m_offsetY, disc.m_rect.top);
-        EXPECT_EQ(e.m_imageId, disc.m_imageId);
-        EXPECT_TRUE(e.m_deleteWhenDone);
+        EXPECT_EQ(e.GetAlignment(), 9);
+        EXPECT_EQ(e.GetPivot().x, static_cast<int>(disc.m_pivot.x));
+        EXPECT_EQ(e.GetOffsetX(), disc.m_rect.left);
+        EXPECT_EQ(e.GetOffsetY(), disc.m_rect.top);
+        EXPECT_EQ(e.GetImageId(), disc.m_imageId);
+        EXPECT_TRUE(e.IsDisposable());
         EXPECT_TRUE(e.IsRunning());
-        EXPECT_EQ(e.m_notifyLayer, n == 3) << n;
-        EXPECT_EQ(e.m_id == GetResourceId("SJC_ANI_FINAL_ROTATE"), n == 3) << n;
+        EXPECT_EQ(e.NotifiesLayer(), n == 3) << n;
+        EXPECT_EQ(e.GetId() == GetResourceId("SJC_ANI_FINAL_ROTATE"), n == 3) << n;
     }
 }
 

@@ -93,7 +93,7 @@ TEST_F(PuzzleScenes, ADeadFuseBoxSaysWhatItWaitsFor)
     help->Stop();
     Tap(CAddonWirePuzzle::kLeft + 41, CAddonWirePuzzle::kTop + 41);
     EXPECT_TRUE(help->IsRunning()) << "a click on the unpowered board shows the help";
-    EXPECT_NE(std::string(help->m_text.c_str()).find("fuses"), std::string::npos) << help->m_text.c_str();
+    EXPECT_NE(std::string(help->GetText().c_str()).find("fuses"), std::string::npos) << help->GetText().c_str();
     EXPECT_FALSE(wires->IsSolved());
 }
 
@@ -594,7 +594,7 @@ TEST_F(PuzzleScenes, TheRingsAreTurnedInLineAndSettle)
     EXPECT_EQ(screen->m_sceneLayer->FindFrameProcessor(Id("SJC_ANI_FINAL_ROTATE")), nullptr);
     // Their end reaches the scene, which shows the carving's code.
     ASSERT_NE(screen->m_sceneLayer->GetCaptionBubble(), nullptr);
-    EXPECT_STREQ(screen->m_sceneLayer->GetCaptionBubble()->m_text.c_str(), "Carved beneath: 3 1 4.");
+    EXPECT_STREQ(screen->m_sceneLayer->GetCaptionBubble()->GetText().c_str(), "Carved beneath: 3 1 4.");
 }
 
 TEST_F(PuzzleScenes, TheRingsAreSkipped)

@@ -60,19 +60,19 @@ TEST_F(AdventureGlint, SitsOnlyOnOpaquePixelsAndFallsBackToTheCentre)
     for (uint32_t seed = 1; seed <= 50; ++seed) {
         SeedRandomNumbers(seed);
         CAdventureGlint* glint = Glint(rect, rightHalf);
-        const int x = glint->m_offsetX - rect.left;
-        const bool centre = glint->m_offsetX == 250 && glint->m_offsetY == 330;
+        const int x = glint->GetOffsetX() - rect.left;
+        const bool centre = glint->GetOffsetX() == 250 && glint->GetOffsetY() == 330;
         // A hit may lie one pixel off the opaque part (the test's tolerance).
         EXPECT_TRUE(centre || x >= 49) << "seed " << seed << ": x " << x;
-        EXPECT_GE(glint->m_offsetY, rect.top);
-        EXPECT_LT(glint->m_offsetY, rect.bottom);
+        EXPECT_GE(glint->GetOffsetY(), rect.top);
+        EXPECT_LT(glint->GetOffsetY(), rect.bottom);
         onPicture += centre ? 0 : 1;
     }
     EXPECT_GT(onPicture, 40) << "ten tries at a half-opaque picture nearly always hit";
 
     CAdventureGlint* none = Glint(rect, clear);
-    EXPECT_EQ(none->m_offsetX, 250);
-    EXPECT_EQ(none->m_offsetY, 330);
+    EXPECT_EQ(none->GetOffsetX(), 250);
+    EXPECT_EQ(none->GetOffsetY(), 330);
 }
 
 TEST_F(AdventureGlint, AnEmptyWidthPutsEveryTryOnTheLeftEdge)
@@ -81,7 +81,7 @@ TEST_F(AdventureGlint, AnEmptyWidthPutsEveryTryOnTheLeftEdge)
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         SeedRandomNumbers(seed);
         CAdventureGlint* glint = Glint(QGRect{40, 100, 40, 200}, leftColumn);
-        EXPECT_EQ(glint->m_offsetX, 40) << seed;
+        EXPECT_EQ(glint->GetOffsetX(), 40) << seed;
     }
 }
 
@@ -98,7 +98,7 @@ TEST_F(AdventureGlint, WaitsAtRandomFirstLongerBetweenShowingsAndMovesEachTime)
         EXPECT_LT(first, 15000);
         EXPECT_EQ(glintTemplate->GetKeyframe(1).duration, templateWait) << "the template keeps its own";
 
-        const QGPoint before{glint->m_offsetX, glint->m_offsetY};
+        const QGPoint before{glint->GetOffsetX(), glint->GetOffsetY()};
         glint->Start();
         for (int t = 0; t < 16000 && glint->IsRunning(); t += 100)
             Frame(100);
@@ -106,6 +106,6 @@ TEST_F(AdventureGlint, WaitsAtRandomFirstLongerBetweenShowingsAndMovesEachTime)
         const int next = glint->GetKeyframe(1).duration;
         EXPECT_GE(next, 10000);
         EXPECT_LT(next, 15000);
-        EXPECT_NE((QGPoint{glint->m_offsetX, glint->m_offsetY}), before) << seed;
+        EXPECT_NE((QGPoint{glint->GetOffsetX(), glint->GetOffsetY()}), before) << seed;
     }
 }

@@ -35,8 +35,7 @@ TEST_F(AdventureZoom, TheScreenBehindIsDimmedWithTheEffect)
     ASSERT_NE(open, nullptr);
     auto* zoom = new CAdventureZoomAniEffect(*open);
     zoom->SetImagePointer(CQGImage::NewOffscreen32(300, 300).release(), true);
-    zoom->m_offsetX = 362;
-    zoom->m_offsetY = 190;
+    zoom->SetOffset(362, 190);
     scene->InsertFrameProcessorBefore(std::unique_ptr<CAdventureZoomAniEffect>(zoom), open);
 
     std::vector<Fill> fills;

@@ -64,8 +64,8 @@ protected:
                 ended = engine->GetGameTime() - start;
             if (!parent->FindChild(SUBTITLE_LAYER))
                 break;
-            samples.push_back({engine->GetGameTime() - start, text ? text->m_text.c_str() : "",
-                               text ? text->m_alpha : 0, text && text->IsVisibleNow()});
+            samples.push_back({engine->GetGameTime() - start, text ? text->GetText().c_str() : "",
+                               text ? text->GetAlpha() : 0, text && text->IsVisibleNow()});
         }
         return samples;
     }
@@ -144,7 +144,7 @@ TEST_F(CharacterText, TheTimerKeyframesFollowTheTimingList)
         std::vector<std::string> pages(c.timing.size() - 1, "page");
         CCharacterTextLayer* subtitle = Show(SubtitleXml(pages, c.timing));
         ASSERT_NE(subtitle->m_pageTimer, nullptr);
-        EXPECT_EQ(subtitle->m_pageTimer->m_id, SUBTITLE_PAGE_TIMER);
+        EXPECT_EQ(subtitle->m_pageTimer->GetId(), SUBTITLE_PAGE_TIMER);
         std::vector<int> durations;
         for (int k = 0; k < subtitle->m_pageTimer->GetKeyframeCount(); ++k)
             durations.push_back(subtitle->m_pageTimer->GetKeyframe(k).duration);
@@ -260,7 +260,7 @@ TEST_F(CharacterText, TheDemoSubtitlesReadAsTheyShouldAndEnd)
         start = engine->GetGameTime();
         EXPECT_EQ(subtitle->GetPageCount(), 2) << file;
         ASSERT_NE(subtitle->m_textEffect, nullptr) << file;
-        EXPECT_NE(subtitle->m_textEffect->m_font, nullptr) << file;
+        EXPECT_NE(subtitle->m_textEffect->GetFont(), nullptr) << file;
         Run(subtitle);
         EXPECT_EQ(parent->reports.size(), 1u) << file;
     }

@@ -68,8 +68,8 @@ TEST_F(ButtonBar, HintFlightsFollowTheirTables)
 {
     CGameAdventureButtonLayer* bar = Make();
     ASSERT_NE(bar->m_hintFlight, nullptr);
-    const int ex = bar->m_hintFlight->m_offsetX;
-    const int ey = bar->m_hintFlight->m_offsetY;
+    const int ex = bar->m_hintFlight->GetOffsetX();
+    const int ey = bar->m_hintFlight->GetOffsetY();
     bar->FlyHintFromButton(5, 300, 80);
     const CQGKeyframe* k = bar->m_hintFlight->GetKeyframes()->data();
     ASSERT_EQ(bar->m_hintFlight->GetKeyframeCount(), 4);
@@ -79,7 +79,7 @@ TEST_F(ButtonBar, HintFlightsFollowTheirTables)
     EXPECT_EQ(k[1].yEase, EASE_CLASSIC_OUT);
     EXPECT_EQ(k[2].duration, 1);
     EXPECT_FALSE(k[3].visible);
-    EXPECT_EQ(bar->m_hintFlight->m_notifyParameter, 5);
+    EXPECT_EQ(bar->m_hintFlight->GetNotifyParameter(), 5);
 
     bar->FlyHintFromSlot(6, 600, 400, 284, 710);
     ASSERT_EQ(bar->m_hintFlight->GetKeyframeCount(), 6);

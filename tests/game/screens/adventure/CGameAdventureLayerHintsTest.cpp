@@ -41,7 +41,7 @@ protected:
     {
         const CQGAnimationEffect* flight = buttons->m_hintFlight;
         const CQGKeyframe& last = flight->GetKeyframe(flight->GetKeyframeCount() - 1);
-        return QGPoint{flight->m_offsetX + last.x, buttons->m_layerTop + flight->m_offsetY + last.y};
+        return QGPoint{flight->GetOffsetX() + last.x, buttons->m_layerTop + flight->GetOffsetY() + last.y};
     }
     // The text of the hint's subtitle; empty when none shows.
     std::string Subtitle() const
@@ -63,7 +63,7 @@ TEST_F(Hints, ExitsComeFirstOncePerVisitThenTheSearch)
     EXPECT_FALSE(layer->RequestHint(false));
     EXPECT_TRUE(layer->IsHogExitHinted());
     EXPECT_EQ(FlightTarget(), (QGPoint{150, 450}));
-    EXPECT_EQ(buttons->m_hintFlight->m_notifyParameter, -1);
+    EXPECT_EQ(buttons->m_hintFlight->GetNotifyParameter(), -1);
     // While the hint's subtitle shows, no other hint is given.
     EXPECT_FALSE(layer->RequestHint(false));
     EXPECT_FALSE(layer->IsPuzzleExitHinted());
@@ -77,7 +77,7 @@ TEST_F(Hints, ExitsComeFirstOncePerVisitThenTheSearch)
     // The object to pick up costs a coin.
     EXPECT_TRUE(layer->RequestHint(false));
     EXPECT_EQ(FlightTarget(), (QGPoint{550, 350}));
-    EXPECT_EQ(buttons->m_hintFlight->m_notifyParameter, Id("TST_BOX"));
+    EXPECT_EQ(buttons->m_hintFlight->GetNotifyParameter(), Id("TST_BOX"));
 }
 
 TEST_F(Hints, WithTheSkipButtonUpTheHelpShowsForFree)
@@ -167,6 +167,6 @@ TEST_F(Hints, AUseHintFliesFromTheItemsSlot)
     ASSERT_EQ(buttons->m_hintFlight->GetKeyframeCount(), 6);
     EXPECT_EQ(bar->GetScroll(), 2);
     const CQGKeyframe& slot = buttons->m_hintFlight->GetKeyframe(2);
-    EXPECT_EQ(buttons->m_hintFlight->m_offsetX + slot.x, 219 + 65 * 9);
+    EXPECT_EQ(buttons->m_hintFlight->GetOffsetX() + slot.x, 219 + 65 * 9);
     EXPECT_EQ(FlightTarget(), (QGPoint{865, 310}));
 }

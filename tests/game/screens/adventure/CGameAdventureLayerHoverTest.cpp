@@ -69,7 +69,7 @@ TEST_F(AdventureHover, TheCursorFollowsTheObjectAndTheExitUnderThePointer)
     EXPECT_EQ(layer->m_cursorKind, CURSOR_RIGHT);
     EXPECT_EQ(layer->GetHoveredObject(), nullptr);
     // The destination's name from the story's names (Global\Maps.xml).
-    EXPECT_STREQ(layer->GetCaptionBubble()->m_text.c_str(), "Conservatory");
+    EXPECT_STREQ(layer->GetCaptionBubble()->GetText().c_str(), "Conservatory");
     EXPECT_EQ(RaisedOf(EVENT_ROLLOVER).back().target, -1);
     // The bottom corners are the inventory bar's: no exit there.
     Move(950, 700);
@@ -84,11 +84,11 @@ TEST_F(AdventureHover, AnExitCaptionNearTheRightEdgeStaysInsideTheScreen)
     Frame(20);
     const int w = layer->GetCaptionBubble()->GetBubbleWidth();
     ASSERT_GT(w, 40);
-    EXPECT_EQ(layer->GetCaptionBubble()->m_offsetX, 1004 - w / 2);
-    EXPECT_EQ(layer->GetCaptionBubble()->m_offsetY, 300 + 30);
+    EXPECT_EQ(layer->GetCaptionBubble()->GetOffsetX(), 1004 - w / 2);
+    EXPECT_EQ(layer->GetCaptionBubble()->GetOffsetY(), 300 + 30);
     // Away from the edge it sits at its offset from the pointer.
     Move(920, 300);
-    EXPECT_EQ(layer->GetCaptionBubble()->m_offsetX, std::min(920 - 16, 1004 - w / 2));
+    EXPECT_EQ(layer->GetCaptionBubble()->GetOffsetX(), std::min(920 - 16, 1004 - w / 2));
 }
 
 TEST_F(AdventureHover, LeavingTheLayerForgetsThePointer)

@@ -168,7 +168,7 @@ TEST_F(AdventureLayer, AGoalIsAskedForOnlyOnceTheSceneIsUp)
     EXPECT_FALSE(layer->GetGoalNotice()->IsRunning());
     layer->RefreshScene();
     EXPECT_TRUE(layer->GetGoalNotice()->IsRunning());
-    EXPECT_STREQ(layer->GetGoalNotice()->m_text.c_str(), "Read Hester's letter");
+    EXPECT_STREQ(layer->GetGoalNotice()->GetText().c_str(), "Read Hester's letter");
 }
 
 TEST_F(AdventureLayer, AMissingScenePlaysAsAnEmptyScene)

@@ -75,7 +75,7 @@ TEST_F(AdventureScreen, ARewardOfThreeAddsTwoAtOnceAndFliesTheThird)
     EXPECT_EQ(bar->GetSlots()[0].count, 3);
     // The third copy flew in and landed in its cell.
     EXPECT_FALSE(bar->GetSlots()[0].arriving);
-    EXPECT_EQ(bar->GetLandingEffect()->m_imageId, GetResourceId("INV_FUSE"));
+    EXPECT_EQ(bar->GetLandingEffect()->GetImageId(), GetResourceId("INV_FUSE"));
     EXPECT_EQ(profile->GetRewardCount(), 0);
     EXPECT_TRUE(profile->GetRewardItem().IsEmpty());
 }

@@ -316,7 +316,7 @@ TEST_F(InventoryBar, TheDescriptionShowsTheItemsNameOverThePointer)
     Frames(200);
     EXPECT_EQ(bar->GetHoveredSlot(), 1);
     EXPECT_TRUE(bar->IsDescriptionShown());
-    EXPECT_STREQ(bar->GetDescription()->m_text.c_str(), "Fuse");
+    EXPECT_STREQ(bar->GetDescription()->GetText().c_str(), "Fuse");
     PointerTo(CellX(5), kCellY);
     EXPECT_FALSE(bar->IsDescriptionShown());
     EXPECT_EQ(bar->GetHoveredSlot(), -1);
@@ -402,6 +402,6 @@ TEST_F(DemoScene, PickCarryUseAndAskForAHint)
     ASSERT_NE(flight, nullptr);
     EXPECT_TRUE(flight->IsRunning());
     const CQGKeyframe& end = flight->GetKeyframe(flight->GetKeyframeCount() - 1);
-    EXPECT_EQ(flight->m_offsetX + end.x, 240);
-    EXPECT_EQ(flight->m_offsetY + end.y, 570);
+    EXPECT_EQ(flight->GetOffsetX() + end.x, 240);
+    EXPECT_EQ(flight->GetOffsetY() + end.y, 570);
 }

@@ -105,7 +105,7 @@ TEST_F(StoryAnimations, EachFindEndsInABurstThatLeavesTheLayerWhenItHasBurntOut)
     auto bursts = [&] {
         int n = 0;
         for (auto* node = screen->m_animLayer->m_processors.GetHead(); node; node = node->next)
-            n += node->item->m_id == PARTICLE_AHOG_ITEMFOUND;
+            n += node->item->GetId() == PARTICLE_AHOG_ITEMFOUND;
         return n;
     };
     const int before = bursts();

@@ -76,20 +76,20 @@ TEST_F(BottomPanel, ATwinCountsDownWithAPulseAndIsStruckThroughWhenBothAreFound)
     CQGAnimationEffect* text = panel->m_textEffects[entry];
     CQGAnimationEffect* line = panel->m_lineEffects[entry];
     ASSERT_TRUE(text && line);
-    EXPECT_EQ(text->m_text, "Glove (2)");
-    EXPECT_FALSE(line->m_started);
+    EXPECT_EQ(text->GetText(), "Glove (2)");
+    EXPECT_FALSE(line->IsStarted());
 
     CSceneObject* first = screen->m_sceneLayer->m_findSlots[entry];
     ClickObject(first);
-    EXPECT_EQ(text->m_text, "Glove (1)");
+    EXPECT_EQ(text->GetText(), "Glove (1)");
     EXPECT_TRUE(text->IsRunning());
-    EXPECT_FALSE(line->m_started);
+    EXPECT_FALSE(line->IsStarted());
     Frames(1000);
     ClickObject(first->m_nextInstance);
-    EXPECT_EQ(text->m_text, "Glove (2)");
-    EXPECT_TRUE(line->m_started);
+    EXPECT_EQ(text->GetText(), "Glove (2)");
+    EXPECT_TRUE(line->IsStarted());
     Frames(600);
-    EXPECT_EQ(text->m_alpha, 128);
+    EXPECT_EQ(text->GetAlpha(), 128);
 
     // The strike line is the right-hand part of the line picture, as wide as the full text.
     CQGImageText* font = engine->GetDisplay()->GetFont(FONT_BEIGE_BOTTOM);
@@ -97,7 +97,7 @@ TEST_F(BottomPanel, ATwinCountsDownWithAPulseAndIsStruckThroughWhenBothAreFound)
     const int tw = font->MeasureWidth("Glove (2)");
     const CQGImageInfo picture = panel->GetImageInfo(IMG_FOUND_LINE);
     ASSERT_LT(tw, picture.width);
-    EXPECT_EQ(line->m_sourceRect, (QGRect{picture.width - tw, 0, picture.width, picture.height}));
+    EXPECT_EQ(line->GetSourceRect(), (QGRect{picture.width - tw, 0, picture.width, picture.height}));
 }
 
 TEST_F(BottomPanel, TheBandLeadsBackBetweenItsEdgesOnly)

@@ -36,7 +36,7 @@ TEST_F(Tip, EachTipOpensOncePerProfileAndTheClicksOneAgainAfterASave)
     EXPECT_EQ(tip->m_fadeState, 0) << "shown without a fade";
     auto* pulse = dynamic_cast<CQGAnimationEffect*>(tip->m_tipLayer->FindFrameProcessor(ANI_HINT));
     ASSERT_NE(pulse, nullptr);
-    EXPECT_TRUE(pulse->m_loop);
+    EXPECT_TRUE(pulse->IsLooping());
     EXPECT_EQ(pulse->GetKeyframeCount(), 4);
     Press(tip->m_tipLayer, BTN_OK);
     EXPECT_EQ(host->reports, (std::vector<Report>{{MSG_TIP_CLOSED, 0, BTN_OK, 0}}));

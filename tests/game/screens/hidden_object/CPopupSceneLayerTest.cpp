@@ -97,7 +97,7 @@ TEST_F(PopupScene, AHintWhileItIsOpenPointsIntoItAndOtherwiseAtItsOpener)
         const CQGAnimationEffect* pulse = screen->m_animLayer->m_pulseEffects[0];
         bool inPopup = false;
         for (CSceneObject* object : opener->m_popup->m_objects)
-            inPopup = inPopup || object->m_id == pulse->m_imageId;
+            inPopup = inPopup || object->m_id == pulse->GetImageId();
         EXPECT_TRUE(inPopup);
     }
 }

@@ -146,8 +146,8 @@ TEST_F(MapScreen, TheFirstMapWithTwoOpenHubsExplainsItselfWithTwoZoomsOnce)
     ASSERT_TRUE(zoom->IsZooming());
     // The hint, and on a line of its own how to go on.
     EXPECT_EQ(std::string(zoom->m_caption.c_str()), std::string(map->m_mapLayer->m_hintTexts[0].c_str()) + "\nClick to continue");
-    EXPECT_EQ(zoom->m_zoomEffect->m_offsetX, focuses[0].x);
-    EXPECT_EQ(zoom->m_zoomEffect->m_offsetY, focuses[0].y);
+    EXPECT_EQ(zoom->m_zoomEffect->GetOffsetX(), focuses[0].x);
+    EXPECT_EQ(zoom->m_zoomEffect->GetOffsetY(), focuses[0].y);
 
     // A click on the map stops the zoom; half a second after it has zoomed out the second runs.
     Frames(600);
@@ -158,8 +158,8 @@ TEST_F(MapScreen, TheFirstMapWithTwoOpenHubsExplainsItselfWithTwoZoomsOnce)
     Frames(600);
     ASSERT_TRUE(zoom->IsZooming());
     EXPECT_EQ(std::string(zoom->m_caption.c_str()), std::string(map->m_mapLayer->m_hintTexts[1].c_str()) + "\nClick to continue");
-    EXPECT_EQ(zoom->m_zoomEffect->m_offsetX, focuses[1].x);
-    EXPECT_EQ(zoom->m_zoomEffect->m_offsetY, focuses[1].y);
+    EXPECT_EQ(zoom->m_zoomEffect->GetOffsetX(), focuses[1].x);
+    EXPECT_EQ(zoom->m_zoomEffect->GetOffsetY(), focuses[1].y);
 
     Press(map->m_mapLayer, BTN_OK);
     Frames(500);

@@ -111,15 +111,15 @@ TEST_F(GoalsScreen, AClickOpensAnAnswerUnderItsQuestionAnotherMovesItAndASecondC
     ClickRow(0);
     EXPECT_EQ(layer->m_expanded, layer->m_list[0].questions[0]);
     EXPECT_TRUE(layer->m_answerEffect->IsRunning());
-    EXPECT_STREQ(layer->m_answerEffect->m_text.c_str(), "A key hides in a coat pocket.");
-    EXPECT_EQ(layer->m_answerEffect->m_offsetY, layer->m_rows.at(0).rect.bottom + 5);
+    EXPECT_STREQ(layer->m_answerEffect->GetText().c_str(), "A key hides in a coat pocket.");
+    EXPECT_EQ(layer->m_answerEffect->GetOffsetY(), layer->m_rows.at(0).rect.bottom + 5);
     EXPECT_GT(layer->m_scrollBar->m_count, closedRange);
     // The answer pushes the rows below it down.
-    EXPECT_EQ(layer->m_rows.at(1).rect.top, secondRow.top + layer->m_answerEffect->m_contentHeight);
+    EXPECT_EQ(layer->m_rows.at(1).rect.top, secondRow.top + layer->m_answerEffect->GetContentHeight());
 
     ClickRow(1);
     EXPECT_EQ(layer->m_expanded, layer->m_list[0].questions[1]);
-    EXPECT_STREQ(layer->m_answerEffect->m_text.c_str(), "One in the coat, three in the cloakroom.");
+    EXPECT_STREQ(layer->m_answerEffect->GetText().c_str(), "One in the coat, three in the cloakroom.");
     EXPECT_EQ(layer->m_rows.at(1).rect.top, secondRow.top);
 
     ClickRow(1);

@@ -79,13 +79,13 @@ TEST_F(JournalElement, APostcardArrivesWaitsForAClickAndLeavesForTheJournal)
     EXPECT_EQ(effect->GetKeyframeCount(), static_cast<int>(closeTable->size()));
 
     // A postcard with Background="2" is composed on the second plain postcard picture.
-    ASSERT_NE(effect->m_imageObject, nullptr);
-    EXPECT_EQ(effect->m_contentWidth, 300);
-    EXPECT_EQ(effect->m_contentHeight, 200);
+    ASSERT_NE(effect->GetImageObject(), nullptr);
+    EXPECT_EQ(effect->GetContentWidth(), 300);
+    EXPECT_EQ(effect->GetContentHeight(), 200);
     CQGImage* plain = engine->GetDisplay()->GetImage(IMG_JOURNAL_POSTCARD2_NO_CORNERS);
     ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(effect->m_imageObject->Pixel(4, 4), plain->Pixel(4, 4));
-    EXPECT_NE(effect->m_imageObject->Pixel(4, 4),
+    EXPECT_EQ(effect->GetImageObject()->Pixel(4, 4), plain->Pixel(4, 4));
+    EXPECT_NE(effect->GetImageObject()->Pixel(4, 4),
               engine->GetDisplay()->GetImage(IMG_JOURNAL_POSTCARD1_NO_CORNERS)->Pixel(4, 4));
 
     // A click anywhere closes it: the journal button is told to light up, then the entry is gone.
@@ -107,7 +107,7 @@ TEST_F(JournalElement, TheCloseButtonClosesABrochureAndPicturesPlayThrough)
     const int32_t brochure = Id("BROCHURE_PA");
     element->AcquireBrochure(brochure, 0.5f, 400, 300);
     Arrive();
-    EXPECT_EQ(element->GetCurrentEffect()->m_contentHeight, 340);
+    EXPECT_EQ(element->GetCurrentEffect()->GetContentHeight(), 340);
     EXPECT_TRUE(element->OnCommand(BTN_CLOSE));
     EXPECT_EQ(element->GetState(), CJournalElementLayer::STATE_CLOSING);
     Frames(1000);
@@ -118,8 +118,8 @@ TEST_F(JournalElement, TheCloseButtonClosesABrochureAndPicturesPlayThrough)
     host->reports.clear();
     const int32_t painting = IMG_JOURNAL_PAINTING_PAF;
     element->AcquireJournalItem(painting, 1.0f, 780, 90);
-    EXPECT_EQ(element->GetCurrentEffect()->m_imageId, painting);
-    EXPECT_EQ(element->GetCurrentEffect()->m_contentWidth, 160);
+    EXPECT_EQ(element->GetCurrentEffect()->GetImageId(), painting);
+    EXPECT_EQ(element->GetCurrentEffect()->GetContentWidth(), 160);
     bool waited = false;
     for (int t = 0; t < 4000 && element->GetState() != CJournalElementLayer::STATE_IDLE; t += 20) {
         waited |= element->GetState() == CJournalElementLayer::STATE_WAITING;

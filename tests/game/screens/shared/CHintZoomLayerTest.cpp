@@ -78,10 +78,10 @@ TEST_F(HintZoom, StopIsIgnoredWhenClosedOrZoomingOutAndCodeMinusOneSendsNothing)
     zoom->StopZoom();
     Frames(100);
     const CQGKeyframeTable out = zoom->m_zoomEffect->GetKeyframes();
-    const int keyStart = zoom->m_zoomEffect->m_keyStart;
+    const int moveStart = -zoom->m_zoomEffect->GetTimeInMove(0);
     zoom->StopZoom();
     EXPECT_EQ(zoom->m_zoomEffect->GetKeyframes(), out);
-    EXPECT_EQ(zoom->m_zoomEffect->m_keyStart, keyStart);
+    EXPECT_EQ(-zoom->m_zoomEffect->GetTimeInMove(0), moveStart); // the move was not begun again
     host->reports.clear();
     Frames(600);
     EXPECT_TRUE(host->reports.empty());
