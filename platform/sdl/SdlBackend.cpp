@@ -519,6 +519,10 @@ private:
             int vk = sdl::VkFromSdlKey(e.key.keysym.sym, e.key.keysym.scancode);
             if (id != kNoWindow && vk != 0)
                 OnKey(id, vk, 0, sdl::IsExtendedKey(e.key.keysym.scancode), e.type == SDL_KEYDOWN, e.key.repeat != 0);
+            else if (vk != 0 && e.type == SDL_KEYUP)
+                // The release of a key held while its window went (Alt+Enter makes the window
+                // again): no window hears it, but the key is up, or Alt would stay held.
+                SetKeyHeld(vk, false);
             break;
         }
         case SDL_TEXTINPUT:

@@ -787,13 +787,26 @@ private:
         SDL_DisplayMode wanted{};
         wanted.w = params.width;
         wanted.h = params.height;
-        SDL_DisplayMode closest{};
+        SDL_DisplayMode closest{}, desktop{}, current{};
         const int display = std::max(SDL_GetWindowDisplayIndex(m_window), 0);
-        if (SDL_GetClosestDisplayMode(display, &wanted, &closest) && closest.w == params.width &&
-            closest.h == params.height && SDL_SetWindowDisplayMode(m_window, &closest) == 0 &&
-            SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN) == 0)
-            return true;
-        // No such mode to switch to: cover the desktop and let Present scale.
+        // The desktop's own size needs no mode switch: covering the desktop keeps the picture
+        // when the focus goes (SDL leaves a switched mode then, and a bare X server has no
+        // window manager to give it back).
+        const bool desktopSize = SDL_GetDesktopDisplayMode(display, &desktop) == 0 && desktop.w == params.width &&
+                                 desktop.h == params.height;
+        if (!desktopSize && SDL_GetClosestDisplayMode(display, &wanted, &closest) && closest.w == params.width &&
+            closest.h == params.height && SDL_SetWindowDisplayMode(m_window, &closest) == 0) {
+            // A switched mode SDL left when the focus went still has the window's full-screen
+            // flag, and setting the flag again would do nothing: leave it first.
+            const Uint32 flags = SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            if (flags == SDL_WINDOW_FULLSCREEN && SDL_GetCurrentDisplayMode(display, &current) == 0 &&
+                (current.w != closest.w || current.h != closest.h))
+                SDL_SetWindowFullscreen(m_window, 0);
+            if (SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN) == 0)
+                return true;
+        }
+        // The desktop's size, or no such mode to switch to: cover the desktop and let Present
+        // scale.
         return SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
     }
 

@@ -2,6 +2,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Codepage1252.h"
 #include "platform/Events.h"
+#include "platform/Input.h"
 #include "platform/Platform.h"
 #include "platform/SystemMetrics.h"
 #include "platform/Window.h"
@@ -239,4 +240,51 @@ TEST_F(SdlBackendTest, ClipboardTextIsWindows1252OnOurSide)
     std::string text;
     ASSERT_TRUE(GetClipboardText(text));
     EXPECT_EQ(text, "? ok") << "characters outside the code page";
+}
+
+// Alt+Enter makes the window again while Alt and Return are down: their releases come for a
+// window that is gone. They must still count, or the new window would take every key as one
+// with Alt held and type nothing.
+TEST_F(SdlBackendTest, KeysReleasedWhileTheirWindowWasMadeAgainAreUp)
+{
+    const Uint32 oldId = SDL_GetWindowID(sdlWindow);
+    PushKey(SDLK_LALT, SDL_SCANCODE_LALT, true);
+    PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN, true);
+    EXPECT_EQ(Collect(WM_SYSCHAR).size(), 1u);
+    ASSERT_LT(GetKeyState(VK_MENU), 0);
+
+    WindowDesc d;
+    d.className = "MossbrookManor";
+    d.title = "Manor";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+    d.width = 1024;
+    d.height = 768;
+    DestroyWindow(window);
+    window = CreateWindow(d);
+    ASSERT_NE(window, kNoWindow);
+    sdlWindow = static_cast<SDL_Window*>(GetNativeWindow(window));
+    for (SDL_Keycode sym : {SDLK_RETURN, SDLK_LALT}) {
+        SDL_Event e{};
+        e.type = SDL_KEYUP;
+        e.key.windowID = oldId;
+        e.key.state = SDL_RELEASED;
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = sym == SDLK_LALT ? SDL_SCANCODE_LALT : SDL_SCANCODE_RETURN;
+        SDL_PushEvent(&e);
+    }
+    Collect();
+    EXPECT_GE(GetKeyState(VK_MENU), 0);
+    EXPECT_GE(GetKeyState(VK_RETURN), 0);
+
+    PushKey(SDLK_v, SDL_SCANCODE_V, true);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.windowID = SDL_GetWindowID(sdlWindow);
+    std::strcpy(text.text.text, "v");
+    SDL_PushEvent(&text);
+    std::vector<uintptr_t> chars;
+    for (const Message& m : Collect())
+        if (m.message == WM_CHAR || m.message == WM_SYSCHAR)
+            chars.push_back(m.message == WM_CHAR ? m.wParam : 0x1000 + m.wParam);
+    EXPECT_EQ(chars, (std::vector<uintptr_t>{'v'}));
 }

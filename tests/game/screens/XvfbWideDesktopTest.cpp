@@ -54,12 +54,32 @@ bool ScaledIntoTheMiddle(XTestDisplay& x, std::string& seen)
     return bars && leftLit >= 1 && rightLit >= 1;
 }
 
-// Polls until the picture is (or is no longer) scaled full screen: a switch takes longer on a
-// loaded machine.
-bool WaitFor(XTestDisplay& x, int seconds, std::string& seen, bool scaled = true)
+// The picture in a 1024 x 768 window in the middle of the screen: nothing beyond the window,
+// the picture inside it. The old window going leaves a black screen for a while before the new
+// one shows, and keys sent then reach no window.
+bool InAWindow(XTestDisplay& x, std::string& seen)
+{
+    const int outsideX[] = {60, 300, 1620, 1880}, insideX[] = {600, 960, 1300}, ys[] = {300, 540, 800};
+    bool outside = true;
+    int inside = 0;
+    for (int y : ys) {
+        for (int ox : outsideX)
+            outside = outside && Black(x.Pixel(ox, y));
+        for (int ix : insideX)
+            inside += !Black(x.Pixel(ix, y));
+    }
+    seen = std::string(outside ? "black" : "picture") + " beyond the window, picture at " + std::to_string(inside) +
+           " of 9 points inside it";
+    return outside && inside >= 3;
+}
+
+enum class Shown { FullScreen, Window };
+
+// Polls until the picture shows so: a switch takes longer on a loaded machine.
+bool WaitFor(XTestDisplay& x, int seconds, std::string& seen, Shown shown = Shown::FullScreen)
 {
     for (int i = 0; i < seconds * 4; ++i) {
-        if (ScaledIntoTheMiddle(x, seen) == scaled)
+        if (shown == Shown::FullScreen ? ScaledIntoTheMiddle(x, seen) : InAWindow(x, seen))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
@@ -69,24 +89,36 @@ bool WaitFor(XTestDisplay& x, int seconds, std::string& seen, bool scaled = true
 // A child process run on the display until the test ends.
 class Helper {
 public:
-    Helper(const char* program, const std::string& display)
+    Helper(std::vector<std::string> command, const std::string& display)
     {
         m_child = fork();
         if (m_child == 0) {
             setenv("DISPLAY", display.c_str(), 1);
-            execlp(program, program, static_cast<char*>(nullptr));
+            std::vector<char*> argv;
+            for (std::string& word : command)
+                argv.push_back(word.data());
+            argv.push_back(nullptr);
+            execvp(argv[0], argv.data());
             _exit(127);
         }
     }
     ~Helper()
     {
-        if (m_child > 0) {
+        if (Running()) {
             kill(m_child, SIGTERM);
             waitpid(m_child, nullptr, 0);
         }
     }
     Helper(const Helper&) = delete;
     Helper& operator=(const Helper&) = delete;
+
+    // False once it has ended (a window manager that found no font ends at once).
+    bool Running()
+    {
+        if (m_child > 0 && waitpid(m_child, nullptr, WNOHANG) == m_child)
+            m_child = -1;
+        return m_child > 0;
+    }
 
 private:
     pid_t m_child = -1;
@@ -104,8 +136,10 @@ TEST_P(XvfbWideDesktop, SwitchesLosesTheFocusAndEndsWithItsSaves)
     ASSERT_FALSE(display.Name().empty());
     std::unique_ptr<Helper> windowManager;
     if (param.windowManager) {
-        windowManager = std::make_unique<Helper>("evilwm", display.Name());
+        // Its default font is not among the server's core fonts; "fixed" always is.
+        windowManager = std::make_unique<Helper>(std::vector<std::string>{"evilwm", "-fn", "fixed"}, display.Name());
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(windowManager->Running()) << "the window manager did not start";
     }
 
     const fs::path root = fs::temp_directory_path() / ("qg_xvfb_wide_" + std::to_string(getpid()) + "_" + param.name);
@@ -122,11 +156,10 @@ TEST_P(XvfbWideDesktop, SwitchesLosesTheFocusAndEndsWithItsSaves)
     ASSERT_TRUE(WaitFor(x, 90, seen)) << "full screen at start: " << seen;
 
     int status = 0;
-    for (int round = 1; round <= 2; ++round) {
+    for (int round = 1; round <= 3; ++round) {
         x.WarpTo(960, 540);
         x.AltEnter();
-        EXPECT_TRUE(WaitFor(x, 20, seen, false)) << "still full screen after Alt+Enter, round " << round;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(WaitFor(x, 30, seen, Shown::Window)) << "no window after Alt+Enter, round " << round << ": " << seen;
         ASSERT_FALSE(run.Ended(0, status)) << "the program ended going to a window, round " << round;
         // Without a window manager nobody gives the new window the keyboard: the player would
         // click into it first.
@@ -135,12 +168,12 @@ TEST_P(XvfbWideDesktop, SwitchesLosesTheFocusAndEndsWithItsSaves)
             x.Focus(window);
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         x.AltEnter();
-        EXPECT_TRUE(WaitFor(x, 20, seen)) << "back in full screen, round " << round << ": " << seen;
+        ASSERT_TRUE(WaitFor(x, 30, seen)) << "back in full screen, round " << round << ": " << seen;
         ASSERT_FALSE(run.Ended(0, status)) << "the program ended going back to full screen, round " << round;
     }
 
     // The focus goes to nowhere and comes back: the picture comes back and stays.
-    for (int round = 1; round <= 1; ++round) {
+    for (int round = 1; round <= 2; ++round) {
         x.FocusNowhere();
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         x.WarpTo(960, 540);
@@ -175,7 +208,9 @@ TEST_P(XvfbWideDesktop, SwitchesLosesTheFocusAndEndsWithItsSaves)
 INSTANTIATE_TEST_SUITE_P(
     Xvfb, XvfbWideDesktop,
     testing::Values(WideRun{"SoftwareWidescreen", {"-no3d", "-Widescreen"}, false, true},
-                    WideRun{"HardwareWithWindowManager", {}, true, false}),
+                    WideRun{"SoftwareWithWindowManager", {"-no3d"}, true, false},
+                    WideRun{"Hardware", {}, false, false},
+                    WideRun{"HardwareWidescreenWithWindowManager", {"-Widescreen"}, true, true}),
     [](const testing::TestParamInfo<WideRun>& info) { return std::string(info.param.name); });
 
 } // namespace
