@@ -41,6 +41,19 @@ private:
     std::shared_ptr<const std::vector<uint8_t>> m_bytes;
 };
 
+// What a sample's file must begin with: a WAV header, or an Ogg page holding a Vorbis
+// identification header. Opening the decoder to check more costs as much as the rest of the
+// start (Vorbis builds its code books), so a file damaged further in plays as silence.
+bool LooksLikeSound(const uint8_t* data, size_t size)
+{
+    if (size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0)
+        return true;
+    if (size < 27 || std::memcmp(data, "OggS", 4) != 0)
+        return false;
+    const size_t packet = 27 + size_t(data[26]);
+    return size >= packet + 7 && std::memcmp(data + packet, "\x01vorbis", 7) == 0;
+}
+
 std::unique_ptr<PcmSource> OpenSample(const std::shared_ptr<const std::vector<uint8_t>>& encoded)
 {
     return OpenPcmSource(std::make_unique<SharedBytes>(encoded));
@@ -140,13 +153,10 @@ AudioHandle AudioMixer::SampleLoad(const void* data, size_t size, int maxPlaybac
 {
     if (!data || size == 0)
         return 0;
-    auto encoded = std::make_shared<const std::vector<uint8_t>>(static_cast<const uint8_t*>(data),
-                                                                static_cast<const uint8_t*>(data) + size);
-    // The header and the first frames must decode; the rest is decoded as it plays.
-    std::unique_ptr<PcmSource> probe = OpenSample(encoded);
-    int16_t first[2 * 16];
-    if (!probe || probe->Read(first, 16) <= 0)
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (!LooksLikeSound(bytes, size))
         return 0;
+    auto encoded = std::make_shared<const std::vector<uint8_t>>(bytes, bytes + size);
     std::lock_guard lock(m_mutex);
     if (!m_available)
         return 0;

@@ -411,6 +411,22 @@ SDL_Rect ChangedPart(const uint8_t* picture, int pitch, int width, int height, i
             continue;
         int first = 0, last = width;
         if (bytesPerPixel == 4) {
+            // Most rows that differ differ only there: one pass over the row tells.
+            uint64_t any = 0;
+            for (size_t i = 0; i + 8 <= rowBytes; i += 8) {
+                uint64_t a, b;
+                std::memcpy(&a, now + i, 8);
+                std::memcpy(&b, was + i, 8);
+                any |= (a ^ b) & 0x00FFFFFF00FFFFFFull;
+            }
+            if (rowBytes % 8) {
+                uint32_t a, b;
+                std::memcpy(&a, now + rowBytes - 4, 4);
+                std::memcpy(&b, was + rowBytes - 4, 4);
+                any |= (a ^ b) & 0x00FFFFFFu;
+            }
+            if (!any)
+                continue;
             // The spare byte of a 32-bit pixel is never shown (and blends leave what they like there).
             auto differs = [&](int x) {
                 uint32_t a, b;

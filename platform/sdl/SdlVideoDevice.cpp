@@ -442,13 +442,16 @@ public:
                 return NothingToShow();
             changed = frame && !lateChanged ? m_frames.Redrawn().Bounds() : changed;
         } else {
-            const uint8_t* bits = m_direct ? m_directBits : m_surface.data();
-            changed = ChangedPart(bits, m_surfacePitch, m_surfaceWidth, m_surfaceHeight, m_screenFormat.bitCount / 8,
-                                  m_shown);
-            if (!mustShow && (changed.w <= 0 || changed.h <= 0))
-                return NothingToShow();
-            if (mustShow)
-                changed = {0, 0, m_surfaceWidth, m_surfaceHeight};
+            if (mustShow) {
+                // Shown whole without looking: the next present compares with a new copy.
+                m_shown.clear();
+            } else {
+                const uint8_t* bits = m_direct ? m_directBits : m_surface.data();
+                changed = ChangedPart(bits, m_surfacePitch, m_surfaceWidth, m_surfaceHeight,
+                                      m_screenFormat.bitCount / 8, m_shown);
+                if (changed.w <= 0 || changed.h <= 0)
+                    return NothingToShow();
+            }
         }
         Count(changed);
 
