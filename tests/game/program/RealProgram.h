@@ -72,7 +72,7 @@ public:
             setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
             setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
             // The desktop libraries SDL loads keep some memory for the life of the process.
-            setenv("LSAN_OPTIONS", "suppressions=" QG_LSAN_SYSTEM_SUPPRESSIONS, 1);
+            setenv("LSAN_OPTIONS", "suppressions=" QG_SOURCE_DIR "/tests/lsan_system_libraries.supp", 1);
             if (!m_options.errorOutput.empty()) {
                 const int fd = open(m_options.errorOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
                 if (fd >= 0) {
