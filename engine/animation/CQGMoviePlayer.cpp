@@ -54,7 +54,7 @@ bool CQGMoviePlayer::Open(const char* name, int framePeriod)
     m_framePeriod = framePeriod > 0 ? framePeriod : kDefaultFramePeriod;
     const std::string path = MoviePath(name);
     uint32_t offset = 0;
-    CQGHost* engine = m_layer && m_layer->m_engine ? m_layer->m_engine : GetEngineHost();
+    CQGHost* engine = m_layer && m_layer->GetHost() ? m_layer->GetHost() : GetEngineHost();
     CQGResourceManager* resources =
         engine && engine->GetResourceManager() ? engine->GetResourceManager() : CQGResourceManager::GetEngineManager();
     const int archive = resources ? resources->FindInThirdArchive(path.c_str(), offset) : -1;

@@ -161,7 +161,7 @@ void CQGParticleEngine::Draw()
     if (!m_running || !m_layer)
         return;
     if (m_threeDOnly) {
-        const CQGHost* engine = m_layer->m_engine ? m_layer->m_engine : GetEngineHost();
+        const CQGHost* engine = m_layer->GetHost() ? m_layer->GetHost() : GetEngineHost();
         if (!engine || !engine->GetDisplay() || !engine->GetDisplay()->m_direct3DActive)
             return;
     }

@@ -121,6 +121,5 @@ protected:
     void DrawLabelAt(int alpha);
     // Hidden or disabled: no hover, no press, no capture; the engine tests the hover again.
     void ResetInteraction();
-    void JoinUpdateList();
     void DeleteLabelImages();
 };

@@ -18,8 +18,8 @@ CQGCheckBoxLayer::CQGCheckBoxLayer(int imageId, int frameCount, int stripDirecti
 void CQGCheckBoxLayer::OnClick()
 {
     m_checked = !m_checked;
-    if (m_screen)
-        m_screen->DispatchCommand(m_id);
+    if (GetScreen())
+        GetScreen()->DispatchCommand(GetId());
 }
 
 int CQGCheckBoxLayer::StateFrame(int state) const

@@ -99,7 +99,7 @@ void CQGLayerContent::BuildLayer(CQGLayer* layer)
         case LAYER_ITEM_SLIDER: {
             auto* r = static_cast<CQGLayerItemSlider*>(item);
             auto* slider = layer->AddChild(std::make_unique<CQGSliderLayer>(r->id, r->width, r->imageDirection), r->x, r->y);
-            slider->m_id = r->widgetId;
+            slider->SetId(r->widgetId);
             break;
         }
         case LAYER_ITEM_LIST_BOX:
@@ -274,7 +274,7 @@ void CQGLayerContent::FinishEffect(CQGLayer* layer, CQGLayerItemAnimationEffect*
         return;
     if (!r->particleEngineName.IsEmpty()) {
         const int32_t engineId = GetResourceId(r->particleEngineName.c_str());
-        for (auto* node = layer->m_processors.GetHead(); node; node = node->next) {
+        for (auto* node = layer->GetFrameProcessors().GetHead(); node; node = node->next) {
             CQGFrameProcessor* p = node->item;
             if (p->m_id == engineId && (p->m_type & FRAME_PROCESSOR_PARTICLES) != 0) {
                 auto* engine = static_cast<CQGParticleEngine*>(p);
@@ -294,8 +294,8 @@ void CQGLayerContent::BuildAnimationFile(CQGLayer* layer, CQGLayerItemAnimationF
 {
     auto owned = std::make_unique<CQGAnimationFile>();
     CQGAnimationFile* f = owned.get();
-    CQGResourceManager* manager = layer->m_engine && layer->m_engine->GetResourceManager()
-                                      ? layer->m_engine->GetResourceManager()
+    CQGResourceManager* manager = layer->GetHost() && layer->GetHost()->GetResourceManager()
+                                      ? layer->GetHost()->GetResourceManager()
                                       : CQGResourceManager::GetEngineManager();
     if (manager && !r->source.IsEmpty()) {
         uint32_t size = 0;
@@ -377,7 +377,7 @@ void CQGLayerContent::BuildButton(CQGLayer* layer, CQGLayerItemButton* r)
     else
         button->SetLabel(r->label.c_str(), r->font, labelX, labelY, r->pressedOffsetX, r->pressedOffsetY,
                          r->disabledAlpha, r->labelRotation);
-    button->m_id = r->widgetId;
+    button->SetId(r->widgetId);
     if (r->popupImageId != -1)
         button->SetHoverGlow(r->popupImageId, r->popupX, r->popupY, r->popupText.c_str(), r->popupFont,
                              r->popupLabelX, r->popupLabelY);
@@ -388,8 +388,7 @@ void CQGLayerContent::BuildButton(CQGLayer* layer, CQGLayerItemButton* r)
         CQGImageInfo mask = layer->GetImageInfo(r->hitMaskImageId);
         const QGPoint at = button->GetScreenPosition();
         const int left = at.x + r->hitMaskX, top = at.y + r->hitMaskY;
-        button->m_hitMaskImageId = r->hitMaskImageId;
-        button->m_hitMaskRect = QGRect{left, top, left + mask.width, top + mask.height};
+        button->SetHitMask(r->hitMaskImageId, QGRect{left, top, left + mask.width, top + mask.height});
     }
     if (OverlapsOtherButton(r, this))
         button->m_overlapsOthers = true;
@@ -409,7 +408,7 @@ void CQGLayerContent::BuildCheckBox(CQGLayer* layer, CQGLayerItemCheckbox* r)
         labelY = height / 2;
     }
     box->SetTextLabel(r->label.c_str(), r->font, r->labelX, labelY, r->disabledAlpha);
-    box->m_id = r->widgetId;
+    box->SetId(r->widgetId);
     if (r->hitArea != 0)
         box->m_inflateMargin = r->hitArea;
 }
@@ -418,7 +417,7 @@ void CQGLayerContent::BuildRadioButton(CQGLayer* layer, CQGLayerItemRadioButton*
 {
     auto* radio = layer->AddChild(std::make_unique<CQGRadioButtonLayer>(r->group, r->id, r->imageDirection), r->x, r->y);
     radio->SetTextLabel(r->label.c_str(), r->font, r->labelX, r->labelY, r->disabledAlpha);
-    radio->m_id = r->widgetId;
+    radio->SetId(r->widgetId);
     if (r->hitArea != 0)
         radio->m_inflateMargin = r->hitArea;
 }
@@ -443,7 +442,7 @@ void CQGLayerContent::BuildListBox(CQGLayer* layer, CQGLayerItemListBox* r)
         list->SetScrollButtons(r->upImageId, r->downImageId, r->imageDirection, r->upDownMargin);
     if (r->iconsImageId != -1 && r->iconCount > 0)
         list->SetIconStrip(r->iconCount, r->iconColumns, r->iconsImageId);
-    list->m_id = r->id;
+    list->SetId(r->id);
 }
 
 void CQGLayerContent::BuildTextEntry(CQGLayer* layer, CQGLayerItemTextEntry* r)
@@ -463,7 +462,7 @@ void CQGLayerContent::BuildTextEntry(CQGLayer* layer, CQGLayerItemTextEntry* r)
         entry->m_frameColours[1] = static_cast<uint32_t>(r->borderLightColour);
         entry->m_frameColours[2] = static_cast<uint32_t>(r->borderShadowColour);
     }
-    entry->m_id = r->id;
+    entry->SetId(r->id);
 }
 
 void CQGLayerContent::BuildScrollBar(CQGLayer* layer, CQGLayerItemScrollBar* r)
@@ -475,7 +474,7 @@ void CQGLayerContent::BuildScrollBar(CQGLayer* layer, CQGLayerItemScrollBar* r)
     bar->m_darkColour = static_cast<uint32_t>(r->darkColour);
     bar->m_lightColour = static_cast<uint32_t>(r->lightColour);
     bar->m_borderColour = static_cast<uint32_t>(r->borderColour);
-    bar->m_id = r->id;
+    bar->SetId(r->id);
     layer->AddChild(std::move(owned), 0, 0);
 }
 

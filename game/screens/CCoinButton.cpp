@@ -65,9 +65,9 @@ void CCoinButton::InitCounter(int stackDx, int stackDy)
     effect->m_offsetY = m_labelY;
     effect->SetKeyframes(CountPopTable());
     m_countEffect = AddFrameProcessor(std::move(effect), true);
-    if (m_engine && m_engine->GetDisplay() && m_frameWidth > 0 && m_frameHeight > 0) {
-        m_pieImage = m_engine->GetDisplay()->CreateOffscreenImage(m_frameWidth, m_frameHeight, 32);
-        m_pieMask = m_engine->GetDisplay()->CreateOffscreenImage(m_frameWidth, m_frameHeight, 8);
+    if (GetHost() && GetHost()->GetDisplay() && m_frameWidth > 0 && m_frameHeight > 0) {
+        m_pieImage = GetHost()->GetDisplay()->CreateOffscreenImage(m_frameWidth, m_frameHeight, 32);
+        m_pieMask = GetHost()->GetDisplay()->CreateOffscreenImage(m_frameWidth, m_frameHeight, 8);
     }
 }
 
@@ -110,8 +110,8 @@ bool CCoinButton::OnUpdate()
     const float p = static_cast<float>(static_cast<uint32_t>(now - m_rechargeStart)) * 100.0f / kCoinRechargeMs;
     if (p >= 100.0f) {
         SetCount(1, true);
-        if (m_parent)
-            m_parent->OnNotify(m_id, 0, MSG_COIN_RECHARGED, 0, 0);
+        if (GetParent())
+            GetParent()->OnNotify(GetId(), 0, MSG_COIN_RECHARGED, 0, 0);
     } else if (p - g_coinRechargePercent >= 0.25f) {
         g_coinRechargePercent = p;
         DrawRechargePie();

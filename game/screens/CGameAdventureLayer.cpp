@@ -86,7 +86,7 @@ CGameAdventureLayer::~CGameAdventureLayer() = default;
 
 CGameAdventureScreen* CGameAdventureLayer::GetAdventureScreen() const
 {
-    return dynamic_cast<CGameAdventureScreen*>(m_screen);
+    return dynamic_cast<CGameAdventureScreen*>(GetScreen());
 }
 
 int32_t CGameAdventureLayer::GetHeldItem() const { return m_inventoryBar ? m_inventoryBar->GetHeldItem() : -1; }
@@ -105,22 +105,22 @@ bool CGameAdventureLayer::HitTest(int, int) { return true; }
 
 void CGameAdventureLayer::OnActivate()
 {
-    if (!m_engine)
+    if (!GetHost())
         return;
-    m_engine->AddMouseButtonLayer(this);
-    m_engine->AddMouseMoveLayer(this);
-    m_engine->AddHoverLayer(this);
+    GetHost()->AddMouseButtonLayer(this);
+    GetHost()->AddMouseMoveLayer(this);
+    GetHost()->AddHoverLayer(this);
     RegisterForUpdates();
-    if (m_screen && !m_inCommandList)
-        m_screen->RegisterCommandLayer(this);
+    if (GetScreen())
+        GetScreen()->RegisterCommandLayer(this);
 }
 
 void CGameAdventureLayer::OnCreate()
 {
     m_creating = true;
     CUserData* user = GetUserData();
-    if (!m_scene && m_engine)
-        m_scene = dynamic_cast<CXMLAdventure*>(m_engine->GetResourceManager()->GetLayerContent(m_scenePath.c_str()));
+    if (!m_scene && GetHost())
+        m_scene = dynamic_cast<CXMLAdventure*>(GetHost()->GetResourceManager()->GetLayerContent(m_scenePath.c_str()));
     if (!m_scene) {
         // A missing or broken scene file plays as an empty scene.
         m_ownedScene = std::make_unique<CXMLAdventure>();
@@ -379,8 +379,8 @@ bool CGameAdventureLayer::OnLButtonDown(unsigned flags, int x, int y)
         // The carried object is put down wherever the press is.
         EndDrag(x, y);
         EndDrag();
-        if (m_engine && m_engine->GetCaptureLayer() == this)
-            m_engine->ReleaseCapture();
+        if (GetHost() && GetHost()->GetCaptureLayer() == this)
+            GetHost()->ReleaseCapture();
         return true;
     }
     if (IsInBottomCorner(x, y))
@@ -464,8 +464,8 @@ void CGameAdventureLayer::TakeExit(const CAdventureNavigation& exit)
             m_hintZoomLayer->ShowZoom(false, "", -1, 1.6f, 1.6f, true, centre.x, centre.y);
         next = std::make_unique<CGameAdventureScreen>(exit.m_destination.c_str());
     }
-    if (m_engine)
-        m_engine->SwitchScreen(std::move(next));
+    if (GetHost())
+        GetHost()->SwitchScreen(std::move(next));
 }
 
 float CGameAdventureLayer::GetDragAngle(int x, int y) const
@@ -517,8 +517,8 @@ void CGameAdventureLayer::OnDragEnd(unsigned flags, int x, int y)
         return;
     }
     // A click picks the object up: it follows the pointer until the next press.
-    if (m_engine)
-        m_engine->BeginDrag(this, 4, m_dragClamp.left, m_dragClamp.top, m_dragClamp.right, m_dragClamp.bottom);
+    if (GetHost())
+        GetHost()->BeginDrag(this, 4, m_dragClamp.left, m_dragClamp.top, m_dragClamp.right, m_dragClamp.bottom);
 }
 
 void CGameAdventureLayer::EndDrag(int x, int y)
@@ -660,8 +660,8 @@ CQGString CGameAdventureLayer::GetSaveFilePath(int sceneIndex) const
 
 void CGameAdventureLayer::PlaySound(int32_t soundId)
 {
-    if (m_engine && m_engine->GetSound())
-        m_engine->GetSound()->PlaySound(soundId, false);
+    if (GetHost() && GetHost()->GetSound())
+        GetHost()->GetSound()->PlaySound(soundId, false);
 }
 
 void CGameAdventureLayer::PlaySoundDelayed(int32_t soundId, int delayMs) { CQGLayer::PlaySoundDelayed(soundId, delayMs); }
@@ -675,8 +675,8 @@ void CGameAdventureLayer::BeginDrag(const QGRect& clamp)
 
 void CGameAdventureLayer::EndDrag()
 {
-    if (m_engine && m_engine->GetDragLayer() == this)
-        m_engine->EndDrag();
+    if (GetHost() && GetHost()->GetDragLayer() == this)
+        GetHost()->EndDrag();
 }
 
 bool CGameAdventureLayer::GetImageSize(int32_t imageId, int& width, int& height)
@@ -689,13 +689,13 @@ bool CGameAdventureLayer::GetImageSize(int32_t imageId, int& width, int& height)
 
 std::vector<CQGString> CGameAdventureLayer::GetConstantTexts(int32_t id) const
 {
-    const auto* texts = m_content ? m_content->GetConstantCollectionAs<CQGLayerConstantStringArray>(true, id) : nullptr;
+    const auto* texts = GetContent() ? GetContent()->GetConstantCollectionAs<CQGLayerConstantStringArray>(true, id) : nullptr;
     return texts ? texts->values : std::vector<CQGString>{};
 }
 
 CQGImageText* CGameAdventureLayer::GetFont(int32_t fontId)
 {
-    return m_engine && m_engine->GetDisplay() ? m_engine->GetDisplay()->GetFont(fontId) : nullptr;
+    return GetHost() && GetHost()->GetDisplay() ? GetHost()->GetDisplay()->GetFont(fontId) : nullptr;
 }
 
 // --- The scene model's view over this layer.

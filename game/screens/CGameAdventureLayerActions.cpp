@@ -121,7 +121,7 @@ void CGameAdventureLayer::RaisePendingEnds()
 void CGameAdventureLayer::RunAction(const EventAction& action)
 {
     CUserData* user = GetUserData();
-    CQGSoundController* sound = m_engine ? m_engine->GetSound() : nullptr;
+    CQGSoundController* sound = GetHost() ? GetHost()->GetSound() : nullptr;
     CGameAdventureScreen* screen = GetAdventureScreen();
     switch (action.type) {
     case ACTION_SHOW_TEXT:
@@ -224,8 +224,8 @@ void CGameAdventureLayer::RunAction(const EventAction& action)
         StartSubtitle(action);
         break;
     case ACTION_GO_TO_SCENE:
-        if (m_engine)
-            m_engine->SwitchScreen(std::make_unique<CGameAdventureScreen>(action.value.c_str()));
+        if (GetHost())
+            GetHost()->SwitchScreen(std::make_unique<CGameAdventureScreen>(action.value.c_str()));
         break;
     case ACTION_SHOW_HINT_ZOOM:
         HoldNewGoal();
@@ -255,16 +255,16 @@ void CGameAdventureLayer::RunAction(const EventAction& action)
             m_journalElementLayer->AcquireLetter(action.value.c_str());
         break;
     case ACTION_OPEN_GOALS_SCREEN:
-        if (m_engine)
-            m_engine->PushScreen(std::make_unique<CGoalScreen>(), true, true, true);
+        if (GetHost())
+            GetHost()->PushScreen(std::make_unique<CGoalScreen>(), true, true, true);
         break;
     case ACTION_OPEN_MAP_SCREEN:
         if (screen)
             screen->OpenMap();
         break;
     case ACTION_QUICK_JUMP:
-        if (m_engine)
-            m_engine->PushScreen(std::make_unique<CQuickSceneJumpDlg>(action.value.c_str()), true, true, true);
+        if (GetHost())
+            GetHost()->PushScreen(std::make_unique<CQuickSceneJumpDlg>(action.value.c_str()), true, true, true);
         break;
     case ACTION_GAME_OVER:
         GameOver();
@@ -400,27 +400,21 @@ void CGameAdventureLayer::StartTimer(const EventAction& action)
 
 void CGameAdventureLayer::ClearTimer(int32_t id)
 {
-    for (auto* node = m_timers.GetHead(); node; node = node->next) {
-        CQGLayerTimer* timer = node->item;
-        if (timer->id == kActionTimerId && timer->parameter == id && !timer->cancelled) {
-            timer->cancelled = true;
-            break;
-        }
-    }
+    CancelTimer(kActionTimerId, id);
     m_pendingTimers.erase(id);
 }
 
 void CGameAdventureLayer::StartSubtitle(const EventAction& action)
 {
     FadeOutNewGoal();
-    if (m_engine && m_engine->GetSound())
-        m_engine->GetSound()->StopVoiceOver();
+    if (GetHost() && GetHost()->GetSound())
+        GetHost()->GetSound()->StopVoiceOver();
     if (!m_topLayer)
         return;
     if (CQGLayer* old = m_topLayer->FindChild(SUBTITLE_LAYER))
         m_topLayer->DeleteChildLater(old);
     auto subtitle = std::make_unique<CCharacterTextLayer>(CQGString::ConcatText(kSubtitleFolder, action.value).c_str());
-    subtitle->m_id = SUBTITLE_LAYER;
+    subtitle->SetId(SUBTITLE_LAYER);
     if (action.notify) {
         subtitle->m_listener = this;
         subtitle->m_endCode = action.id;
@@ -434,8 +428,8 @@ void CGameAdventureLayer::GameOver()
     if (CUserData* user = GetUserData())
         user->SetState(ID_STORY_COMPLETED, STATE_TRUE);
     SaveAfterStory();
-    if (!m_engine)
+    if (!GetHost())
         return;
-    m_engine->SetOverlayScreen(std::make_unique<CStoryWinScreen>(true));
-    m_engine->SwitchScreen(std::make_unique<CStoryWinScreen>(false));
+    GetHost()->SetOverlayScreen(std::make_unique<CStoryWinScreen>(true));
+    GetHost()->SwitchScreen(std::make_unique<CStoryWinScreen>(false));
 }

@@ -34,9 +34,9 @@ void CUserListDlg::Create()
         return;
     m_listBox = dynamic_cast<CQGListBoxLayer*>(m_layer->FindChild(LISTBOX_USER));
     Fill(false);
-    ShowGroupItem(m_layer->m_content, GRP_NEWPLAYER_TEXT, false);
-    m_deleteTitle = m_layer->m_content->GetConstantString(USERLIST_DELETE_TITLE, true);
-    m_deleteFormat = m_layer->m_content->GetConstantString(USERLIST_DELETE, true);
+    ShowGroupItem(m_layer->GetContent(), GRP_NEWPLAYER_TEXT, false);
+    m_deleteTitle = m_layer->GetContent()->GetConstantString(USERLIST_DELETE_TITLE, true);
+    m_deleteFormat = m_layer->GetContent()->GetConstantString(USERLIST_DELETE, true);
     m_deleteButton = m_layer->FindChild(BTN_DELETE);
     UpdateDeleteButton();
     if (m_engine)
@@ -87,7 +87,7 @@ bool CUserListDlg::OnCommand(int commandId)
         if (m_listBox && m_listBox->GetCount() > 0)
             ChooseSelected();
         else if (m_layer)
-            ShowGroupItem(m_layer->m_content, GRP_NEWPLAYER_TEXT, true);
+            ShowGroupItem(m_layer->GetContent(), GRP_NEWPLAYER_TEXT, true);
         return true;
     default:
         return false;
@@ -122,7 +122,7 @@ void CUserListDlg::OnNotify(int senderId, int event, intptr_t arg1, intptr_t, in
     if (senderId == NEW_PLAYER_NAME && event == 0) {
         Fill(true);
         if (m_layer)
-            ShowGroupItem(m_layer->m_content, GRP_NEWPLAYER_TEXT, false);
+            ShowGroupItem(m_layer->GetContent(), GRP_NEWPLAYER_TEXT, false);
     } else if (senderId == MSG_DIALOG_RESULT && static_cast<uint16_t>(arg1) == BTN_YES) {
         DeleteSelected();
     }

@@ -93,7 +93,7 @@ TEST_F(Effect, EasedChannelsAndLinearAlpha)
         EXPECT_FLOAT_EQ(Origin(effect->m_transform).x, c.x);
         At(500);
         EXPECT_EQ(effect->m_alpha, 128); // rounded, whatever the ease
-        layer->m_processors.RemoveAndDelete(effect);
+        layer->DeleteFrameProcessor(effect);
     }
 }
 
@@ -261,7 +261,7 @@ TEST_F(Effect, RewindingADisposableEffectFinishesIt)
     effect->StopAndRewind();
     EXPECT_TRUE(effect->m_finished);
     At(10);
-    EXPECT_TRUE(layer->m_processors.IsEmpty());
+    EXPECT_TRUE(layer->GetFrameProcessors().IsEmpty());
 }
 
 TEST_F(Effect, JumpToEndStopsInsideAVeryLongMove)
@@ -307,7 +307,7 @@ TEST_F(Effect, WidthDependentPivotsFollowTheText)
         effect->m_contentWidth = 50;
         effect->InvalidateText();
         EXPECT_FLOAT_EQ(Origin(effect->m_transform).x, c.xAtWidth50) << c.alignment;
-        layer->m_processors.RemoveAndDelete(effect);
+        layer->DeleteFrameProcessor(effect);
     }
 }
 

@@ -215,7 +215,7 @@ TEST_F(Button, HoverGlowRisesHoldsFallsAndEndsOncePerEntry)
     // Centred on the 50 x 20 frame.
     EXPECT_EQ(button->m_hoverGlowX, -20);
     EXPECT_EQ(button->m_hoverGlowY, -10);
-    EXPECT_TRUE(button->m_inUpdateList);
+    EXPECT_TRUE(button->IsInList(CQGLayer::List::Update));
 
     engine->SetGameTime(1000);
     MoveTo(110, 110); // enters at layer time 1000

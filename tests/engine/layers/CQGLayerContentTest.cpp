@@ -297,7 +297,7 @@ TEST_F(LayerContentTest, LayersAskTheirContentWithTheGlobalContentFirst)
     CQGLayer bare;
     bare.ShareContentFrom(&layer);
     ASSERT_NE(bare.m_content, nullptr);
-    EXPECT_TRUE(bare.m_ownsContent);
+    EXPECT_TRUE(bare.OwnsContent());
     int32_t sheet = 0;
     QGRect cell;
     EXPECT_TRUE(bare.m_content->GetPackedCell(GetResourceId("CELL"), sheet, cell, false));

@@ -162,7 +162,7 @@ TEST_F(Layer, FadeInShowsAtAlphaOneAndEndsAtFullAlpha)
     layer->FadeIn();
     EXPECT_TRUE(layer->m_visible);
     EXPECT_EQ(layer->m_alpha, 1);
-    EXPECT_TRUE(layer->m_inUpdateList);
+    EXPECT_TRUE(layer->IsInList(CQGLayer::List::Update));
 
     EXPECT_TRUE(layer->Update(250));
     EXPECT_EQ(layer->m_alpha, 128); // 254 * 250 / 500 + 1
@@ -218,8 +218,8 @@ TEST_F(Layer, DestroyLeavesEveryListAndTheEnginesPointers)
     engine->SetCaptureLayer(layer);
     layer->AddTimer(1, 10, 1, 0);
     layer->Destroy();
-    EXPECT_FALSE(layer->m_inHoverList);
-    EXPECT_FALSE(layer->m_inMouseButtonList);
+    EXPECT_FALSE(layer->IsInList(CQGLayer::List::Hover));
+    EXPECT_FALSE(layer->IsInList(CQGLayer::List::MouseButton));
     EXPECT_TRUE(screen.m_commandLayers.IsEmpty());
     EXPECT_EQ(engine->GetCaptureLayer(), nullptr);
     EXPECT_EQ(engine->GetHoveredLayer(), nullptr);
@@ -230,6 +230,34 @@ TEST_F(Layer, DestroyLeavesEveryListAndTheEnginesPointers)
     engine->OnLButtonDown(1, 50, 50);
     EXPECT_EQ(engine->GetHoveredLayer(), nullptr);
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Layer, ListsKeepTheirOwnMembershipSoJoiningTwiceDeliversOnce)
+{
+    BareScreen screen;
+    auto* layer = AddTop(screen, new LogLayer(log, "a"));
+    layer->drawRect = QGRect{0, 0, 100, 100};
+    layer->Render();
+    for (int i = 0; i < 2; ++i) {
+        engine->AddMouseButtonLayer(layer);
+        screen.RegisterCommandLayer(layer);
+    }
+    EXPECT_TRUE(layer->IsInList(CQGLayer::List::MouseButton));
+    EXPECT_TRUE(layer->IsInList(CQGLayer::List::Command));
+    EXPECT_FALSE(layer->IsInList(CQGLayer::List::Hover));
+    log.clear();
+    engine->OnLButtonDown(1, 50, 50);
+    screen.DispatchCommand(9);
+    EXPECT_EQ(log, (Strings{"a ldown 50,50", "a command 9"}));
+
+    // Leaving is the list's business too: once out, the layer can join again.
+    layer->Destroy();
+    EXPECT_FALSE(layer->IsInList(CQGLayer::List::MouseButton));
+    EXPECT_FALSE(layer->IsInList(CQGLayer::List::Command));
+    screen.RegisterCommandLayer(layer);
+    EXPECT_EQ(screen.m_commandLayers.GetCount(), 1);
+    screen.ForgetCommandLayer(layer);
+    EXPECT_TRUE(screen.m_commandLayers.IsEmpty());
 }
 
 class TypedProcessor : public CQGFrameProcessor {
@@ -256,7 +284,7 @@ TEST_F(Layer, ResetFrameProcessorsRewindsOrStopsEffectsAndDropsDisposableOnes)
     layer->AddFrameProcessor(std::make_unique<TypedProcessor>(log, FRAME_PROCESSOR_EFFECT, false, "effect"), true);
     layer->AddFrameProcessor(std::make_unique<TypedProcessor>(log, FRAME_PROCESSOR_EFFECT, true, "once"), true);
     layer->AddFrameProcessor(std::make_unique<TypedProcessor>(log, FRAME_PROCESSOR_MOVIE, false, "movie"), true);
-    EXPECT_TRUE(layer->m_inUpdateList);
+    EXPECT_TRUE(layer->IsInList(CQGLayer::List::Update));
 
     layer->ResetFrameProcessors(0x80);
     EXPECT_EQ(log, (Strings{"effect stopped", "once deleted"}));

@@ -311,11 +311,11 @@ TEST_F(LayerBuild, StaticItemsDrawOnTheSideOfTheLayersPictureThePaintFlagSays)
         for (CQGLayerItemStock* item : statics)
             AddImage(item->id, 4, 4);
         auto* layer = new MarkedLayer(log);
-        layer->m_content = content.get();
+        layer->UseContent(content.get());
         Build(*content, layer);
         log.clear();
         layer->Render();
-        layer->m_content = nullptr;
+        layer->UseContent(nullptr);
         const std::string image = "image " + std::to_string(statics[1]->id);
         const std::vector<std::string> expected = std::string(paintFirst) == "true"
                                                       ? std::vector<std::string>{image, "own"}

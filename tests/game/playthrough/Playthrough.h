@@ -182,7 +182,7 @@ protected:
         std::function<bool(CQGLayer&)> hits = [&](CQGLayer& layer) {
             if (!layer.IsShown())
                 return false;
-            if (layer.m_inMouseButtonList && layer.HitTest(x, y))
+            if (layer.IsInList(CQGLayer::List::MouseButton) && layer.HitTest(x, y))
                 return true;
             for (const std::unique_ptr<CQGLayer>& child : layer.m_children)
                 if (hits(*child))
