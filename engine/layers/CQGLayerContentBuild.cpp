@@ -367,8 +367,8 @@ void CQGLayerContent::BuildButton(CQGLayer* layer, CQGLayerItemButton* r)
     if (made == nullptr)
         return;
     CQGButtonLayer* button = layer->AddChild(std::move(made), r->x, r->y);
-    const int labelX = r->labelX == 0 ? button->m_frameWidth / 2 : r->labelX;
-    const int labelY = r->labelY == 0 ? button->m_frameHeight / 2 : r->labelY;
+    const int labelX = r->labelX == 0 ? button->GetFrameWidth() / 2 : r->labelX;
+    const int labelY = r->labelY == 0 ? button->GetFrameHeight() / 2 : r->labelY;
     if (r->glowSize > 0)
         button->SetLabelGlow(static_cast<uint32_t>(r->glowColour), r->glowSize, r->glowWeight);
     if (r->lineHeight > 0)
@@ -382,7 +382,7 @@ void CQGLayerContent::BuildButton(CQGLayer* layer, CQGLayerItemButton* r)
         button->SetHoverGlow(r->popupImageId, r->popupX, r->popupY, r->popupText.c_str(), r->popupFont,
                              r->popupLabelX, r->popupLabelY);
     if (r->hitArea != 0)
-        button->m_inflateMargin = r->hitArea;
+        button->SetInflateMargin(r->hitArea);
     if (r->hitMaskImageId != 0) {
         // The file places the mask inside the button; hit tests compare screen points.
         CQGImageInfo mask = layer->GetImageInfo(r->hitMaskImageId);
@@ -391,7 +391,7 @@ void CQGLayerContent::BuildButton(CQGLayer* layer, CQGLayerItemButton* r)
         button->SetHitMask(r->hitMaskImageId, QGRect{left, top, left + mask.width, top + mask.height});
     }
     if (OverlapsOtherButton(r, this))
-        button->m_overlapsOthers = true;
+        button->SetOverlapsOthers(true);
 }
 
 void CQGLayerContent::BuildCheckBox(CQGLayer* layer, CQGLayerItemCheckbox* r)
@@ -410,7 +410,7 @@ void CQGLayerContent::BuildCheckBox(CQGLayer* layer, CQGLayerItemCheckbox* r)
     box->SetTextLabel(r->label.c_str(), r->font, r->labelX, labelY, r->disabledAlpha);
     box->SetId(r->widgetId);
     if (r->hitArea != 0)
-        box->m_inflateMargin = r->hitArea;
+        box->SetInflateMargin(r->hitArea);
 }
 
 void CQGLayerContent::BuildRadioButton(CQGLayer* layer, CQGLayerItemRadioButton* r)
@@ -419,25 +419,19 @@ void CQGLayerContent::BuildRadioButton(CQGLayer* layer, CQGLayerItemRadioButton*
     radio->SetTextLabel(r->label.c_str(), r->font, r->labelX, r->labelY, r->disabledAlpha);
     radio->SetId(r->widgetId);
     if (r->hitArea != 0)
-        radio->m_inflateMargin = r->hitArea;
+        radio->SetInflateMargin(r->hitArea);
 }
 
 void CQGLayerContent::BuildListBox(CQGLayer* layer, CQGLayerItemListBox* r)
 {
     auto* list = layer->AddChild(
         std::make_unique<CQGListBoxLayer>(r->width, r->height, r->itemsVisible, r->itemsLocked), r->x, r->y);
-    list->m_font = r->font;
-    list->m_textMargin = r->textX;
-    list->m_textY = r->textY;
-    list->m_disabledAlpha = r->disabledAlpha;
+    list->SetTextLook(r->font, r->textX, r->textY, r->disabledAlpha);
     if (r->selectionColour != -1)
-        list->m_selectionColour = static_cast<uint32_t>(r->selectionColour);
-    if (r->borderDarkColour != -1 && r->borderLightColour != -1 && r->borderShadowColour != -1) {
-        list->m_frame = true;
-        list->m_outlineColours[0] = static_cast<uint32_t>(r->borderDarkColour);
-        list->m_outlineColours[1] = static_cast<uint32_t>(r->borderLightColour);
-        list->m_outlineColours[2] = static_cast<uint32_t>(r->borderShadowColour);
-    }
+        list->SetSelectionColour(static_cast<uint32_t>(r->selectionColour));
+    if (r->borderDarkColour != -1 && r->borderLightColour != -1 && r->borderShadowColour != -1)
+        list->SetFrameColours(static_cast<uint32_t>(r->borderDarkColour), static_cast<uint32_t>(r->borderLightColour),
+                              static_cast<uint32_t>(r->borderShadowColour));
     if (r->upImageId != -1 && r->downImageId != -1)
         list->SetScrollButtons(r->upImageId, r->downImageId, r->imageDirection, r->upDownMargin);
     if (r->iconsImageId != -1 && r->iconCount > 0)
@@ -449,19 +443,12 @@ void CQGLayerContent::BuildTextEntry(CQGLayer* layer, CQGLayerItemTextEntry* r)
 {
     auto* entry = layer->AddTextEntryChild(
         std::make_unique<CQGTextEntryLayer>(r->width, r->height, r->maxChars, r->showUnderline), r->x, r->y);
-    entry->m_font = r->font;
-    entry->m_textY = r->textY;
-    entry->m_disabledAlpha = r->disabledAlpha;
-    if (r->selectionColour != -1) {
-        entry->m_selectionColour = static_cast<uint32_t>(r->selectionColour);
-        entry->m_caretColour = static_cast<uint32_t>(r->caretColour);
-    }
-    if (r->borderDarkColour != -1 && r->borderLightColour != -1 && r->borderShadowColour != -1) {
-        entry->m_frame = true;
-        entry->m_frameColours[0] = static_cast<uint32_t>(r->borderDarkColour);
-        entry->m_frameColours[1] = static_cast<uint32_t>(r->borderLightColour);
-        entry->m_frameColours[2] = static_cast<uint32_t>(r->borderShadowColour);
-    }
+    entry->SetTextLook(r->font, r->textY, r->disabledAlpha);
+    if (r->selectionColour != -1)
+        entry->SetSelectionColours(static_cast<uint32_t>(r->selectionColour), static_cast<uint32_t>(r->caretColour));
+    if (r->borderDarkColour != -1 && r->borderLightColour != -1 && r->borderShadowColour != -1)
+        entry->SetFrameColours(static_cast<uint32_t>(r->borderDarkColour), static_cast<uint32_t>(r->borderLightColour),
+                               static_cast<uint32_t>(r->borderShadowColour));
     entry->SetId(r->id);
 }
 
@@ -470,10 +457,8 @@ void CQGLayerContent::BuildScrollBar(CQGLayer* layer, CQGLayerItemScrollBar* r)
     auto owned = std::make_unique<CQGScrollBarLayer>(QGRect{r->x, r->y, r->x + r->width, r->y + r->height},
                                                      r->upImageId, r->downImageId, r->imageDirection, r->upDownMargin);
     CQGScrollBarLayer* bar = owned.get();
-    bar->m_thumbColour = static_cast<uint32_t>(r->thumbColour);
-    bar->m_darkColour = static_cast<uint32_t>(r->darkColour);
-    bar->m_lightColour = static_cast<uint32_t>(r->lightColour);
-    bar->m_borderColour = static_cast<uint32_t>(r->borderColour);
+    bar->SetColours(static_cast<uint32_t>(r->thumbColour), static_cast<uint32_t>(r->darkColour),
+                    static_cast<uint32_t>(r->lightColour), static_cast<uint32_t>(r->borderColour));
     bar->SetId(r->id);
     layer->AddChild(std::move(owned), 0, 0);
 }

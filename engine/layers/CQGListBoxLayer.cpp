@@ -345,3 +345,19 @@ void CQGListBoxLayer::Draw()
     for (int i = m_first; i < count && displayRow < m_visibleRows; ++i)
         drawRow(displayRow++, *m_rows[static_cast<size_t>(i)]);
 }
+
+void CQGListBoxLayer::SetTextLook(CQGImageText* font, int margin, int textY, int disabledAlpha)
+{
+    m_font = font;
+    m_textMargin = margin;
+    m_textY = textY;
+    m_disabledAlpha = disabledAlpha;
+}
+
+void CQGListBoxLayer::SetFrameColours(uint32_t outer, uint32_t middle, uint32_t inner)
+{
+    m_frame = true;
+    m_outlineColours[0] = outer;
+    m_outlineColours[1] = middle;
+    m_outlineColours[2] = inner;
+}

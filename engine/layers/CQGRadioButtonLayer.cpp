@@ -38,7 +38,7 @@ void CQGRadioButtonLayer::OnClick()
 
 void CQGRadioButtonLayer::DrawNormal()
 {
-    if (m_frameWidth > 0)
+    if (GetFrameWidth() > 0)
         DrawStateFrame(m_checked ? 1 : 0);
 }
 

@@ -71,10 +71,10 @@ void CQGScrollBarLayer::OnCreate()
                          bar.left + m_arrowOffset, bar.top + m_arrowOffset + 2);
     m_upArrow->SetEnabled(false);
     m_downArrow = AddChild(std::make_unique<CQGButtonLayer>(m_downImageId, 4, m_arrowStripDirection, false),
-                           bar.left + m_arrowOffset, bar.bottom - m_arrowOffset - m_upArrow->m_frameHeight);
+                           bar.left + m_arrowOffset, bar.bottom - m_arrowOffset - m_upArrow->GetFrameHeight());
     m_downArrow->SetEnabled(false);
-    m_trackRect = QGRect{bar.left + 2, bar.top + m_upArrow->m_frameHeight, bar.right - 2,
-                         bar.bottom - m_downArrow->m_frameHeight};
+    m_trackRect = QGRect{bar.left + 2, bar.top + m_upArrow->GetFrameHeight(), bar.right - 2,
+                         bar.bottom - m_downArrow->GetFrameHeight()};
     m_thumb = AddChild(std::make_unique<CQGScrollBarThumb>(this, m_thumbColour, m_darkColour, m_lightColour), 0, 0);
     m_thumb->SetVisible(false);
 }
@@ -166,4 +166,12 @@ bool CQGScrollBarLayer::OnCommand(int commandId)
         return true;
     }
     return false;
+}
+
+void CQGScrollBarLayer::SetColours(uint32_t thumb, uint32_t dark, uint32_t light, uint32_t border)
+{
+    m_thumbColour = thumb;
+    m_darkColour = dark;
+    m_lightColour = light;
+    m_borderColour = border;
 }

@@ -19,6 +19,14 @@ int CQGSliderKnobLayer::KnobValue() const
     return std::clamp((GetX() - m_leastX) * 100 / travel, 0, 100);
 }
 
+void CQGSliderKnobLayer::PlaceAt(int value)
+{
+    value = std::clamp(value, 0, 100);
+    MoveTo(m_leastX + (m_largestX - m_leastX) * value / 100, GetY());
+    if (m_slider)
+        m_slider->m_value = value;
+}
+
 void CQGSliderKnobLayer::Report(int phase)
 {
     const int value = KnobValue();
@@ -65,6 +73,14 @@ CQGSliderLayer::CQGSliderLayer(int knobImageId, int travel, int knobStripDirecti
 void CQGSliderLayer::OnCreate()
 {
     m_knob = AddChild(std::make_unique<CQGSliderKnobLayer>(this, m_knobImageId, m_knobStripDirection, m_travel), 0, 0);
+}
+
+void CQGSliderLayer::ShowValue(int value)
+{
+    if (m_knob)
+        m_knob->PlaceAt(value);
+    else
+        m_value = std::clamp(value, 0, 100);
 }
 
 void CQGSliderLayer::NotifyValueChanged(int value, int phase) { SendNotify(NOTIFY_VALUE_CHANGED, value, phase); }

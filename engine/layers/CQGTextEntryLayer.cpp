@@ -531,3 +531,49 @@ void CQGTextEntryLayer::Draw()
     m_font->DrawText(&target, 0, m_textY, ALIGN_LEFT, m_text.c_str() + first, m_width,
                      enabled ? 255 : m_disabledAlpha);
 }
+
+void CQGTextEntryLayer::Clear()
+{
+    m_text = CQGString();
+    m_caret = 0;
+    m_anchor = -1;
+    m_firstVisible = 0;
+    SyncSelection();
+}
+
+void CQGTextEntryLayer::SetText(const char* text)
+{
+    Clear();
+    m_text = CQGString(text ? text : "");
+    m_caret = m_text.GetLength();
+    SyncSelection();
+}
+
+void CQGTextEntryLayer::Select(int from, int to)
+{
+    const int length = m_text.GetLength();
+    m_anchor = std::clamp(from, 0, length);
+    m_caret = std::clamp(to, 0, length);
+    SyncSelection();
+}
+
+void CQGTextEntryLayer::SetTextLook(CQGImageText* font, int textY, int disabledAlpha)
+{
+    m_font = font;
+    m_textY = textY;
+    m_disabledAlpha = disabledAlpha;
+}
+
+void CQGTextEntryLayer::SetSelectionColours(uint32_t selection, uint32_t caret)
+{
+    m_selectionColour = selection;
+    m_caretColour = caret;
+}
+
+void CQGTextEntryLayer::SetFrameColours(uint32_t outer, uint32_t middle, uint32_t inner)
+{
+    m_frame = true;
+    m_frameColours[0] = outer;
+    m_frameColours[1] = middle;
+    m_frameColours[2] = inner;
+}

@@ -118,7 +118,7 @@ std::unique_ptr<CQGCheckBoxLayer> CGameAdventureUILayer::CreateCheckBox(int widg
         return CQGLayer::CreateCheckBox(widgetId, imageId, frameCount, stripDirection);
     auto box = std::make_unique<CInventoryCheckBox>(imageId, frameCount, stripDirection);
     box->SetId(widgetId);
-    box->m_checked = false;
+    box->SetChecked(false);
     return box;
 }
 
@@ -172,7 +172,7 @@ void CGameAdventureUILayer::OnCreate()
     CUserData* user = GetUserData();
     if (user && user->GetInventoryLocked()) {
         if (m_lockCheckBox)
-            m_lockCheckBox->m_checked = true;
+            m_lockCheckBox->SetChecked(true);
         m_currentTop = m_shownTop;
     } else {
         MoveTo(0, kHiddenTop);
@@ -629,7 +629,7 @@ bool CGameAdventureUILayer::OnCommand(int commandId)
         return true;
     case CHECKBOX_LOCKED:
         if (CUserData* user = GetUserData(); user && m_lockCheckBox)
-            user->SetInventoryLocked(m_lockCheckBox->m_checked);
+            user->SetInventoryLocked(m_lockCheckBox->IsChecked());
         return false;
     default:
         return false;
@@ -976,7 +976,7 @@ void CGameAdventureUILayer::ShowBar()
 
 void CGameAdventureUILayer::HideBarIfIdle()
 {
-    if ((m_lockCheckBox && m_lockCheckBox->m_checked) || m_autoHideMs > 0)
+    if ((m_lockCheckBox && m_lockCheckBox->IsChecked()) || m_autoHideMs > 0)
         return;
     if (IsPointerOverBar() || m_pinned || m_carrying || m_heldSlot != -1)
         return;

@@ -45,8 +45,8 @@ void CGoalLayer::OnCreate()
     if (auto* bar = dynamic_cast<CQGScrollBarLayer*>(FindChild(ID_GOAL_SCROLLBAR))) {
         m_scrollBar = bar;
         bar->SetNotifyTarget(false, true, 0);
-        m_listClip = QGRect{0, bar->m_barRect.top, 1024, bar->m_barRect.bottom};
-        m_textWidth = bar->m_barRect.left;
+        m_listClip = QGRect{0, bar->GetBarRect().top, 1024, bar->GetBarRect().bottom};
+        m_textWidth = bar->GetBarRect().left;
     }
     m_answerEffect = dynamic_cast<CQGAnimationEffect*>(FindFrameProcessor(ANI_GOAL_ANSWER));
     if (m_answerEffect)

@@ -36,7 +36,7 @@ void CJournalButton::DrawNormal()
         CQGButtonLayer::DrawNormal();
         return;
     }
-    if (m_frameWidth > 0)
+    if (GetFrameWidth() > 0)
         DrawFrameHover();
     DrawLabelHover();
 }

@@ -27,7 +27,7 @@ void CMenuLayer::OnCreate()
     if (m_playerButton) {
         CQGDisplay* display = GetHost() ? GetHost()->GetDisplay() : nullptr;
         m_playerButton->m_font = display ? display->GetFont(FONT_MENU_PAUSE) : nullptr;
-        m_playerButton->m_pictureX = -(GetImageInfo(m_playerButton->m_imageId).width / 2);
+        m_playerButton->m_pictureX = -(GetImageInfo(m_playerButton->GetImageId()).width / 2);
         m_playerButton->m_pictureY = -35;
     }
     if (GetHost() && GetHost()->GetDisplay())

@@ -21,14 +21,14 @@
 
 namespace {
 
-bool Checked(const CQGCheckBoxLayer* box) { return box && box->m_checked; }
+bool Checked(const CQGCheckBoxLayer* box) { return box && box->IsChecked(); }
 
 bool Shown(const CQGCheckBoxLayer* box) { return box && box->IsVisible() && box->IsShown(); }
 
 void SetChecked(CQGCheckBoxLayer* box, bool checked)
 {
     if (box)
-        box->m_checked = checked;
+        box->SetChecked(checked);
 }
 
 void SetShown(CQGCheckBoxLayer* box, bool shown)
@@ -92,10 +92,7 @@ void COptionsDlg::ShowSlider(int id, int value)
     if (!slider)
         return;
     slider->SetNotifyTarget(true, false, 0);
-    value = std::clamp(value, 0, 100);
-    slider->m_value = value;
-    if (CQGSliderKnobLayer* knob = slider->m_knob)
-        knob->MoveTo(knob->m_leastX + (knob->m_largestX - knob->m_leastX) * value / 100, knob->GetY());
+    slider->ShowValue(value);
 }
 
 void COptionsDlg::Visibility(const COptionsDisplayFacts& facts, bool fullScreen, bool acceleration, bool& wideShown,

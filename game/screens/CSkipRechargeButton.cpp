@@ -35,8 +35,8 @@ void CSkipRechargeButton::OnCreated()
     if (m_pieImage && GetHost() && GetHost()->GetDisplay())
         m_pieMask = GetHost()->GetDisplay()->CreateOffscreenImage(m_pieImage->width, m_pieImage->height, 8);
     SetVisible(false);
-    m_centreX = m_frameWidth / 2 - 1;
-    m_centreY = m_frameHeight / 2 - 1;
+    m_centreX = GetFrameWidth() / 2 - 1;
+    m_centreY = GetFrameHeight() / 2 - 1;
 }
 
 void CSkipRechargeButton::OnActivate()
@@ -160,7 +160,7 @@ void CSkipRechargeButton::Draw()
     }
     if (m_pieImage)
         DrawImage(m_pieImage.get(), 17, 18, 255, nullptr, nullptr, nullptr);
-    if (m_frameWidth > 0)
+    if (GetFrameWidth() > 0)
         DrawFrameDisabled();
     DrawLabelDisabled();
 }

@@ -92,20 +92,12 @@ bool CUserNameDlg::Submit()
         return false;
     const CQGString name = TrimName(m_nameEntry->GetText().c_str());
     if (name.IsEmpty()) {
-        m_nameEntry->m_text = CQGString();
-        m_nameEntry->m_caret = 0;
-        m_nameEntry->m_anchor = -1;
-        m_nameEntry->m_selectionStart = m_nameEntry->m_selectionEnd = 0;
-        m_nameEntry->m_firstVisible = 0;
+        m_nameEntry->Clear();
         ShowGroupItem(m_layer->GetContent(), GRP_NEWPLAYER_TEXT, true);
         return false;
     }
     if (players->HasUserName(name)) {
-        const int length = std::min(m_nameEntry->m_text.GetLength(), kMaxSelection);
-        m_nameEntry->m_anchor = 0;
-        m_nameEntry->m_caret = length;
-        m_nameEntry->m_selectionStart = 0;
-        m_nameEntry->m_selectionEnd = length;
+        m_nameEntry->Select(0, std::min(m_nameEntry->GetText().GetLength(), kMaxSelection));
         ShowGroupItem(m_layer->GetContent(), GRP_NEWPLAYER_DUPLICATE, true);
         return false;
     }

@@ -16,6 +16,8 @@ namespace {
 // A layer covering a fixed screen rectangle that logs what reaches it.
 class InputLayer : public CQGLayer {
 public:
+    // The tests lay hit areas as if drawn.
+    using CQGLayer::SetOwnDrawnRect;
     InputLayer(std::vector<std::string>& log, std::string name, QGRect area) : m_log(log), m_name(std::move(name))
     {
         SetOwnDrawnRect(area);
@@ -327,7 +329,7 @@ TEST_F(InputRouting, TabMovesTheTopScreensFocusAfterEveryCharacterLayerAndShiftT
     engine->OnChar(9, 1, 0);
     qg::platform::headless::SetKeyDown(0x10, false);
     EXPECT_EQ(screen->m_focusedIndex, 2);
-    EXPECT_TRUE(entries[2]->m_hasFocus);
+    EXPECT_TRUE(entries[2]->HasFocus());
 
     engine->DeleteAllScreens(false);
     engine->OnChar(9, 1, 0); // an empty stack: nothing

@@ -135,7 +135,7 @@ TEST_F(DialogsEndToEnd, TheMusicVolumeSetInTheOptionsIsThereAfterARestart)
     auto* slider = dynamic_cast<CQGSliderLayer*>(options->m_layer->FindChild(SLIDER_MUSIC));
     ASSERT_NE(slider, nullptr);
     // The knob dragged to the far left.
-    const QGRect knob = slider->m_knob->GetDrawnRect();
+    const QGRect knob = slider->GetKnob()->GetDrawnRect();
     const int y = (knob.top + knob.bottom) / 2;
     Drag(knob.left + 4, y, knob.left - 300, y);
     EXPECT_EQ(g_settings.musicVolume, 0);
