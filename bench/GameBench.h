@@ -26,7 +26,7 @@
 #include "engine/runtime/QGModules.h"
 #include "game/content/CUserData.h"
 #include "game/content/CUserListData.h"
-#include "game/screens/CBaseApp.h"
+#include "game/screens/app/CBaseApp.h"
 #include "game/puzzles/AddonFactory.h"
 #include "platform/Headless.h"
 #include "platform/Folders.h"

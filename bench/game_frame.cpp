@@ -18,10 +18,10 @@
 #include "engine/base/ResourceNameRegistry.h"
 #include "game/content/EventVocabulary.h"
 #include "game/content/ObjectState.h"
-#include "game/screens/CGameAdventureHOGScreen.h"
-#include "game/screens/CGameAdventureScreen.h"
-#include "game/screens/CHintZoomLayer.h"
-#include "game/screens/CMenuScreen.h"
+#include "game/screens/hidden_object/CGameAdventureHOGScreen.h"
+#include "game/screens/adventure/CGameAdventureScreen.h"
+#include "game/screens/shared/CHintZoomLayer.h"
+#include "game/screens/menus/CMenuScreen.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "GameBench.h"
 
 #include "engine/runtime/CSplashScreen.h"
-#include "game/screens/CGameAdventureLayer.h"
-#include "game/screens/CGameAdventureScreen.h"
+#include "game/screens/adventure/CGameAdventureLayer.h"
+#include "game/screens/adventure/CGameAdventureScreen.h"
 #include "game/content/CXMLAdventure.h"
-#include "game/screens/CMenuScreen.h"
+#include "game/screens/menus/CMenuScreen.h"
 
 namespace {
 

@@ -2,9 +2,10 @@
 // offscreen driver and on an X server of its own (Xvfb) when one is installed: the program's own
 // timing log tells the first present after exec and the main menu fully drawn (its fade-in
 // included); on the X server the program is then played into the first scene (Play, the opening
-// skipped) and left at rest there, and its CPU time and resident memory are read from /proc, on
-// the OpenGL path and with -no3d. Each figure is the median of QG_BENCH_REPETITIONS runs (5 by
-// default), printed with the spread of the runs; a goal missed makes the program fail.
+// skipped) and left at rest there: its CPU time over 20 s and its resident memory after 60 s in
+// the scene are read from /proc, on the OpenGL path and with -no3d. Each figure is the median of
+// QG_BENCH_REPETITIONS runs (5 by default), printed with the spread of the runs; a goal missed
+// makes the program fail.
 // QG_BENCH_PROGRAM_DIR names another program folder to run in place of this build's.
 #include <signal.h>
 #include <sys/wait.h>
@@ -37,6 +38,8 @@ constexpr double kFadeMs = 765;
 // How long the program is left at rest in the scene, and how long it settles before.
 constexpr int kRestSeconds = 20;
 constexpr int kSettleSeconds = 5;
+// Resident memory is read once the program has been this long in the scene.
+constexpr int kMemorySeconds = 60;
 // A third of the CPU share the OpenGL path took at rest before the work on it (76 % of a core).
 constexpr double kOpenGlRestGoal = 76.0 / 3;
 
@@ -192,11 +195,13 @@ RestFigures MeasureRest(const fs::path& root, XTestDisplay& x, ProgramOptions op
         return f;
     if (!PlayIntoTheScene(x, log))
         return f;
+    const double inScene = MonotonicMs();
     x.MoveTo(600, 330);
     Sleep(kSettleSeconds * 1000);
     const double cpu0 = ProcessCpuSeconds(run.Pid()), wall0 = MonotonicMs();
     Sleep(kRestSeconds * 1000);
     const double cpu1 = ProcessCpuSeconds(run.Pid()), wall1 = MonotonicMs();
+    Sleep(std::max(0, kMemorySeconds * 1000 - static_cast<int>(MonotonicMs() - inScene)));
     f.rssMiB = ProcessMemoryMiB(run.Pid(), "VmRSS");
     f.hwmMiB = ProcessMemoryMiB(run.Pid(), "VmHWM");
     f.cpuPercent = 100.0 * (cpu1 - cpu0) / ((wall1 - wall0) / 1e3);

@@ -1,12 +1,13 @@
 # Helpers that keep each folder's CMakeLists.txt to its link line.
 
-# qg_library(NAME name [RECURSE] [FOLDERS folders...] LINKS deps... [PRIVATE_LINKS deps...])
+# qg_library(NAME name [RECURSE] [OWN_PCH] [FOLDERS folders...] LINKS deps... [PRIVATE_LINKS deps...])
 # A static library from every .cpp/.c in the calling folder (and below with RECURSE), or in the
 # given folders (paths from the source root) when FOLDERS is given. Its include root is the
 # source root, so headers are included as "engine/base/CQGString.h". The link lines of these
-# libraries form the project's library graph, which a test keeps free of cycles.
+# libraries form the project's library graph, which a test keeps free of cycles. The standard
+# headers come precompiled, from the shared copy unless the library's own flags (OWN_PCH) differ.
 function(qg_library)
-  cmake_parse_arguments(A "RECURSE" "NAME" "FOLDERS;LINKS;PRIVATE_LINKS" ${ARGN})
+  cmake_parse_arguments(A "RECURSE;OWN_PCH" "NAME" "FOLDERS;LINKS;PRIVATE_LINKS" ${ARGN})
   set(folders ${CMAKE_CURRENT_SOURCE_DIR})
   if(A_FOLDERS)
     list(TRANSFORM A_FOLDERS PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE folders)
@@ -27,6 +28,11 @@ function(qg_library)
   add_library(${A_NAME} STATIC ${srcs})
   target_include_directories(${A_NAME} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(${A_NAME} PUBLIC ${A_LINKS} PRIVATE ${A_PRIVATE_LINKS})
+  if(QG_PCH AND A_OWN_PCH)
+    target_precompile_headers(${A_NAME} PRIVATE ${QG_PCH_HEADERS})
+  elseif(QG_PCH)
+    target_precompile_headers(${A_NAME} REUSE_FROM qg_pch)
+  endif()
   # The folders whose headers belong to the library, for the graph check.
   set_property(TARGET ${A_NAME} PROPERTY QG_FOLDERS ${folders})
   set_property(GLOBAL APPEND PROPERTY QG_LIBRARIES ${A_NAME})
@@ -64,21 +70,29 @@ function(qg_label_folder_tests)
   endforeach()
 endfunction()
 
-# qg_test(NAME name [PLAIN_MAIN] [LABEL label] LINKS deps...)
-# One GoogleTest executable from every .cpp in the calling folder, registered with ctest. Its
+# qg_test(NAME name [PLAIN_MAIN] [RECURSE] [LABEL label] LINKS deps...)
+# One GoogleTest executable from every .cpp in the calling folder (and below with RECURSE, whose
+# files may include the folder's fixtures by their bare names), registered with ctest. Its
 # main installs the layer content first (tests/ModulesTestMain.cpp); PLAIN_MAIN takes GoogleTest's
 # own main, for tests below the layers.
 function(qg_test)
-  cmake_parse_arguments(A "PLAIN_MAIN" "NAME;LABEL" "LINKS" ${ARGN})
+  cmake_parse_arguments(A "PLAIN_MAIN;RECURSE" "NAME;LABEL" "LINKS" ${ARGN})
   if(NOT A_LABEL)
     set(A_LABEL unit)
   endif()
   qg_label_tests()
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(A_RECURSE)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   if(NOT srcs)
     return()
   endif()
   add_executable(${A_NAME} ${srcs})
+  if(A_RECURSE)
+    target_include_directories(${A_NAME} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
   if(A_PLAIN_MAIN)
     set(main GTest::gtest_main)
   else()

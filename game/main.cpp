@@ -5,7 +5,7 @@
 #include "engine/runtime/CQGApp.h"
 #include "engine/runtime/CQGProcessObjects.h"
 #include "engine/runtime/QGModules.h"
-#include "game/screens/CBaseApp.h"
+#include "game/screens/app/CBaseApp.h"
 #include "game/puzzles/AddonFactory.h"
 #include "platform/CommandLine.h"
 #include "platform/Platform.h"

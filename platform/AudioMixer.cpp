@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace qg::platform {
 namespace {
@@ -21,10 +22,34 @@ float PanOf(int pan) { return static_cast<float>(std::clamp(pan, -100, 100)) / 1
 
 int64_t FramesOfMs(int ms) { return static_cast<int64_t>(ms) * kMixRate / 1000; }
 
+// A sample's file, held once and read by each of its channels' decoders: samples stay encoded
+// and are decoded as they play, so loading the game's sounds costs no decoding.
+class SharedBytes final : public ByteSource {
+public:
+    explicit SharedBytes(std::shared_ptr<const std::vector<uint8_t>> bytes) : m_bytes(std::move(bytes)) {}
+    uint64_t Size() const override { return m_bytes->size(); }
+    size_t ReadAt(uint64_t offset, void* out, size_t count) override
+    {
+        if (offset >= m_bytes->size())
+            return 0;
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(count, m_bytes->size() - offset));
+        std::memcpy(out, m_bytes->data() + offset, n);
+        return n;
+    }
+
+private:
+    std::shared_ptr<const std::vector<uint8_t>> m_bytes;
+};
+
+std::unique_ptr<PcmSource> OpenSample(const std::shared_ptr<const std::vector<uint8_t>>& encoded)
+{
+    return OpenPcmSource(std::make_unique<SharedBytes>(encoded));
+}
+
 } // namespace
 
 struct AudioMixer::Sample {
-    std::shared_ptr<const std::vector<int16_t>> frames;
+    std::shared_ptr<const std::vector<uint8_t>> encoded;
     int maxPlaybacks = 1;
     uint32_t flags = 0;
     float volume = 1.0f;
@@ -115,14 +140,18 @@ AudioHandle AudioMixer::SampleLoad(const void* data, size_t size, int maxPlaybac
 {
     if (!data || size == 0)
         return 0;
-    auto frames = std::make_shared<std::vector<int16_t>>();
-    if (!DecodeWholeSound(data, size, *frames))
+    auto encoded = std::make_shared<const std::vector<uint8_t>>(static_cast<const uint8_t*>(data),
+                                                                static_cast<const uint8_t*>(data) + size);
+    // The header and the first frames must decode; the rest is decoded as it plays.
+    std::unique_ptr<PcmSource> probe = OpenSample(encoded);
+    int16_t first[2 * 16];
+    if (!probe || probe->Read(first, 16) <= 0)
         return 0;
     std::lock_guard lock(m_mutex);
     if (!m_available)
         return 0;
     auto sample = std::make_unique<Sample>();
-    sample->frames = std::move(frames);
+    sample->encoded = std::move(encoded);
     sample->maxPlaybacks = std::max(1, maxPlaybacks);
     sample->flags = flags;
     AudioHandle id = NewHandle(kSampleKind);
@@ -175,7 +204,9 @@ AudioHandle AudioMixer::SampleGetChannel(AudioHandle handle)
         auto channel = std::make_unique<Channel>();
         channel->id = NewHandle(kSampleChannelKind);
         channel->sample = handle;
-        channel->source = MakeMemoryPcm(sample.frames);
+        channel->source = OpenSample(sample.encoded);
+        if (!channel->source)
+            return 0;
         channel->flags = sample.flags;
         chosen = channel.get();
         sample.channels.push_back(channel->id);

@@ -97,8 +97,12 @@ public:
     {
         if (m_texture)
             m_device.DestroyTexture(m_texture);
-        m_device.Close();
+        if (!m_keepOpen)
+            m_device.Close();
     }
+    // A device that passed stays open, so the display's open right after can take it over
+    // instead of making a second 3D context.
+    void KeepOpen() { m_keepOpen = true; }
 
     bool Prepare()
     {
@@ -222,6 +226,7 @@ private:
     void* m_nativeWindow;
     CQGDisplaySettings& m_settings;
     VideoTexture* m_texture = nullptr;
+    bool m_keepOpen = false;
     VideoTexelFormat m_format = VideoTexelFormat::Argb8888;
 };
 
@@ -364,6 +369,8 @@ bool Run3DCapabilityTest(CQGDisplay& display, VideoDevice& device, void* nativeW
     {
         SelfTest test(display, device, nativeWindow, s);
         passed = test.Prepare() && test.Run();
+        if (passed && s.initWarning3D.IsEmpty())
+            test.KeepOpen();
     }
     if (!s.initWarning3D.IsEmpty())
         s.hardwareAcceleration = false;

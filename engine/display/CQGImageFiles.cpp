@@ -142,11 +142,25 @@ void InstallMemorySource(jpeg_decompress_struct* cinfo, const uint8_t* data, siz
     cinfo->src = &src->pub;
 }
 
+// Huffman coding spends at least one bit on every 8 x 8 block of every component (its DC code),
+// so a file with fewer bits than its frame has blocks cannot hold the picture it declares. Such
+// a file is refused before the decoder sets aside whole-picture buffers (a multi-scan file) or
+// invents the missing rows. Arithmetic coding has no such floor.
+bool BlocksFitData(j_decompress_ptr cinfo, size_t size)
+{
+    if (cinfo->arith_code)
+        return true;
+    uint64_t blocks = 0;
+    for (int c = 0; c < cinfo->num_components; ++c)
+        blocks += uint64_t{cinfo->comp_info[c].width_in_blocks} * cinfo->comp_info[c].height_in_blocks;
+    return blocks <= uint64_t{size} * 8;
+}
+
 // The part between the library's setjmp and its longjmp: only plain data lives here.
-bool JpegReadInto(jpeg_decompress_struct* cinfo, CQGImage* image)
+bool JpegReadInto(jpeg_decompress_struct* cinfo, size_t size, CQGImage* image)
 {
     jpeg_read_header(cinfo, TRUE);
-    if (!SizeAllowed(cinfo->image_width, cinfo->image_height))
+    if (!SizeAllowed(cinfo->image_width, cinfo->image_height) || !BlocksFitData(cinfo, size))
         return false;
     jpeg_start_decompress(cinfo);
     if (cinfo->output_components != 3)
@@ -384,7 +398,7 @@ bool DecodeJpeg(size_t size, const uint8_t* data, CQGImage* image)
     }
     jpeg_CreateDecompress(&cinfo, JPEG_LIB_VERSION, sizeof(cinfo));
     InstallMemorySource(&cinfo, data, size);
-    const bool ok = JpegReadInto(&cinfo, image);
+    const bool ok = JpegReadInto(&cinfo, size, image);
     jpeg_destroy_decompress(&cinfo);
     return ok;
 }

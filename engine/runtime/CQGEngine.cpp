@@ -20,6 +20,7 @@
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/MulDiv.h"
+#include "platform/VideoPresentation.h"
 #include "platform/Window.h"
 
 CQGEngine* g_engine = nullptr;
@@ -33,6 +34,14 @@ const QGRect kLogicalScreen{0, 0, 1024, 768};
 
 // The built-in pictures of the engine-drawn cursors and of the corner icon.
 constexpr int kBuiltInImages[] = {51, 70, 71, 94, 92, 95, 93, 105, 104, 103, 106, 73, 72, 74, 90, 120, 123, 117, 125, 124};
+
+// The picture must be shown again as it stands (paint, keep-alive), though a device that keeps
+// its frames would find nothing changed.
+void ShowWholeNext(CQGDisplay& display)
+{
+    if (qg::platform::VideoPresentation* presentation = qg::platform::PresentationOf(display.Device()))
+        presentation->ShowWholeNext();
+}
 
 } // namespace
 
@@ -373,6 +382,8 @@ void CQGEngine::Draw(bool forcePresent)
         }
     }
     m_display->EndScene(true);
+    if (forcePresent)
+        ShowWholeNext(*m_display);
     m_display->Present();
     m_lastPresentTime = Now();
     NotePresent();
@@ -390,6 +401,7 @@ void CQGEngine::Draw(bool forcePresent)
 
 void CQGEngine::Present()
 {
+    ShowWholeNext(*m_display);
     m_display->Present();
     m_lastPresentTime = Now();
     NotePresent();

@@ -19,58 +19,22 @@
 #include "game/puzzles/CAddonUniquePuzzle.h"
 #include "game/puzzles/CAddonWirePuzzle.h"
 
-#include <strings.h>
-
 namespace {
+
+using Create = std::unique_ptr<CGameAdventureAddon> (*)();
 
 template <class T> std::unique_ptr<CGameAdventureAddon> Make() { return std::make_unique<T>(); }
 
-struct AddonType {
-    const char* name;
-    std::unique_ptr<CGameAdventureAddon> (*create)();
-};
-
-// The order decides nothing between distinct names but is kept as the scene files know it.
-constexpr AddonType kAddonTypes[] = {
-    {"DividePuzzle", Make<CAddonDividePuzzle>},
-    {"ScarabPuzzle", Make<CAddonScarabPuzzle>},
-    {"StarPathPuzzle", Make<CAddonStarPathPuzzle>},
-    {"UniquePuzzle", Make<CAddonUniquePuzzle>},
-    {"WirePuzzle", Make<CAddonWirePuzzle>},
-    {"Hieroglyph", Make<CAddonHieroglyph>},
-    {"CoinFlip", Make<CAddonCoinFlip>},
-    {"RotatingDiscs", Make<CAddonRotatingDiscs>},
-    {"Phit", Make<CAddonPhit>},
-    {"NQueens", Make<CAddonNQueens>},
-    {"Safecracker", Make<CAddonSafecracker>},
-    {"ColoringPuzzle", Make<CAddonColoringPuzzle>},
-    {"SmallLogic", Make<CAddonSmallLogic>},
-    {"ClockDrawers", Make<CAddonClockDrawers>},
-    {"TileFlip", Make<CAddonTileFlip>},
-    {"CombinationLockOSB", Make<CAddonCombinationLockOSB>},
-    {"CombinationLockSJA", Make<CAddonCombinationLockSJA>},
-    {"Login", Make<CAddonLogin>},
-};
+#define QG_PUZZLE_ADDON_MAKE(name) Make<CAddon##name>,
+constexpr Create kCreate[] = {QG_PUZZLE_ADDON_TYPES(QG_PUZZLE_ADDON_MAKE)};
+#undef QG_PUZZLE_ADDON_MAKE
 
 } // namespace
 
 std::unique_ptr<CGameAdventureAddon> CreatePuzzleAddon(const char* type)
 {
-    if (!type || !*type)
-        return nullptr;
-    for (const AddonType& entry : kAddonTypes) {
-        if (strcasecmp(entry.name, type) == 0)
-            return entry.create();
-    }
-    return nullptr;
-}
-
-std::vector<std::string> GetPuzzleAddonTypes()
-{
-    std::vector<std::string> names;
-    for (const AddonType& entry : kAddonTypes)
-        names.emplace_back(entry.name);
-    return names;
+    const int found = FindPuzzleAddonType(type);
+    return found < 0 ? nullptr : kCreate[found]();
 }
 
 void InstallPuzzleAddons() { SetAdventureAddonFactory(CreatePuzzleAddon); }

@@ -2,6 +2,7 @@
 // The table of the puzzles by their scene files' Addon type names, and its installation as the
 // content library's factory.
 #include "game/content/CGameAdventureAddon.h"
+#include "game/puzzles/AddonTypes.h"
 
 #include <memory>
 #include <string>
@@ -10,7 +11,5 @@
 // The first type of the table that matches without regard to case, created new; null for an
 // empty or unknown text, and for a type whose puzzle is not part of this build yet.
 std::unique_ptr<CGameAdventureAddon> CreatePuzzleAddon(const char* type);
-// The type names of the table, in its order.
-std::vector<std::string> GetPuzzleAddonTypes();
 // Makes CreatePuzzleAddon the factory behind CreateAdventureAddon.
 void InstallPuzzleAddons();

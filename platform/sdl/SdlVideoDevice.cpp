@@ -1,9 +1,14 @@
 // The video device over SDL_Renderer. The 3D device draws into a render-target texture that
 // keeps its picture between frames (the renderer's own back buffer does not survive a
-// present) and copies it to the output at present. The software path keeps its render
-// surface in memory in the screen's format and shows it through a streaming texture.
+// present) and copies it to the output at present; its draws of a frame are kept and only the
+// parts that differ from the last frame drawn (SdlFrameRecorder). The software path keeps its
+// render surface in memory in the screen's format, shows it through a streaming texture, and
+// uploads only the rows and columns that changed.
 // Without a window the output is an in-memory surface drawn by SDL's software renderer.
 #include "platform/VideoDevice.h"
+#include "platform/VideoPresentation.h"
+
+#include "platform/sdl/SdlFrameRecorder.h"
 
 #include <SDL.h>
 
@@ -17,7 +22,14 @@ namespace {
 class SdlTexture : public VideoTexture {
 public:
     SDL_Texture* texture = nullptr;
+    uint64_t serial = 0; // new whenever the texels are
 };
+
+uint64_t NextTextureSerial()
+{
+    static uint64_t serial = 0;
+    return ++serial;
+}
 
 Uint32 SdlTexelFormat(VideoTexelFormat format)
 {
@@ -59,12 +71,19 @@ bool SameColourLayout(Uint32 a, Uint32 b)
            SDL_BYTESPERPIXEL(a) == SDL_BYTESPERPIXEL(b) && rA == rB && gA == gB && bA == bB;
 }
 
+SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b)
+{
+    const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.w, b.x + b.w), bottom = std::min(a.y + a.h, b.y + b.h);
+    return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+}
+
 int ModeDepth(Uint32 format)
 {
     return SDL_BYTESPERPIXEL(format) == 4 ? 32 : SDL_BITSPERPIXEL(format);
 }
 
-class SdlVideoDevice final : public VideoDevice {
+class SdlVideoDevice final : public VideoDevice, public VideoPresentation {
 public:
     explicit SdlVideoDevice(const HeadlessVideoConfig* memory)
     {
@@ -163,7 +182,10 @@ public:
 
     bool Open(const VideoOpenParams& params) override
     {
+        if (TakeOver(params))
+            return true;
         Close();
+        m_windowed3D = false;
         if (m_memory && m_config.failOpen)
             return false;
         const int width = params.fullScreen ? params.width : 1024;
@@ -213,6 +235,13 @@ public:
         SDL_RendererInfo info{};
         const bool software = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
         m_pixelOffset = software || m_memory ? 0.9990234375f : 0.5f;
+        m_softwareRenderer = software;
+        m_frames.Reset();
+        m_frames.SetTarget(width, height);
+        m_shown.clear();
+        m_mustShow = true;
+        m_resolved = false;
+        m_lastLateHash = 0;
         if (m_device3D) {
             m_target = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                          width, height);
@@ -247,6 +276,45 @@ public:
         }
         SetWaitVerticalBlank(params.waitVerticalBlank);
         m_open = true;
+        m_windowed3D = m_device3D && m_window && !params.fullScreen;
+        return true;
+    }
+
+    // A windowed 3D device opened again in the same window (the self-test's, then the game's)
+    // keeps its renderer: making a 3D context costs more than all the rest of the open. Its
+    // textures go and the target is black, as after a new open.
+    bool TakeOver(const VideoOpenParams& params)
+    {
+        if (!m_open || !m_windowed3D || !params.device3D || params.fullScreen || ForgetIfWindowGone() ||
+            params.nativeWindow != m_window)
+            return false;
+        for (SdlTexture* texture : m_textures) {
+            if (texture->texture)
+                SDL_DestroyTexture(texture->texture);
+            texture->texture = nullptr;
+        }
+        m_textures.clear();
+        m_current = nullptr;
+        DestroyRetired();
+        DestroySaveSurface();
+        m_frames.Reset();
+        m_frames.SetTarget(m_surfaceWidth, m_surfaceHeight);
+        m_mustShow = true;
+        m_resolved = false;
+        m_lastLateHash = 0;
+        m_blend = false;
+        m_destinationBlend = VideoDestinationBlend::InverseSourceAlpha;
+        m_filter = VideoFilter::Point;
+        for (VideoMatrix& m : m_transforms)
+            m = VideoMatrix{};
+        m_viewport = {0, 0, m_surfaceWidth, m_surfaceHeight};
+        if (SDL_SetRenderTarget(m_renderer, m_target) != 0)
+            return false;
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+        m_mode.bitsPerPixel = params.depth;
+        SetWaitVerticalBlank(params.waitVerticalBlank);
         return true;
     }
 
@@ -259,6 +327,8 @@ public:
         for (SdlTexture* texture : m_textures)
             texture->texture = nullptr;
         m_textures.clear();
+        m_retired.clear();
+        m_frames.Reset();
         m_save = m_stream = m_target = nullptr;
         m_direct = m_locked = false;
         m_directBits = nullptr;
@@ -278,6 +348,8 @@ public:
             texture->texture = nullptr;
         }
         m_textures.clear();
+        DestroyRetired();
+        m_frames.Reset();
         DestroySaveSurface();
         if (m_stream)
             SDL_DestroyTexture(m_stream);
@@ -346,28 +418,88 @@ public:
             dst.w = dst.w * outW / m_mode.width;
             dst.h = dst.h * outH / m_mode.height;
         }
+        const int geometry[10] = {src.x, src.y, src.w, src.h, dst.x, dst.y, dst.w, dst.h, outW, outH};
+        const bool sameGeometry = std::equal(geometry, geometry + 10, m_lastGeometry);
+        std::copy(geometry, geometry + 10, m_lastGeometry);
+        const bool mustShow = m_mustShow || !sameGeometry;
+        m_mustShow = false;
+
+        SDL_Rect changed{0, 0, m_surfaceWidth, m_surfaceHeight};
+        if (m_device3D) {
+            bool drawn = true;
+            const bool frame = m_frames.Pending() || m_resolved;
+            if (m_frames.Pending() && !m_resolved)
+                drawn = ResolveFrame();
+            m_resolved = false;
+            const uint64_t late = m_frames.TakeLateHash();
+            const bool lateChanged = late != m_lastLateHash;
+            m_lastLateHash = late;
+            DestroyRetired();
+            if (!drawn)
+                m_frames.Forget();
+            // A present with no frame drawn since the last is a plain showing again.
+            if (frame && drawn && !mustShow && !lateChanged && !m_frames.Changed())
+                return NothingToShow();
+            changed = frame && !lateChanged ? m_frames.Redrawn().Bounds() : changed;
+        } else {
+            const uint8_t* bits = m_direct ? m_directBits : m_surface.data();
+            changed = ChangedPart(bits, m_surfacePitch, m_surfaceWidth, m_surfaceHeight, m_screenFormat.bitCount / 8,
+                                  m_shown);
+            if (!mustShow && (changed.w <= 0 || changed.h <= 0))
+                return NothingToShow();
+            if (mustShow)
+                changed = {0, 0, m_surfaceWidth, m_surfaceHeight};
+        }
+        Count(changed);
+
         SDL_Texture* picture = m_device3D ? m_target : m_stream;
-        if (!m_device3D && !m_direct && SDL_UpdateTexture(m_stream, nullptr, m_surface.data(), m_surfacePitch) != 0)
-            return false;
+        // The software renderer's output keeps its pixels between presents: an unscaled picture
+        // needs only its changed part copied and sent to the window.
+        const bool partial = !m_device3D && !mustShow && m_softwareRenderer && src.w == dst.w && src.h == dst.h;
+        const SDL_Rect upload = partial ? changed : SDL_Rect{0, 0, m_surfaceWidth, m_surfaceHeight};
+        if (!m_device3D && !m_direct) {
+            const uint8_t* first = m_surface.data() + size_t(upload.y) * size_t(m_surfacePitch) +
+                                   size_t(upload.x) * size_t(m_screenFormat.bitCount / 8);
+            if (SDL_UpdateTexture(m_stream, &upload, first, m_surfacePitch) != 0)
+                return false;
+        }
         if (m_device3D && SDL_SetRenderTarget(m_renderer, nullptr) != 0)
             return false;
+        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+        bool ok = true;
+        if (partial) {
+            const SDL_Rect part = Intersection(changed, src);
+            const SDL_Rect onScreen{part.x - src.x + dst.x, part.y - src.y + dst.y, part.w, part.h};
+            if (part.w > 0 && part.h > 0)
+                ok = SDL_RenderCopy(m_renderer, picture, &part, &onScreen) == 0;
+            if (m_window) {
+                SDL_RenderFlush(m_renderer);
+                ok = SDL_UpdateWindowSurfaceRects(m_window, &onScreen, 1) == 0 && ok;
+            } else {
+                SDL_RenderPresent(m_renderer);
+            }
+            return ok;
+        }
         // Only what the picture leaves uncovered needs the black.
         if (dst.x > 0 || dst.y > 0 || dst.x + dst.w < outW || dst.y + dst.h < outH) {
             SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
             SDL_RenderClear(m_renderer);
         }
-        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
-        bool ok = SDL_RenderCopy(m_renderer, picture, &src, &dst) == 0;
+        ok = SDL_RenderCopy(m_renderer, picture, &src, &dst) == 0;
         SDL_RenderPresent(m_renderer);
         if (m_device3D)
             ok = SDL_SetRenderTarget(m_renderer, m_target) == 0 && ok;
         return ok;
     }
 
+    void ShowWholeNext() override { m_mustShow = true; }
+    VideoPresentStats PresentStats() const override { return m_stats; }
+
     bool PresentBlack() override
     {
         if (ForgetIfWindowGone() || !m_open || !m_window)
             return false;
+        m_mustShow = true;
         if (m_device3D && SDL_SetRenderTarget(m_renderer, nullptr) != 0)
             return false;
         SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
@@ -412,6 +544,7 @@ public:
             return nullptr;
         auto* out = new SdlTexture;
         out->texture = texture;
+        out->serial = NextTextureSerial();
         out->format = format;
         out->width = width;
         out->height = height;
@@ -422,7 +555,13 @@ public:
     bool UpdateTexture(VideoTexture* texture, const uint8_t* texels, int pitch) override
     {
         auto* t = static_cast<SdlTexture*>(texture);
-        return t && t->texture && SDL_UpdateTexture(t->texture, nullptr, texels, pitch) == 0;
+        if (!t || !t->texture)
+            return false;
+        // Draws kept for this frame must see the texels they were given.
+        if (!m_resolved && m_frames.Uses(t->texture))
+            m_frames.Resolve(m_renderer, false);
+        t->serial = NextTextureSerial();
+        return SDL_UpdateTexture(t->texture, nullptr, texels, pitch) == 0;
     }
 
     void DestroyTexture(VideoTexture* texture) override
@@ -434,7 +573,10 @@ public:
         auto it = std::find(m_textures.begin(), m_textures.end(), t);
         if (it != m_textures.end()) {
             m_textures.erase(it);
-            if (t->texture)
+            // A texture a kept draw of this frame reads goes once the frame is drawn.
+            if (t->texture && m_frames.Uses(t->texture))
+                m_retired.push_back(t->texture);
+            else if (t->texture)
                 SDL_DestroyTexture(t->texture);
         }
         if (m_current == t)
@@ -449,14 +591,16 @@ public:
     {
         if (!m_open || !m_device3D)
             return false;
-        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(m_renderer, Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb), Uint8(argb >> 24));
-        if (!rect)
-            return SDL_RenderClear(m_renderer) == 0;
-        SDL_Rect r{rect->left, rect->top, rect->Width(), rect->Height()};
+        const SDL_Color colour{Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb), Uint8(argb >> 24)};
+        SDL_Rect r{0, 0, m_surfaceWidth, m_surfaceHeight};
+        if (rect)
+            r = {rect->left, rect->top, rect->Width(), rect->Height()};
         if (r.w <= 0 || r.h <= 0)
             return true;
-        return SDL_RenderFillRect(m_renderer, &r) == 0;
+        if (m_resolved)
+            return m_frames.DrawNowFill(m_renderer, &r, colour);
+        m_frames.Fill(&r, colour);
+        return true;
     }
 
     void SetViewport(const VideoRect& viewport) override { m_viewport = viewport; }
@@ -486,15 +630,9 @@ public:
         // A viewport smaller than the target bounds the draw, as the classic devices do.
         const bool bounded = m_viewport.left > 0 || m_viewport.top > 0 || m_viewport.right < m_surfaceWidth ||
                              m_viewport.bottom < m_surfaceHeight;
-        if (bounded) {
-            const SDL_Rect clip{m_viewport.left, m_viewport.top, std::max(m_viewport.Width(), 0),
-                                std::max(m_viewport.Height(), 0)};
-            SDL_RenderSetClipRect(m_renderer, &clip);
-        }
-        const bool ok = DrawVertices(primitive, vertexFormat, vertices, count);
-        if (bounded)
-            SDL_RenderSetClipRect(m_renderer, nullptr);
-        return ok;
+        const SDL_Rect clip{m_viewport.left, m_viewport.top, std::max(m_viewport.Width(), 0),
+                            std::max(m_viewport.Height(), 0)};
+        return DrawVertices(primitive, vertexFormat, vertices, count, bounded ? &clip : nullptr);
     }
 
     bool CreateSaveSurface(int width, int height) override
@@ -520,6 +658,7 @@ public:
     {
         if (!m_save)
             return false;
+        DrawKeptFrame();
         SDL_Rect src{source.left, source.top, source.Width(), source.Height()};
         SDL_Rect dst{x, 0, src.w, src.h};
         bool ok = SDL_SetRenderTarget(m_renderer, m_save) == 0 &&
@@ -533,7 +672,11 @@ public:
             return false;
         SDL_Rect dst{destination.left, destination.top, destination.Width(), destination.Height()};
         SDL_Rect src{x, 0, dst.w, dst.h};
-        return SDL_RenderCopy(m_renderer, m_save, &src, &dst) == 0;
+        DrawKeptFrame();
+        SdlFrameRecorder::State state;
+        state.texture = {m_save, 0};
+        const SDL_FRect to{float(dst.x), float(dst.y), float(dst.w), float(dst.h)};
+        return m_frames.DrawNowCopy(m_renderer, state, SDL_Color{255, 255, 255, 255}, src, to);
     }
 
     bool ReadPixels(const VideoRect& rect, uint32_t* argb, int pitch) override
@@ -542,6 +685,7 @@ public:
             rect.bottom > m_surfaceHeight || rect.Width() <= 0 || rect.Height() <= 0)
             return false;
         if (m_device3D) {
+            DrawKeptFrame();
             SDL_Rect r{rect.left, rect.top, rect.Width(), rect.Height()};
             return SDL_RenderReadPixels(m_renderer, &r, SDL_PIXELFORMAT_ARGB8888, argb, pitch) == 0;
         }
@@ -553,7 +697,62 @@ public:
                                  SDL_PIXELFORMAT_ARGB8888, argb, pitch) == 0;
     }
 
+    bool ReadShown(const VideoRect& rect, uint32_t* argb, int pitch) override
+    {
+        if (!m_open || !m_output || rect.left < 0 || rect.top < 0 || rect.right > m_output->w ||
+            rect.bottom > m_output->h || rect.Width() <= 0 || rect.Height() <= 0)
+            return false;
+        const auto* first = static_cast<const uint8_t*>(m_output->pixels) + size_t(rect.top) * size_t(m_output->pitch) +
+                            size_t(rect.left) * 4;
+        return SDL_ConvertPixels(rect.Width(), rect.Height(), m_output->format->format, first, m_output->pitch,
+                                 SDL_PIXELFORMAT_ARGB8888, argb, pitch) == 0;
+    }
+
 private:
+    // The frame's kept draws onto the target before something reads it or draws past them; the
+    // rest of the frame is drawn as it comes.
+    void DrawKeptFrame()
+    {
+        if (m_device3D && !m_resolved && m_frames.Pending()) {
+            if (!ResolveFrame())
+                m_frames.Forget();
+            m_resolved = true;
+        }
+    }
+
+    bool ResolveFrame()
+    {
+        if (SDL_GetRenderTarget(m_renderer) != m_target && SDL_SetRenderTarget(m_renderer, m_target) != 0)
+            return false;
+        return m_frames.Resolve(m_renderer);
+    }
+
+    bool NothingToShow()
+    {
+        ++m_stats.unchanged;
+        return true;
+    }
+
+    void Count(const SDL_Rect& redrawn)
+    {
+        ++m_stats.shown;
+        m_stats.lastRedrawn = {redrawn.x, redrawn.y, redrawn.x + redrawn.w, redrawn.y + redrawn.h};
+        int64_t pixels = 0;
+        if (m_device3D && !m_frames.Redrawn().Empty())
+            for (const SDL_Rect& r : m_frames.Redrawn().Rects())
+                pixels += int64_t(r.w) * r.h;
+        else
+            pixels = int64_t(redrawn.w) * redrawn.h;
+        m_stats.lastRedrawnPixels = pixels;
+    }
+
+    void DestroyRetired()
+    {
+        for (SDL_Texture* texture : m_retired)
+            SDL_DestroyTexture(texture);
+        m_retired.clear();
+    }
+
     bool Fail()
     {
         Close();
@@ -605,7 +804,8 @@ private:
         return m_destinationBlend == VideoDestinationBlend::One ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     }
 
-    bool DrawVertices(VideoPrimitive primitive, uint32_t vertexFormat, const VideoVertex* vertices, int count)
+    bool DrawVertices(VideoPrimitive primitive, uint32_t vertexFormat, const VideoVertex* vertices, int count,
+                      const SDL_Rect* clip)
     {
         m_points.resize(size_t(count));
         for (int i = 0; i < count; ++i) {
@@ -618,18 +818,15 @@ private:
             p.color = {Uint8(c >> 16), Uint8(c >> 8), Uint8(c), Uint8(c >> 24)};
             p.tex_coord = {vertices[i].u, vertices[i].v};
         }
-        SDL_Texture* texture = m_current ? m_current->texture : nullptr;
-        if (texture) {
-            SDL_SetTextureBlendMode(texture, BlendMode());
-            SDL_SetTextureScaleMode(texture, m_filter == VideoFilter::Linear ? SDL_ScaleModeLinear
-                                                                            : SDL_ScaleModeNearest);
-            if (primitive == VideoPrimitive::TriangleStrip && count == 4 && CopyRect(texture))
-                return true;
-        } else {
-            SDL_SetRenderDrawBlendMode(m_renderer, BlendMode());
-        }
+        SdlFrameRecorder::State state;
+        state.texture = {m_current ? m_current->texture : nullptr, m_current ? m_current->serial : 0};
+        state.blend = BlendMode();
+        state.scale = m_filter == VideoFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+        state.clip = clip;
+        if (state.texture.texture && primitive == VideoPrimitive::TriangleStrip && count == 4 && CopyRect(state))
+            return true;
         if (primitive == VideoPrimitive::TriangleList)
-            return SDL_RenderGeometry(m_renderer, texture, m_points.data(), count - count % 3, nullptr, 0) == 0;
+            return Geometry(state, count - count % 3, nullptr, 0);
         m_indices.clear();
         for (int i = 2; i < count; ++i) {
             if (primitive == VideoPrimitive::TriangleFan)
@@ -639,13 +836,20 @@ private:
             else
                 m_indices.insert(m_indices.end(), {i - 1, i - 2, i});
         }
-        return SDL_RenderGeometry(m_renderer, texture, m_points.data(), count, m_indices.data(),
-                                  int(m_indices.size())) == 0;
+        return Geometry(state, count, m_indices.data(), int(m_indices.size()));
+    }
+
+    bool Geometry(const SdlFrameRecorder::State& state, int count, const int* indices, int indexCount)
+    {
+        if (m_resolved)
+            return m_frames.DrawNowGeometry(m_renderer, state, m_points.data(), count, indices, indexCount);
+        m_frames.Geometry(state, m_points.data(), count, indices, indexCount);
+        return true;
     }
 
     // An upright textured quad whose texels fall on whole texture pixels is a plain copy: the
     // software rasteriser samples triangles only approximately, copies exactly.
-    bool CopyRect(SDL_Texture* texture)
+    bool CopyRect(const SdlFrameRecorder::State& state)
     {
         const SDL_Vertex* p = m_points.data();
         if (p[0].position.x != p[1].position.x || p[2].position.x != p[3].position.x ||
@@ -672,12 +876,10 @@ private:
             dst.x = std::floor(dst.x);
             dst.y = std::floor(dst.y);
         }
-        SDL_SetTextureColorMod(texture, p[0].color.r, p[0].color.g, p[0].color.b);
-        SDL_SetTextureAlphaMod(texture, p[0].color.a);
-        const bool ok = SDL_RenderCopyF(m_renderer, texture, &src, &dst) == 0;
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
-        return ok;
+        if (m_resolved)
+            return m_frames.DrawNowCopy(m_renderer, state, p[0].color, src, dst);
+        m_frames.Copy(state, p[0].color, src, dst);
+        return true;
     }
 
     // Untransformed positions through world, view and projection, then the viewport.
@@ -727,6 +929,16 @@ private:
     std::vector<SdlTexture*> m_textures;
     std::vector<SDL_Vertex> m_points;
     std::vector<int> m_indices;
+    bool m_softwareRenderer = false;
+    bool m_windowed3D = false; // open with a 3D device in a window
+    SdlFrameRecorder m_frames;
+    bool m_resolved = false;            // this frame's kept draws are on the target
+    uint64_t m_lastLateHash = 0;        // draws made after the kept ones, at the last present
+    std::vector<SDL_Texture*> m_retired; // destroyed while a kept draw still read them
+    bool m_mustShow = true;             // the output lost the picture
+    int m_lastGeometry[10] = {};
+    std::vector<uint8_t> m_shown;       // the software picture as last shown
+    VideoPresentStats m_stats;
 };
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "game/content/ObjectState.h"
 #include "game/content/ResourceIds.h"
 #include "game/content/SceneCodes.h"
-#include "game/puzzles/AddonFactory.h"
+#include "game/puzzles/AddonTypes.h"
 #include "platform/FontEngine.h"
 #include "tools/story_compiler/ActiveItemsWriter.h"
 #include "tools/story_compiler/AdventureMapWriter.h"
@@ -202,7 +202,7 @@ void ContentCheck::WalkAdventureScene(const CQGXMLElement& element, const std::s
                 CheckCondition(Attribute(child, "Condition"), path + ": animation " + id);
         } else if (IsElementNamed(child, "Addon")) {
             const std::string type = Attribute(child, "Type");
-            if (!CreatePuzzleAddon(type.c_str()))
+            if (FindPuzzleAddonType(type.c_str()) < 0)
                 Error(path, "no puzzle has the type \"" + type + "\"");
         } else {
             Error(path, std::string("an element the scene reader skips: ") + child.GetName());

@@ -13,7 +13,7 @@
 #include "tools/story_compiler/JournalDataWriter.h"
 #include "tools/story_compiler/SceneLayerWriter.h"
 #include "tools/story_compiler/StateTableWriter.h"
-#include "game/puzzles/AddonFactory.h"
+#include "game/puzzles/AddonTypes.h"
 #include "tools/story_compiler/StoryCoverage.h"
 #include "tools/story_compiler/StoryReader.h"
 

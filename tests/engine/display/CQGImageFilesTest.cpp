@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csetjmp>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -402,7 +403,11 @@ TEST(ImageFiles, PngDepthsAndChannelOrder)
 
 // --- JPEG ---------------------------------------------------------------------------------
 
-Bytes EncodeJpeg(int w, int h, int components, int quality = 90)
+enum class JpegScans { Sequential, Progressive };
+
+// A flat picture is the most compressible a real file can be: one colour.
+Bytes EncodeJpeg(int w, int h, int components, int quality = 90, JpegScans scans = JpegScans::Sequential,
+                 bool flat = false)
 {
     jpeg_compress_struct c;
     jpeg_error_mgr err;
@@ -417,11 +422,13 @@ Bytes EncodeJpeg(int w, int h, int components, int quality = 90)
     c.in_color_space = components == 3 ? JCS_RGB : JCS_GRAYSCALE;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, quality, TRUE);
+    if (scans == JpegScans::Progressive)
+        jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
     std::vector<uint8_t> row(size_t(w) * size_t(components));
     while (c.next_scanline < c.image_height) {
         for (int x = 0; x < w * components; ++x)
-            row[size_t(x)] = static_cast<uint8_t>(x * 9 + c.next_scanline * 17);
+            row[size_t(x)] = flat ? 128 : static_cast<uint8_t>(x * 9 + c.next_scanline * 17);
         JSAMPROW r = row.data();
         jpeg_write_scanlines(&c, &r, 1);
     }
@@ -471,13 +478,15 @@ TEST(ImageFiles, JpegRowsAreBgrTopDown)
         }
 }
 
-// The frame header's height field, for files that declare more rows than their data holds.
-void SetJpegHeight(Bytes& file, unsigned height)
+// The frame header's size fields, for files that declare more than their data holds.
+void SetJpegSize(Bytes& file, unsigned width, unsigned height)
 {
     for (size_t i = 0; i + 9 <= file.size(); ++i)
         if (file[i] == 0xFF && (file[i + 1] == 0xC0 || file[i + 1] == 0xC2)) {
             file[i + 5] = uint8_t(height >> 8);
             file[i + 6] = uint8_t(height);
+            file[i + 7] = uint8_t(width >> 8);
+            file[i + 8] = uint8_t(width);
             return;
         }
     ADD_FAILURE() << "no frame header";
@@ -497,7 +506,7 @@ TEST(ImageFiles, JpegFailuresAndTruncation)
     // holds (a few hundred bytes claiming tens of megapixels), is damaged: refused, not filled in.
     const Bytes cut(tall.begin(), tall.begin() + static_cast<ptrdiff_t>(tall.size() * 2 / 3));
     Bytes huge = EncodeJpeg(1024, 8, 3, 10);
-    SetJpegHeight(huge, 16384);
+    SetJpegSize(huge, 1024, 16384);
     for (const Bytes* damaged : {&cut, static_cast<const Bytes*>(&huge)}) {
         EXPECT_FALSE(image.Decode(damaged->data(), damaged->size(), kImageFileJpeg)) << damaged->size();
         EXPECT_EQ(image.decoded, 0);
@@ -513,6 +522,32 @@ TEST(ImageFiles, JpegFailuresAndTruncation)
     const Bytes grey = EncodeJpeg(8, 8, 1);
     EXPECT_FALSE(image.Decode(grey.data(), grey.size(), kImageFileJpeg));
     EXPECT_EQ(image.decoded, 0);
+}
+
+// Files whose frame declares tens of megapixels while their coded data stops almost at once
+// hold no such picture: they are refused before the decoder sets aside the picture or, for a
+// progressive file, its whole-picture coefficients. The most compressible real pictures, flat
+// ones, still decode in both forms.
+TEST(ImageFiles, JpegDeclaringFarMoreThanItsDataHoldsIsRefusedAtOnce)
+{
+    const Bytes found = ReadFile(std::filesystem::path(QG_TEST_DATA_DIR) / "declares-57-megapixels.jpg");
+    ASSERT_EQ(found.size(), 170u);
+    Bytes progressive = EncodeJpeg(64, 64, 3, 10, JpegScans::Progressive, true);
+    SetJpegSize(progressive, 5896, 9728);
+    for (const Bytes* file : {&found, static_cast<const Bytes*>(&progressive)}) {
+        CQGImage image;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(image.Decode(file->data(), file->size(), kImageFileJpeg)) << file->size();
+        EXPECT_EQ(image.pixels, nullptr);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250)) << file->size();
+    }
+    for (JpegScans scans : {JpegScans::Sequential, JpegScans::Progressive}) {
+        const Bytes flat = EncodeJpeg(2048, 1536, 3, 10, scans, true);
+        CQGImage image;
+        EXPECT_TRUE(image.Decode(flat.data(), flat.size(), kImageFileJpeg)) << flat.size();
+        EXPECT_EQ(image.height, 1536);
+        EXPECT_EQ(GetPixel(image, 2047, 1535), (Bgra{128, 128, 128, 0}));
+    }
 }
 
 TEST(ImageFiles, UnknownTypeTriesEachDecoder)

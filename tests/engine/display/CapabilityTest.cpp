@@ -149,7 +149,7 @@ TEST_F(Capability, PassingRunIsCachedUntilTheKeyChanges)
     EXPECT_TRUE(settings.initError3D.IsEmpty());
     EXPECT_TRUE(settings.initWarning3D.IsEmpty());
     EXPECT_TRUE(settings.hardwareAcceleration);
-    EXPECT_FALSE(device->IsOpen());
+    EXPECT_TRUE(device->IsOpen()) << "a device that passed is left for the display's open to take over";
 
     EXPECT_TRUE(Run());
     EXPECT_EQ(device->opens, 1) << "the same version, depth and resolution test nothing";
@@ -201,6 +201,7 @@ TEST_F(Capability, FailuresAreRecordedOnEveryRunAndCachedAsFailures)
         device->failBeginScene = true;
         EXPECT_FALSE(Run());
         EXPECT_STREQ(settings.initError3D.c_str(), c.error);
+        EXPECT_FALSE(device->IsOpen()) << "a device that failed is closed";
         device->failBeginScene = false;
         const int opens = device->opens;
         EXPECT_FALSE(Run()) << "the cached failure stays a failure";

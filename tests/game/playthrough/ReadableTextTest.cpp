@@ -9,14 +9,14 @@
 #include <fstream>
 
 #include "engine/display/CQGAlign.h"
-#include "game/screens/CAdventureMapLayer.h"
-#include "game/screens/CAdventureMapScreen.h"
-#include "game/screens/CConfirmDlg.h"
-#include "game/screens/CGameAdventureButtonLayer.h"
-#include "game/screens/CGoalScreen.h"
-#include "game/screens/CMenuLayer.h"
-#include "game/screens/CMenuScreen.h"
-#include "game/screens/CUserNameDlg.h"
+#include "game/screens/map_journal/CAdventureMapLayer.h"
+#include "game/screens/map_journal/CAdventureMapScreen.h"
+#include "game/screens/menus/CConfirmDlg.h"
+#include "game/screens/adventure/CGameAdventureButtonLayer.h"
+#include "game/screens/map_journal/CGoalScreen.h"
+#include "game/screens/menus/CMenuLayer.h"
+#include "game/screens/menus/CMenuScreen.h"
+#include "game/screens/menus/CUserNameDlg.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "game/content/CGameAdventureAddon.h"
 #include "game/puzzles/AddonFactory.h"
 #include "game/puzzles/CHieroglyphSave.h"
-#include "game/screens/CGameAdventureLayer.h"
+#include "game/screens/adventure/CGameAdventureLayer.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "game/puzzles/CAddonUniquePuzzle.h"
 #include "game/puzzles/CAddonWirePuzzle.h"
 #include "game/puzzles/CWordGrid.h"
-#include "game/screens/CGameAdventureUILayer.h"
-#include "game/screens/CHintTextAniEffect.h"
+#include "game/screens/adventure/CGameAdventureUILayer.h"
+#include "game/screens/shared/CHintTextAniEffect.h"
 
 #include <cmath>
 #include <map>

@@ -18,11 +18,11 @@
 #include "game/content/CXMLAdventure.h"
 #include "game/content/EventVocabulary.h"
 #include "game/content/ObjectState.h"
-#include "game/screens/CGameAdventureButtonLayer.h"
-#include "game/screens/CGameAdventureLayer.h"
-#include "game/screens/CGameAdventureUILayer.h"
-#include "game/screens/CGameTopLayer.h"
-#include "game/screens/CHintZoomLayer.h"
+#include "game/screens/adventure/CGameAdventureButtonLayer.h"
+#include "game/screens/adventure/CGameAdventureLayer.h"
+#include "game/screens/adventure/CGameAdventureUILayer.h"
+#include "game/screens/adventure/CGameTopLayer.h"
+#include "game/screens/shared/CHintZoomLayer.h"
 
 struct Raised {
     int32_t type;

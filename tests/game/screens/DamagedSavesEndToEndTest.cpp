@@ -14,11 +14,11 @@
 #include "game/content/CXMLGameScene.h"
 #include "game/content/ResourceIds.h"
 #include "game/content/SceneCodes.h"
-#include "game/screens/CGameAdventureHOGScreen.h"
-#include "game/screens/CGameAdventureSceneLayer.h"
-#include "game/screens/CHighScoreDlg.h"
-#include "game/screens/CNotifyDlg.h"
-#include "game/screens/CUserListDlg.h"
+#include "game/screens/hidden_object/CGameAdventureHOGScreen.h"
+#include "game/screens/hidden_object/CGameAdventureSceneLayer.h"
+#include "game/screens/menus/CHighScoreDlg.h"
+#include "game/screens/menus/CNotifyDlg.h"
+#include "game/screens/menus/CUserListDlg.h"
 
 namespace {
 

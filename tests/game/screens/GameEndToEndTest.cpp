@@ -4,7 +4,7 @@
 #include "GameAppFixture.h"
 
 #include "engine/display/CQGDisplay.h"
-#include "game/screens/CHintZoomLayer.h"
+#include "game/screens/shared/CHintZoomLayer.h"
 
 namespace {
 

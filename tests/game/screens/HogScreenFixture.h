@@ -19,10 +19,10 @@
 #include "game/content/ObjectState.h"
 #include "game/content/ResourceIds.h"
 #include "game/content/SceneCodes.h"
-#include "game/screens/CGameAdventureHOGScreen.h"
-#include "game/screens/CGameAdventureSceneAnimationsLayer.h"
-#include "game/screens/CGameAdventureSceneLayer.h"
-#include "game/screens/CGameAdventureUIBottomLayer.h"
+#include "game/screens/hidden_object/CGameAdventureHOGScreen.h"
+#include "game/screens/hidden_object/CGameAdventureSceneAnimationsLayer.h"
+#include "game/screens/hidden_object/CGameAdventureSceneLayer.h"
+#include "game/screens/hidden_object/CGameAdventureUIBottomLayer.h"
 
 class HogScreenFixture : public AdventureSceneFixture {
 protected:

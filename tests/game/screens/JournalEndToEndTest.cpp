@@ -8,13 +8,13 @@
 
 #include "game/content/ResourceIds.h"
 #include "game/content/SceneCodes.h"
-#include "game/screens/CCutSceneAdventureScreen.h"
-#include "game/screens/CCutSceneTextLayer.h"
-#include "game/screens/CGameAdventureButtonLayer.h"
-#include "game/screens/CJournalButton.h"
-#include "game/screens/CJournalElementLayer.h"
-#include "game/screens/CJournalLayer.h"
-#include "game/screens/CJournalScreen.h"
+#include "game/screens/story/CCutSceneAdventureScreen.h"
+#include "game/screens/story/CCutSceneTextLayer.h"
+#include "game/screens/adventure/CGameAdventureButtonLayer.h"
+#include "game/screens/adventure/CJournalButton.h"
+#include "game/screens/map_journal/CJournalElementLayer.h"
+#include "game/screens/map_journal/CJournalLayer.h"
+#include "game/screens/map_journal/CJournalScreen.h"
 
 namespace {
 

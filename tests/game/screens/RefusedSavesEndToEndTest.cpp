@@ -7,10 +7,10 @@
 #include "SaveDamage.h"
 
 #include "game/content/CSaveFolder.h"
-#include "game/screens/CGameAdventureHOGScreen.h"
-#include "game/screens/CGameAdventureSceneLayer.h"
-#include "game/screens/CNotifyDlg.h"
-#include "game/screens/SaveRefusalNotice.h"
+#include "game/screens/hidden_object/CGameAdventureHOGScreen.h"
+#include "game/screens/hidden_object/CGameAdventureSceneLayer.h"
+#include "game/screens/menus/CNotifyDlg.h"
+#include "game/screens/app/SaveRefusalNotice.h"
 #include "platform/File.h"
 
 #include <fstream>
