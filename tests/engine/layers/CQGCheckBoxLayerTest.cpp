@@ -39,10 +39,12 @@ protected:
         for (const Drawn& d : drawn)
             if (d.image == "box")
                 frame = d.source.left / 22;
-        // Let go away from the box: no click, nothing hovered.
+        // Slide off the box and let go there: no click, nothing hovered.
+        const bool checked = box->IsChecked();
+        MoveTo(300, 300);
         if (state == Pressed)
             Release(300, 300);
-        MoveTo(300, 300);
+        EXPECT_EQ(box->IsChecked(), checked) << "a release off the box is no click";
         box->SetEnabled(true);
         return frame;
     }

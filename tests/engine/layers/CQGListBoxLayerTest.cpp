@@ -235,7 +235,7 @@ TEST_F(ListBox, ArrowsSitRightOfTheRowsAndWidenTheFrame)
     EXPECT_TRUE(list->GetUpArrow()->IsEnabled());
 
     // A strip of no icons gives no cells to divide by.
-    ArrowList* plain = Make(0, 5, 0, false);
+    auto* plain = AddTop(screen, new ArrowList(100, 10, 5, 0), 0, 0);
     ASSERT_EQ(plain->GetIconImageId(), -1);
     plain->SetIconStrip(0, 0, kIcons);
     EXPECT_EQ(plain->GetIconImageId(), -1);

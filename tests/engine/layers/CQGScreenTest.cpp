@@ -87,7 +87,7 @@ TEST_F(Screen, InactiveScreenDimsOnlyWhatItsLayersDrew)
 
 class Entry : public CQGTextEntryLayer {
 public:
-    explicit Entry(const char* text) { GetText() = text; }
+    explicit Entry(const char* text) { SetText(text); }
 };
 
 TEST_F(Screen, FocusRingWrapsBothWaysAndStartsOnTheFirstEntry)

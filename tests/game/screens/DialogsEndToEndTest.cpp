@@ -76,13 +76,13 @@ TEST_F(DialogsEndToEnd, PlayersAreMadeSwitchedAndDeletedAndAScenePausesAndResume
     headless::InjectFocus(g_app->m_gameWnd->m_hwnd, true);
     ASSERT_NE(WaitFor<CGamePauseScreen>(), nullptr);
     Pump(600);
-    EXPECT_TRUE(scene->m_pausedLayer->m_visible);
+    EXPECT_TRUE(scene->m_pausedLayer->IsVisible());
     EXPECT_EQ(scene->m_pausedLayer->GetAlpha(), 220);
     Click(300, 300);
     Pump(600);
     EXPECT_EQ(Top<CGameAdventureScreen>(), scene);
     EXPECT_TRUE(scene->m_active);
-    EXPECT_FALSE(scene->m_pausedLayer->m_visible);
+    EXPECT_FALSE(scene->m_pausedLayer->IsVisible());
 
     // The in-game menu leads back to the main menu.
     menu = LeaveToMenu(scene);
