@@ -68,11 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             PlainScreen screen;
             screen.m_engine = engine;
             auto layer = std::make_unique<CQGLayer>();
-            layer->m_engine = engine;
-            layer->m_screen = &screen;
+            layer->Attach(engine, &screen, nullptr, 0, 0);
             content->BuildLayer(layer.get());
             content->ResetItemStates();
-            layer->OnCreate();
             for (int now = 0; now <= 400; now += 40) {
                 layer->Update(now);
                 layer->Render();

@@ -98,7 +98,7 @@ void CQGAnimationEffect::ControlChainedEffects(CQGLayer* layer, CQGAnimationEffe
 {
     if (!layer)
         return;
-    for (auto* node = layer->m_processors.GetHead(); node;) {
+    for (auto* node = layer->GetFrameProcessors().GetHead(); node;) {
         auto* next = node->next;
         if (node->item->GetType() == FRAME_PROCESSOR_EFFECT) {
             auto* effect = static_cast<CQGAnimationEffect*>(node->item);

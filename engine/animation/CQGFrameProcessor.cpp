@@ -10,8 +10,8 @@ namespace {
 
 CQGHost* EngineOf(const CQGLayer* layer)
 {
-    if (layer && layer->m_engine)
-        return layer->m_engine;
+    if (layer && layer->GetHost())
+        return layer->GetHost();
     return GetEngineHost();
 }
 
@@ -25,8 +25,8 @@ int CQGFrameProcessor::GameTime() const
 
 void CQGFrameProcessor::Notify(int event, intptr_t arg1, intptr_t arg2)
 {
-    if (m_notifyScreen && m_layer && m_layer->m_screen)
-        m_layer->m_screen->OnNotify(m_id, event, arg1, arg2, m_notifyParameter);
+    if (m_notifyScreen && m_layer && m_layer->GetScreen())
+        m_layer->GetScreen()->OnNotify(m_id, event, arg1, arg2, m_notifyParameter);
     if (m_notifyLayer && m_layer)
         m_layer->OnNotify(m_id, event, arg1, arg2, m_notifyParameter);
 }

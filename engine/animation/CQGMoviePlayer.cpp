@@ -53,7 +53,7 @@ bool CQGMoviePlayer::Open(const char* name, int framePeriod)
     m_framePeriod = framePeriod > 0 ? framePeriod : kDefaultFramePeriod;
     const std::string path = MoviePath(name);
     uint32_t offset = 0;
-    CQGHost* engine = GetLayer() && GetLayer()->m_engine ? GetLayer()->m_engine : GetEngineHost();
+    CQGHost* engine = GetLayer() && GetLayer()->GetHost() ? GetLayer()->GetHost() : GetEngineHost();
     CQGResourceManager* resources =
         engine && engine->GetResourceManager() ? engine->GetResourceManager() : CQGResourceManager::GetEngineManager();
     const int archive = resources ? resources->FindInThirdArchive(path.c_str(), offset) : -1;

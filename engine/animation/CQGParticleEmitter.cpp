@@ -21,7 +21,7 @@ constexpr int kBatchBlendInverseSourceAlpha = 6;
 
 bool Direct3DInUse(const CQGLayer* layer)
 {
-    const CQGHost* engine = layer && layer->m_engine ? layer->m_engine : GetEngineHost();
+    const CQGHost* engine = layer && layer->GetHost() ? layer->GetHost() : GetEngineHost();
     return engine && engine->GetDisplay() && engine->GetDisplay()->m_direct3DActive;
 }
 

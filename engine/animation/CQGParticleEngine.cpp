@@ -160,7 +160,7 @@ void CQGParticleEngine::Draw()
     if (!m_running || !GetLayer())
         return;
     if (m_threeDOnly) {
-        const CQGHost* engine = GetLayer()->m_engine ? GetLayer()->m_engine : GetEngineHost();
+        const CQGHost* engine = GetLayer()->GetHost() ? GetLayer()->GetHost() : GetEngineHost();
         if (!engine || !engine->GetDisplay() || !engine->GetDisplay()->m_direct3DActive)
             return;
     }

@@ -13,7 +13,7 @@ void CLogoButton::Draw()
 {
     CQGButtonLayer::Draw();
     if (m_inactive)
-        m_drawnRect = QGRect{};
+        SetOwnDrawnRect(QGRect{});
 }
 
 void CLogoButton::OnClick()

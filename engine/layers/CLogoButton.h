@@ -17,7 +17,11 @@ public:
     // Opens the address; no command is dispatched.
     void OnClick() override;
     void OnCreated() override;
+    const CQGString& GetAddress() const { return m_address; }
+    // Shown but never hovered or clicked.
+    bool IsInert() const { return m_inactive; }
 
+private:
     CQGString m_address;
     bool m_inactive = false;
 };

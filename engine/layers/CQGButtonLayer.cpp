@@ -28,7 +28,7 @@ constexpr uint32_t kGlowEnd = 2800;
 CQGButtonLayer::CQGButtonLayer(int imageId, int frameCount, int stripDirection, bool noStrip)
     : m_imageId(imageId), m_frameCount(frameCount), m_noStrip(noStrip), m_stripDirection(stripDirection)
 {
-    m_id = imageId;
+    SetId(imageId);
 }
 
 CQGButtonLayer::~CQGButtonLayer() { DeleteLabelImages(); }
@@ -42,25 +42,14 @@ void CQGButtonLayer::DeleteLabelImages()
 // ---------------------------------------------------------------------------------------------
 // Life cycle
 
-void CQGButtonLayer::JoinUpdateList()
-{
-    if (m_inUpdateList || !m_engine)
-        return;
-    m_engine->AddUpdateLayer(this);
-    m_lastElapsed = GetElapsed();
-    m_frameDelta = 0;
-}
-
 void CQGButtonLayer::OnActivate()
 {
-    if (!m_engine)
+    if (!GetHost())
         return;
-    if (!m_inHoverList)
-        m_engine->AddHoverLayer(this);
-    if (!m_inMouseButtonList)
-        m_engine->AddMouseButtonLayer(this);
+    GetHost()->AddHoverLayer(this);
+    GetHost()->AddMouseButtonLayer(this);
     if (m_hoverGlowImageId != 0)
-        JoinUpdateList();
+        RegisterForUpdates();
 }
 
 void CQGButtonLayer::OnCreate()
@@ -84,12 +73,12 @@ void CQGButtonLayer::OnCreate()
         if (m_frameWidth < 0 || m_frameHeight < 0 || info.width == 0)
             m_frameWidth = m_frameHeight = 0;
     }
-    if (m_cursorKind != CURSOR_HAND) {
-        m_cursorKind = CURSOR_HAND;
-        if (m_engine) {
-            if (m_engine->GetHoveredLayer() == this)
-                m_engine->SetCursor(CURSOR_HAND);
-            m_engine->SetCursorLock(false);
+    if (GetCursorKind() != CURSOR_HAND) {
+        SetCursorKind(CURSOR_HAND);
+        if (GetHost()) {
+            if (GetHost()->GetHoveredLayer() == this)
+                GetHost()->SetCursor(CURSOR_HAND);
+            GetHost()->SetCursorLock(false);
         }
     }
     OnCreated();
@@ -99,13 +88,13 @@ void CQGButtonLayer::ResetInteraction()
 {
     m_hovered = false;
     m_pressed = false;
-    if (m_engine) {
-        m_engine->ReleaseCapture();
-        m_engine->ClearHoveredLayer();
-        m_engine->RequestMouseRedispatch();
+    if (GetHost()) {
+        GetHost()->ReleaseCapture();
+        GetHost()->ClearHoveredLayer();
+        GetHost()->RequestMouseRedispatch();
     }
     if (m_overlapsOthers)
-        m_drawLast = false;
+        SetDrawLast(false);
 }
 
 void CQGButtonLayer::OnVisibleChanged()
@@ -116,7 +105,7 @@ void CQGButtonLayer::OnVisibleChanged()
 
 void CQGButtonLayer::OnEnabledChanged()
 {
-    if (!(m_enabled && m_parentEnabled))
+    if (!(IsEnabled() && IsParentEnabled()))
         ResetInteraction();
 }
 
@@ -131,10 +120,10 @@ bool CQGButtonLayer::OnLButtonDown(unsigned, int, int)
     if (GetEffectiveAlpha() < 255)
         return false;
     m_pressed = true;
-    if (m_engine) {
-        if (m_engine->GetSound())
-            m_engine->GetSound()->PlaySound(kButtonClickSoundId, false);
-        m_engine->SetCaptureLayer(this);
+    if (GetHost()) {
+        if (GetHost()->GetSound())
+            GetHost()->GetSound()->PlaySound(kButtonClickSoundId, false);
+        GetHost()->SetCaptureLayer(this);
     }
     g_needsRedraw = true;
     return true;
@@ -143,10 +132,10 @@ bool CQGButtonLayer::OnLButtonDown(unsigned, int, int)
 bool CQGButtonLayer::OnLButtonUp(unsigned, int, int)
 {
     bool wasPressed = m_pressed;
-    if (m_engine) {
-        m_engine->ReleaseCapture();
-        m_engine->ClearHoveredLayer();
-        m_engine->RequestMouseRedispatch();
+    if (GetHost()) {
+        GetHost()->ReleaseCapture();
+        GetHost()->ClearHoveredLayer();
+        GetHost()->RequestMouseRedispatch();
     }
     m_pressed = false;
     // The click may close the screen and this button with it: nothing of it is touched after.
@@ -162,8 +151,8 @@ void CQGButtonLayer::SetHover(bool hovered, unsigned)
         return;
     m_hovered = hovered;
     g_needsRedraw = true;
-    if (hovered && m_hoverSoundId != 0 && m_engine && m_engine->GetSound())
-        m_engine->GetSound()->PlaySound(m_hoverSoundId, false);
+    if (hovered && m_hoverSoundId != 0 && GetHost() && GetHost()->GetSound())
+        GetHost()->GetSound()->PlaySound(m_hoverSoundId, false);
     if (hovered) {
         m_glowStart = static_cast<uint32_t>(GetElapsed());
     } else {
@@ -171,7 +160,7 @@ void CQGButtonLayer::SetHover(bool hovered, unsigned)
         m_glowStart = 0;
     }
     if (m_overlapsOthers)
-        m_drawLast = hovered;
+        SetDrawLast(hovered);
 }
 
 bool CQGButtonLayer::OnUpdate()
@@ -197,8 +186,8 @@ bool CQGButtonLayer::OnUpdate()
 
 void CQGButtonLayer::OnClick()
 {
-    if (m_screen)
-        m_screen->DispatchCommand(m_id);
+    if (GetScreen())
+        GetScreen()->DispatchCommand(GetId());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -207,7 +196,7 @@ void CQGButtonLayer::OnClick()
 void CQGButtonLayer::Draw()
 {
     if (IsShown()) {
-        if (!(m_enabled && m_parentEnabled)) {
+        if (!(IsEnabled() && IsParentEnabled())) {
             DrawDisabled();
         } else if (!m_hovered) {
             DrawNormal();
@@ -217,23 +206,25 @@ void CQGButtonLayer::Draw()
             DrawHover();
             if (m_hoverGlowImageId != 0 && m_glowAlpha > 0) {
                 // The glow never widens the hit area.
-                QGRect saved = m_drawnRect;
+                QGRect saved = GetOwnDrawnRect();
                 DrawImageById(m_hoverGlowImageId, m_hoverGlowX, m_hoverGlowY, nullptr, nullptr, m_glowAlpha, nullptr);
                 if (m_hoverGlowCaptionFont) {
                     CQGLayerTextTarget target(this);
                     m_hoverGlowCaptionFont->DrawText(&target, m_hoverGlowCaptionX, m_hoverGlowCaptionY, ALIGN_CENTER,
                                                      m_hoverGlowCaption.c_str(), -1, m_glowAlpha);
                 }
-                m_drawnRect = saved;
+                SetOwnDrawnRect(saved);
             }
         }
     }
     // Nothing drawn is nothing to click: an empty rect grown would be a hit area at the origin.
-    if (m_inflateMargin != 0 && !IsEmptyRect(m_drawnRect)) {
-        m_drawnRect.left -= m_inflateMargin;
-        m_drawnRect.top -= m_inflateMargin;
-        m_drawnRect.right += m_inflateMargin;
-        m_drawnRect.bottom += m_inflateMargin;
+    if (m_inflateMargin != 0 && !IsEmptyRect(GetOwnDrawnRect())) {
+        QGRect grown = GetOwnDrawnRect();
+        grown.left -= m_inflateMargin;
+        grown.top -= m_inflateMargin;
+        grown.right += m_inflateMargin;
+        grown.bottom += m_inflateMargin;
+        SetOwnDrawnRect(grown);
     }
 }
 
@@ -476,6 +467,6 @@ void CQGButtonLayer::SetHoverGlow(int imageId, int x, int y, const char* caption
     m_hoverGlowCaptionY = m_frameHeight / 2 + captionOffsetY;
     m_hoverGlowCaption = caption ? caption : "";
     m_hoverGlowCaptionFont = captionFont;
-    if (m_active)
-        JoinUpdateList();
+    if (IsActive())
+        RegisterForUpdates();
 }

@@ -72,6 +72,49 @@ public:
     // The label once into a picture and that picture with its glow around it.
     void RenderLabelImages();
 
+    // --- What the button is and shows.
+    int GetImageId() const { return m_imageId; }
+    int GetFrameCount() const { return m_frameCount; }
+    // One frame of the strip; 0 until OnCreate found the image.
+    int GetFrameWidth() const { return m_frameWidth; }
+    int GetFrameHeight() const { return m_frameHeight; }
+    bool IsHovered() const { return m_hovered; }
+    bool IsPressed() const { return m_pressed; }
+    const CQGString& GetLabelText() const { return m_labelText; }
+    CQGImageText* GetLabelFont() const { return m_labelFont; }
+    QGPoint GetLabelPoint() const { return QGPoint{m_labelX, m_labelY}; }
+    const CQGMatrix& GetLabelMatrix() const { return m_labelMatrix; }
+    const CQGMatrix& GetLabelGlowMatrix() const { return m_labelGlowMatrix; }
+    // The label's pictures (null until rendered).
+    CQGImage* GetLabelImage() const { return m_labelImage.get(); }
+    CQGImage* GetLabelGlowImage() const { return m_labelGlowImage.get(); }
+    QGPoint GetHoverGlowPoint() const { return QGPoint{m_hoverGlowX, m_hoverGlowY}; }
+    // The hover glow's alpha now, and whether a pulse runs.
+    int GetGlowAlpha() const { return m_glowAlpha; }
+    bool IsGlowPulsing() const { return m_glowStart != 0; }
+    bool OverlapsOthers() const { return m_overlapsOthers; }
+
+    // --- What the builder or owner sets.
+    // The hovered button is drawn above its siblings.
+    void SetOverlapsOthers(bool overlaps) { m_overlapsOthers = overlaps; }
+    // Pixels the hit area grows by on each side of what is drawn.
+    void SetInflateMargin(int margin) { m_inflateMargin = margin; }
+    // Without it a disabled button shows its normal frame.
+    void SetDisabledFrameEnabled(bool enabled) { m_disabledFrameEnabled = enabled; }
+    bool IsDisabledFrameEnabled() const { return m_disabledFrameEnabled; }
+
+protected:
+    // Frame n at the layer origin at alpha 255: the registered image, else the packed cell.
+    void DrawStripFrame(int n);
+    // Frame n and the plain text label, left-aligned at the label point at alpha 255.
+    void DrawStateFrame(int n);
+    // The label at alpha, through the label matrix.
+    void DrawLabelAt(int alpha);
+    // Hidden or disabled: no hover, no press, no capture; the engine tests the hover again.
+    void ResetInteraction();
+    void DeleteLabelImages();
+
+private:
     int m_imageId = 0;
     int m_frameCount = 0;
     bool m_hovered = false;
@@ -112,15 +155,4 @@ public:
     std::unique_ptr<CQGImage> m_labelGlowImage;
     CQGMatrix m_labelGlowMatrix;
 
-protected:
-    // Frame n at the layer origin at alpha 255: the registered image, else the packed cell.
-    void DrawStripFrame(int n);
-    // Frame n and the plain text label, left-aligned at the label point at alpha 255.
-    void DrawStateFrame(int n);
-    // The label at alpha, through the label matrix.
-    void DrawLabelAt(int alpha);
-    // Hidden or disabled: no hover, no press, no capture; the engine tests the hover again.
-    void ResetInteraction();
-    void JoinUpdateList();
-    void DeleteLabelImages();
 };

@@ -18,20 +18,20 @@ CQGCheckBoxLayer::CQGCheckBoxLayer(int imageId, int frameCount, int stripDirecti
 void CQGCheckBoxLayer::OnClick()
 {
     m_checked = !m_checked;
-    if (m_screen)
-        m_screen->DispatchCommand(m_id);
+    if (GetScreen())
+        GetScreen()->DispatchCommand(GetId());
 }
 
 int CQGCheckBoxLayer::StateFrame(int state) const
 {
-    const int count = m_frameCount;
+    const int count = GetFrameCount();
     int normal = 0;
     if (m_checked)
         normal = count <= 2 ? 1 : (count <= 4 ? 2 : 3);
     int frame = normal;
     if (state == kStateHover && count > 2)
         frame = m_checked ? (count <= 4 ? 3 : 4) : 1;
-    else if (state == kStateDisabled && count >= 5 && m_disabledFrameEnabled)
+    else if (state == kStateDisabled && count >= 5 && IsDisabledFrameEnabled())
         frame = m_checked ? 5 : 2;
     // A strip shorter than the table expects shows its last frame rather than whatever lies
     // past its end.
@@ -40,13 +40,13 @@ int CQGCheckBoxLayer::StateFrame(int state) const
 
 void CQGCheckBoxLayer::DrawNormal()
 {
-    if (m_frameWidth > 0)
+    if (GetFrameWidth() > 0)
         DrawStateFrame(StateFrame(kStateNormal));
 }
 
 void CQGCheckBoxLayer::DrawHover()
 {
-    if (m_frameWidth > 0)
+    if (GetFrameWidth() > 0)
         DrawStateFrame(StateFrame(kStateHover));
 }
 
@@ -54,6 +54,6 @@ void CQGCheckBoxLayer::DrawPressed() { DrawHover(); }
 
 void CQGCheckBoxLayer::DrawDisabled()
 {
-    if (m_frameWidth > 0)
+    if (GetFrameWidth() > 0)
         DrawStateFrame(StateFrame(kStateDisabled));
 }

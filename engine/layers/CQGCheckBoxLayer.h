@@ -17,6 +17,10 @@ public:
     // The frame a state shows: 0 normal, 1 hover or pressed, 2 disabled. Always a frame of the
     // strip, also for strips of 1, 3 or 5 frames.
     int StateFrame(int state) const;
+    bool IsChecked() const { return m_checked; }
+    // Shows the state without a click (no command).
+    void SetChecked(bool checked) { m_checked = checked; }
 
+private:
     bool m_checked = false;
 };

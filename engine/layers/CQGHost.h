@@ -1,7 +1,7 @@
 #pragma once
 // What layers, widgets, frame processors, screens and the game's own classes may ask of the
 // engine core. The engine implements it; everything below the runtime, and the game, reaches
-// the engine through a CQGHost (CQGLayer::m_engine, CQGScreen::m_engine, GetEngineHost) and
+// the engine through a CQGHost (CQGLayer::GetHost, CQGScreen::m_engine, GetEngineHost) and
 // never through the engine's fields. Window thread only.
 #include <cstdint>
 #include <memory>
@@ -42,8 +42,8 @@ public:
     virtual void SetPauseWhileInactive(bool on) = 0;
     virtual bool GetPauseWhileInactive() const = 0;
 
-    // --- Input registrations. Each list is walked newest first; a layer joins each list once,
-    // guarded by its own flag, and leaves every list when it is destroyed.
+    // --- Input registrations. Each list is walked newest first; a layer joins each list once
+    // (adding it again changes nothing), and leaves every list when it is destroyed.
     virtual void AddHoverLayer(CQGLayer* layer) = 0;
     virtual void AddMouseButtonLayer(CQGLayer* layer) = 0;
     virtual void AddMouseMoveLayer(CQGLayer* layer) = 0;

@@ -53,7 +53,7 @@ void CQGLayer::OnNotify(int, int, intptr_t, intptr_t, intptr_t) {}
 std::unique_ptr<CQGButtonLayer> CQGLayer::CreateButton(int widgetId, int imageId, int frameCount, int stripDirection)
 {
     auto button = std::make_unique<CQGButtonLayer>(imageId, frameCount, stripDirection, false);
-    button->m_id = widgetId;
+    button->SetId(widgetId);
     return button;
 }
 
@@ -61,7 +61,7 @@ std::unique_ptr<CQGCheckBoxLayer> CQGLayer::CreateCheckBox(int widgetId, int ima
                                                            int stripDirection)
 {
     auto box = std::make_unique<CQGCheckBoxLayer>(imageId, frameCount, stripDirection);
-    box->m_id = widgetId;
+    box->SetId(widgetId);
     return box;
 }
 
@@ -141,30 +141,75 @@ void CQGLayer::Destroy()
     m_processors.RemoveAll();
 
     if (m_engine) {
-        if (m_inUpdateList)
+        if (IsInList(List::Update))
             m_frameDelta = 0;
         // Out of every input list, and no single pointer of the engine may outlive the layer.
         m_engine->ForgetLayer(this);
     }
-    m_inHoverList = m_inMouseButtonList = m_inMouseMoveList = m_inKeyDownList = m_inCharList = false;
-    m_inUpdateList = false;
     if (m_screen) {
-        if (m_inCommandList)
-            m_screen->m_commandLayers.Remove(this);
+        m_screen->ForgetCommandLayer(this);
         m_screen->RemoveFromFocusRing(this);
     }
-    m_inCommandList = false;
     m_timers.RemoveAll();
     delete m_clipRect;
     m_clipRect = nullptr;
     if (m_content) {
         if (CQGResourceManager* manager = CQGResourceManager::GetEngineManager())
             manager->ReleaseContentImages(m_content);
-        if (m_ownsContent)
-            delete m_content;
         m_content = nullptr;
-        m_ownsContent = false;
+        m_ownedContent.reset();
     }
+}
+
+void CQGLayer::MoveTo(int x, int y)
+{
+    m_x = x;
+    m_y = y;
+}
+
+void CQGLayer::SetNotifyTarget(bool toScreen, bool toParent, intptr_t parameter)
+{
+    m_notifyScreen = toScreen;
+    m_notifyParent = toParent;
+    m_notifyParameter = parameter;
+}
+
+bool CQGLayer::CancelTimer(int id, int parameter)
+{
+    for (auto* node = m_timers.GetHead(); node; node = node->next) {
+        CQGLayerTimer* timer = node->item;
+        if (timer->id == id && timer->parameter == parameter && !timer->cancelled) {
+            timer->cancelled = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+void CQGLayer::UseContent(CQGLayerContent* content)
+{
+    m_ownedContent.reset();
+    m_content = content;
+}
+
+void CQGLayer::AdoptContent(std::unique_ptr<CQGLayerContent> content)
+{
+    m_content = content.get();
+    m_ownedContent = std::move(content);
+}
+
+void CQGLayer::SetHitMask(int imageId, const QGRect& screenRect)
+{
+    m_hitMaskImageId = imageId;
+    m_hitMaskRect = screenRect;
+}
+
+void CQGLayer::MarkInList(ListKey, List list, bool in)
+{
+    if (in)
+        m_lists |= ListBit(list);
+    else
+        m_lists &= static_cast<uint8_t>(~ListBit(list));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -172,10 +217,9 @@ void CQGLayer::Destroy()
 
 void CQGLayer::RegisterForUpdates()
 {
-    if (m_inUpdateList || !m_engine)
+    if (IsInList(List::Update) || !m_engine)
         return;
     m_engine->AddUpdateLayer(this);
-    m_inUpdateList = true;
     m_lastElapsed = GetElapsed();
     m_frameDelta = 0;
 }
@@ -310,14 +354,19 @@ void CQGLayer::SetAlphaRecursive(int alpha)
 
 void CQGLayer::FadeIn()
 {
-    m_fadeFrom = 1;
-    m_fadeTo = 255;
-    m_fadeDuration = 500;
-    m_fadeStart = GetElapsed();
-    m_fadeChildren = false;
     m_alpha = 1;
     SetVisible(true);
-    if (m_active)
+    StartFade(1, 255, 500, false);
+}
+
+void CQGLayer::StartFade(int from, int to, int duration, bool children)
+{
+    m_fadeFrom = from;
+    m_fadeTo = to;
+    m_fadeDuration = duration;
+    m_fadeStart = GetElapsed();
+    m_fadeChildren = children;
+    if (m_active && duration > 0)
         RegisterForUpdates();
 }
 
@@ -557,6 +606,11 @@ void CQGLayer::AdoptFrameProcessor(std::unique_ptr<CQGFrameProcessor> processor,
         m_processors.AddHead(std::move(processor));
     if (m_active)
         RegisterForUpdates();
+}
+
+bool CQGLayer::DeleteFrameProcessor(CQGFrameProcessor* processor)
+{
+    return m_processors.RemoveAndDelete(processor);
 }
 
 CQGFrameProcessor* CQGLayer::FindFrameProcessor(int id) const

@@ -267,6 +267,111 @@ public:
     // The sequence's shared table, or null.
     CQGKeyframeTable GetAnimationSequence(int id) const;
 
+    // --- Identity, place and wiring.
+    CQGHost* GetHost() const { return m_engine; }
+    CQGScreen* GetScreen() const { return m_screen; }
+    CQGLayer* GetParent() const { return m_parent; }
+    int GetId() const { return m_id; }
+    void SetId(int id) { m_id = id; }
+    // Relative to the parent, or to the screen for a top layer.
+    int GetX() const { return m_x; }
+    int GetY() const { return m_y; }
+    void MoveTo(int x, int y);
+    void MoveBy(int dx, int dy) { MoveTo(m_x + dx, m_y + dy); }
+    // Where SendNotify goes: the screen, the parent or both; the parameter rides along.
+    void SetNotifyTarget(bool toScreen, bool toParent, intptr_t parameter);
+    intptr_t GetNotifyParameter() const { return m_notifyParameter; }
+    const std::vector<std::unique_ptr<CQGLayer>>& GetChildren() const { return m_children; }
+    const CQGOwnerList<CQGFrameProcessor>& GetFrameProcessors() const { return m_processors; }
+    const CQGOwnerList<CQGLayerTimer>& GetTimers() const { return m_timers; }
+    // Unlinks and deletes the processor; false when it is not this layer's.
+    bool DeleteFrameProcessor(CQGFrameProcessor* processor);
+    // What the layer drew this frame (its own part, without the children).
+    const QGRect& GetOwnDrawnRect() const { return m_drawnRect; }
+    // The first live timer with this id and parameter is dropped at the next update without
+    // firing; false when there is none.
+    bool CancelTimer(int id, int parameter);
+    // The layer file content (owned or shared from the cache), or null.
+    CQGLayerContent* GetContent() const { return m_content; }
+    // The layer uses a content that outlives it (null drops it).
+    void UseContent(CQGLayerContent* content);
+    // The layer owns the content from now on.
+    void AdoptContent(std::unique_ptr<CQGLayerContent> content);
+    bool OwnsContent() const { return m_ownedContent != nullptr; }
+
+    // --- Flags and looks.
+    bool IsActive() const { return m_active; }
+    bool IsVisible() const { return m_visible; }
+    bool IsEnabled() const { return m_enabled; }
+    // Both the layer and every ancestor (and the screen) are enabled.
+    bool IsEnabledInTree() const { return m_enabled && m_parentEnabled; }
+    bool IsParentShown() const { return m_parentShown; }
+    bool IsParentEnabled() const { return m_parentEnabled; }
+    bool IsClockPaused() const { return m_clockPaused; }
+    int32_t GetCursorKind() const { return m_cursorKind; }
+    void SetCursorKind(int32_t kind) { m_cursorKind = kind; }
+    int GetAlpha() const { return m_alpha; }
+    void SetAlpha(int alpha) { m_alpha = alpha; }
+    // Layer-clock time between the last two updates.
+    int GetFrameDelta() const { return m_frameDelta; }
+    // The clock and processors run on while disabled, and updates while hidden.
+    void SetKeepClock(bool keep) { m_keepClock = keep; }
+    // Input and updates reach the layer only while it is fully shown and enabled.
+    void SetOnlyWhenShown(bool only) { m_onlyWhenShown = only; }
+    bool AcceptsDoubleClicks() const { return m_acceptsDoubleClicks; }
+    void SetAcceptsDoubleClicks(bool accepts) { m_acceptsDoubleClicks = accepts; }
+    // Drawn after all its siblings.
+    bool IsDrawnLast() const { return m_drawLast; }
+    void SetDrawLast(bool last) { m_drawLast = last; }
+    void SetDrawAfterProcessors(bool after) { m_drawAfterProcessors = after; }
+    bool TracksDrawnRect() const { return m_trackDrawnRect; }
+    void SetTrackDrawnRect(bool track) { m_trackDrawnRect = track; }
+    // The layer-local clip of the drawing helpers, or null.
+    const QGRect* GetClipRect() const { return m_clipRect; }
+    // An alpha fade from..to over duration ms of the layer clock, starting now; children
+    // follow when asked. A fade to 0 hides the layer at its end.
+    void StartFade(int from, int to, int duration, bool children);
+    bool IsFading() const { return m_fadeDuration > 0; }
+    // The hit area becomes the opaque pixels of the image laid over the screen rectangle.
+    void SetHitMask(int imageId, const QGRect& screenRect);
+    const QGRect& GetHitMaskRect() const { return m_hitMaskRect; }
+
+    // --- Membership of the engine's input and update lists and the screen's command list.
+    // Each list sets and clears the flag itself (through the key only they can make); a
+    // layer's teardown leaves every list its flags name.
+    enum class List : uint8_t { Hover, MouseButton, MouseMove, KeyDown, Char, Update, Command };
+    class ListKey {
+        friend class CQGEngine;
+        friend class CQGScreen;
+        ListKey() = default;
+    };
+    bool IsInList(List list) const { return (m_lists & ListBit(list)) != 0; }
+    void MarkInList(ListKey, List list, bool in);
+
+protected:
+    void SetOwnDrawnRect(const QGRect& rect) { m_drawnRect = rect; }
+    // A layer that takes the clicks over an area claims it as drawn, unless drawn rects are
+    // not tracked.
+    void ClaimDrawnRect(const QGRect& rect)
+    {
+        if (m_trackDrawnRect)
+            m_drawnRect = rect;
+    }
+    // Joins the engine's update list once, starting the frame delta afresh.
+    void RegisterForUpdates();
+
+private:
+    void AdoptChild(std::unique_ptr<CQGLayer> child, int x, int y);
+    void JoinFocusRing(CQGTextEntryLayer* entry);
+    void AdoptFrameProcessor(std::unique_ptr<CQGFrameProcessor> processor, bool atTail, CQGFrameProcessor* before);
+    void InitDefaults();
+    int ScreenAlpha() const;
+    int ApplyAlphaRule(int alpha) const;
+    bool ClipRule(const QGRect* callerClip, QGRect& out) const;
+    void AddDrawn(const QGRect& rect);
+    bool FindPackedCell(int id, int& sheetId, QGRect& cell) const;
+    static constexpr uint8_t ListBit(List list) { return static_cast<uint8_t>(1u << static_cast<unsigned>(list)); }
+
     CQGHost* m_engine = nullptr;
     CQGScreen* m_screen = nullptr;
     CQGLayer* m_parent = nullptr;
@@ -298,13 +403,7 @@ public:
     bool m_clockPaused = false;
     int m_frameDelta = 0;
     int m_lastElapsed = 0;
-    bool m_inHoverList = false;
-    bool m_inCommandList = false;
-    bool m_inMouseButtonList = false;
-    bool m_inMouseMoveList = false;
-    bool m_inKeyDownList = false;
-    bool m_inCharList = false;
-    bool m_inUpdateList = false;
+    uint8_t m_lists = 0; // one bit per List
     bool m_keepClock = false;
     bool m_onlyWhenShown = true;
     bool m_acceptsDoubleClicks = false;
@@ -318,20 +417,6 @@ public:
     QGRect m_hitMaskRect{};
     CQGOwnerList<CQGLayerTimer> m_timers;
     CQGLayerContent* m_content = nullptr;
-    bool m_ownsContent = false;
+    std::unique_ptr<CQGLayerContent> m_ownedContent; // set when m_content is the layer's own
 
-protected:
-    // Joins the engine's update list once, starting the frame delta afresh.
-    void RegisterForUpdates();
-
-private:
-    void AdoptChild(std::unique_ptr<CQGLayer> child, int x, int y);
-    void JoinFocusRing(CQGTextEntryLayer* entry);
-    void AdoptFrameProcessor(std::unique_ptr<CQGFrameProcessor> processor, bool atTail, CQGFrameProcessor* before);
-    void InitDefaults();
-    int ScreenAlpha() const;
-    int ApplyAlphaRule(int alpha) const;
-    bool ClipRule(const QGRect* callerClip, QGRect& out) const;
-    void AddDrawn(const QGRect& rect);
-    bool FindPackedCell(int id, int& sheetId, QGRect& cell) const;
 };

@@ -97,7 +97,7 @@ void CQGLayerContent::BuildLayer(CQGLayer* layer)
         case LAYER_ITEM_SLIDER: {
             auto* r = static_cast<CQGLayerItemSlider*>(item);
             auto* slider = layer->AddChild(std::make_unique<CQGSliderLayer>(r->id, r->width, r->imageDirection), r->x, r->y);
-            slider->m_id = r->widgetId;
+            slider->SetId(r->widgetId);
             break;
         }
         case LAYER_ITEM_LIST_BOX:
@@ -242,7 +242,7 @@ void CQGLayerContent::FinishEffect(CQGLayer* layer, CQGLayerItemAnimationEffect*
         return;
     if (!r->particleEngineName.IsEmpty()) {
         const int32_t engineId = GetResourceId(r->particleEngineName.c_str());
-        for (auto* node = layer->m_processors.GetHead(); node; node = node->next) {
+        for (auto* node = layer->GetFrameProcessors().GetHead(); node; node = node->next) {
             CQGFrameProcessor* p = node->item;
             if (p->GetId() == engineId && (p->GetType() & FRAME_PROCESSOR_PARTICLES) != 0) {
                 auto* engine = static_cast<CQGParticleEngine*>(p);
@@ -261,8 +261,8 @@ void CQGLayerContent::BuildAnimationFile(CQGLayer* layer, CQGLayerItemAnimationF
 {
     auto owned = std::make_unique<CQGAnimationFile>();
     CQGAnimationFile* f = owned.get();
-    CQGResourceManager* manager = layer->m_engine && layer->m_engine->GetResourceManager()
-                                      ? layer->m_engine->GetResourceManager()
+    CQGResourceManager* manager = layer->GetHost() && layer->GetHost()->GetResourceManager()
+                                      ? layer->GetHost()->GetResourceManager()
                                       : CQGResourceManager::GetEngineManager();
     if (manager && !r->source.IsEmpty()) {
         uint32_t size = 0;
@@ -334,8 +334,8 @@ void CQGLayerContent::BuildButton(CQGLayer* layer, CQGLayerItemButton* r)
     if (made == nullptr)
         return;
     CQGButtonLayer* button = layer->AddChild(std::move(made), r->x, r->y);
-    const int labelX = r->labelX == 0 ? button->m_frameWidth / 2 : r->labelX;
-    const int labelY = r->labelY == 0 ? button->m_frameHeight / 2 : r->labelY;
+    const int labelX = r->labelX == 0 ? button->GetFrameWidth() / 2 : r->labelX;
+    const int labelY = r->labelY == 0 ? button->GetFrameHeight() / 2 : r->labelY;
     if (r->glowSize > 0)
         button->SetLabelGlow(static_cast<uint32_t>(r->glowColour), r->glowSize, r->glowWeight);
     if (r->lineHeight > 0)
@@ -344,22 +344,21 @@ void CQGLayerContent::BuildButton(CQGLayer* layer, CQGLayerItemButton* r)
     else
         button->SetLabel(r->label.c_str(), r->font, labelX, labelY, r->pressedOffsetX, r->pressedOffsetY,
                          r->disabledAlpha, r->labelRotation);
-    button->m_id = r->widgetId;
+    button->SetId(r->widgetId);
     if (r->popupImageId != -1)
         button->SetHoverGlow(r->popupImageId, r->popupX, r->popupY, r->popupText.c_str(), r->popupFont,
                              r->popupLabelX, r->popupLabelY);
     if (r->hitArea != 0)
-        button->m_inflateMargin = r->hitArea;
+        button->SetInflateMargin(r->hitArea);
     if (r->hitMaskImageId != 0) {
         // The file places the mask inside the button; hit tests compare screen points.
         CQGImageInfo mask = layer->GetImageInfo(r->hitMaskImageId);
         const QGPoint at = button->GetScreenPosition();
         const int left = at.x + r->hitMaskX, top = at.y + r->hitMaskY;
-        button->m_hitMaskImageId = r->hitMaskImageId;
-        button->m_hitMaskRect = QGRect{left, top, left + mask.width, top + mask.height};
+        button->SetHitMask(r->hitMaskImageId, QGRect{left, top, left + mask.width, top + mask.height});
     }
     if (OverlapsOtherButton(r, this))
-        button->m_overlapsOthers = true;
+        button->SetOverlapsOthers(true);
 }
 
 void CQGLayerContent::BuildCheckBox(CQGLayer* layer, CQGLayerItemCheckbox* r)
@@ -376,61 +375,48 @@ void CQGLayerContent::BuildCheckBox(CQGLayer* layer, CQGLayerItemCheckbox* r)
         labelY = height / 2;
     }
     box->SetTextLabel(r->label.c_str(), r->font, r->labelX, labelY, r->disabledAlpha);
-    box->m_id = r->widgetId;
+    box->SetId(r->widgetId);
     if (r->hitArea != 0)
-        box->m_inflateMargin = r->hitArea;
+        box->SetInflateMargin(r->hitArea);
 }
 
 void CQGLayerContent::BuildRadioButton(CQGLayer* layer, CQGLayerItemRadioButton* r)
 {
     auto* radio = layer->AddChild(std::make_unique<CQGRadioButtonLayer>(r->group, r->id, r->imageDirection), r->x, r->y);
     radio->SetTextLabel(r->label.c_str(), r->font, r->labelX, r->labelY, r->disabledAlpha);
-    radio->m_id = r->widgetId;
+    radio->SetId(r->widgetId);
     if (r->hitArea != 0)
-        radio->m_inflateMargin = r->hitArea;
+        radio->SetInflateMargin(r->hitArea);
 }
 
 void CQGLayerContent::BuildListBox(CQGLayer* layer, CQGLayerItemListBox* r)
 {
     auto* list = layer->AddChild(
         std::make_unique<CQGListBoxLayer>(r->width, r->height, r->itemsVisible, r->itemsLocked), r->x, r->y);
-    list->m_font = r->font;
-    list->m_textMargin = r->textX;
-    list->m_textY = r->textY;
-    list->m_disabledAlpha = r->disabledAlpha;
+    list->SetTextLook(r->font, r->textX, r->textY, r->disabledAlpha);
     if (r->selectionColour != -1)
-        list->m_selectionColour = static_cast<uint32_t>(r->selectionColour);
-    if (r->borderDarkColour != -1 && r->borderLightColour != -1 && r->borderShadowColour != -1) {
-        list->m_frame = true;
-        list->m_outlineColours[0] = static_cast<uint32_t>(r->borderDarkColour);
-        list->m_outlineColours[1] = static_cast<uint32_t>(r->borderLightColour);
-        list->m_outlineColours[2] = static_cast<uint32_t>(r->borderShadowColour);
-    }
+        list->SetSelectionColour(static_cast<uint32_t>(r->selectionColour));
+    if (r->borderDarkColour != -1 && r->borderLightColour != -1 && r->borderShadowColour != -1)
+        list->SetFrameColours(static_cast<uint32_t>(r->borderDarkColour), static_cast<uint32_t>(r->borderLightColour),
+                              static_cast<uint32_t>(r->borderShadowColour));
     if (r->upImageId != -1 && r->downImageId != -1)
         list->SetScrollButtons(r->upImageId, r->downImageId, r->imageDirection, r->upDownMargin);
     if (r->iconsImageId != -1 && r->iconCount > 0)
         list->SetIconStrip(r->iconCount, r->iconColumns, r->iconsImageId);
-    list->m_id = r->id;
+    list->SetId(r->id);
 }
 
 void CQGLayerContent::BuildTextEntry(CQGLayer* layer, CQGLayerItemTextEntry* r)
 {
     auto* entry = layer->AddTextEntryChild(
         std::make_unique<CQGTextEntryLayer>(r->width, r->height, r->maxChars, r->showUnderline), r->x, r->y);
-    entry->m_font = r->font;
-    entry->m_textY = r->textY;
-    entry->m_disabledAlpha = r->disabledAlpha;
-    if (r->selectionColour != -1) {
-        entry->m_selectionColour = static_cast<uint32_t>(r->selectionColour);
-        entry->m_caretColour = static_cast<uint32_t>(r->caretColour);
-    }
-    if (r->borderDarkColour != -1 && r->borderLightColour != -1 && r->borderShadowColour != -1) {
-        entry->m_frame = true;
-        entry->m_frameColours[0] = static_cast<uint32_t>(r->borderDarkColour);
-        entry->m_frameColours[1] = static_cast<uint32_t>(r->borderLightColour);
-        entry->m_frameColours[2] = static_cast<uint32_t>(r->borderShadowColour);
-    }
-    entry->m_id = r->id;
+    entry->SetTextLook(r->font, r->textY, r->disabledAlpha);
+    if (r->selectionColour != -1)
+        entry->SetSelectionColours(static_cast<uint32_t>(r->selectionColour), static_cast<uint32_t>(r->caretColour));
+    if (r->borderDarkColour != -1 && r->borderLightColour != -1 && r->borderShadowColour != -1)
+        entry->SetFrameColours(static_cast<uint32_t>(r->borderDarkColour), static_cast<uint32_t>(r->borderLightColour),
+                               static_cast<uint32_t>(r->borderShadowColour));
+    entry->SetId(r->id);
 }
 
 void CQGLayerContent::BuildScrollBar(CQGLayer* layer, CQGLayerItemScrollBar* r)
@@ -438,11 +424,9 @@ void CQGLayerContent::BuildScrollBar(CQGLayer* layer, CQGLayerItemScrollBar* r)
     auto owned = std::make_unique<CQGScrollBarLayer>(QGRect{r->x, r->y, r->x + r->width, r->y + r->height},
                                                      r->upImageId, r->downImageId, r->imageDirection, r->upDownMargin);
     CQGScrollBarLayer* bar = owned.get();
-    bar->m_thumbColour = static_cast<uint32_t>(r->thumbColour);
-    bar->m_darkColour = static_cast<uint32_t>(r->darkColour);
-    bar->m_lightColour = static_cast<uint32_t>(r->lightColour);
-    bar->m_borderColour = static_cast<uint32_t>(r->borderColour);
-    bar->m_id = r->id;
+    bar->SetColours(static_cast<uint32_t>(r->thumbColour), static_cast<uint32_t>(r->darkColour),
+                    static_cast<uint32_t>(r->lightColour), static_cast<uint32_t>(r->borderColour));
+    bar->SetId(r->id);
     layer->AddChild(std::move(owned), 0, 0);
 }
 

@@ -358,10 +358,8 @@ void CQGLayer::ShareContentFrom(CQGLayer* other)
     // Only packed cells of a layer file are shared; a layer without content has none to give.
     if (!other || !other->m_content)
         return;
-    if (!m_content) {
-        m_content = new CQGLayerContent;
-        m_ownsContent = true;
-    }
+    if (!m_content)
+        AdoptContent(std::make_unique<CQGLayerContent>());
     CQGLayerContent::CopyPackedCells(other->m_content, m_content);
 }
 

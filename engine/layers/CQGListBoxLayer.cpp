@@ -39,21 +39,18 @@ std::unique_ptr<CQGLayer> CQGListBoxLayer::CreateArrowButton(int imageId, int st
 
 void CQGListBoxLayer::OnActivate()
 {
-    if (m_engine) {
-        if (!m_inHoverList)
-            m_engine->AddHoverLayer(this);
-        if (!m_inMouseMoveList)
-            m_engine->AddMouseMoveLayer(this);
-        if (!m_inMouseButtonList)
-            m_engine->AddMouseButtonLayer(this);
+    if (GetHost()) {
+        GetHost()->AddHoverLayer(this);
+        GetHost()->AddMouseMoveLayer(this);
+        GetHost()->AddMouseButtonLayer(this);
     }
-    if (m_screen && !m_inCommandList)
-        m_screen->RegisterCommandLayer(this);
+    if (GetScreen())
+        GetScreen()->RegisterCommandLayer(this);
 }
 
 void CQGListBoxLayer::OnCreate()
 {
-    m_cursorKind = CURSOR_HAND;
+    SetCursorKind(CURSOR_HAND);
     OnCreated();
 }
 
@@ -222,8 +219,8 @@ bool CQGListBoxLayer::OnLButtonDown(unsigned /*flags*/, int x, int y)
 {
     if (!HitRow(x, y))
         return false;
-    if (m_screen)
-        m_screen->DispatchCommand(m_id);
+    if (GetScreen())
+        GetScreen()->DispatchCommand(GetId());
     g_needsRedraw = true;
     return true;
 }
@@ -232,8 +229,8 @@ bool CQGListBoxLayer::OnLButtonDblClk(unsigned /*flags*/, int x, int y)
 {
     if (!HitRow(x, y))
         return false;
-    if (m_screen)
-        m_screen->DispatchCommandDblClk(m_id);
+    if (GetScreen())
+        GetScreen()->DispatchCommandDblClk(GetId());
     g_needsRedraw = true;
     return true;
 }
@@ -242,13 +239,13 @@ void CQGListBoxLayer::OnMouseMove(unsigned /*flags*/, int x, int y)
 {
     const int rows = std::min(GetCount(), m_visibleRows);
     const int kind = (x > 1 && x < m_width - 2 && y < m_rowHeight * rows) ? CURSOR_HAND : CURSOR_ARROW;
-    if (kind == m_cursorKind)
+    if (kind == GetCursorKind())
         return;
-    m_cursorKind = kind;
-    if (m_engine) {
-        if (m_engine->GetHoveredLayer() == this)
-            m_engine->SetCursor(kind);
-        m_engine->SetCursorLock(false);
+    SetCursorKind(kind);
+    if (GetHost()) {
+        if (GetHost()->GetHoveredLayer() == this)
+            GetHost()->SetCursor(kind);
+        GetHost()->SetCursorLock(false);
     }
 }
 
@@ -326,7 +323,7 @@ void CQGListBoxLayer::Draw()
         }
     }
 
-    const bool enabled = m_enabled && m_parentEnabled;
+    const bool enabled = IsEnabled() && IsParentEnabled();
     const int selectedRow = SelectionDisplayRow();
     if (enabled && selectedRow >= 0) {
         const int top = selectedRow * m_rowHeight;
@@ -347,4 +344,20 @@ void CQGListBoxLayer::Draw()
         drawRow(displayRow++, *m_rows[static_cast<size_t>(i)]);
     for (int i = m_first; i < count && displayRow < m_visibleRows; ++i)
         drawRow(displayRow++, *m_rows[static_cast<size_t>(i)]);
+}
+
+void CQGListBoxLayer::SetTextLook(CQGImageText* font, int margin, int textY, int disabledAlpha)
+{
+    m_font = font;
+    m_textMargin = margin;
+    m_textY = textY;
+    m_disabledAlpha = disabledAlpha;
+}
+
+void CQGListBoxLayer::SetFrameColours(uint32_t outer, uint32_t middle, uint32_t inner)
+{
+    m_frame = true;
+    m_outlineColours[0] = outer;
+    m_outlineColours[1] = middle;
+    m_outlineColours[2] = inner;
 }

@@ -66,6 +66,31 @@ public:
     int DrawRowIcon(int margin, int y, int icon, int alpha);
     QGRect GetIconCellRect(int index) const;
 
+    int GetSelection() const { return m_selected; }
+    int GetWidth() const { return m_width; }
+    int GetRowHeight() const { return m_rowHeight; }
+    // The first scrolled row in view (under the pinned rows).
+    int GetFirstRow() const { return m_first; }
+    int GetSeparatorX() const { return m_separatorX; }
+    const QGRect& GetFrameRect() const { return m_frameRect; }
+    // The icon strip's image, -1 without icons.
+    int GetIconImageId() const { return m_iconImageId; }
+    // The arrows (children), null without scroll buttons.
+    CQGLayer* GetUpArrow() const { return m_upArrow; }
+    CQGLayer* GetDownArrow() const { return m_downArrow; }
+    // How the rows' text is written: font (not owned), left margin, baseline offset and the
+    // alpha while disabled.
+    void SetTextLook(CQGImageText* font, int margin, int textY, int disabledAlpha);
+    void SetSelectionColour(uint32_t colour) { m_selectionColour = colour; }
+    // A bevelled frame of three outlines (outer, middle, inner) around the rows.
+    void SetFrameColours(uint32_t outer, uint32_t middle, uint32_t inner);
+
+protected:
+    // An arrow button (a 4-frame strip whose layer id is its image id); null leaves the list
+    // without that arrow. The button class supplies it.
+    virtual std::unique_ptr<CQGLayer> CreateArrowButton(int imageId, int stripDirection);
+
+private:
     std::vector<std::unique_ptr<CQGListBoxRow>> m_rows;
     int m_first = 0; // first scrolled row shown under the pinned rows
     int m_selected = -1;
@@ -93,12 +118,6 @@ public:
     int m_iconColumns = 0;
     int m_iconRows = 0;
 
-protected:
-    // An arrow button (a 4-frame strip whose layer id is its image id); null leaves the list
-    // without that arrow. The button class supplies it.
-    virtual std::unique_ptr<CQGLayer> CreateArrowButton(int imageId, int stripDirection);
-
-private:
     // The screen row the selection shows on, or -1 when it is out of view.
     int SelectionDisplayRow() const;
 };

@@ -8,7 +8,7 @@
 CQGRadioButtonLayer::CQGRadioButtonLayer(CQGRadioButtonGroup* group, int imageId, int stripDirection)
     : CQGButtonLayer(imageId, 2, stripDirection, false), m_group(group)
 {
-    m_acceptsDoubleClicks = true;
+    SetAcceptsDoubleClicks(true);
     if (group)
         group->buttons.push_back(this);
 }
@@ -22,23 +22,23 @@ CQGRadioButtonLayer::~CQGRadioButtonLayer()
 bool CQGRadioButtonLayer::OnLButtonDblClk(unsigned, int, int)
 {
     if (m_group)
-        m_group->Select(m_id, false);
-    if (m_screen)
-        m_screen->DispatchCommandDblClk(m_id);
+        m_group->Select(GetId(), false);
+    if (GetScreen())
+        GetScreen()->DispatchCommandDblClk(GetId());
     return true;
 }
 
 void CQGRadioButtonLayer::OnClick()
 {
     if (m_group)
-        m_group->Select(m_id, false);
-    if (m_screen)
-        m_screen->DispatchCommand(m_id);
+        m_group->Select(GetId(), false);
+    if (GetScreen())
+        GetScreen()->DispatchCommand(GetId());
 }
 
 void CQGRadioButtonLayer::DrawNormal()
 {
-    if (m_frameWidth > 0)
+    if (GetFrameWidth() > 0)
         DrawStateFrame(m_checked ? 1 : 0);
 }
 
@@ -57,7 +57,7 @@ void CQGRadioButtonGroup::Select(int id, bool forced)
         return;
     selectedId = id;
     for (CQGRadioButtonLayer* button : buttons)
-        button->m_checked = button->m_id == id;
+        button->m_checked = button->GetId() == id;
 }
 
 void CQGRadioButtonGroup::Remove(CQGRadioButtonLayer* button)

@@ -19,7 +19,15 @@ public:
     void DrawHover() override { DrawNormal(); }
     void DrawPressed() override { DrawNormal(); }
     void DrawDisabled() override { DrawNormal(); }
+    bool IsChecked() const { return m_checked; }
+    // Shows the state alone: neither the group's selection nor a command follows.
+    void SetChecked(bool checked) { m_checked = checked; }
+    // Null once the group is gone.
+    CQGRadioButtonGroup* GetGroup() const { return m_group; }
 
+private:
+    // The group checks its buttons and lets them go when it dies.
+    friend class CQGRadioButtonGroup;
     bool m_checked = false;
     CQGRadioButtonGroup* m_group = nullptr;
 };

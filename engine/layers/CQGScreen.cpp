@@ -37,8 +37,18 @@ void CQGScreen::DestroyLayers()
 
 void CQGScreen::RegisterCommandLayer(CQGLayer* layer)
 {
+    if (layer->IsInList(CQGLayer::List::Command))
+        return;
     m_commandLayers.AddHead(layer);
-    layer->m_inCommandList = true;
+    layer->MarkInList({}, CQGLayer::List::Command, true);
+}
+
+void CQGScreen::ForgetCommandLayer(CQGLayer* layer)
+{
+    if (!layer->IsInList(CQGLayer::List::Command))
+        return;
+    m_commandLayers.Remove(layer);
+    layer->MarkInList({}, CQGLayer::List::Command, false);
 }
 
 void CQGScreen::ActivateLayers(int gameTime)
@@ -128,7 +138,7 @@ bool CQGScreen::Dispatch(int commandId, bool doubleClick)
     for (auto* node = m_commandLayers.GetHead(); node;) {
         auto* next = node->next;
         CQGLayer* layer = node->item;
-        if (layer->m_active && (layer->IsVisibleAndEnabled() || !layer->m_onlyWhenShown)) {
+        if (layer->IsEligible()) {
             if (doubleClick ? layer->OnCommandDblClk(commandId) : layer->OnCommand(commandId))
                 return true;
             // A command that closed screens may have taken this list with it.
@@ -194,7 +204,7 @@ void CQGScreen::NotifyAppActivate(bool activated)
     int n = static_cast<int>(m_focusRing.size());
     if (m_focusedIndex >= 0 && m_focusedIndex < n) {
         CQGTextEntryLayer* entry = m_focusRing[m_focusedIndex];
-        if (entry->m_enabled && entry->m_parentEnabled) {
+        if (entry->IsEnabledInTree()) {
             if (activated) {
                 entry->GiveFocus();
             } else {

@@ -50,7 +50,10 @@ public:
         return added;
     }
     void DestroyLayers();
+    // The layer sees the screen's commands, newest first; joining twice changes nothing.
     void RegisterCommandLayer(CQGLayer* layer);
+    // A layer being torn down leaves the command layers.
+    void ForgetCommandLayer(CQGLayer* layer);
     // Activates every top layer; called when the screen is put on view.
     void ActivateLayers(int gameTime);
     void Render();

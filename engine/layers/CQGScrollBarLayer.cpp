@@ -26,7 +26,7 @@ void CQGScrollBarThumb::Draw()
 
 bool CQGScrollBarThumb::OnLButtonDown(unsigned, int, int)
 {
-    StartDrag(3, m_x, 0, m_x, m_trackBottom - m_thumbLength - m_trackTop);
+    StartDrag(3, GetX(), 0, GetX(), m_trackBottom - m_thumbLength - m_trackTop);
     return true;
 }
 
@@ -35,7 +35,7 @@ void CQGScrollBarThumb::Dragged()
     if (!m_bar)
         return;
     const int track = m_trackBottom - m_trackTop;
-    int position = track > 0 ? (m_bar->m_count - m_bar->m_minimum) * m_y / track : 0;
+    int position = track > 0 ? (m_bar->m_count - m_bar->m_minimum) * GetY() / track : 0;
     // Rounding at the end of the track must not scroll past the last page.
     m_bar->m_position = std::clamp(position, m_bar->m_minimum, m_bar->MaxPosition());
     m_bar->NotifyValueChanged();
@@ -52,29 +52,29 @@ CQGScrollBarLayer::CQGScrollBarLayer(const QGRect& barRect, int upImageId, int d
 
 void CQGScrollBarLayer::OnActivate()
 {
-    if (m_engine && !m_inMouseButtonList)
-        m_engine->AddMouseButtonLayer(this);
-    if (m_screen && !m_inCommandList)
-        m_screen->RegisterCommandLayer(this);
+    if (GetHost())
+        GetHost()->AddMouseButtonLayer(this);
+    if (GetScreen())
+        GetScreen()->RegisterCommandLayer(this);
 }
 
 void CQGScrollBarLayer::OnCreate()
 {
-    m_cursorKind = CURSOR_REACH;
-    if (m_engine) {
-        if (m_engine->GetHoveredLayer() == this)
-            m_engine->SetCursor(CURSOR_REACH);
-        m_engine->SetCursorLock(false);
+    SetCursorKind(CURSOR_REACH);
+    if (GetHost()) {
+        if (GetHost()->GetHoveredLayer() == this)
+            GetHost()->SetCursor(CURSOR_REACH);
+        GetHost()->SetCursorLock(false);
     }
     const QGRect& bar = m_barRect;
     m_upArrow = AddChild(std::make_unique<CQGButtonLayer>(m_upImageId, 4, m_arrowStripDirection, false),
                          bar.left + m_arrowOffset, bar.top + m_arrowOffset + 2);
     m_upArrow->SetEnabled(false);
     m_downArrow = AddChild(std::make_unique<CQGButtonLayer>(m_downImageId, 4, m_arrowStripDirection, false),
-                           bar.left + m_arrowOffset, bar.bottom - m_arrowOffset - m_upArrow->m_frameHeight);
+                           bar.left + m_arrowOffset, bar.bottom - m_arrowOffset - m_upArrow->GetFrameHeight());
     m_downArrow->SetEnabled(false);
-    m_trackRect = QGRect{bar.left + 2, bar.top + m_upArrow->m_frameHeight, bar.right - 2,
-                         bar.bottom - m_downArrow->m_frameHeight};
+    m_trackRect = QGRect{bar.left + 2, bar.top + m_upArrow->GetFrameHeight(), bar.right - 2,
+                         bar.bottom - m_downArrow->GetFrameHeight()};
     m_thumb = AddChild(std::make_unique<CQGScrollBarThumb>(this, m_thumbColour, m_darkColour, m_lightColour), 0, 0);
     m_thumb->SetVisible(false);
 }
@@ -126,7 +126,7 @@ void CQGScrollBarLayer::SetPosition(int position)
     // The upper bound never falls below the lower, so a short list stays at the top.
     m_position = std::clamp(position, m_minimum, MaxPosition());
     if (m_thumb)
-        m_thumb->m_y = ThumbOffset();
+        m_thumb->MoveTo(m_thumb->GetX(), ThumbOffset());
     NotifyValueChanged();
     g_needsRedraw = true;
 }
@@ -166,4 +166,12 @@ bool CQGScrollBarLayer::OnCommand(int commandId)
         return true;
     }
     return false;
+}
+
+void CQGScrollBarLayer::SetColours(uint32_t thumb, uint32_t dark, uint32_t light, uint32_t border)
+{
+    m_thumbColour = thumb;
+    m_darkColour = dark;
+    m_lightColour = light;
+    m_borderColour = border;
 }

@@ -19,6 +19,12 @@ public:
     bool OnLButtonUp(unsigned, int, int) override { return true; }
     void OnDrag(unsigned, int, int) override { Dragged(); }
     void OnDragEnd(unsigned, int, int) override { Dragged(); }
+    int GetThumbLength() const { return m_thumbLength; }
+
+private:
+    // The bar lays the thumb on its track.
+    friend class CQGScrollBarLayer;
+    void Dragged();
 
     uint32_t m_thumbColour;
     uint32_t m_darkColour;
@@ -29,9 +35,6 @@ public:
     int m_trackWidth = 0;
     int m_thumbLength = 0;
     CQGScrollBarLayer* m_bar; // the parent
-
-private:
-    void Dragged();
 };
 
 class CQGScrollBarLayer : public CQGLayer {
@@ -57,7 +60,21 @@ public:
     int MaxPosition() const;
     // The thumb's top within the track for the current position.
     int ThumbOffset() const;
+    // The colours of the thumb's box and of the track's border; set before OnCreate.
+    void SetColours(uint32_t thumb, uint32_t dark, uint32_t light, uint32_t border);
+    int GetPosition() const { return m_position; }
+    int GetCount() const { return m_count; }
+    int GetThumbLength() const { return m_thumbLength; }
+    const QGRect& GetBarRect() const { return m_barRect; }
+    const QGRect& GetTrackRect() const { return m_trackRect; }
+    // The children; null before OnCreate.
+    CQGScrollBarThumb* GetThumb() const { return m_thumb; }
+    CQGButtonLayer* GetUpArrow() const { return m_upArrow; }
+    CQGButtonLayer* GetDownArrow() const { return m_downArrow; }
 
+private:
+    // A dragged thumb sets the position.
+    friend class CQGScrollBarThumb;
     int m_upImageId = 0;
     int m_downImageId = 0;
     CQGButtonLayer* m_upArrow = nullptr;   // a child

@@ -16,7 +16,15 @@ int CQGSliderKnobLayer::KnobValue() const
     const int travel = m_largestX - m_leastX;
     if (travel <= 0)
         return 0;
-    return std::clamp((m_x - m_leastX) * 100 / travel, 0, 100);
+    return std::clamp((GetX() - m_leastX) * 100 / travel, 0, 100);
+}
+
+void CQGSliderKnobLayer::PlaceAt(int value)
+{
+    value = std::clamp(value, 0, 100);
+    MoveTo(m_leastX + (m_largestX - m_leastX) * value / 100, GetY());
+    if (m_slider)
+        m_slider->m_value = value;
 }
 
 void CQGSliderKnobLayer::Report(int phase)
@@ -30,18 +38,18 @@ void CQGSliderKnobLayer::Report(int phase)
 
 void CQGSliderKnobLayer::ShowCursor(int kind)
 {
-    m_cursorKind = kind;
-    if (!m_engine)
+    SetCursorKind(kind);
+    if (!GetHost())
         return;
-    if (m_engine->GetHoveredLayer() == this)
-        m_engine->SetCursor(kind);
-    m_engine->SetCursorLock(false);
+    if (GetHost()->GetHoveredLayer() == this)
+        GetHost()->SetCursor(kind);
+    GetHost()->SetCursorLock(false);
 }
 
 bool CQGSliderKnobLayer::OnLButtonDown(unsigned, int, int)
 {
     // Moved with the pointer along one line, and told of every move.
-    StartDrag(3, m_leastX, m_y, m_largestX, m_y);
+    StartDrag(3, m_leastX, GetY(), m_largestX, GetY());
     Report(0);
     ShowCursor(CURSOR_GRAB);
     return true;
@@ -65,6 +73,14 @@ CQGSliderLayer::CQGSliderLayer(int knobImageId, int travel, int knobStripDirecti
 void CQGSliderLayer::OnCreate()
 {
     m_knob = AddChild(std::make_unique<CQGSliderKnobLayer>(this, m_knobImageId, m_knobStripDirection, m_travel), 0, 0);
+}
+
+void CQGSliderLayer::ShowValue(int value)
+{
+    if (m_knob)
+        m_knob->PlaceAt(value);
+    else
+        m_value = std::clamp(value, 0, 100);
 }
 
 void CQGSliderLayer::NotifyValueChanged(int value, int phase) { SendNotify(NOTIFY_VALUE_CHANGED, value, phase); }

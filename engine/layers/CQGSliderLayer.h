@@ -18,12 +18,16 @@ public:
 
     // The knob's place as 0..100; 0 when there is no travel.
     int KnobValue() const;
+    // Shows value (0..100) by placing the knob on its line; the slider holds it, and no
+    // notification is sent.
+    void PlaceAt(int value);
+    int GetLeastX() const { return m_leastX; }
 
+private:
     int m_leastX = 0;
     int m_largestX = 0;
     CQGSliderLayer* m_slider; // the parent
 
-private:
     void Report(int phase);
     void ShowCursor(int kind);
 };
@@ -37,7 +41,15 @@ public:
     void OnCreate() override;
     // Event NOTIFY_VALUE_CHANGED with the value and the phase.
     virtual void NotifyValueChanged(int value, int phase);
+    int GetValue() const { return m_value; }
+    // Null before OnCreate.
+    CQGSliderKnobLayer* GetKnob() const { return m_knob; }
+    // Shows the value through the knob (see CQGSliderKnobLayer::PlaceAt).
+    void ShowValue(int value);
 
+private:
+    // Only the knob writes the value.
+    friend class CQGSliderKnobLayer;
     int m_knobImageId = 0;
     int m_travel = 0;
     int m_value = 0;

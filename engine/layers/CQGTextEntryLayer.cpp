@@ -71,36 +71,27 @@ void CQGTextEntryLayer::NotifyTextChanged()
 
 void CQGTextEntryLayer::OnActivate()
 {
-    if (!m_engine)
+    if (!GetHost())
         return;
-    if (!m_inCharList)
-        m_engine->AddCharLayer(this);
-    if (!m_inKeyDownList)
-        m_engine->AddKeyDownLayer(this);
-    if (!m_inUpdateList) {
-        m_engine->AddUpdateLayer(this);
-        m_inUpdateList = true;
-        m_lastElapsed = GetElapsed();
-        m_frameDelta = 0;
-    }
-    if (!m_inMouseButtonList)
-        m_engine->AddMouseButtonLayer(this);
-    if (!m_inHoverList)
-        m_engine->AddHoverLayer(this);
+    GetHost()->AddCharLayer(this);
+    GetHost()->AddKeyDownLayer(this);
+    RegisterForUpdates();
+    GetHost()->AddMouseButtonLayer(this);
+    GetHost()->AddHoverLayer(this);
 }
 
 void CQGTextEntryLayer::OnCreate()
 {
-    int period = m_engine && m_engine->GetFramePeriod() > 0 ? m_engine->GetFramePeriod() : 1;
+    int period = GetHost() && GetHost()->GetFramePeriod() > 0 ? GetHost()->GetFramePeriod() : 1;
     // A frame period above half a second still blinks, once per frame.
     m_blinkFrames = m_blinkCounter = std::max(1, 500 / period);
-    m_cursorKind = CURSOR_TEXT;
-    if (m_engine) {
-        if (m_engine->GetHoveredLayer() == this)
-            m_engine->SetCursor(CURSOR_TEXT);
-        m_engine->SetCursorLock(false);
+    SetCursorKind(CURSOR_TEXT);
+    if (GetHost()) {
+        if (GetHost()->GetHoveredLayer() == this)
+            GetHost()->SetCursor(CURSOR_TEXT);
+        GetHost()->SetCursorLock(false);
     }
-    m_acceptsDoubleClicks = true;
+    SetAcceptsDoubleClicks(true);
 }
 
 bool CQGTextEntryLayer::OnUpdate()
@@ -172,8 +163,8 @@ bool CQGTextEntryLayer::OnLButtonDown(unsigned flags, int x, int /*y*/)
         m_anchor = m_caret;
     m_caret = CharIndexAt(x);
     SyncSelection();
-    if (!m_hasFocus && m_screen)
-        m_screen->SetFocus(this);
+    if (!m_hasFocus && GetScreen())
+        GetScreen()->SetFocus(this);
     StartDrag(2, 0, 0, 0, 0);
     return true;
 }
@@ -314,8 +305,8 @@ void CQGTextEntryLayer::OnChar(unsigned ch, unsigned /*repeat*/, unsigned /*keyF
         Copy();
         return;
     case 13:
-        if (m_screen)
-            m_screen->OnEnterKey();
+        if (GetScreen())
+            GetScreen()->OnEnterKey();
         return;
     case 22:
         Paste();
@@ -393,11 +384,11 @@ void CQGTextEntryLayer::DeleteSelectionStep()
 
 bool CQGTextEntryLayer::Copy()
 {
-    if (!HasSelection() || !m_engine)
+    if (!HasSelection() || !GetHost())
         return false;
     const int lo = SelectionLow();
     CQGString selected = m_text.Substring(lo, SelectionHigh() - lo);
-    return m_engine->SetClipboardText(selected.c_str());
+    return GetHost()->SetClipboardText(selected.c_str());
 }
 
 void CQGTextEntryLayer::Cut()
@@ -411,7 +402,7 @@ void CQGTextEntryLayer::Cut()
 void CQGTextEntryLayer::Paste()
 {
     CQGString pasted;
-    if (!m_engine || !m_font || !m_engine->GetClipboardText(pasted))
+    if (!GetHost() || !m_font || !GetHost()->GetClipboardText(pasted))
         return;
     m_font->FilterToGlyphs(pasted);
     if (!CanInsert(pasted.c_str()))
@@ -518,7 +509,7 @@ void CQGTextEntryLayer::Draw()
     ScrollToCaret();
     const int first = m_firstVisible;
     const int last = first + m_font->CountFittingChars(m_text.c_str() + first, m_width);
-    const bool enabled = m_enabled && m_parentEnabled;
+    const bool enabled = IsEnabled() && IsParentEnabled();
 
     if (m_hasFocus && enabled) {
         if (HasSelection()) {
@@ -539,4 +530,50 @@ void CQGTextEntryLayer::Draw()
     CQGLayerTextTarget target(this);
     m_font->DrawText(&target, 0, m_textY, ALIGN_LEFT, m_text.c_str() + first, m_width,
                      enabled ? 255 : m_disabledAlpha);
+}
+
+void CQGTextEntryLayer::Clear()
+{
+    m_text = CQGString();
+    m_caret = 0;
+    m_anchor = -1;
+    m_firstVisible = 0;
+    SyncSelection();
+}
+
+void CQGTextEntryLayer::SetText(const char* text)
+{
+    Clear();
+    m_text = CQGString(text ? text : "");
+    m_caret = m_text.GetLength();
+    SyncSelection();
+}
+
+void CQGTextEntryLayer::Select(int from, int to)
+{
+    const int length = m_text.GetLength();
+    m_anchor = std::clamp(from, 0, length);
+    m_caret = std::clamp(to, 0, length);
+    SyncSelection();
+}
+
+void CQGTextEntryLayer::SetTextLook(CQGImageText* font, int textY, int disabledAlpha)
+{
+    m_font = font;
+    m_textY = textY;
+    m_disabledAlpha = disabledAlpha;
+}
+
+void CQGTextEntryLayer::SetSelectionColours(uint32_t selection, uint32_t caret)
+{
+    m_selectionColour = selection;
+    m_caretColour = caret;
+}
+
+void CQGTextEntryLayer::SetFrameColours(uint32_t outer, uint32_t middle, uint32_t inner)
+{
+    m_frame = true;
+    m_frameColours[0] = outer;
+    m_frameColours[1] = middle;
+    m_frameColours[2] = inner;
 }

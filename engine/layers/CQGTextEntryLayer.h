@@ -76,6 +76,23 @@ public:
     int SelectionLow() const { return HasSelection() && m_anchor < m_caret ? m_anchor : m_caret; }
     int SelectionHigh() const { return HasSelection() && m_anchor > m_caret ? m_anchor : m_caret; }
 
+    bool HasFocus() const { return m_hasFocus; }
+    int GetCaret() const { return m_caret; }
+    // The selection's ends as readers see them (both the caret without a selection).
+    int GetSelectionStart() const { return m_selectionStart; }
+    int GetSelectionEnd() const { return m_selectionEnd; }
+    // No text, caret at the start, no selection, scrolled to the start; nothing is sent.
+    void Clear();
+    // The text replaced, caret at its end, no selection; nothing is sent.
+    void SetText(const char* text);
+    // Selects from..to (clamped to the text) with the caret at to; nothing is sent.
+    void Select(int from, int to);
+    // How the text is written: font (not owned), baseline offset, alpha while disabled.
+    void SetTextLook(CQGImageText* font, int textY, int disabledAlpha);
+    void SetSelectionColours(uint32_t selection, uint32_t caret);
+    // A bevelled frame of three outlines (outer, middle, inner) around the entry.
+    void SetFrameColours(uint32_t outer, uint32_t middle, uint32_t inner);
+
     CQGString m_text;
     bool m_hasFocus = false;
     int m_caret = 0;

@@ -11,6 +11,7 @@
 #include "engine/base/QGFrameFlags.h"
 #include "engine/base/QGGeometry.h"
 #include "engine/layers/CQGHost.h"
+#include "engine/layers/CQGLayer.h"
 
 class CQGDisplay;
 class CQGResourceManager;
@@ -207,6 +208,10 @@ public:
     State Inspect() const;
 
 private:
+    // Each list keeps its members' flags: joining twice or leaving a list one is not in
+    // changes nothing.
+    static void JoinList(CQGPtrList<CQGLayer>& list, CQGLayer* layer, CQGLayer::List which);
+    static void LeaveList(CQGPtrList<CQGLayer>& list, CQGLayer* layer, CQGLayer::List which);
     // The timing log's moments of a present.
     void NotePresent();
     uint32_t Now() const;

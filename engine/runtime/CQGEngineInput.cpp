@@ -53,58 +53,60 @@ unsigned GetMouseButtonFlags()
     return flags;
 }
 
+void CQGEngine::JoinList(CQGPtrList<CQGLayer>& list, CQGLayer* layer, CQGLayer::List which)
+{
+    if (layer->IsInList(which))
+        return;
+    list.AddHead(layer);
+    layer->MarkInList({}, which, true);
+}
+
+void CQGEngine::LeaveList(CQGPtrList<CQGLayer>& list, CQGLayer* layer, CQGLayer::List which)
+{
+    if (!layer->IsInList(which))
+        return;
+    list.Remove(layer);
+    layer->MarkInList({}, which, false);
+}
+
 void CQGEngine::AddHoverLayer(CQGLayer* layer)
 {
-    m_hoverList.AddHead(layer);
-    layer->m_inHoverList = true;
+    JoinList(m_hoverList, layer, CQGLayer::List::Hover);
 }
 
 void CQGEngine::AddMouseButtonLayer(CQGLayer* layer)
 {
-    m_mouseButtonList.AddHead(layer);
-    layer->m_inMouseButtonList = true;
+    JoinList(m_mouseButtonList, layer, CQGLayer::List::MouseButton);
 }
 
 void CQGEngine::AddMouseMoveLayer(CQGLayer* layer)
 {
-    m_mouseMoveList.AddHead(layer);
-    layer->m_inMouseMoveList = true;
+    JoinList(m_mouseMoveList, layer, CQGLayer::List::MouseMove);
 }
 
 void CQGEngine::AddKeyDownLayer(CQGLayer* layer)
 {
-    m_keyDownList.AddHead(layer);
-    layer->m_inKeyDownList = true;
+    JoinList(m_keyDownList, layer, CQGLayer::List::KeyDown);
 }
 
 void CQGEngine::AddCharLayer(CQGLayer* layer)
 {
-    m_charList.AddHead(layer);
-    layer->m_inCharList = true;
+    JoinList(m_charList, layer, CQGLayer::List::Char);
 }
 
 void CQGEngine::AddUpdateLayer(CQGLayer* layer)
 {
-    m_updateList.AddHead(layer);
-    layer->m_inUpdateList = true;
+    JoinList(m_updateList, layer, CQGLayer::List::Update);
 }
 
 void CQGEngine::ForgetLayer(CQGLayer* layer)
 {
-    if (layer->m_inHoverList)
-        m_hoverList.Remove(layer);
-    if (layer->m_inMouseButtonList)
-        m_mouseButtonList.Remove(layer);
-    if (layer->m_inMouseMoveList)
-        m_mouseMoveList.Remove(layer);
-    if (layer->m_inKeyDownList)
-        m_keyDownList.Remove(layer);
-    if (layer->m_inCharList)
-        m_charList.Remove(layer);
-    if (layer->m_inUpdateList)
-        m_updateList.Remove(layer);
-    layer->m_inHoverList = layer->m_inMouseButtonList = layer->m_inMouseMoveList = false;
-    layer->m_inKeyDownList = layer->m_inCharList = layer->m_inUpdateList = false;
+    LeaveList(m_hoverList, layer, CQGLayer::List::Hover);
+    LeaveList(m_mouseButtonList, layer, CQGLayer::List::MouseButton);
+    LeaveList(m_mouseMoveList, layer, CQGLayer::List::MouseMove);
+    LeaveList(m_keyDownList, layer, CQGLayer::List::KeyDown);
+    LeaveList(m_charList, layer, CQGLayer::List::Char);
+    LeaveList(m_updateList, layer, CQGLayer::List::Update);
     if (m_captureLayer == layer)
         m_captureLayer = nullptr;
     if (m_hoveredLayer == layer)
@@ -255,7 +257,7 @@ void CQGEngine::OnMouseMove(unsigned flags, int x, int y)
             Draw(false);
             return;
         }
-        SetCursor(m_hoveredLayer->m_cursorKind);
+        SetCursor(m_hoveredLayer->GetCursorKind());
         Draw(false);
         return;
     }
@@ -277,7 +279,7 @@ bool CQGEngine::WalkButtons(unsigned message, unsigned flags, int x, int y, bool
             return false;
         if (!m_mouseButtonList.Contains(layer))
             continue;
-        if (doubleClickOnly && !layer->m_acceptsDoubleClicks)
+        if (doubleClickOnly && !layer->AcceptsDoubleClicks())
             continue;
         if (!layer->HitTest(x, y))
             continue;
@@ -404,7 +406,7 @@ void CQGEngine::BeginDrag(CQGLayer* layer, int mode, int left, int top, int righ
         qg::platform::SetCapture(m_gameWnd->m_hwnd);
     m_dragMode = mode;
     m_dragLayer = layer;
-    m_dragLayerStart = m_dragLayerPosition = QGPoint{layer->m_x, layer->m_y};
+    m_dragLayerStart = m_dragLayerPosition = QGPoint{layer->GetX(), layer->GetY()};
     int x = 0, y = 0;
     GetClientCursorPos(m_gameWnd ? m_gameWnd->m_hwnd : kNoWindow, x, y);
     WindowToLogical(x, y, true);
@@ -438,8 +440,7 @@ void CQGEngine::MoveDragLayer(int x, int y)
         ny = m_dragRect.bottom;
     if (nx != m_dragLayerPosition.x || ny != m_dragLayerPosition.y) {
         m_dragLayerPosition = QGPoint{nx, ny};
-        m_dragLayer->m_x = nx;
-        m_dragLayer->m_y = ny;
+        m_dragLayer->MoveTo(nx, ny);
         g_needsRedraw = true;
     }
 }

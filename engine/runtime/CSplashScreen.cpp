@@ -170,15 +170,15 @@ bool CSplashLayer::OnUpdate()
         m_remaining = kSplashDuration;
         return false;
     }
-    m_remaining -= m_frameDelta;
+    m_remaining -= GetFrameDelta();
     if (m_remaining >= 1)
         return false;
     m_remaining = 0;
     if (m_gameSplash) {
         if (const auto& finished = GetSplashCalls().finished)
             finished();
-    } else if (m_engine) {
-        m_engine->SwitchScreen(std::make_unique<CSplashScreen>(m_nextLogoIndex));
+    } else if (GetHost()) {
+        GetHost()->SwitchScreen(std::make_unique<CSplashScreen>(m_nextLogoIndex));
     }
     return false;
 }

@@ -95,7 +95,7 @@ void CAdventureActionRunner::RaisePendingEnds()
 
 void CAdventureActionRunner::Run(const EventAction& action)
 {
-    CQGSoundController* sound = m_scene.m_engine ? m_scene.m_engine->GetSound() : nullptr;
+    CQGSoundController* sound = m_scene.GetHost() ? m_scene.GetHost()->GetSound() : nullptr;
     CGameAdventureScreen* screen = m_scene.GetAdventureScreen();
     CGameAdventureUILayer* bar = m_scene.GetInventoryBar();
     switch (action.type) {
@@ -381,27 +381,21 @@ void CAdventureActionRunner::StartTimer(const EventAction& action)
 
 void CAdventureActionRunner::ClearTimer(int32_t id)
 {
-    for (auto* node = m_scene.m_timers.GetHead(); node; node = node->next) {
-        CQGLayerTimer* timer = node->item;
-        if (timer->id == kActionTimerId && timer->parameter == id && !timer->cancelled) {
-            timer->cancelled = true;
-            break;
-        }
-    }
+    m_scene.CancelTimer(kActionTimerId, id);
     m_pendingTimers.erase(id);
 }
 
 void CAdventureActionRunner::StartSubtitle(const EventAction& action)
 {
     m_scene.FadeOutNewGoal();
-    if (m_scene.m_engine && m_scene.m_engine->GetSound())
-        m_scene.m_engine->GetSound()->StopVoiceOver();
+    if (m_scene.GetHost() && m_scene.GetHost()->GetSound())
+        m_scene.GetHost()->GetSound()->StopVoiceOver();
     if (!m_topLayer)
         return;
     if (CQGLayer* old = m_topLayer->FindChild(SUBTITLE_LAYER))
         m_topLayer->DeleteChildLater(old);
     auto subtitle = std::make_unique<CCharacterTextLayer>(CQGString::ConcatText(kSubtitleFolder, action.value).c_str());
-    subtitle->m_id = SUBTITLE_LAYER;
+    subtitle->SetId(SUBTITLE_LAYER);
     if (action.notify) {
         subtitle->m_listener = &m_scene;
         subtitle->m_endCode = action.id;

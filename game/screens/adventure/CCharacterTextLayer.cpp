@@ -62,16 +62,16 @@ CCharacterTextLayer::CCharacterTextLayer(const char* layerFile) : CQGLayer(layer
 CCharacterTextLayer::~CCharacterTextLayer()
 {
     if (m_holdsVoicePause)
-        ReleaseVoicePause(m_engine);
+        ReleaseVoicePause(GetHost());
 }
 
 void CCharacterTextLayer::OnCreate()
 {
     const CQGLayerConstantIntArray* timing = nullptr;
-    if (m_content) {
+    if (GetContent()) {
         m_textEffect = dynamic_cast<CQGAnimationEffect*>(FindFrameProcessor(ANI_CHARACTER_TEXT));
-        m_pages = m_content->GetConstantCollectionAs<CQGLayerConstantStringArray>(true, STRING_CHARACTER_TEXT);
-        timing = m_content->GetConstantCollectionAs<CQGLayerConstantIntArray>(true, INT_CHARACTER_TIMING);
+        m_pages = GetContent()->GetConstantCollectionAs<CQGLayerConstantStringArray>(true, STRING_CHARACTER_TEXT);
+        timing = GetContent()->GetConstantCollectionAs<CQGLayerConstantIntArray>(true, INT_CHARACTER_TIMING);
     }
     if (m_textEffect && m_pages && timing && !timing->values.empty())
         m_pageCount = std::min<int>(static_cast<int>(m_pages->values.size()),
@@ -85,10 +85,10 @@ void CCharacterTextLayer::OnCreate()
     if (m_pageCount > 0)
         BuildPageTimer(timing->values.data());
 
-    HoldVoicePause(m_engine);
-    m_holdsVoicePause = m_engine != nullptr;
+    HoldVoicePause(GetHost());
+    m_holdsVoicePause = GetHost() != nullptr;
 
-    if (m_pageCount > 0 && m_content->GetConstantString(STRING_MUSIC_CUSTOM, true))
+    if (m_pageCount > 0 && GetContent()->GetConstantString(STRING_MUSIC_CUSTOM, true))
         StartMusic(timing->values.data());
 
     if (m_pageCount > 0)
@@ -111,13 +111,13 @@ void CCharacterTextLayer::BuildPageTimer(const int32_t* t)
 
 void CCharacterTextLayer::StartMusic(const int32_t* t)
 {
-    CQGSoundController* sound = m_engine ? m_engine->GetSound() : nullptr;
+    CQGSoundController* sound = GetHost() ? GetHost()->GetSound() : nullptr;
     if (!sound)
         return;
-    const int32_t track = GetResourceId(m_content->GetConstantString(STRING_MUSIC_CUSTOM, true));
-    const double start = m_content->GetConstantInt(INT_MUSIC_START_MS, true) / 1000.0;
-    const double end = HasConstantGlobalFirst(*m_content, INT_MUSIC_END_MS)
-                           ? m_content->GetConstantInt(INT_MUSIC_END_MS, true) / 1000.0
+    const int32_t track = GetResourceId(GetContent()->GetConstantString(STRING_MUSIC_CUSTOM, true));
+    const double start = GetContent()->GetConstantInt(INT_MUSIC_START_MS, true) / 1000.0;
+    const double end = HasConstantGlobalFirst(*GetContent(), INT_MUSIC_END_MS)
+                           ? GetContent()->GetConstantInt(INT_MUSIC_END_MS, true) / 1000.0
                            : (static_cast<double>(t[m_pageCount]) + kPageGapMs) / 1000.0;
     sound->PlayMusicTracks(track, PadOf(track), 1100, end != 0 ? 2200 : 0, start, end);
 }
@@ -159,7 +159,7 @@ void CCharacterTextLayer::End()
     m_ended = true;
     g_needsRedraw = true; // the next draw deletes the layer
     if (m_listener)
-        m_listener->OnNotify(m_id, 0, 0, m_endCode, 0);
-    if (m_parent)
-        m_parent->DeleteChildLater(this);
+        m_listener->OnNotify(GetId(), 0, 0, m_endCode, 0);
+    if (GetParent())
+        GetParent()->DeleteChildLater(this);
 }

@@ -41,19 +41,19 @@ std::unique_ptr<CQGButtonLayer> CGameAdventureButtonLayer::CreateButton(int widg
 {
     if (widgetId == BTN_HINT) {
         auto coin = std::make_unique<CCoinButton>(imageId, frameCount, stripDirection, true);
-        coin->m_id = widgetId;
+        coin->SetId(widgetId);
         m_coinButton = coin.get();
         return coin;
     }
     if (widgetId == BTN_SKIP) {
         auto skip = std::make_unique<CSkipRechargeButton>(imageId, frameCount, stripDirection);
-        skip->m_id = widgetId;
+        skip->SetId(widgetId);
         m_skipButton = skip.get();
         return skip;
     }
     if (widgetId == BTN_JOURNAL) {
         auto journal = std::make_unique<CJournalButton>(imageId, frameCount, stripDirection);
-        journal->m_id = widgetId;
+        journal->SetId(widgetId);
         m_journalButton = journal.get();
         return journal;
     }
@@ -62,7 +62,7 @@ std::unique_ptr<CQGButtonLayer> CGameAdventureButtonLayer::CreateButton(int widg
 
 void CGameAdventureButtonLayer::OnCreate()
 {
-    m_layerTop = m_y;
+    m_layerTop = GetY();
     if (m_coinButton) {
         m_coinButton->InitCounter(-1, -3);
         CUserData* user = GetUserData();

@@ -102,7 +102,7 @@ bool CGameAdventureLayer::OnTimer(int timerId, int, int parameter)
 
 CGameAdventureScreen* CGameAdventureLayer::GetAdventureScreen() const
 {
-    return dynamic_cast<CGameAdventureScreen*>(m_screen);
+    return dynamic_cast<CGameAdventureScreen*>(GetScreen());
 }
 
 int32_t CGameAdventureLayer::GetHeldItem() const { return m_inventoryBar ? m_inventoryBar->GetHeldItem() : -1; }
@@ -121,22 +121,22 @@ bool CGameAdventureLayer::HitTest(int, int) { return true; }
 
 void CGameAdventureLayer::OnActivate()
 {
-    if (!m_engine)
+    if (!GetHost())
         return;
-    m_engine->AddMouseButtonLayer(this);
-    m_engine->AddMouseMoveLayer(this);
-    m_engine->AddHoverLayer(this);
+    GetHost()->AddMouseButtonLayer(this);
+    GetHost()->AddMouseMoveLayer(this);
+    GetHost()->AddHoverLayer(this);
     RegisterForUpdates();
-    if (m_screen && !m_inCommandList)
-        m_screen->RegisterCommandLayer(this);
+    if (GetScreen())
+        GetScreen()->RegisterCommandLayer(this);
 }
 
 void CGameAdventureLayer::OnCreate()
 {
     m_creating = true;
     CUserData* user = GetUserData();
-    if (!m_scene && m_engine)
-        m_scene = dynamic_cast<CXMLAdventure*>(m_engine->GetResourceManager()->GetLayerContent(m_scenePath.c_str()));
+    if (!m_scene && GetHost())
+        m_scene = dynamic_cast<CXMLAdventure*>(GetHost()->GetResourceManager()->GetLayerContent(m_scenePath.c_str()));
     if (!m_scene) {
         // A missing or broken scene file plays as an empty scene.
         m_ownedScene = std::make_unique<CXMLAdventure>();
@@ -392,8 +392,8 @@ bool CGameAdventureLayer::OnLButtonDown(unsigned flags, int x, int y)
         // The carried object is put down wherever the press is.
         EndDrag(x, y);
         EndPointerDrag();
-        if (m_engine && m_engine->GetCaptureLayer() == this)
-            m_engine->ReleaseCapture();
+        if (GetHost() && GetHost()->GetCaptureLayer() == this)
+            GetHost()->ReleaseCapture();
         return true;
     }
     if (IsInBottomCorner(x, y))
@@ -484,8 +484,8 @@ void CGameAdventureLayer::OnDragEnd(unsigned flags, int x, int y)
     }
     // A click picks the object up: it follows the pointer until the next press.
     const QGRect& clamp = m_drag.GetClamp();
-    if (m_engine)
-        m_engine->BeginDrag(this, 4, clamp.left, clamp.top, clamp.right, clamp.bottom);
+    if (GetHost())
+        GetHost()->BeginDrag(this, 4, clamp.left, clamp.top, clamp.right, clamp.bottom);
 }
 
 void CGameAdventureLayer::EndDrag(int x, int y)
@@ -559,25 +559,25 @@ void CGameAdventureLayer::SaveAfterStory()
 
 void CGameAdventureLayer::PlaySound(int32_t soundId)
 {
-    if (m_engine && m_engine->GetSound())
-        m_engine->GetSound()->PlaySound(soundId, false);
+    if (GetHost() && GetHost()->GetSound())
+        GetHost()->GetSound()->PlaySound(soundId, false);
 }
 
 void CGameAdventureLayer::EndPointerDrag()
 {
-    if (m_engine && m_engine->GetDragLayer() == this)
-        m_engine->EndDrag();
+    if (GetHost() && GetHost()->GetDragLayer() == this)
+        GetHost()->EndDrag();
 }
 
 std::vector<CQGString> CGameAdventureLayer::GetConstantTexts(int32_t id) const
 {
-    const auto* texts = m_content ? m_content->GetConstantCollectionAs<CQGLayerConstantStringArray>(true, id) : nullptr;
+    const auto* texts = GetContent() ? GetContent()->GetConstantCollectionAs<CQGLayerConstantStringArray>(true, id) : nullptr;
     return texts ? texts->values : std::vector<CQGString>{};
 }
 
 CQGImageText* CGameAdventureLayer::GetFont(int32_t fontId)
 {
-    return m_engine && m_engine->GetDisplay() ? m_engine->GetDisplay()->GetFont(fontId) : nullptr;
+    return GetHost() && GetHost()->GetDisplay() ? GetHost()->GetDisplay()->GetFont(fontId) : nullptr;
 }
 
 // --- The scene model's view over this layer.

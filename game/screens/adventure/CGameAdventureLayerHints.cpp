@@ -124,7 +124,7 @@ void CGameAdventureLayer::PlayHintVoice(HintKind kind)
     CQGString path;
     path.Format("Data\\Adventures\\Subtitles\\Mother\\Hint_%s_%d.xml", kHintKindNames[kind], n + 1);
     auto subtitle = std::make_unique<CCharacterTextLayer>(path.c_str());
-    subtitle->m_id = SUBTITLE_LAYER;
+    subtitle->SetId(SUBTITLE_LAYER);
     m_topLayer->AddChild(std::move(subtitle), 0, 0);
 }
 

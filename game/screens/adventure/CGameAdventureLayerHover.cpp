@@ -87,18 +87,18 @@ bool IsPlaying(const CQGAnimationEffect* effect)
 
 void CGameAdventureLayer::SetLayerCursor(int kind)
 {
-    m_cursorKind = kind;
-    if (m_engine) {
-        m_engine->SetCursor(kind);
-        m_engine->SetCursorLock(true);
+    SetCursorKind(kind);
+    if (GetHost()) {
+        GetHost()->SetCursor(kind);
+        GetHost()->SetCursorLock(true);
     }
 }
 
 void CGameAdventureLayer::ResetLayerCursor()
 {
-    m_cursorKind = CURSOR_ARROW;
-    if (m_engine)
-        m_engine->ResetCursor();
+    SetCursorKind(CURSOR_ARROW);
+    if (GetHost())
+        GetHost()->ResetCursor();
 }
 
 void CGameAdventureLayer::StopBubble()
@@ -284,8 +284,7 @@ void CGameAdventureLayer::OpenZoomView()
     }
     const QGRect& f = m_frameRect;
     if (m_closeZoomButton) {
-        m_closeZoomButton->m_x = m_frameWide ? f.right - 17 : f.left + 247;
-        m_closeZoomButton->m_y = m_frameWide ? f.top - 30 : f.top + 7;
+        m_closeZoomButton->MoveTo(m_frameWide ? f.right - 17 : f.left + 247, m_frameWide ? f.top - 30 : f.top + 7);
     }
     m_zoomOpenEffect->SetImagePointer(image.release(), true);
     m_zoomOpenEffect->SetOffset(f.left, f.top);

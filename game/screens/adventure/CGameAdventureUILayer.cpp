@@ -70,14 +70,14 @@ float InventorySlot::IconScale() const
 void CInventoryButton::SetHover(bool hovered, unsigned flags)
 {
     CQGButtonLayer::SetHover(hovered, flags);
-    if (auto* bar = dynamic_cast<CGameAdventureUILayer*>(m_parent); bar && !hovered && !bar->IsPointerOverBar())
+    if (auto* bar = dynamic_cast<CGameAdventureUILayer*>(GetParent()); bar && !hovered && !bar->IsPointerOverBar())
         bar->HideBarIfIdle();
 }
 
 void CInventoryCheckBox::SetHover(bool hovered, unsigned flags)
 {
     CQGCheckBoxLayer::SetHover(hovered, flags);
-    if (auto* bar = dynamic_cast<CGameAdventureUILayer*>(m_parent); bar && !hovered && !bar->IsPointerOverBar())
+    if (auto* bar = dynamic_cast<CGameAdventureUILayer*>(GetParent()); bar && !hovered && !bar->IsPointerOverBar())
         bar->HideBarIfIdle();
 }
 
@@ -107,7 +107,7 @@ std::unique_ptr<CQGButtonLayer> CGameAdventureUILayer::CreateButton(int widgetId
     if (widgetId != BTN_LEFTARROW && widgetId != BTN_RIGHTARROW)
         return CQGLayer::CreateButton(widgetId, imageId, frameCount, stripDirection);
     auto button = std::make_unique<CInventoryButton>(imageId, frameCount, stripDirection, false);
-    button->m_id = widgetId;
+    button->SetId(widgetId);
     return button;
 }
 
@@ -117,14 +117,14 @@ std::unique_ptr<CQGCheckBoxLayer> CGameAdventureUILayer::CreateCheckBox(int widg
     if (widgetId != CHECKBOX_LOCKED)
         return CQGLayer::CreateCheckBox(widgetId, imageId, frameCount, stripDirection);
     auto box = std::make_unique<CInventoryCheckBox>(imageId, frameCount, stripDirection);
-    box->m_id = widgetId;
-    box->m_checked = false;
+    box->SetId(widgetId);
+    box->SetChecked(false);
     return box;
 }
 
 void CGameAdventureUILayer::OnCreate()
 {
-    m_shownTop = m_y;
+    m_shownTop = GetY();
     CQGLayer* top = m_topLayer ? static_cast<CQGLayer*>(m_topLayer) : this;
     if (m_topLayer)
         m_topLayer->ShareContentFrom(this);
@@ -137,9 +137,9 @@ void CGameAdventureUILayer::OnCreate()
     landing->SetAlignment(ALIGN_LEFT_TOP);
     m_landingEffect = top->AddFrameProcessor(std::move(landing), true);
 
-    if (m_engine)
+    if (GetHost())
         m_inventoryContent =
-            dynamic_cast<CXMLInventory*>(m_engine->GetResourceManager()->GetLayerContent(kInventoryPath));
+            dynamic_cast<CXMLInventory*>(GetHost()->GetResourceManager()->GetLayerContent(kInventoryPath));
 
     auto hand = std::make_unique<CQGAnimationEffect>();
     hand->SetId(kInventoryHandId);
@@ -158,8 +158,8 @@ void CGameAdventureUILayer::OnCreate()
     description->SetNotifyTarget(false, false);
     m_description = top->AddFrameProcessor(std::move(description), true);
 
-    if (m_engine && m_engine->GetDisplay())
-        m_countFont = m_engine->GetDisplay()->GetFont(FONT_WHITE_TOP);
+    if (GetHost() && GetHost()->GetDisplay())
+        m_countFont = GetHost()->GetDisplay()->GetFont(FONT_WHITE_TOP);
     m_lockCheckBox = dynamic_cast<CQGCheckBoxLayer*>(FindChild(CHECKBOX_LOCKED));
 
     auto slide = std::make_unique<CQGAnimationEffect>(true);
@@ -171,11 +171,10 @@ void CGameAdventureUILayer::OnCreate()
     CUserData* user = GetUserData();
     if (user && user->GetInventoryLocked()) {
         if (m_lockCheckBox)
-            m_lockCheckBox->m_checked = true;
+            m_lockCheckBox->SetChecked(true);
         m_currentTop = m_shownTop;
     } else {
-        m_x = 0;
-        m_y = kHiddenTop;
+        MoveTo(0, kHiddenTop);
         m_currentTop = kHiddenTop;
     }
     if (user)
@@ -192,13 +191,13 @@ void CGameAdventureUILayer::OnCreate()
 
 void CGameAdventureUILayer::OnActivate()
 {
-    if (!m_engine)
+    if (!GetHost())
         return;
-    if (m_screen && !m_inCommandList)
-        m_screen->RegisterCommandLayer(this);
-    m_engine->AddHoverLayer(this);
-    m_engine->AddMouseButtonLayer(this);
-    m_engine->AddMouseMoveLayer(this);
+    if (GetScreen())
+        GetScreen()->RegisterCommandLayer(this);
+    GetHost()->AddHoverLayer(this);
+    GetHost()->AddMouseButtonLayer(this);
+    GetHost()->AddMouseMoveLayer(this);
     RegisterForUpdates();
 }
 
@@ -532,7 +531,7 @@ void CGameAdventureUILayer::EnsureSlotVisible(int position)
 bool CGameAdventureUILayer::AnyFlight() const
 {
     const CQGLayer* top = m_topLayer ? static_cast<const CQGLayer*>(m_topLayer) : this;
-    for (auto* node = top->m_processors.GetHead(); node; node = node->next)
+    for (auto* node = top->GetFrameProcessors().GetHead(); node; node = node->next)
         if (node->item->GetId() == kInventoryFlightId && !node->item->IsFinished())
             return true;
     return false;
@@ -541,8 +540,8 @@ bool CGameAdventureUILayer::AnyFlight() const
 void CGameAdventureUILayer::ReaimFlights()
 {
     CQGLayer* top = m_topLayer ? static_cast<CQGLayer*>(m_topLayer) : this;
-    const int now = m_engine ? m_engine->GetGameTime() : 0;
-    for (auto* node = top->m_processors.GetHead(); node; node = node->next) {
+    const int now = GetHost() ? GetHost()->GetGameTime() : 0;
+    for (auto* node = top->GetFrameProcessors().GetHead(); node; node = node->next) {
         auto* flight = dynamic_cast<CInventoryFlight*>(node->item);
         if (!flight || !flight->IsRunning() || flight->GetKeyframeCount() < 2)
             continue;
@@ -587,7 +586,7 @@ bool CGameAdventureUILayer::StepSlotAnimation()
 {
     if (m_slotAnimMode == 0)
         return false;
-    const int elapsed = std::max(0, m_frameDelta);
+    const int elapsed = std::max(0, GetFrameDelta());
     const int step = m_slotAnimMode == 2 ? elapsed * 2 : elapsed / 2;
     bool moved = false;
     for (InventorySlot& slot : m_slots) {
@@ -622,7 +621,7 @@ bool CGameAdventureUILayer::OnCommand(int commandId)
         return true;
     case CHECKBOX_LOCKED:
         if (CUserData* user = GetUserData(); user && m_lockCheckBox)
-            user->SetInventoryLocked(m_lockCheckBox->m_checked);
+            user->SetInventoryLocked(m_lockCheckBox->IsChecked());
         return false;
     default:
         return false;
@@ -651,8 +650,8 @@ QGPoint CGameAdventureUILayer::PointerPosition() const
 {
     QGPoint point{0, 0};
     bool outside = false;
-    if (m_engine)
-        m_engine->GetCursorPosition(point, outside, false);
+    if (GetHost())
+        GetHost()->GetCursorPosition(point, outside, false);
     return point;
 }
 
@@ -674,21 +673,21 @@ void CGameAdventureUILayer::OnMouseMove(unsigned, int x, int y)
     if (slot != m_hoveredSlot) {
         HideDescription();
         if (slot == -1) {
-            if (m_engine)
-                m_engine->ResetCursor();
-            m_cursorKind = CURSOR_ARROW;
+            if (GetHost())
+                GetHost()->ResetCursor();
+            SetCursorKind(CURSOR_ARROW);
         } else {
             m_hoverStart = GetElapsed();
-            m_cursorKind = CURSOR_HAND;
-            if (m_engine) {
-                m_engine->SetCursor(CURSOR_HAND);
-                m_engine->SetCursorLock(true);
+            SetCursorKind(CURSOR_HAND);
+            if (GetHost()) {
+                GetHost()->SetCursor(CURSOR_HAND);
+                GetHost()->SetCursorLock(true);
             }
         }
         m_hoveredSlot = slot;
     }
     if (m_descriptionShown && m_description) {
-        m_description->SetOffset(x, m_y + y - 20);
+        m_description->SetOffset(x, GetY() + y - 20);
         g_needsRedraw = true;
     }
 }
@@ -714,9 +713,9 @@ void CGameAdventureUILayer::SetHover(bool hovered, unsigned)
     m_pointerOver = hovered;
     if (hovered || m_carrying || m_heldSlot != -1)
         return;
-    if (m_engine)
-        m_engine->ResetCursor();
-    m_cursorKind = CURSOR_ARROW;
+    if (GetHost())
+        GetHost()->ResetCursor();
+    SetCursorKind(CURSOR_ARROW);
     HideDescription();
     m_hoveredSlot = -1;
     if (!IsPointerOverBar())
@@ -729,7 +728,7 @@ bool CGameAdventureUILayer::IsPointerOverBar() const
         return true;
     // The arrows and the lock belong to the bar too. The bar hears that the pointer left it before
     // the engine names the widget it moved onto, so the pointer's place counts as well as the hover.
-    const CQGLayer* hovered = m_engine ? m_engine->GetHoveredLayer() : nullptr;
+    const CQGLayer* hovered = GetHost() ? GetHost()->GetHoveredLayer() : nullptr;
     const QGPoint pointer = PointerPosition();
     for (const int32_t id : {BTN_LEFTARROW, BTN_RIGHTARROW, CHECKBOX_LOCKED}) {
         const CQGLayer* widget = FindChild(id);
@@ -749,12 +748,12 @@ void CGameAdventureUILayer::BeginCarry()
     const InventorySlot& slot = m_slots[size_t(m_heldSlot)];
     m_dragClamp = QGRect{m_handOffset - slot.handWidth / 2, 0, 1024 + slot.handWidth / 2,
                          768 + slot.handHeight / 2 - m_handOffset};
-    if (m_engine)
-        m_engine->BeginDrag(this, 4, m_dragClamp.left, m_dragClamp.top, m_dragClamp.right, m_dragClamp.bottom);
-    m_cursorKind = CURSOR_HAND;
-    if (m_engine) {
-        m_engine->SetCursor(CURSOR_HAND);
-        m_engine->SetCursorLock(true);
+    if (GetHost())
+        GetHost()->BeginDrag(this, 4, m_dragClamp.left, m_dragClamp.top, m_dragClamp.right, m_dragClamp.bottom);
+    SetCursorKind(CURSOR_HAND);
+    if (GetHost()) {
+        GetHost()->SetCursor(CURSOR_HAND);
+        GetHost()->SetCursorLock(true);
     }
     m_carrying = true;
 }
@@ -779,7 +778,7 @@ void CGameAdventureUILayer::PickUp(int index, int x, int screenY)
     m_pickTime = GetElapsed();
 
     const float iconCentreX = (slot.iconRect.left + slot.iconRect.right) / 2.0f;
-    const float iconCentreY = (slot.iconRect.top + slot.iconRect.bottom) / 2.0f + static_cast<float>(m_y);
+    const float iconCentreY = (slot.iconRect.top + slot.iconRect.bottom) / 2.0f + static_cast<float>(GetY());
     m_pickupTable[0].x = static_cast<int32_t>(iconCentreX) - m_handPos.x;
     m_pickupTable[0].y = static_cast<int32_t>(iconCentreY) - m_handPos.y;
     SetScale(m_pickupTable[0], slot.IconScale());
@@ -800,8 +799,8 @@ bool CGameAdventureUILayer::OnLButtonDown(unsigned, int x, int y)
         m_sceneLayer->StopHintZoom();
     m_pinned = false;
     if (m_carrying && m_heldSlot != -1) {
-        if (TryDrop(x, m_y + y) && m_engine && m_engine->GetDragLayer() == this)
-            m_engine->EndDrag();
+        if (TryDrop(x, GetY() + y) && GetHost() && GetHost()->GetDragLayer() == this)
+            GetHost()->EndDrag();
         return true;
     }
     const int slot = HitSlot(x, y);
@@ -809,7 +808,7 @@ bool CGameAdventureUILayer::OnLButtonDown(unsigned, int x, int y)
         m_heldSlot = -1;
         return true;
     }
-    PickUp(slot, x, m_y + y);
+    PickUp(slot, x, GetY() + y);
     return true;
 }
 
@@ -817,7 +816,7 @@ void CGameAdventureUILayer::OnDrag(unsigned, int x, int y)
 {
     if (m_heldSlot == -1)
         return;
-    const int screenY = m_y + y;
+    const int screenY = GetY() + y;
     m_handTarget = QGPoint{x, screenY - m_handOffset};
     if (m_sceneLayer)
         m_sceneLayer->UpdateCarryRollover(x, screenY - m_handOffset);
@@ -827,7 +826,7 @@ void CGameAdventureUILayer::OnDragEnd(unsigned, int x, int y)
 {
     if (m_heldSlot == -1 || !m_carrying)
         return;
-    if (GetElapsed() - m_pickTime < kCarryClickMs || !TryDrop(x, m_y + y))
+    if (GetElapsed() - m_pickTime < kCarryClickMs || !TryDrop(x, GetY() + y))
         if (m_heldSlot != -1)
             BeginCarry();
 }
@@ -844,7 +843,7 @@ bool CGameAdventureUILayer::TryDrop(int x, int screenY)
             RemoveCopy(dropped, item);
         return false;
     }
-    if (screenY < m_y)
+    if (screenY < GetY())
         m_pointerOver = false;
     if (usedUp) {
         RemoveCopy(dropped, item);
@@ -853,9 +852,9 @@ bool CGameAdventureUILayer::TryDrop(int x, int screenY)
     } else if (m_heldSlot != -1) {
         ReturnHeldItem();
     }
-    if (m_engine)
-        m_engine->ResetCursor();
-    m_cursorKind = CURSOR_ARROW;
+    if (GetHost())
+        GetHost()->ResetCursor();
+    SetCursorKind(CURSOR_ARROW);
     g_needsRedraw = true;
     return true;
 }
@@ -960,7 +959,7 @@ void CGameAdventureUILayer::ShowBar()
 
 void CGameAdventureUILayer::HideBarIfIdle()
 {
-    if ((m_lockCheckBox && m_lockCheckBox->m_checked) || m_autoHideMs > 0)
+    if ((m_lockCheckBox && m_lockCheckBox->IsChecked()) || m_autoHideMs > 0)
         return;
     if (IsPointerOverBar() || m_pinned || m_carrying || m_heldSlot != -1)
         return;
@@ -983,15 +982,17 @@ bool CGameAdventureUILayer::UpdateSlide()
     const int y = static_cast<int>(m_slideEffect->GetCurrentPosition().y);
     if (y != m_currentTop) {
         m_currentTop = y;
-        m_y = y;
+        MoveTo(GetX(), y);
         moved = true;
     }
     if (m_slidingIn && y <= m_shownTop) {
         m_slidingIn = false;
-        m_currentTop = m_y = m_shownTop;
+        m_currentTop = m_shownTop;
+        MoveTo(GetX(), m_shownTop);
     } else if (m_slidingOut && m_currentTop > kHiddenTop - 1) {
         m_slidingOut = false;
-        m_currentTop = m_y = kHiddenTop;
+        m_currentTop = kHiddenTop;
+        MoveTo(GetX(), kHiddenTop);
     }
     return moved;
 }
@@ -1003,7 +1004,7 @@ bool CGameAdventureUILayer::OnUpdate()
     if (UpdateSlide())
         changed = true;
     if (m_autoHideMs > 0) {
-        m_autoHideMs -= std::max(0, m_frameDelta);
+        m_autoHideMs -= std::max(0, GetFrameDelta());
         if (m_autoHideMs <= 0) {
             m_autoHideMs = 0;
             HideBarIfIdle();
@@ -1028,14 +1029,14 @@ void CGameAdventureUILayer::OnNotify(int senderId, int event, intptr_t arg1, int
         m_returnPlayed && m_handEffect->GetKeyframes() == m_returnPlayed) {
         ReleaseHand();
         const QGPoint pointer = PointerPosition();
-        OnMouseMove(0, pointer.x, pointer.y - m_y);
+        OnMouseMove(0, pointer.x, pointer.y - GetY());
     } else if (senderId == ANI_INVDESC && arg1 == 2 && slot == m_hoveredSlot && m_description) {
         m_description->Pause(true);
     } else if (senderId == kInventoryFlightId && arg2 != 0) {
         OnLanded(slot);
         // The trail of the flight that landed stops following it.
         CQGLayer* top = m_topLayer ? static_cast<CQGLayer*>(m_topLayer) : this;
-        for (auto* node = top->m_processors.GetHead(); node; node = node->next)
+        for (auto* node = top->GetFrameProcessors().GetHead(); node; node = node->next)
             if (auto* flight = dynamic_cast<CInventoryFlight*>(node->item);
                 flight && flight->GetNotifyParameter() == parameter && !flight->IsRunning() && flight->m_trail) {
                 flight->m_trail->m_emitting = false;

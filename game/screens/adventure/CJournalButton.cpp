@@ -9,7 +9,7 @@ void CJournalButton::OnActivate()
 {
     CQGButtonLayer::OnActivate();
     // The countdown runs on the layer's updates, which a plain button does not always get.
-    JoinUpdateList();
+    RegisterForUpdates();
 }
 
 void CJournalButton::Highlight(int ms)
@@ -21,7 +21,7 @@ bool CJournalButton::OnUpdate()
 {
     bool redraw = CQGButtonLayer::OnUpdate();
     if (m_highlightCountdown > 0) {
-        m_highlightCountdown -= m_frameDelta;
+        m_highlightCountdown -= GetFrameDelta();
         if (m_highlightCountdown <= 0) {
             m_highlightCountdown = 0;
             redraw = true;
@@ -36,7 +36,7 @@ void CJournalButton::DrawNormal()
         CQGButtonLayer::DrawNormal();
         return;
     }
-    if (m_frameWidth > 0)
+    if (GetFrameWidth() > 0)
         DrawFrameHover();
     DrawLabelHover();
 }

@@ -32,11 +32,11 @@ CSkipRechargeButton::~CSkipRechargeButton() = default;
 void CSkipRechargeButton::OnCreated()
 {
     m_pieImage = CreateImageCopyById(IMG_TIMER_PROGRESSBAR);
-    if (m_pieImage && m_engine && m_engine->GetDisplay())
-        m_pieMask = m_engine->GetDisplay()->CreateOffscreenImage(m_pieImage->width, m_pieImage->height, 8);
+    if (m_pieImage && GetHost() && GetHost()->GetDisplay())
+        m_pieMask = GetHost()->GetDisplay()->CreateOffscreenImage(m_pieImage->width, m_pieImage->height, 8);
     SetVisible(false);
-    m_centreX = m_frameWidth / 2 - 1;
-    m_centreY = m_frameHeight / 2 - 1;
+    m_centreX = GetFrameWidth() / 2 - 1;
+    m_centreY = GetFrameHeight() / 2 - 1;
 }
 
 void CSkipRechargeButton::OnActivate()
@@ -118,8 +118,8 @@ void CSkipRechargeButton::DrawRechargePie()
 
 void CSkipRechargeButton::PlaceParticle(float percent)
 {
-    if (!m_progressParticles && m_parent) {
-        auto* spark = dynamic_cast<CQGParticleEngine*>(m_parent->FindFrameProcessor(PE_SKIP_PROGRESS));
+    if (!m_progressParticles && GetParent()) {
+        auto* spark = dynamic_cast<CQGParticleEngine*>(GetParent()->FindFrameProcessor(PE_SKIP_PROGRESS));
         if (!spark)
             return;
         m_progressParticles = AddFrameProcessor(std::make_unique<CQGParticleEngine>(*spark), true);
@@ -138,8 +138,8 @@ void CSkipRechargeButton::FinishRecharge()
     if (m_progressParticles)
         m_progressParticles->SetRunning(false, false);
     PlaySoundEffect(OGG_SKIP_BUTTON_CHARGED);
-    if (!m_flare && m_parent)
-        if (auto* flare = dynamic_cast<CQGAnimationEffect*>(m_parent->FindFrameProcessor(ANI_TIMERFLARE))) {
+    if (!m_flare && GetParent())
+        if (auto* flare = dynamic_cast<CQGAnimationEffect*>(GetParent()->FindFrameProcessor(ANI_TIMERFLARE))) {
             auto copy = std::make_unique<CQGAnimationEffect>(*flare);
             copy->SetOffset(m_centreX, m_centreY);
             m_flare = AddFrameProcessor(std::move(copy), true);
@@ -159,7 +159,7 @@ void CSkipRechargeButton::Draw()
     }
     if (m_pieImage)
         DrawImage(m_pieImage.get(), 17, 18, 255, nullptr, nullptr, nullptr);
-    if (m_frameWidth > 0)
+    if (GetFrameWidth() > 0)
         DrawFrameDisabled();
     DrawLabelDisabled();
 }

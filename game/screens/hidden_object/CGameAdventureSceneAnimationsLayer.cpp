@@ -16,7 +16,7 @@ CGameAdventureSceneAnimationsLayer::~CGameAdventureSceneAnimationsLayer() = defa
 
 CGameAdventureHOGScreen* CGameAdventureSceneAnimationsLayer::GetHogScreen() const
 {
-    return dynamic_cast<CGameAdventureHOGScreen*>(m_screen);
+    return dynamic_cast<CGameAdventureHOGScreen*>(GetScreen());
 }
 
 bool CGameAdventureSceneAnimationsLayer::IsFinished() const
@@ -39,7 +39,7 @@ void CGameAdventureSceneAnimationsLayer::OnBadClick()
 
 bool CGameAdventureSceneAnimationsLayer::OnItemFound(int x, int y)
 {
-    StartFindBurst(*this, x, y - m_y);
+    StartFindBurst(*this, x, y - GetY());
     CGameAdventureHOGScreen* screen = GetHogScreen();
     if (screen && screen->m_finished)
         screen->ReturnToAdventure();

@@ -24,7 +24,7 @@ CGameAdventureSceneLayer::~CGameAdventureSceneLayer() = default;
 
 CGameAdventureHOGScreen* CGameAdventureSceneLayer::GetHogScreen() const
 {
-    return dynamic_cast<CGameAdventureHOGScreen*>(m_screen);
+    return dynamic_cast<CGameAdventureHOGScreen*>(GetScreen());
 }
 
 CGameAdventureUIBottomLayer* CGameAdventureSceneLayer::BottomPanel() const

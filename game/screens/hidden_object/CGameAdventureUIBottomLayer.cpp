@@ -70,16 +70,16 @@ void CGameAdventureUIBottomLayer::OnMouseMove(unsigned, int x, int y)
     if (m_tooltipShown && !inside) {
         m_mouseX = m_mouseY = -200;
         HideTooltip();
-        if (m_engine)
-            m_engine->ResetCursor();
-        m_cursorKind = CURSOR_ARROW;
+        if (GetHost())
+            GetHost()->ResetCursor();
+        SetCursorKind(CURSOR_ARROW);
         g_needsRedraw = true;
         return;
     }
     if (!m_tooltipShown && inside && m_tooltip) {
-        m_cursorKind = CURSOR_DOWN;
-        if (m_engine)
-            m_engine->SetCursor(CURSOR_DOWN);
+        SetCursorKind(CURSOR_DOWN);
+        if (GetHost())
+            GetHost()->SetCursor(CURSOR_DOWN);
         m_tooltip->SetBubble(m_tooltipText.c_str(), kTooltipStyle);
         m_tooltip->Pause(false);
         m_tooltip->Start();
@@ -100,9 +100,9 @@ void CGameAdventureUIBottomLayer::SetHover(bool hovered, unsigned)
     if (!hovered) {
         m_mouseX = m_mouseY = -200;
         HideTooltip();
-        if (m_engine)
-            m_engine->ResetCursor();
-        m_cursorKind = CURSOR_ARROW;
+        if (GetHost())
+            GetHost()->ResetCursor();
+        SetCursorKind(CURSOR_ARROW);
     }
     g_needsRedraw = true;
 }
@@ -112,12 +112,12 @@ bool CGameAdventureUIBottomLayer::OnLButtonDown(unsigned, int, int)
     if (!InBackArea(m_mouseX, m_mouseY))
         return false;
     // After the last find the screen returns by itself; the band must not switch a second time.
-    auto* screen = dynamic_cast<CGameAdventureHOGScreen*>(m_screen);
+    auto* screen = dynamic_cast<CGameAdventureHOGScreen*>(GetScreen());
     if (screen && (screen->m_finished || screen->m_leaving))
         return false;
     if (screen)
         screen->m_leaving = true;
-    if (m_engine)
-        m_engine->SwitchScreen(std::make_unique<CGameAdventureScreen>(m_returnScene.c_str()));
+    if (GetHost())
+        GetHost()->SwitchScreen(std::make_unique<CGameAdventureScreen>(m_returnScene.c_str()));
     return true;
 }

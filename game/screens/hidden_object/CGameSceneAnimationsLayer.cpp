@@ -180,7 +180,7 @@ void CGameSceneAnimationsLayer::PlayCoinPickup(int kind, int x, int y)
     QGPoint target{kCoinHoldX, kCoinHoldY};
     if (kind >= 0 && kind <= 3) {
         const QGPoint button = GetBonusButtonPos(kind);
-        target = QGPoint{button.x + 22, button.y + 22 - m_y};
+        target = QGPoint{button.x + 22, button.y + 22 - GetY()};
     }
     const int holdX = kCoinHoldX + kCoinStackDx * order;
     auto effect = std::make_unique<CQGAnimationEffect>();
@@ -290,7 +290,7 @@ void CGameSceneAnimationsLayer::OnNotify(int senderId, int event, intptr_t arg1,
 void CGameSceneAnimationsLayer::FoundEffectVanished(const CQGAnimationEffect& effect)
 {
     const int x = effect.GetOffsetX() + effect.GetContentWidth() / 2;
-    const int y = effect.GetOffsetY() + effect.GetContentHeight() / 2 + m_y;
+    const int y = effect.GetOffsetY() + effect.GetContentHeight() / 2 + GetY();
     const bool counted = OnItemFound(x, y);
     if (CAchievementTracker* tracker = m_sceneLayer->GetAchievementTracker())
         tracker->OnObjectFound(counted);
@@ -304,7 +304,7 @@ void CGameSceneAnimationsLayer::CoinLanded(CQGAnimationEffect* effect)
     const int kind = it->second.first;
     m_coinFlights.erase(it);
     if (kind == 4 || kind == 5) {
-        AddScore(kCoinHoldX, m_y + kCoinHoldY, kind == 4 ? 1000 : 2000);
+        AddScore(kCoinHoldX, GetY() + kCoinHoldY, kind == 4 ? 1000 : 2000);
     } else if (kind >= 0 && kind <= 3 && OnBonusFound(kind)) {
         if (CUserData* user = GetUserData())
             ++user->BonusCounts()[kind];

@@ -54,23 +54,23 @@ CGameSceneLayer::~CGameSceneLayer() = default;
 
 void CGameSceneLayer::OnActivate()
 {
-    if (!m_engine)
+    if (!GetHost())
         return;
     RegisterForUpdates();
-    m_engine->AddMouseButtonLayer(this);
-    m_engine->AddMouseMoveLayer(this);
-    m_engine->AddHoverLayer(this);
+    GetHost()->AddMouseButtonLayer(this);
+    GetHost()->AddMouseMoveLayer(this);
+    GetHost()->AddHoverLayer(this);
 }
 
 void CGameSceneLayer::OnCreate()
 {
-    if (!m_scene && m_engine)
-        m_scene = dynamic_cast<CXMLGameScene*>(m_engine->GetResourceManager()->GetLayerContent(m_scenePath.c_str()));
+    if (!m_scene && GetHost())
+        m_scene = dynamic_cast<CXMLGameScene*>(GetHost()->GetResourceManager()->GetLayerContent(m_scenePath.c_str()));
     m_hintRect = GetConstantRect(RECT_SCENE_HINT_VISIBLE);
     const QGPoint size = GetConstantPoint(POINT_SCENE_DIMENSIONS);
-    m_sceneImage = MakeSceneImage(m_engine, size.x, size.y);
-    if (m_content)
-        if (auto* percentages = m_content->GetConstantCollectionAs<CQGLayerConstantIntArray>(false,
+    m_sceneImage = MakeSceneImage(GetHost(), size.x, size.y);
+    if (GetContent())
+        if (auto* percentages = GetContent()->GetConstantCollectionAs<CQGLayerConstantIntArray>(false,
                                                                                              INTARRAY_SCENE_HIDE_PERCENTAGES))
             for (size_t i = 0; i < 3 && i < percentages->values.size(); ++i)
                 m_hidePercent[i] = percentages->values[i];
@@ -78,7 +78,7 @@ void CGameSceneLayer::OnCreate()
 
 void CGameSceneLayer::CreatePopupLayers()
 {
-    if (!m_scene || !m_screen)
+    if (!m_scene || !GetScreen())
         return;
     for (int i = 0; i < m_scene->CountPopupOpeners(); ++i) {
         CSceneObject* opener = m_scene->GetPopupOpener(i);
@@ -86,7 +86,7 @@ void CGameSceneLayer::CreatePopupLayers()
             continue;
         CPopupScene* popup = opener->m_popup;
         auto layer = std::make_unique<CPopupSceneLayer>(popup, this);
-        CPopupSceneLayer* added = m_screen->AddLayer(std::move(layer), popup->m_popupX, popup->m_popupY);
+        CPopupSceneLayer* added = GetScreen()->AddLayer(std::move(layer), popup->m_popupX, popup->m_popupY);
         added->SetVisible(false);
         m_popupLayers.emplace_back(opener, added);
     }
@@ -100,8 +100,8 @@ void CGameSceneLayer::AttachAnimationsLayer(CGameSceneAnimationsLayer* layer)
     if (layer)
         layer->PrepareEffects();
     m_coverGroup = nullptr;
-    if (m_content)
-        for (CQGLayerItemGroup* group = m_content->GetGroups(); group; group = group->next)
+    if (GetContent())
+        for (CQGLayerItemGroup* group = GetContent()->GetGroups(); group; group = group->next)
             if (group->id == GRP_SCENE_COVER)
                 m_coverGroup = group;
 }
@@ -148,12 +148,12 @@ void CGameSceneLayer::Draw()
 
 void CGameSceneLayer::DrawAfterChildren()
 {
-    if (!m_coverGroup || !m_content)
+    if (!m_coverGroup || !GetContent())
         return;
-    for (CQGLayerItemStock* item = m_content->GetStaticItems(); item;
+    for (CQGLayerItemStock* item = GetContent()->GetStaticItems(); item;
          item = static_cast<CQGLayerItemStock*>(item->next))
         if (item->group == m_coverGroup)
-            m_content->DrawItem(this, item);
+            GetContent()->DrawItem(this, item);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -203,8 +203,8 @@ void CGameSceneLayer::SetRelaxedMode(bool relaxed)
         return;
     m_scene->RemoveBonusKinds2And3();
     RenderScene(false);
-    if (m_engine && m_engine->GetSound())
-        m_engine->GetSound()->StopSound(IDR_OGG_TIME_WARNING);
+    if (GetHost() && GetHost()->GetSound())
+        GetHost()->GetSound()->StopSound(IDR_OGG_TIME_WARNING);
 }
 
 CAchievementTracker* CGameSceneLayer::GetAchievementTracker() { return nullptr; }
@@ -300,9 +300,9 @@ void CGameSceneLayer::OpenPopup(CSceneObject* opener)
     // The opener's halo goes out with the popup open over the scene.
     if (m_scene->ClearPopupHalos())
         RenderScene(false);
-    if (m_engine)
-        m_engine->ResetCursor();
-    m_cursorKind = CURSOR_ARROW;
+    if (GetHost())
+        GetHost()->ResetCursor();
+    SetCursorKind(CURSOR_ARROW);
     if (!layer->m_imageRendered && layer->m_image) {
         layer->m_image->Clear(kOpaqueBlack);
         m_scene->RenderObjects(*layer, layer->m_image.get(), true, opener->m_popup);
@@ -337,8 +337,8 @@ void CGameSceneLayer::GetHintPosition(const CSceneObject& object, QGPoint& centr
     if (object.IsInPopup()) {
         CPopupSceneLayer* layer = FindPopupLayer(object.m_popup->m_opener);
         if (layer && layer->IsOpeningOrOpen()) {
-            const int dx = layer->m_x - m_x;
-            const int dy = layer->m_y - m_y;
+            const int dx = layer->GetX() - GetX();
+            const int dy = layer->GetY() - GetY();
             centre.x += dx;
             centre.y += dy;
             topLeft.x += dx;
@@ -429,15 +429,15 @@ void CGameSceneLayer::UpdateHover(CSceneObject* object)
             rollover->m_position = CQGVector2(static_cast<float>(m_mouseX), static_cast<float>(m_mouseY));
             rollover->SetRunning(true, true);
         }
-        m_cursorKind = CURSOR_MAGNIFIER;
-        if (m_engine)
-            m_engine->SetCursor(CURSOR_MAGNIFIER);
+        SetCursorKind(CURSOR_MAGNIFIER);
+        if (GetHost())
+            GetHost()->SetCursor(CURSOR_MAGNIFIER);
     } else {
         if (rollover)
             rollover->m_emitting = false;
-        if (m_engine)
-            m_engine->ResetCursor();
-        m_cursorKind = CURSOR_ARROW;
+        if (GetHost())
+            GetHost()->ResetCursor();
+        SetCursorKind(CURSOR_ARROW);
     }
     if (changed)
         RenderScene(false);
@@ -453,10 +453,10 @@ void CGameSceneLayer::SetHover(bool hovered, unsigned)
         UpdateHover(nullptr);
     }
     if (m_clickLocked) {
-        if (hovered && m_cursorKind != CURSOR_NONE) {
-            m_cursorKind = CURSOR_NONE;
-            if (m_engine)
-                m_engine->SetCursor(CURSOR_NONE);
+        if (hovered && GetCursorKind() != CURSOR_NONE) {
+            SetCursorKind(CURSOR_NONE);
+            if (GetHost())
+                GetHost()->SetCursor(CURSOR_NONE);
         }
         if (m_animLayer)
             m_animLayer->PausePenalty(!hovered);
@@ -466,11 +466,11 @@ void CGameSceneLayer::SetHover(bool hovered, unsigned)
 
 void CGameSceneLayer::OnEnabledChanged()
 {
-    if (!m_engine || !IsVisibleAndEnabled())
+    if (!GetHost() || !IsVisibleAndEnabled())
         return;
     QGPoint at{};
     bool outside = false;
-    m_engine->GetCursorPosition(at, outside, false);
+    GetHost()->GetCursorPosition(at, outside, false);
     const QGPoint origin = GetScreenPosition();
     m_mouseX = at.x - origin.x;
     m_mouseY = at.y - origin.y;
@@ -480,20 +480,20 @@ void CGameSceneLayer::SetClickLock(bool locked)
 {
     m_clickLocked = locked;
     if (locked) {
-        m_cursorKind = CURSOR_NONE;
-        if (m_engine && m_engine->GetHoveredLayer() == this)
-            m_engine->SetCursor(CURSOR_NONE);
+        SetCursorKind(CURSOR_NONE);
+        if (GetHost() && GetHost()->GetHoveredLayer() == this)
+            GetHost()->SetCursor(CURSOR_NONE);
         QGPoint at{};
         bool outside = false;
-        if (m_engine)
-            m_engine->GetCursorPosition(at, outside, false);
+        if (GetHost())
+            GetHost()->GetCursorPosition(at, outside, false);
         const QGPoint origin = GetScreenPosition();
         if (m_animLayer)
             m_animLayer->PlayPenalty(at.x - origin.x - 5, at.y - origin.y - 1);
     } else {
-        if (m_engine)
-            m_engine->ResetCursor();
-        m_cursorKind = CURSOR_ARROW;
+        if (GetHost())
+            GetHost()->ResetCursor();
+        SetCursorKind(CURSOR_ARROW);
     }
 }
 
@@ -521,6 +521,6 @@ void CGameSceneLayer::ReplayTipClick(intptr_t packedPoint)
 
 void CGameSceneLayer::ShowObjectInfo(const CSceneObject& object)
 {
-    if (m_engine)
-        m_engine->PushScreen(std::make_unique<CObjectInfoDlg>(&object), true, false, true);
+    if (GetHost())
+        GetHost()->PushScreen(std::make_unique<CObjectInfoDlg>(&object), true, false, true);
 }

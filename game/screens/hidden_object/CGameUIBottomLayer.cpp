@@ -70,12 +70,12 @@ CGameUIBottomLayer::~CGameUIBottomLayer() = default;
 
 void CGameUIBottomLayer::OnActivate()
 {
-    if (!m_engine)
+    if (!GetHost())
         return;
     RegisterForUpdates();
-    m_engine->AddMouseButtonLayer(this);
-    m_engine->AddMouseMoveLayer(this);
-    m_engine->AddHoverLayer(this);
+    GetHost()->AddMouseButtonLayer(this);
+    GetHost()->AddMouseMoveLayer(this);
+    GetHost()->AddHoverLayer(this);
 }
 
 std::unique_ptr<CQGButtonLayer> CGameUIBottomLayer::CreateButton(int widgetId, int imageId, int frameCount,
@@ -84,7 +84,7 @@ std::unique_ptr<CQGButtonLayer> CGameUIBottomLayer::CreateButton(int widgetId, i
     if (widgetId != BTN_HINT)
         return CQGLayer::CreateButton(widgetId, imageId, frameCount, stripDirection);
     auto coin = std::make_unique<CCoinButton>(imageId, frameCount, stripDirection, true);
-    coin->m_id = widgetId;
+    coin->SetId(widgetId);
     m_coinButton = coin.get();
     return coin;
 }
@@ -104,7 +104,7 @@ void CGameUIBottomLayer::ShowHintCoins(int32_t coins, bool animate)
         m_coinButton->SetCount(coins, animate);
 }
 
-void CGameUIBottomLayer::Draw() { m_drawnRect = kPanelRect; }
+void CGameUIBottomLayer::Draw() { SetOwnDrawnRect(kPanelRect); }
 
 void CGameUIBottomLayer::StartPlay()
 {
@@ -143,7 +143,7 @@ CHogListEntry CGameUIBottomLayer::FormatEntry(const CSceneObject* object)
 
 void CGameUIBottomLayer::ChooseFont(CQGAnimationEffect& text, bool inPopup)
 {
-    CQGDisplay* display = m_engine ? m_engine->GetDisplay() : nullptr;
+    CQGDisplay* display = GetHost() ? GetHost()->GetDisplay() : nullptr;
     CQGImageText* font = display ? display->GetFont(inPopup ? FONT_BLUE_BOTTOM : FONT_BEIGE_BOTTOM) : nullptr;
     if (font)
         text.SetFont(font);
@@ -152,7 +152,7 @@ void CGameUIBottomLayer::ChooseFont(CQGAnimationEffect& text, bool inPopup)
 void CGameUIBottomLayer::RedrawItemList(CHogFindSlots& slots)
 {
     const CQGImageInfo line = GetImageInfo(IMG_FOUND_LINE);
-    CQGDisplay* display = m_engine ? m_engine->GetDisplay() : nullptr;
+    CQGDisplay* display = GetHost() ? GetHost()->GetDisplay() : nullptr;
     CQGImageText* measureFont = display ? display->GetFont(FONT_BEIGE_BOTTOM) : nullptr;
     for (int i = 0; i < kHogFindSlotCount; ++i) {
         m_textEffects[i] = dynamic_cast<CQGAnimationEffect*>(FindFrameProcessor(kTextIds[i]));

@@ -111,11 +111,11 @@ void CHintDlg::Close(int32_t how, intptr_t ownerArgument)
 
 void CHintClickLayer::OnCreate()
 {
-    if (!m_content)
+    if (!GetContent())
         return;
-    m_clickRect = m_content->GetConstantRect(RECT_HINT_CLICK, true);
-    if (m_content->HasConstant(RECT_HINT_CLICK_IGNORE))
-        m_ignoreRect = m_content->GetConstantRect(RECT_HINT_CLICK_IGNORE, true);
+    m_clickRect = GetContent()->GetConstantRect(RECT_HINT_CLICK, true);
+    if (GetContent()->HasConstant(RECT_HINT_CLICK_IGNORE))
+        m_ignoreRect = GetContent()->GetConstantRect(RECT_HINT_CLICK_IGNORE, true);
     m_coinGlint = dynamic_cast<CQGParticleEngine*>(FindFrameProcessor(PARTICLE_COIN_GLINT));
     if (m_coinGlint) {
         m_coinGlint->m_position = CQGVector2{static_cast<float>(m_clickRect.left + 8), static_cast<float>(m_clickRect.top + 7)};
@@ -127,14 +127,14 @@ void CHintClickLayer::OnCreate()
 
 void CHintClickLayer::OnActivate()
 {
-    if (m_engine && !m_inMouseButtonList)
-        m_engine->AddMouseButtonLayer(this);
+    if (GetHost())
+        GetHost()->AddMouseButtonLayer(this);
 }
 
 void CHintClickLayer::DrawAfterChildren()
 {
-    if (m_trackDrawnRect)
-        m_drawnRect = QGRect{0, 0, 1024, 768};
+    if (TracksDrawnRect())
+        SetOwnDrawnRect(QGRect{0, 0, 1024, 768});
 }
 
 bool CHintClickLayer::TakesPoint(int x, int y) const
@@ -146,8 +146,8 @@ bool CHintClickLayer::OnLButtonDown(unsigned, int x, int y)
 {
     if (!TakesPoint(x, y))
         return false;
-    if (auto* tip = dynamic_cast<CHintDlg*>(m_screen))
-        tip->CloseAndPassClick(x + m_x, y + m_y);
+    if (auto* tip = dynamic_cast<CHintDlg*>(GetScreen()))
+        tip->CloseAndPassClick(x + GetX(), y + GetY());
     return true;
 }
 

@@ -20,21 +20,21 @@ void CObjectInfoDlg::Create()
 
 void CObjectInfoLayer::OnCreate()
 {
-    if (m_content)
-        m_textRect = m_content->GetConstantRect(RECT_OBJECT_INFO, true);
+    if (GetContent())
+        m_textRect = GetContent()->GetConstantRect(RECT_OBJECT_INFO, true);
 }
 
 void CObjectInfoLayer::OnActivate()
 {
-    if (m_screen && !m_joinedCommands) {
+    if (GetScreen() && !m_joinedCommands) {
         m_joinedCommands = true;
-        m_screen->RegisterCommandLayer(this);
+        GetScreen()->RegisterCommandLayer(this);
     }
 }
 
 void CObjectInfoLayer::Draw()
 {
-    CQGImageText* font = m_engine ? m_engine->GetDisplay()->GetFont(FONT_WHITE_TOP) : nullptr;
+    CQGImageText* font = GetHost() ? GetHost()->GetDisplay()->GetFont(FONT_WHITE_TOP) : nullptr;
     if (!font || !m_object || m_object->m_specialInfo.IsEmpty())
         return;
     CQGLayerTextTarget target(this);
@@ -46,6 +46,6 @@ bool CObjectInfoLayer::OnCommand(int commandId)
 {
     if (commandId != BTN_OK)
         return false;
-    CloseDialogOnce(m_engine, m_closed);
+    CloseDialogOnce(GetHost(), m_closed);
     return true;
 }

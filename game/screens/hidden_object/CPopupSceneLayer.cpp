@@ -40,16 +40,16 @@ CPopupSceneLayer::~CPopupSceneLayer() = default;
 
 void CPopupSceneLayer::OnActivate()
 {
-    if (!m_engine)
+    if (!GetHost())
         return;
     RegisterForUpdates();
-    m_engine->AddMouseButtonLayer(this);
+    GetHost()->AddMouseButtonLayer(this);
 }
 
 void CPopupSceneLayer::OnCreate()
 {
     ShareContentFrom(m_sceneLayer);
-    m_image = MakeSceneImage(m_engine, kPopupSceneWidth, kPopupSceneHeight);
+    m_image = MakeSceneImage(GetHost(), kPopupSceneWidth, kPopupSceneHeight);
 }
 
 CQGAnimationEffect* CPopupSceneLayer::MakeZoomEffect(bool open, int startX, int startY, int endX, int endY)
@@ -76,8 +76,8 @@ void CPopupSceneLayer::Open(int centreX, int centreY)
         return;
     SetVisible(true);
     m_state = POPUP_OPENING;
-    m_openCentreX = m_sceneLayer->m_x + centreX - m_x;
-    m_openCentreY = m_sceneLayer->m_y + centreY - m_y;
+    m_openCentreX = m_sceneLayer->GetX() + centreX - GetX();
+    m_openCentreY = m_sceneLayer->GetY() + centreY - GetY();
 
     CQGAnimationEffect* picture = MakeZoomEffect(true, m_openCentreX - kPopupSceneWidth / 2,
                                                  m_openCentreY - kPopupSceneHeight / 2, 0, 0);
@@ -148,9 +148,9 @@ bool CPopupSceneLayer::OnLButtonDown(unsigned, int x, int y)
 {
     CXMLGameScene* scene = m_sceneLayer->m_scene;
     if (CSceneObject* object = scene ? scene->HitTest(*this, m_popup, x, y) : nullptr) {
-        OnObjectClick(object, object->m_rect.left + m_x - m_sceneLayer->m_x, object->m_rect.top + m_y - m_sceneLayer->m_y);
+        OnObjectClick(object, object->m_rect.left + GetX() - m_sceneLayer->GetX(), object->m_rect.top + GetY() - m_sceneLayer->GetY());
     } else if (m_animLayer) {
-        m_animLayer->PlayMiss(m_x + x - m_sceneLayer->m_x, m_y + y - m_sceneLayer->m_y);
+        m_animLayer->PlayMiss(GetX() + x - m_sceneLayer->GetX(), GetY() + y - m_sceneLayer->GetY());
     }
     return true;
 }

@@ -21,7 +21,7 @@ bool CRelaxedModeDlg::OnCommand(int commandId)
     if (m_closed)
         return true;
     m_closed = true;
-    const bool relaxed = m_relaxedBox && m_relaxedBox->m_checked;
+    const bool relaxed = m_relaxedBox && m_relaxedBox->IsChecked();
     if (relaxed)
         if (CUserData* user = GetUserData())
             user->SetRelaxedMode(true);

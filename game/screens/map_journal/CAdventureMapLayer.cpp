@@ -72,10 +72,10 @@ void CAdventureMapLayer::OnCreate()
     if (const char* text = GetConstantString(STRING_MAP_YOU_ARE_HERE))
         m_youAreHere = text;
     m_titlePoint = GetConstantPoint(POINT_BLUEPRINT_TITLE);
-    if (m_content) {
-        if (auto* texts = m_content->GetConstantCollectionAs<CQGLayerConstantStringArray>(true, STRING_MAP_HINT_TEXT))
+    if (GetContent()) {
+        if (auto* texts = GetContent()->GetConstantCollectionAs<CQGLayerConstantStringArray>(true, STRING_MAP_HINT_TEXT))
             m_hintTexts = texts->values;
-        if (auto* points = m_content->GetConstantCollectionAs<CQGLayerConstantPOINTArray>(true,
+        if (auto* points = GetContent()->GetConstantCollectionAs<CQGLayerConstantPOINTArray>(true,
                                                                                           POINTARRAY_MAP_HINT_FOCUSES))
             m_hintFocuses = points->values;
     }
@@ -178,8 +178,7 @@ void CAdventureMapLayer::SelectHub(CMapHub* hub)
         if (!hub || hub == GetHereHub()) {
             m_taxiButton->SetVisible(false);
         } else {
-            m_taxiButton->m_x = hub->buttonX - kTaxiOffsetX;
-            m_taxiButton->m_y = hub->buttonY;
+            m_taxiButton->MoveTo(hub->buttonX - kTaxiOffsetX, hub->buttonY);
             m_taxiButton->SetVisible(true);
         }
     }
@@ -197,15 +196,12 @@ const char* CAdventureMapLayer::GetHubName(const CMapHub& hub) const
 
 void CAdventureMapLayer::OnActivate()
 {
-    if (!m_engine)
+    if (!GetHost())
         return;
     // Once in each list, however often the layer is activated.
-    if (!m_inMouseMoveList)
-        m_engine->AddMouseMoveLayer(this);
-    if (!m_inHoverList)
-        m_engine->AddHoverLayer(this);
-    if (!m_inMouseButtonList)
-        m_engine->AddMouseButtonLayer(this);
+    GetHost()->AddMouseMoveLayer(this);
+    GetHost()->AddHoverLayer(this);
+    GetHost()->AddMouseButtonLayer(this);
     // The map hint's timers run in the layer's update.
     RegisterForUpdates();
 }
@@ -235,10 +231,10 @@ void CAdventureMapLayer::OnMouseMove(unsigned, int x, int y)
 {
     if (CMapHub* hub = HubAt(x, y)) {
         m_hoveredHub = hub;
-        m_cursorKind = CURSOR_HAND;
-        if (m_engine) {
-            m_engine->SetCursor(CURSOR_HAND);
-            m_engine->SetCursorLock(true);
+        SetCursorKind(CURSOR_HAND);
+        if (GetHost()) {
+            GetHost()->SetCursor(CURSOR_HAND);
+            GetHost()->SetCursorLock(true);
         }
         g_needsRedraw = true;
         return;
@@ -263,14 +259,14 @@ void CAdventureMapLayer::SetHover(bool hovered, unsigned)
 
 void CAdventureMapLayer::ResetCursor()
 {
-    if (m_cursorKind == CURSOR_ARROW)
+    if (GetCursorKind() == CURSOR_ARROW)
         return;
-    m_cursorKind = CURSOR_ARROW;
-    if (!m_engine)
+    SetCursorKind(CURSOR_ARROW);
+    if (!GetHost())
         return;
-    if (m_engine->GetHoveredLayer() == this)
-        m_engine->SetCursor(CURSOR_ARROW);
-    m_engine->SetCursorLock(false);
+    if (GetHost()->GetHoveredLayer() == this)
+        GetHost()->SetCursor(CURSOR_ARROW);
+    GetHost()->SetCursorLock(false);
 }
 
 bool CAdventureMapLayer::OnTimer(int timerId, int, int)
@@ -298,7 +294,7 @@ void CAdventureMapLayer::DrawTextBacking(const QGRect& text)
 
 void CAdventureMapLayer::DrawSelectedHub(const CMapHub& hub)
 {
-    CQGDisplay* display = m_engine ? m_engine->GetDisplay() : nullptr;
+    CQGDisplay* display = GetHost() ? GetHost()->GetDisplay() : nullptr;
     CQGLayerTextTarget target(this);
     // The plan first: drawn over the title, its blue would cover it.
     DrawGroupMembers(*this, hub.blueprintGroupId);
@@ -344,7 +340,7 @@ void CAdventureMapLayer::Draw()
             DrawSelectedHub(*hub);
     }
 
-    CQGDisplay* display = m_engine ? m_engine->GetDisplay() : nullptr;
+    CQGDisplay* display = GetHost() ? GetHost()->GetDisplay() : nullptr;
     CQGLayerTextTarget target(this);
     if (CQGImageText* font = display ? display->GetFont(FONT_BEIGE_SMALL) : nullptr) {
         for (const auto& hub : m_map->GetHubs()) {

@@ -44,17 +44,15 @@ void CGoalLayer::OnCreate()
 {
     if (auto* bar = dynamic_cast<CQGScrollBarLayer*>(FindChild(ID_GOAL_SCROLLBAR))) {
         m_scrollBar = bar;
-        bar->m_notifyParent = true;
-        bar->m_notifyScreen = false;
-        bar->m_notifyParameter = 0;
-        m_listClip = QGRect{0, bar->m_barRect.top, 1024, bar->m_barRect.bottom};
-        m_textWidth = bar->m_barRect.left;
+        bar->SetNotifyTarget(false, true, 0);
+        m_listClip = QGRect{0, bar->GetBarRect().top, 1024, bar->GetBarRect().bottom};
+        m_textWidth = bar->GetBarRect().left;
     }
     m_answerEffect = dynamic_cast<CQGAnimationEffect*>(FindFrameProcessor(ANI_GOAL_ANSWER));
     if (m_answerEffect)
         m_answerEffect->SetClipRect(&m_listClip);
 
-    if (CQGDisplay* display = m_engine ? m_engine->GetDisplay() : nullptr) {
+    if (CQGDisplay* display = GetHost() ? GetHost()->GetDisplay() : nullptr) {
         m_goalFont = display->GetFont(FONT_LOCATION);
         m_questionFont = display->GetFont(FONT_MAIN_CHANGE_PLAYER);
     }
@@ -99,13 +97,11 @@ void CGoalLayer::BuildList(const CXMLGoals& goals)
 
 void CGoalLayer::OnActivate()
 {
-    if (!m_engine)
+    if (!GetHost())
         return;
     // Once in each list, however often the layer is activated.
-    if (!m_inMouseMoveList)
-        m_engine->AddMouseMoveLayer(this);
-    if (!m_inMouseButtonList)
-        m_engine->AddMouseButtonLayer(this);
+    GetHost()->AddMouseMoveLayer(this);
+    GetHost()->AddMouseButtonLayer(this);
 }
 
 void CGoalLayer::OnNotify(int senderId, int event, intptr_t arg1, intptr_t, intptr_t)
@@ -225,14 +221,14 @@ void CGoalLayer::OnMouseMove(unsigned, int x, int y) { UpdateCursor(x, y); }
 void CGoalLayer::UpdateCursor(int x, int y)
 {
     if (RowAt(x, y)) {
-        m_cursorKind = CURSOR_HAND;
-        if (m_engine) {
-            m_engine->SetCursor(CURSOR_HAND);
-            m_engine->SetCursorLock(true);
+        SetCursorKind(CURSOR_HAND);
+        if (GetHost()) {
+            GetHost()->SetCursor(CURSOR_HAND);
+            GetHost()->SetCursorLock(true);
         }
         return;
     }
-    if (m_engine)
-        m_engine->ResetCursor();
-    m_cursorKind = CURSOR_ARROW;
+    if (GetHost())
+        GetHost()->ResetCursor();
+    SetCursorKind(CURSOR_ARROW);
 }

@@ -53,7 +53,7 @@ void CJournalElementLayer::OnCreate()
     m_brochureTextRect = GetConstantRect(RECT_JOURNAL_BROCHURE_TEXT);
     m_postcardTextRect = GetConstantRect(RECT_JOURNAL_POSTCARD_TEXT);
     m_journalData = GetGameContent<CXMLJournalData>(kJournalDataPath);
-    m_font = m_engine && m_engine->GetDisplay() ? m_engine->GetDisplay()->GetFont(FONT_JOURNAL_WRITING) : nullptr;
+    m_font = GetHost() && GetHost()->GetDisplay() ? GetHost()->GetDisplay()->GetFont(FONT_JOURNAL_WRITING) : nullptr;
     m_closeButton = FindChild(BTN_CLOSE);
     if (m_closeButton)
         m_closeButton->SetVisible(false);
@@ -63,14 +63,12 @@ void CJournalElementLayer::OnCreate()
 
 void CJournalElementLayer::OnActivate()
 {
-    if (!m_engine)
+    if (!GetHost())
         return;
-    if (!m_inMouseButtonList)
-        m_engine->AddMouseButtonLayer(this);
-    if (!m_inCommandList && m_screen)
-        m_screen->RegisterCommandLayer(this);
-    if (!m_inMouseMoveList)
-        m_engine->AddMouseMoveLayer(this);
+    GetHost()->AddMouseButtonLayer(this);
+    if (GetScreen())
+        GetScreen()->RegisterCommandLayer(this);
+    GetHost()->AddMouseMoveLayer(this);
 }
 
 void CJournalElementLayer::OnDestroy()
@@ -83,7 +81,7 @@ void CJournalElementLayer::Draw()
 {
     // The element is its effect's picture; the layer itself covers the screen, so that every
     // click and move while it shows is its own.
-    m_drawnRect = UnionRect(m_drawnRect, QGRect{0, 0, 1024, 768});
+    SetOwnDrawnRect(UnionRect(GetOwnDrawnRect(), QGRect{0, 0, 1024, 768}));
 }
 
 bool CJournalElementLayer::OnLButtonDown(unsigned, int, int)
@@ -324,8 +322,7 @@ void CJournalElementLayer::MoveCloseButton(int32_t pointId)
     if (!m_closeButton)
         return;
     const QGPoint at = GetConstantPoint(pointId);
-    m_closeButton->m_x = at.x;
-    m_closeButton->m_y = at.y;
+    m_closeButton->MoveTo(at.x, at.y);
 }
 
 void CJournalElementLayer::ShowCloseButton(bool shown)
@@ -336,17 +333,17 @@ void CJournalElementLayer::ShowCloseButton(bool shown)
 
 void CJournalElementLayer::UseArrowCursor()
 {
-    m_cursorKind = CURSOR_ARROW;
-    if (m_engine) {
-        m_engine->SetCursor(CURSOR_ARROW);
-        m_engine->SetCursorLock(true);
+    SetCursorKind(CURSOR_ARROW);
+    if (GetHost()) {
+        GetHost()->SetCursor(CURSOR_ARROW);
+        GetHost()->SetCursorLock(true);
     }
 }
 
 void CJournalElementLayer::NotifyScreen(int message, intptr_t value)
 {
-    if (m_screen)
-        m_screen->OnNotify(message, 0, 0, value, 0);
+    if (GetScreen())
+        GetScreen()->OnNotify(message, 0, 0, value, 0);
 }
 
 // ---------------------------------------------------------------------------------------------

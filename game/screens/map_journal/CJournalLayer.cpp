@@ -86,8 +86,8 @@ CJournalLayer::~CJournalLayer() = default;
 
 void CJournalLayer::OnActivate()
 {
-    if (!m_inCommandList && m_screen)
-        m_screen->RegisterCommandLayer(this);
+    if (GetScreen())
+        GetScreen()->RegisterCommandLayer(this);
 }
 
 void CJournalLayer::OnCreate()
@@ -101,8 +101,8 @@ void CJournalLayer::OnCreate()
     FormatTexts();
     BuildPageList();
     m_position = FindOpeningPosition();
-    if (m_engine && m_engine->GetDisplay())
-        m_pageImage = m_engine->GetDisplay()->CreateOffscreenImage(1024, 768, 32);
+    if (GetHost() && GetHost()->GetDisplay())
+        m_pageImage = GetHost()->GetDisplay()->CreateOffscreenImage(1024, 768, 32);
     RenderPage();
 }
 
@@ -125,7 +125,7 @@ void CJournalLayer::ReadLayout()
 
 std::vector<QGPoint> CJournalLayer::ReadPoints(int32_t id) const
 {
-    const auto* array = m_content ? m_content->GetConstantCollectionAs<CQGLayerConstantPOINTArray>(true, id) : nullptr;
+    const auto* array = GetContent() ? GetContent()->GetConstantCollectionAs<CQGLayerConstantPOINTArray>(true, id) : nullptr;
     return array ? array->values : std::vector<QGPoint>{};
 }
 
@@ -134,14 +134,14 @@ void CJournalLayer::FormatTexts()
     const CUserData* user = GetUserData();
     const uint32_t seconds = user ? user->GetTotalPlaySeconds(GetPlayClock()) : 0;
     const uint32_t minutes = seconds / 60u;
-    FormatLayerText(m_content, TEXT_TIME_TITLE,
+    FormatLayerText(GetContent(), TEXT_TIME_TITLE,
                     {static_cast<int32_t>(minutes / 60u), static_cast<int32_t>(minutes % 60u)});
     const int32_t percent = m_journalData ? m_journalData->GetCompletionPercent(*m_context) : 0;
-    FormatLayerText(m_content, TEXT_JOURNAL_PERCENT_COMPLETE, {percent});
+    FormatLayerText(GetContent(), TEXT_JOURNAL_PERCENT_COMPLETE, {percent});
     // The layer file is shared by every journal of the run: the completion shows or not afresh.
     const bool completed = user && user->GetState(ID_STORY_COMPLETED) == STATE_TRUE;
-    ShowGroupItem(m_content, GRP_JOURNAL_PERCENT_COMPLETE, completed);
-    ShowGroupItem(m_content, GRP_JOURNAL_ELAPSED_TIME, true);
+    ShowGroupItem(GetContent(), GRP_JOURNAL_PERCENT_COMPLETE, completed);
+    ShowGroupItem(GetContent(), GRP_JOURNAL_ELAPSED_TIME, true);
 }
 
 void CJournalLayer::BuildPageList()
@@ -229,11 +229,11 @@ void CJournalLayer::RenderPage()
         return;
     const int page = GetCurrentPage();
     const int32_t picture = IMG_JOURNAL_PAGE_01BM + page;
-    if (!IsContentImageLoaded(picture) && m_engine && m_engine->GetResourceManager())
-        m_engine->GetResourceManager()->AcquireImage(m_content, picture);
+    if (!IsContentImageLoaded(picture) && GetHost() && GetHost()->GetResourceManager())
+        GetHost()->GetResourceManager()->AcquireImage(GetContent(), picture);
     m_pageImage->CopyFromImage(picture);
 
-    if (CQGImageText* font = m_engine->GetDisplay()->GetFont(FONT_POSTCARD_WRITING)) {
+    if (CQGImageText* font = GetHost()->GetDisplay()->GetFont(FONT_POSTCARD_WRITING)) {
         CQGImage* saved = font->targetImage;
         font->targetImage = m_pageImage.get();
         CQGLayerTextTarget target(this);

@@ -28,8 +28,8 @@ void CConfirmDlg::Create()
     if (!m_layer)
         return;
     // An empty text keeps the file's own, even after another dialog of the file changed it.
-    SetLayerText(m_layer->m_content, TEXT_TITLE, m_title.c_str());
-    SetLayerText(m_layer->m_content, TEXT_MESSAGE, m_message.c_str());
+    SetLayerText(m_layer->GetContent(), TEXT_TITLE, m_title.c_str());
+    SetLayerText(m_layer->GetContent(), TEXT_MESSAGE, m_message.c_str());
 }
 
 bool CConfirmDlg::OnCommand(int commandId)

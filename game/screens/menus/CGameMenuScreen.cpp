@@ -53,7 +53,7 @@ void CGameMenuScreen::AskToConfirm(int32_t titleId, int32_t messageId)
 {
     auto confirm = std::make_unique<CConfirmDlg>(kConfirmNumber);
     confirm->m_tag = titleId;
-    if (const CQGLayerContent* content = m_menuLayer ? m_menuLayer->m_content : nullptr) {
+    if (const CQGLayerContent* content = m_menuLayer ? m_menuLayer->GetContent() : nullptr) {
         confirm->SetTitle(content->GetConstantString(titleId, true));
         confirm->SetMessage(content->GetConstantString(messageId, true));
     }

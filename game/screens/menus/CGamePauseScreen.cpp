@@ -35,6 +35,6 @@ void CGamePauseScreen::Create()
     float xScale = 1, yScale = 1;
     if (!InverseOfPresentation(display->m_presentation, x, y, xScale, yScale))
         return;
-    if (CQGLayerItemGroup* group = FindGroupItem(m_pauseLayer->m_content, ID_PAUSED_DISPLAY))
+    if (CQGLayerItemGroup* group = FindGroupItem(m_pauseLayer->GetContent(), ID_PAUSED_DISPLAY))
         group->SetTransform(0, 0, x, y, xScale, yScale, 0, 255);
 }

@@ -31,8 +31,7 @@ void CHelpDlg::Create()
     m_pagesAttached = true;
     for (size_t i = 0; i < m_pages.size(); ++i) {
         CQGLayer* page = AddLayer(std::move(m_unattachedPages[i]));
-        page->m_x = m_background ? m_background->m_x : 0;
-        page->m_y = m_background ? m_background->m_y : 0;
+        page->MoveTo(m_background ? m_background->GetX() : 0, m_background ? m_background->GetY() : 0);
         if (i > 0)
             page->SetVisible(false);
     }

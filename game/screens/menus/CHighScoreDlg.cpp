@@ -28,7 +28,7 @@ void CHighScoreDlg::Create()
                              [this] { CloseDialog(m_engine); });
     if (!m_layer)
         return;
-    const CQGLayerContent* content = m_layer->m_content;
+    const CQGLayerContent* content = m_layer->GetContent();
     m_listBox = dynamic_cast<CQGListBoxLayer*>(m_layer->FindChild(LISTBOX_USER));
     if (m_listBox) {
         const int positions[2] = {254, 339};

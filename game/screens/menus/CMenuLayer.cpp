@@ -15,9 +15,9 @@ std::unique_ptr<CQGButtonLayer> CMenuLayer::CreateButton(int widgetId, int image
     if (widgetId != BTN_MAIN_CHANGE_NAME)
         return CQGLayer::CreateButton(widgetId, imageId, frameCount, stripDirection);
     auto button = std::make_unique<CMenuUserButton>(imageId, frameCount, stripDirection);
-    button->m_id = widgetId;
-    if (m_content)
-        button->m_format = m_content->GetConstantString(STRING_WELCOME_PLAYER, true);
+    button->SetId(widgetId);
+    if (GetContent())
+        button->m_format = GetContent()->GetConstantString(STRING_WELCOME_PLAYER, true);
     m_playerButton = button.get();
     return button;
 }
@@ -25,13 +25,13 @@ std::unique_ptr<CQGButtonLayer> CMenuLayer::CreateButton(int widgetId, int image
 void CMenuLayer::OnCreate()
 {
     if (m_playerButton) {
-        CQGDisplay* display = m_engine ? m_engine->GetDisplay() : nullptr;
+        CQGDisplay* display = GetHost() ? GetHost()->GetDisplay() : nullptr;
         m_playerButton->m_font = display ? display->GetFont(FONT_MENU_PAUSE) : nullptr;
-        m_playerButton->m_pictureX = -(GetImageInfo(m_playerButton->m_imageId).width / 2);
+        m_playerButton->m_pictureX = -(GetImageInfo(m_playerButton->GetImageId()).width / 2);
         m_playerButton->m_pictureY = -35;
     }
-    if (m_engine && m_engine->GetDisplay())
-        m_engine->GetDisplay()->LoadResourceImage(kMenuCornerLogoImageId);
+    if (GetHost() && GetHost()->GetDisplay())
+        GetHost()->GetDisplay()->LoadResourceImage(kMenuCornerLogoImageId);
     if (CQGLayer* moreGames = FindChild(BTN_MORE_GAMES))
         moreGames->SetVisible(HasMoreGamesLinks());
 }

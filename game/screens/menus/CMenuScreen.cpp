@@ -66,11 +66,11 @@ void CMenuScreen::Create()
 {
     for (const char* file : {"Data\\MainMenuBack.xml", "Data\\MainMenuMiddle.xml"}) {
         auto layer = std::make_unique<CQGLayer>(file);
-        layer->m_keepClock = true; // the pendulum swings on under a dialog
+        layer->SetKeepClock(true); // the pendulum swings on under a dialog
         AddLayer(std::move(layer));
     }
     auto front = std::make_unique<CMenuLayer>("Data\\MainMenuFrontStory.xml");
-    front->m_keepClock = true;
+    front->SetKeepClock(true);
     m_frontLayer = AddLayer(std::move(front));
     CreateLogoButton();
     Greet();

@@ -28,14 +28,14 @@ void CMenuUserButton::DrawNormal()
 
 void CMenuUserButton::DrawHover()
 {
-    DrawImageById(m_imageId, m_pictureX, m_pictureY, nullptr, nullptr, 255, nullptr);
+    DrawImageById(GetImageId(), m_pictureX, m_pictureY, nullptr, nullptr, 255, nullptr);
     DrawGreeting();
     DrawLabelHover();
 }
 
 void CMenuUserButton::DrawPressed()
 {
-    DrawImageById(m_imageId, m_pictureX, m_pictureY, nullptr, nullptr, 255, nullptr);
+    DrawImageById(GetImageId(), m_pictureX, m_pictureY, nullptr, nullptr, 255, nullptr);
     DrawGreeting();
     DrawLabelPressed();
 }

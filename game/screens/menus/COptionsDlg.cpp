@@ -21,19 +21,19 @@
 
 namespace {
 
-bool Checked(const CQGCheckBoxLayer* box) { return box && box->m_checked; }
+bool Checked(const CQGCheckBoxLayer* box) { return box && box->IsChecked(); }
 
-bool Shown(const CQGCheckBoxLayer* box) { return box && box->m_visible && box->IsShown(); }
+bool Shown(const CQGCheckBoxLayer* box) { return box && box->IsVisible() && box->IsShown(); }
 
 void SetChecked(CQGCheckBoxLayer* box, bool checked)
 {
     if (box)
-        box->m_checked = checked;
+        box->SetChecked(checked);
 }
 
 void SetShown(CQGCheckBoxLayer* box, bool shown)
 {
-    if (box && box->m_visible != shown)
+    if (box && box->IsVisible() != shown)
         box->SetVisible(shown);
 }
 
@@ -79,7 +79,7 @@ void COptionsDlg::Create()
     SetChecked(m_customCursor, g_settings.customCursor);
     SetChecked(m_autoHints, user && user->GetAutoHints());
 
-    if (CQGRadioButtonGroup* modes = m_layer->m_content->GetRadioGroup(RADIO_BUTTON_MODE))
+    if (CQGRadioButtonGroup* modes = m_layer->GetContent()->GetRadioGroup(RADIO_BUTTON_MODE))
         modes->HideAll();
     UpdateVisibility();
     if (m_engine)
@@ -91,13 +91,8 @@ void COptionsDlg::ShowSlider(int id, int value)
     auto* slider = dynamic_cast<CQGSliderLayer*>(m_layer->FindChild(id));
     if (!slider)
         return;
-    slider->m_notifyScreen = true;
-    slider->m_notifyParent = false;
-    slider->m_notifyParameter = 0;
-    value = std::clamp(value, 0, 100);
-    slider->m_value = value;
-    if (CQGSliderKnobLayer* knob = slider->m_knob)
-        knob->m_x = knob->m_leastX + (knob->m_largestX - knob->m_leastX) * value / 100;
+    slider->SetNotifyTarget(true, false, 0);
+    slider->ShowValue(value);
 }
 
 void COptionsDlg::Visibility(const COptionsDisplayFacts& facts, bool fullScreen, bool acceleration, bool& wideShown,

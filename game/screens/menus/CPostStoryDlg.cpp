@@ -31,7 +31,7 @@ void CPostStoryDlg::Create()
     const int32_t percent = user ? GetJournalPercent(*user) : 0;
     m_layer = AddLayer(std::make_unique<CQGLayer>(LayerFileFor(percent)));
     if (percent <= 99)
-        FormatLayerText(m_layer->m_content, TEXT_TITLE, {percent});
+        FormatLayerText(m_layer->GetContent(), TEXT_TITLE, {percent});
 }
 
 bool CPostStoryDlg::OnCommand(int commandId)

@@ -15,7 +15,7 @@ void CQuickSceneJumpDlg::Create()
     m_layer = AddDialogLayer(*this, std::make_unique<CQGLayer>(m_layerFile.c_str()), m_layerFile.c_str(),
                              "the question is declined", [this] { Decline(); });
     if (m_layer)
-        m_destination = m_layer->m_content->GetConstantString(STRING_QUICK_JUMP_DESTINATION, true);
+        m_destination = m_layer->GetContent()->GetConstantString(STRING_QUICK_JUMP_DESTINATION, true);
 }
 
 bool CQuickSceneJumpDlg::OnCommand(int commandId)

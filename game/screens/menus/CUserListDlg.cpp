@@ -34,9 +34,9 @@ void CUserListDlg::Create()
         return;
     m_listBox = dynamic_cast<CQGListBoxLayer*>(m_layer->FindChild(LISTBOX_USER));
     Fill(false);
-    ShowGroupItem(m_layer->m_content, GRP_NEWPLAYER_TEXT, false);
-    m_deleteTitle = m_layer->m_content->GetConstantString(USERLIST_DELETE_TITLE, true);
-    m_deleteFormat = m_layer->m_content->GetConstantString(USERLIST_DELETE, true);
+    ShowGroupItem(m_layer->GetContent(), GRP_NEWPLAYER_TEXT, false);
+    m_deleteTitle = m_layer->GetContent()->GetConstantString(USERLIST_DELETE_TITLE, true);
+    m_deleteFormat = m_layer->GetContent()->GetConstantString(USERLIST_DELETE, true);
     m_deleteButton = m_layer->FindChild(BTN_DELETE);
     UpdateDeleteButton();
     if (m_engine)
@@ -51,7 +51,7 @@ void CUserListDlg::Fill(bool selectLast)
     m_listBox->Clear();
     for (const CUserListEntry& entry : players->GetEntries()) {
         m_listBox->AddItem(entry.name.c_str(), entry.number, entry.value);
-        if (m_listBox->m_selected < 0)
+        if (m_listBox->GetSelection() < 0)
             m_listBox->SetSelection(0);
         m_listBox->UpdateScrollButtons();
     }
@@ -76,10 +76,10 @@ bool CUserListDlg::OnCommand(int commandId)
             m_engine->PushScreen(std::make_unique<CUserNameDlg>(), true, true, true);
         return true;
     case BTN_DELETE:
-        if (m_engine && m_listBox && m_listBox->GetCount() > 0 && m_listBox->m_selected >= 0) {
+        if (m_engine && m_listBox && m_listBox->GetCount() > 0 && m_listBox->GetSelection() >= 0) {
             auto confirm = std::make_unique<CConfirmDlg>(kDeleteConfirmNumber);
             confirm->SetTitle(m_deleteTitle.c_str());
-            confirm->SetMessage(FormatContentText(m_deleteFormat.c_str(), {m_listBox->GetItemText(m_listBox->m_selected)}).c_str());
+            confirm->SetMessage(FormatContentText(m_deleteFormat.c_str(), {m_listBox->GetItemText(m_listBox->GetSelection())}).c_str());
             m_engine->PushScreen(std::move(confirm), true, true, true);
         }
         return true;
@@ -87,7 +87,7 @@ bool CUserListDlg::OnCommand(int commandId)
         if (m_listBox && m_listBox->GetCount() > 0)
             ChooseSelected();
         else if (m_layer)
-            ShowGroupItem(m_layer->m_content, GRP_NEWPLAYER_TEXT, true);
+            ShowGroupItem(m_layer->GetContent(), GRP_NEWPLAYER_TEXT, true);
         return true;
     default:
         return false;
@@ -105,7 +105,7 @@ void CUserListDlg::ChooseSelected()
 {
     CUserListData* players = GetUserList();
     CUserData* user = GetUserData();
-    const int row = m_listBox->m_selected;
+    const int row = m_listBox->GetSelection();
     if (m_closed || !players || !user || row < 0 || row >= m_listBox->GetCount())
         return;
     const int32_t number = m_listBox->GetItemValue(row);
@@ -122,7 +122,7 @@ void CUserListDlg::OnNotify(int senderId, int event, intptr_t arg1, intptr_t, in
     if (senderId == NEW_PLAYER_NAME && event == 0) {
         Fill(true);
         if (m_layer)
-            ShowGroupItem(m_layer->m_content, GRP_NEWPLAYER_TEXT, false);
+            ShowGroupItem(m_layer->GetContent(), GRP_NEWPLAYER_TEXT, false);
     } else if (senderId == MSG_DIALOG_RESULT && static_cast<uint16_t>(arg1) == BTN_YES) {
         DeleteSelected();
     }
@@ -134,7 +134,7 @@ void CUserListDlg::DeleteSelected()
     CUserListData* players = GetUserList();
     if (!players || !m_listBox)
         return;
-    const int row = m_listBox->m_selected;
+    const int row = m_listBox->GetSelection();
     if (row < 0 || row >= m_listBox->GetCount())
         return;
     const int32_t number = m_listBox->GetItemValue(row);

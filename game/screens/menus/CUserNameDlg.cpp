@@ -37,9 +37,7 @@ void CUserNameDlg::Create()
     HideMessages();
     m_nameEntry = dynamic_cast<CQGTextEntryLayer*>(m_layer->FindChild(NEW_PLAYER_NAME));
     if (m_nameEntry) {
-        m_nameEntry->m_notifyScreen = true;
-        m_nameEntry->m_notifyParent = false;
-        m_nameEntry->m_notifyParameter = 0;
+        m_nameEntry->SetNotifyTarget(true, false, 0);
     }
     CUserListData* players = GetUserList();
     CQGLayer* ok = m_layer->FindChild(BTN_OK);
@@ -47,7 +45,7 @@ void CUserNameDlg::Create()
     if (players && players->GetEntries().empty() && cancel) {
         cancel->SetVisible(false);
         if (ok)
-            ok->m_x += (cancel->m_x - ok->m_x) / 2;
+            ok->MoveBy((cancel->GetX() - ok->GetX()) / 2, 0);
     }
     if (m_engine)
         m_dimImage = m_engine->GetDisplay()->GetImage(IMG_NP_SCREEN_FADE);
@@ -57,8 +55,8 @@ void CUserNameDlg::HideMessages()
 {
     if (!m_layer)
         return;
-    ShowGroupItem(m_layer->m_content, GRP_NEWPLAYER_TEXT, false);
-    ShowGroupItem(m_layer->m_content, GRP_NEWPLAYER_DUPLICATE, false);
+    ShowGroupItem(m_layer->GetContent(), GRP_NEWPLAYER_TEXT, false);
+    ShowGroupItem(m_layer->GetContent(), GRP_NEWPLAYER_DUPLICATE, false);
 }
 
 bool CUserNameDlg::OnCommand(int commandId)
@@ -94,21 +92,13 @@ bool CUserNameDlg::Submit()
         return false;
     const CQGString name = TrimName(m_nameEntry->GetText().c_str());
     if (name.IsEmpty()) {
-        m_nameEntry->m_text = CQGString();
-        m_nameEntry->m_caret = 0;
-        m_nameEntry->m_anchor = -1;
-        m_nameEntry->m_selectionStart = m_nameEntry->m_selectionEnd = 0;
-        m_nameEntry->m_firstVisible = 0;
-        ShowGroupItem(m_layer->m_content, GRP_NEWPLAYER_TEXT, true);
+        m_nameEntry->Clear();
+        ShowGroupItem(m_layer->GetContent(), GRP_NEWPLAYER_TEXT, true);
         return false;
     }
     if (players->HasUserName(name)) {
-        const int length = std::min(m_nameEntry->m_text.GetLength(), kMaxSelection);
-        m_nameEntry->m_anchor = 0;
-        m_nameEntry->m_caret = length;
-        m_nameEntry->m_selectionStart = 0;
-        m_nameEntry->m_selectionEnd = length;
-        ShowGroupItem(m_layer->m_content, GRP_NEWPLAYER_DUPLICATE, true);
+        m_nameEntry->Select(0, std::min(m_nameEntry->GetText().GetLength(), kMaxSelection));
+        ShowGroupItem(m_layer->GetContent(), GRP_NEWPLAYER_DUPLICATE, true);
         return false;
     }
     const bool wasEmpty = players->GetEntries().empty();

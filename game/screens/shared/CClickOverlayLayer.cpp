@@ -5,18 +5,18 @@
 
 void CClickOverlayLayer::Draw()
 {
-    if (m_trackDrawnRect)
-        m_drawnRect = QGRect{0, 0, 1024, 768};
+    if (TracksDrawnRect())
+        SetOwnDrawnRect(QGRect{0, 0, 1024, 768});
 }
 
 void CClickOverlayLayer::OnActivate()
 {
-    if (m_engine && !m_inMouseButtonList)
-        m_engine->AddMouseButtonLayer(this);
+    if (GetHost())
+        GetHost()->AddMouseButtonLayer(this);
 }
 
 bool CClickOverlayLayer::OnLButtonDown(unsigned, int, int)
 {
-    CloseDialog(m_engine);
+    CloseDialog(GetHost());
     return true;
 }

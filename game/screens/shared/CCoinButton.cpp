@@ -57,15 +57,15 @@ void CCoinButton::InitCounter(int stackDx, int stackDy)
     m_stackDx = stackDx;
     m_stackDy = stackDy;
     auto effect = std::make_unique<CQGAnimationEffect>();
-    effect->SetTextContent(m_labelFont);
+    effect->SetTextContent(GetLabelFont());
     effect->SetAlignment(ALIGN_CENTER);
     effect->SetPivotAtPosition(true);
-    effect->SetOffset(m_labelX, m_labelY);
+    effect->SetOffset(GetLabelPoint().x, GetLabelPoint().y);
     effect->SetKeyframes(CountPopTable());
     m_countEffect = AddFrameProcessor(std::move(effect), true);
-    if (m_engine && m_engine->GetDisplay() && m_frameWidth > 0 && m_frameHeight > 0) {
-        m_pieImage = m_engine->GetDisplay()->CreateOffscreenImage(m_frameWidth, m_frameHeight, 32);
-        m_pieMask = m_engine->GetDisplay()->CreateOffscreenImage(m_frameWidth, m_frameHeight, 8);
+    if (GetHost() && GetHost()->GetDisplay() && GetFrameWidth() > 0 && GetFrameHeight() > 0) {
+        m_pieImage = GetHost()->GetDisplay()->CreateOffscreenImage(GetFrameWidth(), GetFrameHeight(), 32);
+        m_pieMask = GetHost()->GetDisplay()->CreateOffscreenImage(GetFrameWidth(), GetFrameHeight(), 8);
     }
 }
 
@@ -82,7 +82,7 @@ void CCoinButton::SetCount(int32_t count, bool pop)
             DrawRechargePie();
         g_needsRedraw = true;
     } else {
-        m_countText = FormatContentText(m_labelText.c_str(), {count});
+        m_countText = FormatContentText(GetLabelText().c_str(), {count});
         if (m_countEffect) {
             m_countEffect->SetText(m_countText.c_str());
             if (pop)
@@ -108,8 +108,8 @@ bool CCoinButton::OnUpdate()
     const float p = static_cast<float>(static_cast<uint32_t>(now - m_rechargeStart)) * 100.0f / kCoinRechargeMs;
     if (p >= 100.0f) {
         SetCount(1, true);
-        if (m_parent)
-            m_parent->OnNotify(m_id, 0, MSG_COIN_RECHARGED, 0, 0);
+        if (GetParent())
+            GetParent()->OnNotify(GetId(), 0, MSG_COIN_RECHARGED, 0, 0);
     } else if (p - g_coinRechargePercent >= 0.25f) {
         g_coinRechargePercent = p;
         DrawRechargePie();
@@ -129,19 +129,19 @@ void CCoinButton::DrawRechargePie()
         return;
     const double q = 100.0 - g_coinRechargePercent;
     const QGRect frame = GetFrameRect(0);
-    DrawPieInto(*this, *m_pieMask, *m_pieImage, m_imageId, &frame, q * kPieShare * 2 * kPi / 100);
+    DrawPieInto(*this, *m_pieMask, *m_pieImage, GetImageId(), &frame, q * kPieShare * 2 * kPi / 100);
 }
 
 void CCoinButton::DrawCoins(int frame)
 {
     const QGRect base = GetFrameRect(0);
     for (int i = 0; i < m_count - 1; ++i)
-        DrawImageById(m_imageId, i * m_stackDx, i * m_stackDy, &base, nullptr, 255, nullptr);
+        DrawImageById(GetImageId(), i * m_stackDx, i * m_stackDy, &base, nullptr, 255, nullptr);
     if (m_count >= 1) {
         const QGRect top = GetFrameRect(frame);
-        DrawImageById(m_imageId, (m_count - 1) * m_stackDx, (m_count - 1) * m_stackDy, &top, nullptr, 255, nullptr);
+        DrawImageById(GetImageId(), (m_count - 1) * m_stackDx, (m_count - 1) * m_stackDy, &top, nullptr, 255, nullptr);
     } else if (m_recharges) {
-        DrawImageById(m_imageId, 0, 0, &base, nullptr, kFaintAlpha, nullptr);
+        DrawImageById(GetImageId(), 0, 0, &base, nullptr, kFaintAlpha, nullptr);
         if (g_coinRechargePercent > 0.0f && m_pieImage)
             DrawImage(m_pieImage.get(), 0, 0, 255, nullptr, nullptr, nullptr);
     }

@@ -19,21 +19,20 @@ void CGamePausedLayer::StartDim(int targetAlpha, int durationMs)
 {
     m_targetAlpha = std::clamp(targetAlpha, 0, 255);
     m_durationMs = durationMs;
-    m_start = m_active ? GetElapsed() : 0;
+    m_start = IsActive() ? GetElapsed() : 0;
     m_remaining = Remaining(m_targetAlpha, m_durationMs, 0);
     SetVisible(true);
 }
 
 void CGamePausedLayer::OnActivate()
 {
-    m_keepClock = true;
-    if (m_engine && !m_inUpdateList)
-        m_engine->AddUpdateLayer(this);
+    SetKeepClock(true);
+    RegisterForUpdates();
 }
 
 bool CGamePausedLayer::OnUpdate()
 {
-    if (!m_visible || !IsShown() || m_remaining <= 0)
+    if (!IsVisible() || !IsShown() || m_remaining <= 0)
         return false;
     m_remaining = Remaining(m_targetAlpha, m_durationMs, GetElapsed() - m_start);
     return true;
@@ -41,7 +40,7 @@ bool CGamePausedLayer::OnUpdate()
 
 void CGamePausedLayer::Draw()
 {
-    if (!m_visible || !IsShown())
+    if (!IsVisible() || !IsShown())
         return;
     FillRectAlpha(QGRect{0, 0, 1024, 768}, GetAlpha(), 0);
 }

@@ -42,7 +42,7 @@ void CHintZoomRing::DrawCustom(const CQGMatrix& transform, int alpha)
 CHintZoomLayer::CHintZoomLayer()
 {
     // The caption goes over the ring's darkening, not under it.
-    m_drawAfterProcessors = true;
+    SetDrawAfterProcessors(true);
     // Each table fades in or out over 500 ms; the zoom tables also move and scale (ShowZoom).
     const auto fade = [](std::vector<CQGKeyframe>& table, int from, int to) {
         table[0].alpha = from;
@@ -59,8 +59,8 @@ CHintZoomLayer::CHintZoomLayer()
 
 void CHintZoomLayer::OnCreate()
 {
-    if (m_engine && m_engine->GetDisplay())
-        m_captionFont = m_engine->GetDisplay()->GetFont(FONT_BEIGE_BOTTOM);
+    if (GetHost() && GetHost()->GetDisplay())
+        m_captionFont = GetHost()->GetDisplay()->GetFont(FONT_BEIGE_BOTTOM);
 
     auto zoom = std::make_unique<CQGAnimationEffect>(true);
     zoom->SetId(kHintZoomEffectId);
@@ -80,17 +80,17 @@ void CHintZoomLayer::OnCreate()
 
 void CHintZoomLayer::OnDestroy()
 {
-    if (m_transformSet && m_engine)
-        m_engine->SetViewTransform(nullptr);
+    if (m_transformSet && GetHost())
+        GetHost()->SetViewTransform(nullptr);
     m_transformSet = false;
 }
 
 void CHintZoomLayer::OnActivate()
 {
-    if (!m_engine)
+    if (!GetHost())
         return;
-    m_engine->AddMouseButtonLayer(this);
-    m_engine->AddMouseMoveLayer(this);
+    GetHost()->AddMouseButtonLayer(this);
+    GetHost()->AddMouseMoveLayer(this);
     RegisterForUpdates();
 }
 
@@ -187,12 +187,12 @@ void CHintZoomLayer::StopZoom()
         m_ring->SetKeyframes(m_ringOut);
         m_ring->Start();
     }
-    m_drawnRect = QGRect{};
+    SetOwnDrawnRect(QGRect{});
 }
 
 void CHintZoomLayer::UpdateZoomTransform()
 {
-    if (!m_zoomEffect || !m_engine)
+    if (!m_zoomEffect || !GetHost())
         return;
     const float fx = static_cast<float>(m_zoomEffect->GetOffsetX());
     const float fy = static_cast<float>(m_zoomEffect->GetOffsetY());
@@ -204,7 +204,7 @@ void CHintZoomLayer::UpdateZoomTransform()
     view.Translate(-fx, -fy);
     view.Scale(sx, sy);
     view.Translate(fx + qx, fy + qy);
-    m_engine->SetViewTransform(&view);
+    GetHost()->SetViewTransform(&view);
     m_transformSet = true;
 
     if (m_noRing)
@@ -232,15 +232,15 @@ void CHintZoomLayer::OnNotify(int senderId, int event, intptr_t, intptr_t arg2, 
     if (PlaysZoomIn()) {
         UpdateZoomTransform();
     } else {
-        if (m_engine)
-            m_engine->SetViewTransform(nullptr);
+        if (GetHost())
+            GetHost()->SetViewTransform(nullptr);
         m_transformSet = false;
         m_zoomEffect->Stop();
         if (m_ring)
             m_ring->Stop();
         m_captionAlpha = 0;
-        if (m_endCode != -1 && m_screen)
-            m_screen->OnNotify(MSG_HINT_ZOOM_ENDED, 0, 0, m_endCode, 0);
+        if (m_endCode != -1 && GetScreen())
+            GetScreen()->OnNotify(MSG_HINT_ZOOM_ENDED, 0, 0, m_endCode, 0);
     }
     m_active = false;
 }
@@ -252,14 +252,14 @@ void CHintZoomLayer::Draw()
         m_captionFont->DrawMultiline(&target, m_captionMatrix, m_captionAlign, m_caption.c_str(), kCaptionLineSpacing,
                                      m_captionAlpha);
     }
-    if (m_captureClicks && m_trackDrawnRect && IsZooming())
-        m_drawnRect = QGRect{0, 0, 1024, 768};
+    if (m_captureClicks && TracksDrawnRect() && IsZooming())
+        SetOwnDrawnRect(QGRect{0, 0, 1024, 768});
 }
 
 void CHintZoomLayer::DrawAfterChildren()
 {
     if (!m_captureClicks)
-        m_drawnRect = QGRect{};
+        SetOwnDrawnRect(QGRect{});
 }
 
 bool CHintZoomLayer::OnLButtonDown(unsigned, int, int)

@@ -32,7 +32,7 @@ void CloseDialogOnce(CQGHost* engine, bool& closed)
 CQGLayer* AddDialogLayer(CQGScreen& screen, std::unique_ptr<CQGLayer> layer, const char* file, const char* outcome,
                          std::function<void()> fallback)
 {
-    if (layer->m_content)
+    if (layer->GetContent())
         return screen.AddLayer(std::move(layer));
     std::fprintf(stderr, "mossbrook: \"%s\" could not be read; %s\n", file, outcome);
     screen.AddLayer(std::make_unique<CFirstFrameLayer>(std::move(fallback)));

@@ -34,7 +34,7 @@ bool IsGroupItemShown(const CQGLayerContent* content, int32_t id)
 
 void DrawGroupMembers(CQGLayer& layer, int32_t id)
 {
-    CQGLayerContent* content = layer.m_content;
+    CQGLayerContent* content = layer.GetContent();
     const CQGLayerItemGroup* group = FindGroupItem(content, id);
     if (!group)
         return;

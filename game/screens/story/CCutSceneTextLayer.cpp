@@ -17,26 +17,24 @@ void CCutSceneTextLayer::OnCreate()
         m_timingEffect->SetKeyframeEvents(true);
     }
     m_textEffect = dynamic_cast<CQGAnimationEffect*>(FindFrameProcessor(ANI_INTRO_TEXT));
-    if (m_content)
-        if (auto* texts = m_content->GetConstantCollectionAs<CQGLayerConstantStringArray>(true, STRING_CUTSCENE))
+    if (GetContent())
+        if (auto* texts = GetContent()->GetConstantCollectionAs<CQGLayerConstantStringArray>(true, STRING_CUTSCENE))
             m_texts.assign(texts->values.begin(), texts->values.end());
 }
 
 void CCutSceneTextLayer::OnActivate()
 {
-    if (!m_engine)
+    if (!GetHost())
         return;
-    if (!m_inMouseButtonList)
-        m_engine->AddMouseButtonLayer(this);
-    if (!m_inCharList)
-        m_engine->AddCharLayer(this);
+    GetHost()->AddMouseButtonLayer(this);
+    GetHost()->AddCharLayer(this);
 }
 
 void CCutSceneTextLayer::Draw()
 {
     FillRect(QGRect{0, 0, 1024, 768}, 0);
-    if (m_trackDrawnRect)
-        m_drawnRect = QGRect{0, 0, 1024, 768};
+    if (TracksDrawnRect())
+        SetOwnDrawnRect(QGRect{0, 0, 1024, 768});
 }
 
 const char* CCutSceneTextLayer::CaptionOf(int keyframe) const
@@ -71,6 +69,6 @@ void CCutSceneTextLayer::OnChar(unsigned ch, unsigned, unsigned)
 
 void CCutSceneTextLayer::TellScreen(int message)
 {
-    if (m_screen)
-        m_screen->OnNotify(message, message, 0, 0, 0);
+    if (GetScreen())
+        GetScreen()->OnNotify(message, message, 0, 0, 0);
 }

@@ -30,7 +30,7 @@ void CStoryWinLayer::OnCreate()
         credits->SetKeyframeEvents(true);
         credits->Start();
     }
-    if (CQGSoundController* sound = m_engine ? m_engine->GetSound() : nullptr) {
+    if (CQGSoundController* sound = GetHost() ? GetHost()->GetSound() : nullptr) {
         const int volume = std::min(sound->GetMusicVolume(), sound->GetMusicLimit());
         sound->PlayStream(CQGStreamSlot::Music, MUSIC_STORY_CREDITS, true, 0, 0.0, 0.0, volume, false);
     }
@@ -38,8 +38,8 @@ void CStoryWinLayer::OnCreate()
 
 void CStoryWinLayer::OnActivate()
 {
-    if (m_engine && !m_inMouseButtonList)
-        m_engine->AddMouseButtonLayer(this);
+    if (GetHost())
+        GetHost()->AddMouseButtonLayer(this);
 }
 
 void CStoryWinLayer::OnNotify(int senderId, int event, intptr_t, intptr_t arg2, intptr_t)

@@ -93,7 +93,7 @@ TEST_F(Effect, EasedChannelsAndLinearAlpha)
         EXPECT_FLOAT_EQ(Origin(effect->GetTransform()).x, c.x);
         At(500);
         EXPECT_EQ(effect->GetAlpha(), 128); // rounded, whatever the ease
-        layer->m_processors.RemoveAndDelete(effect);
+        layer->DeleteFrameProcessor(effect);
     }
 }
 
@@ -258,7 +258,7 @@ TEST_F(Effect, RewindingADisposableEffectFinishesIt)
     effect->StopAndRewind();
     EXPECT_TRUE(effect->IsFinished());
     At(10);
-    EXPECT_TRUE(layer->m_processors.IsEmpty());
+    EXPECT_TRUE(layer->GetFrameProcessors().IsEmpty());
 }
 
 TEST_F(Effect, JumpToEndStopsInsideAVeryLongMove)
@@ -303,7 +303,7 @@ TEST_F(Effect, WidthDependentPivotsFollowTheText)
         effect->SetContentSize(50, 20);
         effect->InvalidateText();
         EXPECT_FLOAT_EQ(Origin(effect->GetTransform()).x, c.xAtWidth50) << c.alignment;
-        layer->m_processors.RemoveAndDelete(effect);
+        layer->DeleteFrameProcessor(effect);
     }
 }
 

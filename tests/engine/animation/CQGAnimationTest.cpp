@@ -59,7 +59,7 @@ TEST_F(Sprite, TwoLoopsOfFourFramesReportEachCycleAndStop)
         layer->Render();
         ASSERT_EQ(drawn.size(), 1u);
         EXPECT_EQ(drawn[0].source->left, endOnLast ? 36 : 0);
-        layer->m_processors.RemoveAndDelete(sprite);
+        layer->DeleteFrameProcessor(sprite);
     }
 }
 

@@ -46,7 +46,7 @@ TEST_F(FrameProcessor, CoverNeverChangesAndDrawsNothingWithoutAnImage)
     EXPECT_EQ(cover->GetType(), FRAME_PROCESSOR_COVER);
     EXPECT_FALSE(cover->Process(100));
     cover->Draw();
-    EXPECT_EQ(layer->m_drawnRect, QGRect{});
+    EXPECT_EQ(layer->GetOwnDrawnRect(), QGRect{});
 }
 
 TEST_F(FrameProcessor, CountdownRemainingNeverBelowZero)

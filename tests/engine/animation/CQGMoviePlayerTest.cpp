@@ -162,7 +162,7 @@ TEST_F(Movie, FrameIndexAndAlphaFollowTheClock)
             EXPECT_EQ(player->Source().GetCurrentFrame(), c.frame);
             EXPECT_NEAR(Grey(player), GreyOf(c.frame), 2);
         }
-        layer->m_processors.RemoveAndDelete(player);
+        layer->DeleteFrameProcessor(player);
     }
 }
 
@@ -295,7 +295,7 @@ TEST_F(Movie, PlaysFromTheThirdArchiveInPlaceOrElseFromTheProgramFolder)
         At(300);
         EXPECT_EQ(player->Source().GetCurrentFrame(), 5);
         EXPECT_NEAR(Grey(player), GreyOf(5), 2);
-        layer->m_processors.RemoveAndDelete(player);
+        layer->DeleteFrameProcessor(player);
     }
     auto* missing = new CQGMoviePlayer;
     layer->AddFrameProcessor(std::unique_ptr<CQGMoviePlayer>(missing), true);

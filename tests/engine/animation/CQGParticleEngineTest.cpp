@@ -303,8 +303,7 @@ TEST_F(ParticleEngine, ThreeDPathSendsOneBatchPerEmitterWithinTheEngineClip)
 {
     OpenDisplay(true);
     engine->GetDisplay()->RegisterImage(900, std::unique_ptr<CQGImage>(SolidImage(34, 34, 0xFFFFFFFF)));
-    layer->m_x = 10;
-    layer->m_y = 20;
+    layer->MoveTo(10, 20);
     CQGParticleEmitter* emitter = StillEmitter();
     emitter->m_imageId = 900;
     emitter->m_tileCount = 4;
@@ -333,7 +332,7 @@ TEST_F(ParticleEngine, ThreeDPathSendsOneBatchPerEmitterWithinTheEngineClip)
     EXPECT_EQ(d.vertices[0].x, 100 - 8 + 10 - 0.5f);
     EXPECT_EQ(d.vertices[0].y, 100 + 8 + 20 - 0.5f);
     EXPECT_EQ(d.vertices[0].diffuse, 0xFFFFFFFFu);
-    EXPECT_EQ(layer->m_clipRect, nullptr); // the engine's clip is put back
+    EXPECT_EQ(layer->GetClipRect(), nullptr); // the engine's clip is put back
 }
 
 } // namespace

@@ -55,9 +55,8 @@ protected:
         screen = std::make_unique<NoticeScreen>(notices);
         screen->m_engine = engine.get();
         layer = std::make_unique<NoticeLayer>(notices);
-        layer->m_engine = engine.get();
-        layer->m_screen = screen.get();
-        layer->m_active = true;
+        layer->Attach(engine.get(), screen.get(), nullptr, 0, 0);
+        layer->Activate(engine->GetGameTime());
     }
     void TearDown() override
     {

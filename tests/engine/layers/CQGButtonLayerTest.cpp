@@ -56,19 +56,19 @@ TEST_F(Button, StripSizesFollowTheDirectionAndTheGutters)
     for (const Case& c : cases) {
         CQGImage* sheet = AddImage(kStripId, c.width, c.height, "strip");
         auto* button = Add(new CQGButtonLayer(kStripId, c.frames, c.direction, false));
-        EXPECT_EQ(button->m_frameWidth, c.frameWidth) << c.width << "x" << c.height;
-        EXPECT_EQ(button->m_frameHeight, c.frameHeight) << c.width << "x" << c.height;
+        EXPECT_EQ(button->GetFrameWidth(), c.frameWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(button->GetFrameHeight(), c.frameHeight) << c.width << "x" << c.height;
         EXPECT_EQ(button->GetFrameRect(2), c.frame2) << c.width << "x" << c.height;
         EXPECT_EQ(sheet->gutterPadded, c.direction <= 1) << c.width << "x" << c.height;
-        EXPECT_EQ(button->m_id, kStripId);
-        EXPECT_EQ(button->m_cursorKind, 2);
+        EXPECT_EQ(button->GetId(), kStripId);
+        EXPECT_EQ(button->GetCursorKind(), 2);
     }
 
     // No image, or no strip wanted: no frame at all, and nothing is drawn.
     auto* missing = Add(new CQGButtonLayer(99, 4, 0, false));
     auto* noStrip = Add(new CQGButtonLayer(kStripId, 4, 0, true));
-    EXPECT_EQ(missing->m_frameWidth, 0);
-    EXPECT_EQ(noStrip->m_frameWidth, 0);
+    EXPECT_EQ(missing->GetFrameWidth(), 0);
+    EXPECT_EQ(noStrip->GetFrameWidth(), 0);
 }
 
 TEST_F(Button, StatesChooseTheirFrames)
@@ -83,7 +83,7 @@ TEST_F(Button, StatesChooseTheirFrames)
     button->SetEnabled(false);
     Frame();
     EXPECT_EQ(FramesDrawn(), std::vector<int>{3});
-    button->m_disabledFrameEnabled = false;
+    button->SetDisabledFrameEnabled(false);
     Frame();
     EXPECT_EQ(FramesDrawn(), std::vector<int>{0});
 }
@@ -96,7 +96,7 @@ TEST_F(Button, AStateWithoutItsFrameDrawsTheNormalFrameAndItsLabelOnce)
     button->SetLabel("OK", font.get(), 25, 10, 2, 2, 100, 0);
 
     MoveTo(110, 110);
-    ASSERT_TRUE(button->m_hovered);
+    ASSERT_TRUE(button->IsHovered());
     EXPECT_EQ(FramesDrawn(), std::vector<int>{0});
     EXPECT_EQ(GlyphAlphas(), (std::vector<int>{255, 255}));
 
@@ -139,18 +139,18 @@ TEST_F(Button, PressAtPartialAlphaIsNotHandledAndGivesNoClick)
     } cases[] = {{200, 255}, {255, 254}, {128, 128}};
     for (const Case& c : cases) {
         screen->m_fadeAlpha = c.screenAlpha;
-        button->m_alpha = c.layerAlpha;
+        button->SetAlpha(c.layerAlpha);
         EXPECT_FALSE(button->OnLButtonDown(1, 10, 10));
         engine->OnLButtonDown(1, 110, 110);
-        EXPECT_FALSE(button->m_pressed);
+        EXPECT_FALSE(button->IsPressed());
         EXPECT_EQ(engine->GetCaptureLayer(), nullptr);
     }
 
     // Pressed at full alpha, released while the screen fades: no click.
     screen->m_fadeAlpha = 255;
-    button->m_alpha = 255;
+    button->SetAlpha(255);
     engine->OnLButtonDown(1, 110, 110);
-    EXPECT_TRUE(button->m_pressed);
+    EXPECT_TRUE(button->IsPressed());
     screen->m_fadeAlpha = 250;
     engine->OnLButtonUp(0, 110, 110);
     EXPECT_EQ(log, Strings{});
@@ -161,7 +161,7 @@ TEST_F(Button, ReleaseOverTheButtonClicksAndMovingOffFirstDoesNot)
 {
     auto* button = AddButton();
     Press(110, 110);
-    EXPECT_TRUE(button->m_pressed);
+    EXPECT_TRUE(button->IsPressed());
     EXPECT_EQ(engine->GetCaptureLayer(), button);
     Release(111, 111);
     EXPECT_EQ(log, Strings{"command 40"});
@@ -170,10 +170,10 @@ TEST_F(Button, ReleaseOverTheButtonClicksAndMovingOffFirstDoesNot)
     log.clear();
     Press(110, 110);
     MoveTo(400, 400);
-    EXPECT_FALSE(button->m_hovered);
+    EXPECT_FALSE(button->IsHovered());
     Release(400, 400);
     EXPECT_EQ(log, Strings{});
-    EXPECT_FALSE(button->m_pressed);
+    EXPECT_FALSE(button->IsPressed());
     EXPECT_EQ(engine->GetCaptureLayer(), nullptr);
     EXPECT_EQ(engine->GetHoveredLayer(), nullptr);
 
@@ -195,8 +195,8 @@ TEST_F(Button, HidingOrDisablingDropsThePressAndTheCapture)
             button->SetVisible(false);
         else
             button->SetEnabled(false);
-        EXPECT_FALSE(button->m_pressed);
-        EXPECT_FALSE(button->m_hovered);
+        EXPECT_FALSE(button->IsPressed());
+        EXPECT_FALSE(button->IsHovered());
         EXPECT_EQ(engine->GetCaptureLayer(), nullptr);
         EXPECT_EQ(engine->GetHoveredLayer(), nullptr);
         button->SetVisible(true);
@@ -213,13 +213,12 @@ TEST_F(Button, HoverGlowRisesHoldsFallsAndEndsOncePerEntry)
     auto* button = AddButton();
     button->SetHoverGlow(41, 0, 0, "", nullptr, 0, 0);
     // Centred on the 50 x 20 frame.
-    EXPECT_EQ(button->m_hoverGlowX, -20);
-    EXPECT_EQ(button->m_hoverGlowY, -10);
-    EXPECT_TRUE(button->m_inUpdateList);
+    EXPECT_EQ(button->GetHoverGlowPoint(), (QGPoint{-20, -10}));
+    EXPECT_TRUE(button->IsInList(CQGLayer::List::Update));
 
     engine->SetGameTime(1000);
     MoveTo(110, 110); // enters at layer time 1000
-    const QGRect hitArea = button->m_drawnRect;
+    const QGRect hitArea = button->GetOwnDrawnRect();
     struct Step {
         int t, alpha;
         bool running;
@@ -230,21 +229,21 @@ TEST_F(Button, HoverGlowRisesHoldsFallsAndEndsOncePerEntry)
     for (const Step& s : steps) {
         engine->SetGameTime(1000 + s.t);
         EXPECT_TRUE(button->OnUpdate()) << s.t;
-        EXPECT_EQ(button->m_glowAlpha, s.alpha) << s.t;
-        EXPECT_EQ(button->m_glowStart != 0, s.running) << s.t;
+        EXPECT_EQ(button->GetGlowAlpha(), s.alpha) << s.t;
+        EXPECT_EQ(button->IsGlowPulsing(), s.running) << s.t;
         Frame();
-        EXPECT_EQ(button->m_drawnRect, hitArea) << "the glow never widens the hit area";
+        EXPECT_EQ(button->GetOwnDrawnRect(), hitArea) << "the glow never widens the hit area";
     }
     engine->SetGameTime(1000 + 3000);
     EXPECT_FALSE(button->OnUpdate());
-    EXPECT_EQ(button->m_glowAlpha, 0);
+    EXPECT_EQ(button->GetGlowAlpha(), 0);
 
     // Leaving and entering again starts a new pulse.
     MoveTo(400, 400);
     MoveTo(110, 110);
     engine->SetGameTime(engine->GetGameTime() + 1500);
     button->OnUpdate();
-    EXPECT_EQ(button->m_glowAlpha, 255);
+    EXPECT_EQ(button->GetGlowAlpha(), 255);
     Frame();
     int glowDraws = 0;
     for (const Drawn& d : drawn)
@@ -255,9 +254,9 @@ TEST_F(Button, HoverGlowRisesHoldsFallsAndEndsOncePerEntry)
 TEST_F(Button, InflateMarginWidensTheHitArea)
 {
     auto* button = AddButton();
-    button->m_inflateMargin = 10;
+    button->SetInflateMargin(10);
     Frame();
-    EXPECT_EQ(button->m_drawnRect, (QGRect{90, 90, 160, 130}));
+    EXPECT_EQ(button->GetOwnDrawnRect(), (QGRect{90, 90, 160, 130}));
     Press(91, 91);
     Release(159, 129);
     EXPECT_EQ(log, Strings{"command 40"});
@@ -267,19 +266,19 @@ TEST_F(Button, InflateMarginWidensTheHitArea)
 
     // Nothing drawn stays nothing to click.
     auto* empty = Add(new CQGButtonLayer(99, 4, 0, false), 500, 500);
-    empty->m_inflateMargin = 10;
+    empty->SetInflateMargin(10);
     Frame();
-    EXPECT_EQ(empty->m_drawnRect, QGRect{});
+    EXPECT_EQ(empty->GetOwnDrawnRect(), QGRect{});
 }
 
 TEST_F(Button, OverlappingButtonIsDrawnLastWhileHovered)
 {
     auto* button = AddButton();
-    button->m_overlapsOthers = true;
+    button->SetOverlapsOthers(true);
     MoveTo(110, 110);
-    EXPECT_TRUE(button->m_drawLast);
+    EXPECT_TRUE(button->IsDrawnLast());
     MoveTo(400, 400);
-    EXPECT_FALSE(button->m_drawLast);
+    EXPECT_FALSE(button->IsDrawnLast());
 }
 
 TEST_F(Button, RotatedLabelTurnsAboutItsPoint)
@@ -287,7 +286,7 @@ TEST_F(Button, RotatedLabelTurnsAboutItsPoint)
     auto font = UniformFont(8, 12, 4);
     auto* button = AddButton();
     button->SetLabel("AB", font.get(), 25, 10, 2, 3, 255, 90);
-    const CQGMatrix& m = button->m_labelMatrix;
+    const CQGMatrix& m = button->GetLabelMatrix();
     // A quarter turn: the text's x axis runs down the screen, about the label point.
     CQGVector2 along = m.TransformPoint(1, 0);
     EXPECT_NEAR(along.x, 25, 1e-5);
@@ -303,20 +302,20 @@ TEST_F(Button, GlowingLabelIsRenderedOnceIntoTwoPictures)
     AddImage(0, 64, 64, "glyphs");
     auto* button = AddButton();
     button->SetLabelGlow(0xFFCC00, 3, 2);
-    EXPECT_EQ(button->m_labelImage, nullptr); // no label yet
+    EXPECT_EQ(button->GetLabelImage(), nullptr); // no label yet
     button->SetLabel("OK", font.get(), 25, 10, 2, 2, 90, 0);
-    ASSERT_NE(button->m_labelImage, nullptr);
-    ASSERT_NE(button->m_labelGlowImage, nullptr);
-    const int width = button->m_labelImage->GetWidth(), height = button->m_labelImage->GetHeight();
+    ASSERT_NE(button->GetLabelImage(), nullptr);
+    ASSERT_NE(button->GetLabelGlowImage(), nullptr);
+    const int width = button->GetLabelImage()->GetWidth(), height = button->GetLabelImage()->GetHeight();
     EXPECT_EQ(width, font->MeasureWidth("OK") + font->widthTrim);
     EXPECT_EQ(height, 12);
-    EXPECT_EQ(button->m_labelGlowImage->GetWidth(), width + 6);
-    EXPECT_EQ(button->m_labelGlowImage->GetHeight(), height + 6);
+    EXPECT_EQ(button->GetLabelGlowImage()->GetWidth(), width + 6);
+    EXPECT_EQ(button->GetLabelGlowImage()->GetHeight(), height + 6);
     // Both pictures are centred on the label point.
-    EXPECT_FLOAT_EQ(button->m_labelMatrix.tx(), static_cast<float>(25 - width / 2));
-    EXPECT_FLOAT_EQ(button->m_labelMatrix.ty(), 4);
-    EXPECT_FLOAT_EQ(button->m_labelGlowMatrix.tx(), static_cast<float>(25 - width / 2 - 3));
-    EXPECT_FLOAT_EQ(button->m_labelGlowMatrix.ty(), 1);
+    EXPECT_FLOAT_EQ(button->GetLabelMatrix().tx(), static_cast<float>(25 - width / 2));
+    EXPECT_FLOAT_EQ(button->GetLabelMatrix().ty(), 4);
+    EXPECT_FLOAT_EQ(button->GetLabelGlowMatrix().tx(), static_cast<float>(25 - width / 2 - 3));
+    EXPECT_FLOAT_EQ(button->GetLabelGlowMatrix().ty(), 1);
 
     // Frames draw the cached pictures, never glyphs: normal the label, hover the glow, and
     // pressed the glow moved by the pressed offset.
@@ -343,6 +342,6 @@ TEST_F(Button, GlowingLabelIsRenderedOnceIntoTwoPictures)
     EXPECT_EQ(pictures(), std::vector<std::string>{"offscreen " + labelAt + " 90"});
 
     button->SetLabelGlow(0, 0, 0);
-    EXPECT_EQ(button->m_labelImage, nullptr);
-    EXPECT_EQ(button->m_labelGlowImage, nullptr);
+    EXPECT_EQ(button->GetLabelImage(), nullptr);
+    EXPECT_EQ(button->GetLabelGlowImage(), nullptr);
 }

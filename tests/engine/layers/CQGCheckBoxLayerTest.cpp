@@ -25,18 +25,27 @@ protected:
         Frame();
         return box;
     }
-    // The frame drawn in a state, -1 for none.
+    // The frame drawn in a state the pointer puts the box in, -1 for none.
     int FrameShown(CQGCheckBoxLayer* box, State state)
     {
-        box->m_hovered = state == Hover || state == Pressed;
-        box->m_pressed = state == Pressed;
         box->SetEnabled(state != Disabled);
-        Frame();
-        box->SetEnabled(true);
+        if (state == Hover)
+            MoveTo(105, 105);
+        else if (state == Pressed)
+            Press(105, 105);
+        else
+            Frame();
         int frame = -1;
         for (const Drawn& d : drawn)
             if (d.image == "box")
                 frame = d.source.left / 22;
+        // Slide off the box and let go there: no click, nothing hovered.
+        const bool checked = box->IsChecked();
+        MoveTo(300, 300);
+        if (state == Pressed)
+            Release(300, 300);
+        EXPECT_EQ(box->IsChecked(), checked) << "a release off the box is no click";
+        box->SetEnabled(true);
         return frame;
     }
 };
@@ -64,8 +73,8 @@ TEST_F(CheckBox, FrameTableByCountAndState)
     };
     for (const Case& c : cases) {
         auto* box = AddBox(c.frames);
-        box->m_checked = c.checked;
-        box->m_disabledFrameEnabled = c.disabledFrame;
+        box->SetChecked(c.checked);
+        box->SetDisabledFrameEnabled(c.disabledFrame);
         const std::string what = std::to_string(c.frames) + (c.checked ? " checked" : " unchecked");
         EXPECT_EQ(FrameShown(box, Normal), c.normal) << what;
         EXPECT_EQ(FrameShown(box, Hover), c.hover) << what;
@@ -79,9 +88,9 @@ TEST_F(CheckBox, EveryClickTogglesAndSendsTheCommand)
 {
     auto* box = AddBox(2);
     Click(105, 105);
-    EXPECT_TRUE(box->m_checked);
+    EXPECT_TRUE(box->IsChecked());
     Click(105, 105);
-    EXPECT_FALSE(box->m_checked);
+    EXPECT_FALSE(box->IsChecked());
     EXPECT_EQ(log, (Strings{"command 50", "command 50"}));
 }
 
@@ -124,14 +133,14 @@ protected:
 TEST_F(Radio, ReclickingTheSelectedButtonResendsItsCommand)
 {
     Click(105, 105);
-    EXPECT_TRUE(a->m_checked);
-    EXPECT_FALSE(b->m_checked);
+    EXPECT_TRUE(a->IsChecked());
+    EXPECT_FALSE(b->IsChecked());
     Click(105, 105);
-    EXPECT_TRUE(a->m_checked);
-    EXPECT_FALSE(b->m_checked);
+    EXPECT_TRUE(a->IsChecked());
+    EXPECT_FALSE(b->IsChecked());
     Click(105, 205);
-    EXPECT_FALSE(a->m_checked);
-    EXPECT_TRUE(b->m_checked);
+    EXPECT_FALSE(a->IsChecked());
+    EXPECT_TRUE(b->IsChecked());
     EXPECT_EQ(log, (Strings{"command 60", "command 60", "command 61"}));
     EXPECT_EQ(group.selectedId, 61);
 
@@ -149,23 +158,23 @@ TEST_F(Radio, DoubleClickSendsOnlyTheDoubleClickCommand)
     engine->OnLButtonDblClk(1, 105, 105);
     engine->OnLButtonUp(0, 105, 105);
     EXPECT_EQ(log, Strings{"dblclk 60"});
-    EXPECT_TRUE(a->m_checked);
-    EXPECT_FALSE(b->m_checked);
+    EXPECT_TRUE(a->IsChecked());
+    EXPECT_FALSE(b->IsChecked());
 }
 
 TEST_F(Radio, GroupSelectRemoveAndHide)
 {
     group.Select(61, false);
-    EXPECT_TRUE(b->m_checked);
-    b->m_checked = false;
+    EXPECT_TRUE(b->IsChecked());
+    b->SetChecked(false);
     group.Select(61, false); // already selected: nothing
-    EXPECT_FALSE(b->m_checked);
+    EXPECT_FALSE(b->IsChecked());
     group.Select(61, true);
-    EXPECT_TRUE(b->m_checked);
+    EXPECT_TRUE(b->IsChecked());
 
     group.HideAll();
-    EXPECT_FALSE(a->m_visible);
-    EXPECT_FALSE(b->m_visible);
+    EXPECT_FALSE(a->IsVisible());
+    EXPECT_FALSE(b->IsVisible());
 
     // A destroyed button leaves its group; the selection stays.
     std::unique_ptr<CQGLayer> taken = std::move(screen->m_layers.front());
@@ -181,7 +190,7 @@ TEST_F(Radio, ButtonOutlivingItsGroupDoesNotReachBack)
     auto* group2 = new CQGRadioButtonGroup;
     auto* c = Add(new CQGRadioButtonLayer(group2, 60, 0), 300, 300);
     delete group2;
-    EXPECT_EQ(c->m_group, nullptr);
+    EXPECT_EQ(c->GetGroup(), nullptr);
     Frame();
     Click(305, 305); // ASan watches
     EXPECT_EQ(log, Strings{"command 60"});

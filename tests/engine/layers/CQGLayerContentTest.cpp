@@ -279,7 +279,7 @@ TEST_F(LayerContentTest, LayersAskTheirContentWithTheGlobalContentFirst)
                  "<PackedImage Src=\"sheet.png\" DelayLoad=\"manual\" ID=\"SHEET\">"
                  "<ImageItem ID=\"CELL\" Right=\"4\" Bottom=\"4\"/></PackedImage></Layer>");
     CQGLayer layer("Data\\Screen.xml");
-    ASSERT_NE(layer.m_content, nullptr);
+    ASSERT_NE(layer.GetContent(), nullptr);
     EXPECT_EQ(layer.GetConstantRect(GetResourceId("R")), (QGRect{1, 2, 3, 4}));
     EXPECT_EQ(layer.GetConstantPoint(GetResourceId("P")), (QGPoint{5, 6}));
     EXPECT_STREQ(layer.LookupStringMap(GetResourceId("M"), "k"), "v");
@@ -293,16 +293,16 @@ TEST_F(LayerContentTest, LayersAskTheirContentWithTheGlobalContentFirst)
 
     // A second layer of the same file shares the cached content; a bare layer borrows cells.
     CQGLayer same("Data\\Screen.xml");
-    EXPECT_EQ(same.m_content, layer.m_content);
+    EXPECT_EQ(same.GetContent(), layer.GetContent());
     CQGLayer bare;
     bare.ShareContentFrom(&layer);
-    ASSERT_NE(bare.m_content, nullptr);
-    EXPECT_TRUE(bare.m_ownsContent);
+    ASSERT_NE(bare.GetContent(), nullptr);
+    EXPECT_TRUE(bare.OwnsContent());
     int32_t sheet = 0;
     QGRect cell;
-    EXPECT_TRUE(bare.m_content->GetPackedCell(GetResourceId("CELL"), sheet, cell, false));
+    EXPECT_TRUE(bare.GetContent()->GetPackedCell(GetResourceId("CELL"), sheet, cell, false));
     bare.Destroy();
-    EXPECT_EQ(bare.m_content, nullptr);
+    EXPECT_EQ(bare.GetContent(), nullptr);
     same.Destroy();
     layer.Destroy();
 }

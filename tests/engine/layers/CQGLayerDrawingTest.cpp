@@ -15,7 +15,7 @@ TEST_F(LayerDrawing, ImageAlphaIsTheTruncatedProductOfScreenAndLayer)
     for (const Case& c : cases) {
         draws.clear();
         screen.m_fadeAlpha = c.screenAlpha;
-        layer->m_alpha = c.layerAlpha;
+        layer->SetAlpha(c.layerAlpha);
         layer->DrawImage(&image, 0, 0, c.alpha, nullptr, nullptr, nullptr);
         ASSERT_EQ(draws.size(), 1u);
         EXPECT_EQ(draws[0].alpha, c.expected) << c.screenAlpha << " " << c.layerAlpha << " " << c.alpha;
@@ -52,7 +52,7 @@ TEST_F(LayerDrawing, ClipsIntersectInLayerSpaceThenMoveToTheScreen)
         EXPECT_EQ(draws[0].clip, c.expected);
     }
     // What the display touched joins the drawn rect, and the drawn rect is the hit area.
-    EXPECT_EQ(layer->m_drawnRect, (QGRect{55, 55, 65, 65}));
+    EXPECT_EQ(layer->GetOwnDrawnRect(), (QGRect{55, 55, 65, 65}));
     EXPECT_TRUE(layer->HitTest(55, 64));
     EXPECT_FALSE(layer->HitTest(65, 60));
 }
@@ -60,7 +60,7 @@ TEST_F(LayerDrawing, ClipsIntersectInLayerSpaceThenMoveToTheScreen)
 TEST_F(LayerDrawing, StraightLinesLeaveOutTheirFarEnd)
 {
     BareScreen screen;
-    auto* layer = AddTop(screen, new CQGLayer, 3, 4);
+    auto* layer = AddTop(screen, new LogLayer(log, "a"), 3, 4);
     struct Case {
         int x1, y1, x2, y2;
         std::vector<QGRect> fills;
@@ -78,9 +78,9 @@ TEST_F(LayerDrawing, StraightLinesLeaveOutTheirFarEnd)
     }
 
     draws.clear();
-    layer->m_drawnRect = QGRect{};
+    layer->SetOwnDrawnRect(QGRect{});
     layer->DrawRectOutline(QGRect{0, 0, 9, 9}, 0xFF);
-    EXPECT_EQ(layer->m_drawnRect, (QGRect{3, 4, 13, 14})); // a 10 x 10 square
+    EXPECT_EQ(layer->GetOwnDrawnRect(), (QGRect{3, 4, 13, 14})); // a 10 x 10 square
 
     // Below full screen alpha the lines are blended at it.
     draws.clear();

@@ -12,7 +12,7 @@ TEST_F(Layer, DisabledClockStandsStillAndResumesWithoutThePausedSpan)
     BareScreen screen;
     auto* layer = AddTop(screen, new LogLayer(log, "a"));
     auto* keeper = AddTop(screen, new LogLayer(log, "k"));
-    keeper->m_keepClock = true;
+    keeper->SetKeepClock(true);
 
     engine->SetGameTime(300);
     EXPECT_EQ(layer->GetElapsed(), 300);
@@ -50,7 +50,7 @@ TEST_F(Layer, TimersFireOncePerFrameWithRunningIndexesAndCatchUp)
         layer->Update(s.now);
         EXPECT_EQ(log, s.fired) << s.now;
     }
-    EXPECT_TRUE(layer->m_timers.IsEmpty());
+    EXPECT_TRUE(layer->GetTimers().IsEmpty());
 
     layer->keepTimer = false;
     layer->AddTimer(8, 100, 5, 0);
@@ -58,7 +58,7 @@ TEST_F(Layer, TimersFireOncePerFrameWithRunningIndexesAndCatchUp)
     layer->Update(9101);
     layer->Update(9500);
     EXPECT_EQ(log, Strings{"a timer 8/0/0"});
-    EXPECT_TRUE(layer->m_timers.IsEmpty());
+    EXPECT_TRUE(layer->GetTimers().IsEmpty());
 }
 
 TEST_F(Layer, HidingNotifiesDescendantsBeforeTheLayerAndRepeatsDoNothing)
@@ -73,7 +73,7 @@ TEST_F(Layer, HidingNotifiesDescendantsBeforeTheLayerAndRepeatsDoNothing)
     parent->SetVisible(false);
     EXPECT_EQ(log, (Strings{"g visible", "c visible", "p visible"}));
     EXPECT_FALSE(grandchild->IsShown());
-    EXPECT_TRUE(grandchild->m_visible);
+    EXPECT_TRUE(grandchild->IsVisible());
     EXPECT_TRUE(g_needsRedraw);
 
     log.clear();
@@ -85,7 +85,7 @@ TEST_F(Layer, HidingNotifiesDescendantsBeforeTheLayerAndRepeatsDoNothing)
     parent->SetVisible(true);
     child->SetVisible(false);
     EXPECT_FALSE(child->IsShown());
-    EXPECT_TRUE(child->m_parentShown); // its parent is shown
+    EXPECT_TRUE(child->IsParentShown()); // its parent is shown
     EXPECT_FALSE(grandchild->IsShown());
 }
 
@@ -98,8 +98,8 @@ TEST_F(Layer, RenderDrawsTheFirstDrawLastChildAfterTheOthers)
     for (int i = 0; i < 4; ++i) {
         children[i] = parent->AddChild(std::make_unique<LogLayer>(log, names[i]), 0, 0);
     }
-    children[0]->m_drawLast = true;
-    children[2]->m_drawLast = true;
+    children[0]->SetDrawLast(true);
+    children[2]->SetDrawLast(true);
     parent->Render();
     EXPECT_EQ(log, (Strings{"p draw", "b draw", "c draw", "d draw", "a draw"}));
 
@@ -118,10 +118,10 @@ TEST_F(Layer, ChildQueuedForDeletionGoesAtTheNextRenderOnceEvenWhenQueuedTwice)
     parent->AddChild(std::unique_ptr<LogLayer>(child), 0, 0);
     parent->DeleteChildLater(child);
     parent->DeleteChildLater(child);
-    EXPECT_EQ(parent->m_children.size(), 1u);
+    EXPECT_EQ(parent->GetChildren().size(), 1u);
     parent->Render();
     EXPECT_EQ(log, (Strings{"c deleted", "p draw"}));
-    EXPECT_TRUE(parent->m_children.empty());
+    EXPECT_TRUE(parent->GetChildren().empty());
 }
 
 TEST_F(Layer, MouseEventsArriveInLayerCoordinatesByMessage)
@@ -149,7 +149,7 @@ TEST_F(Layer, MouseEventsArriveInLayerCoordinatesByMessage)
     EXPECT_TRUE(child->DispatchMouseButton(kMsgLButtonDown, 0, 500, 400));
     child->SetEnabled(false);
     EXPECT_FALSE(child->DispatchMouseButton(kMsgLButtonDown, 0, 500, 400));
-    child->m_onlyWhenShown = false;
+    child->SetOnlyWhenShown(false);
     EXPECT_TRUE(child->DispatchMouseButton(kMsgLButtonDown, 0, 500, 400));
 }
 
@@ -160,26 +160,24 @@ TEST_F(Layer, FadeInShowsAtAlphaOneAndEndsAtFullAlpha)
     layer->SetVisible(false);
     log.clear();
     layer->FadeIn();
-    EXPECT_TRUE(layer->m_visible);
-    EXPECT_EQ(layer->m_alpha, 1);
-    EXPECT_TRUE(layer->m_inUpdateList);
+    EXPECT_TRUE(layer->IsVisible());
+    EXPECT_EQ(layer->GetAlpha(), 1);
+    EXPECT_TRUE(layer->IsInList(CQGLayer::List::Update));
 
     EXPECT_TRUE(layer->Update(250));
-    EXPECT_EQ(layer->m_alpha, 128); // 254 * 250 / 500 + 1
+    EXPECT_EQ(layer->GetAlpha(), 128); // 254 * 250 / 500 + 1
     layer->Update(500);
-    EXPECT_EQ(layer->m_alpha, 255);
+    EXPECT_EQ(layer->GetAlpha(), 255);
     EXPECT_EQ(log, Strings{"a visible"});
     layer->Update(501);
     EXPECT_EQ(log, (Strings{"a visible", "a fade done"}));
-    EXPECT_EQ(layer->m_fadeDuration, 0);
+    EXPECT_FALSE(layer->IsFading());
 
     // A fade to 0 hides the layer when it ends.
-    layer->m_fadeFrom = 255;
-    layer->m_fadeTo = 0;
-    layer->m_fadeDuration = 100;
-    layer->m_fadeStart = 501;
+    engine->SetGameTime(501);
+    layer->StartFade(255, 0, 100, false);
     layer->Update(700);
-    EXPECT_FALSE(layer->m_visible);
+    EXPECT_FALSE(layer->IsVisible());
 }
 
 // A timer handler that closes the screen the layer belongs to.
@@ -187,7 +185,7 @@ class SelfDeletingLayer : public CQGLayer {
 public:
     bool OnTimer(int, int, int) override
     {
-        CQGScreen* screen = m_screen;
+        CQGScreen* screen = GetScreen();
         delete screen; // takes this layer with it
         g_screenChanged = true;
         return true;
@@ -209,7 +207,7 @@ TEST_F(Layer, DestroyLeavesEveryListAndTheEnginesPointers)
 {
     BareScreen screen;
     auto* layer = AddTop(screen, new LogLayer(log, "a"));
-    layer->m_drawnRect = QGRect{0, 0, 100, 100};
+    layer->SetOwnDrawnRect(QGRect{0, 0, 100, 100});
     engine->AddHoverLayer(layer);
     engine->AddMouseButtonLayer(layer);
     screen.RegisterCommandLayer(layer);
@@ -218,18 +216,46 @@ TEST_F(Layer, DestroyLeavesEveryListAndTheEnginesPointers)
     engine->SetCaptureLayer(layer);
     layer->AddTimer(1, 10, 1, 0);
     layer->Destroy();
-    EXPECT_FALSE(layer->m_inHoverList);
-    EXPECT_FALSE(layer->m_inMouseButtonList);
+    EXPECT_FALSE(layer->IsInList(CQGLayer::List::Hover));
+    EXPECT_FALSE(layer->IsInList(CQGLayer::List::MouseButton));
     EXPECT_TRUE(screen.m_commandLayers.IsEmpty());
     EXPECT_EQ(engine->GetCaptureLayer(), nullptr);
     EXPECT_EQ(engine->GetHoveredLayer(), nullptr);
-    EXPECT_TRUE(layer->m_timers.IsEmpty());
+    EXPECT_TRUE(layer->GetTimers().IsEmpty());
     // Neither the pointer nor a press reaches it any more.
     log.clear();
     engine->OnMouseMove(0, 50, 50);
     engine->OnLButtonDown(1, 50, 50);
     EXPECT_EQ(engine->GetHoveredLayer(), nullptr);
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Layer, ListsKeepTheirOwnMembershipSoJoiningTwiceDeliversOnce)
+{
+    BareScreen screen;
+    auto* layer = AddTop(screen, new LogLayer(log, "a"));
+    layer->drawRect = QGRect{0, 0, 100, 100};
+    layer->Render();
+    for (int i = 0; i < 2; ++i) {
+        engine->AddMouseButtonLayer(layer);
+        screen.RegisterCommandLayer(layer);
+    }
+    EXPECT_TRUE(layer->IsInList(CQGLayer::List::MouseButton));
+    EXPECT_TRUE(layer->IsInList(CQGLayer::List::Command));
+    EXPECT_FALSE(layer->IsInList(CQGLayer::List::Hover));
+    log.clear();
+    engine->OnLButtonDown(1, 50, 50);
+    screen.DispatchCommand(9);
+    EXPECT_EQ(log, (Strings{"a ldown 50,50", "a command 9"}));
+
+    // Leaving is the list's business too: once out, the layer can join again.
+    layer->Destroy();
+    EXPECT_FALSE(layer->IsInList(CQGLayer::List::MouseButton));
+    EXPECT_FALSE(layer->IsInList(CQGLayer::List::Command));
+    screen.RegisterCommandLayer(layer);
+    EXPECT_EQ(screen.m_commandLayers.GetCount(), 1);
+    screen.ForgetCommandLayer(layer);
+    EXPECT_TRUE(screen.m_commandLayers.IsEmpty());
 }
 
 class TypedProcessor : public CQGFrameProcessor {
@@ -255,7 +281,7 @@ TEST_F(Layer, ResetFrameProcessorsRewindsOrStopsEffectsAndDropsDisposableOnes)
     layer->AddFrameProcessor(std::make_unique<TypedProcessor>(log, FRAME_PROCESSOR_EFFECT, false, "effect"), true);
     layer->AddFrameProcessor(std::make_unique<TypedProcessor>(log, FRAME_PROCESSOR_EFFECT, true, "once"), true);
     layer->AddFrameProcessor(std::make_unique<TypedProcessor>(log, FRAME_PROCESSOR_MOVIE, false, "movie"), true);
-    EXPECT_TRUE(layer->m_inUpdateList);
+    EXPECT_TRUE(layer->IsInList(CQGLayer::List::Update));
 
     layer->ResetFrameProcessors(0x80);
     EXPECT_EQ(log, (Strings{"effect stopped", "once deleted"}));

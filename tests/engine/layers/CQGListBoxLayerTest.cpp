@@ -22,7 +22,7 @@ protected:
     {
         madeArrows.push_back(imageId * 10 + stripDirection);
         auto arrow = std::make_unique<CQGLayer>();
-        arrow->m_id = imageId;
+        arrow->SetId(imageId);
         return arrow;
     }
 };
@@ -69,7 +69,7 @@ protected:
     ArrowList* Make(int pinned, int visible, int rows, bool arrows = true)
     {
         auto* list = AddTop(screen, new ArrowList(100, 10, visible, pinned), 0, 0);
-        list->m_id = 7;
+        list->SetId(7);
         list->SetIconStrip(kIcons, 10, kIcons);
         if (arrows)
             list->SetScrollButtons(kUp, kDown, 1, 1);
@@ -98,40 +98,40 @@ protected:
 TEST_F(ListBox, PinnedRowsStayWhileTheRestScrollsWithTheSelection)
 {
     ArrowList* list = Make(2, 5, 10);
-    EXPECT_EQ(list->m_selected, 0) << "the first row added is selected";
+    EXPECT_EQ(list->GetSelection(), 0) << "the first row added is selected";
     EXPECT_EQ(Shown(list), (std::vector<int>{0, 1, 2, 3, 4}));
-    EXPECT_TRUE(list->m_upArrow->m_enabled && list->m_downArrow->m_enabled);
+    EXPECT_TRUE(list->GetUpArrow()->IsEnabled() && list->GetDownArrow()->IsEnabled());
 
     list->SetSelection(4);
     EXPECT_FALSE(list->OnCommand(kUp)) << "already at the top";
     EXPECT_TRUE(list->OnCommand(kDown));
     EXPECT_EQ(Shown(list), (std::vector<int>{0, 1, 3, 4, 5}));
-    EXPECT_EQ(list->m_selected, 5) << "the highlight stays on its screen row";
+    EXPECT_EQ(list->GetSelection(), 5) << "the highlight stays on its screen row";
 
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(list->OnCommand(kDown));
     EXPECT_FALSE(list->OnCommand(kDown)) << "the last row is on the last line";
     EXPECT_EQ(Shown(list), (std::vector<int>{0, 1, 7, 8, 9}));
-    EXPECT_EQ(list->m_selected, 9);
+    EXPECT_EQ(list->GetSelection(), 9);
     EXPECT_FALSE(list->OnCommand(99));
 
     // A pinned selection does not move when the rows scroll.
     list->SetSelection(1);
     EXPECT_TRUE(list->OnCommand(kUp));
-    EXPECT_EQ(list->m_selected, 1);
+    EXPECT_EQ(list->GetSelection(), 1);
 }
 
 TEST_F(ListBox, SetSelectionClampsAndScrollsARowBelowTheViewToTheLastLine)
 {
     ArrowList* list = Make(2, 5, 10);
     list->SetSelection(-5);
-    EXPECT_EQ(list->m_selected, 0);
+    EXPECT_EQ(list->GetSelection(), 0);
     list->SetSelection(100);
-    EXPECT_EQ(list->m_selected, 9);
-    EXPECT_EQ(list->m_first, 7);
+    EXPECT_EQ(list->GetSelection(), 9);
+    EXPECT_EQ(list->GetFirstRow(), 7);
     EXPECT_EQ(Shown(list), (std::vector<int>{0, 1, 7, 8, 9}));
     list->SetSelection(3); // above the view: no scroll
-    EXPECT_EQ(list->m_first, 7);
+    EXPECT_EQ(list->GetFirstRow(), 7);
     draws.clear();
     list->Draw();
     for (const DrawCall& d : draws)
@@ -139,7 +139,7 @@ TEST_F(ListBox, SetSelectionClampsAndScrollsARowBelowTheViewToTheLastLine)
 
     ArrowList* empty = Make(0, 5, 0);
     empty->SetSelection(3);
-    EXPECT_EQ(empty->m_selected, -1);
+    EXPECT_EQ(empty->GetSelection(), -1);
 }
 
 TEST_F(ListBox, ClicksSelectShownRowsOnly)
@@ -159,10 +159,10 @@ TEST_F(ListBox, ClicksSelectShownRowsOnly)
         {50, -3, false, 8},
     };
     for (const Case& c : cases) {
-        list->SetSelection(c.handled ? 9 : list->m_selected);
+        list->SetSelection(c.handled ? 9 : list->GetSelection());
         screen.commands.clear();
         EXPECT_EQ(list->OnLButtonDown(0, c.x, c.y), c.handled) << c.x << "," << c.y;
-        EXPECT_EQ(list->m_selected, c.handled ? c.selected : list->m_selected);
+        EXPECT_EQ(list->GetSelection(), c.handled ? c.selected : list->GetSelection());
         EXPECT_EQ(screen.commands, c.handled ? std::vector<int>{7} : std::vector<int>{}) << c.x << "," << c.y;
     }
     EXPECT_TRUE(list->OnLButtonDblClk(0, 50, 5));
@@ -174,15 +174,15 @@ TEST_F(ListBox, AClickOnALineBelowTheLastRowSelectsNothing)
     // Scrolled by two, then a row above the view goes: the last line is left empty.
     ArrowList* list = Make(0, 5, 7);
     list->SetSelection(6);
-    ASSERT_EQ(list->m_first, 2);
+    ASSERT_EQ(list->GetFirstRow(), 2);
     list->RemoveItem(0);
     EXPECT_EQ(Shown(list), (std::vector<int>{3, 4, 5, 6}));
     EXPECT_FALSE(list->OnLButtonDown(0, 50, 45));
-    EXPECT_TRUE(list->m_selected >= 0 && list->m_selected < list->GetCount());
+    EXPECT_TRUE(list->GetSelection() >= 0 && list->GetSelection() < list->GetCount());
 
     ArrowList* few = Make(0, 5, 3, false);
     EXPECT_FALSE(few->OnLButtonDown(0, 50, 35));
-    EXPECT_EQ(few->m_selected, 0);
+    EXPECT_EQ(few->GetSelection(), 0);
 }
 
 TEST_F(ListBox, RemovingRowsKeepsTheSelectionOnARow)
@@ -206,46 +206,46 @@ TEST_F(ListBox, RemovingRowsKeepsTheSelectionOnARow)
         list->SetSelection(c.select);
         list->RemoveItem(c.remove);
         if (c.selectedValue < 0) {
-            EXPECT_EQ(list->m_selected, -1) << c.what;
+            EXPECT_EQ(list->GetSelection(), -1) << c.what;
         } else {
-            ASSERT_GE(list->m_selected, 0) << c.what;
-            ASSERT_LT(list->m_selected, list->GetCount()) << c.what;
-            EXPECT_EQ(list->GetItemValue(list->m_selected), c.selectedValue) << c.what;
+            ASSERT_GE(list->GetSelection(), 0) << c.what;
+            ASSERT_LT(list->GetSelection(), list->GetCount()) << c.what;
+            EXPECT_EQ(list->GetItemValue(list->GetSelection()), c.selectedValue) << c.what;
         }
-        EXPECT_EQ(list->m_first, c.first) << c.what;
+        EXPECT_EQ(list->GetFirstRow(), c.first) << c.what;
     }
     ArrowList* list = Make(0, 5, 6);
     list->Clear();
-    EXPECT_EQ(list->m_selected, -1);
-    EXPECT_FALSE(list->m_upArrow->m_enabled || list->m_downArrow->m_enabled);
+    EXPECT_EQ(list->GetSelection(), -1);
+    EXPECT_FALSE(list->GetUpArrow()->IsEnabled() || list->GetDownArrow()->IsEnabled());
 }
 
 TEST_F(ListBox, ArrowsSitRightOfTheRowsAndWidenTheFrame)
 {
     ArrowList* list = Make(0, 5, 3);
     EXPECT_EQ(list->madeArrows, (std::vector<int>{kUp * 10 + 1, kDown * 10 + 1}));
-    EXPECT_EQ(list->m_upArrow->m_x, 103);
-    EXPECT_EQ(list->m_upArrow->m_y, 3);
-    EXPECT_EQ(list->m_downArrow->m_y, 52 - 10 - 1);
-    EXPECT_EQ(list->m_separatorX, 102);
-    EXPECT_EQ(list->m_frameRect, (QGRect{0, 0, 118, 52}));
-    EXPECT_FALSE(list->m_upArrow->m_enabled) << "3 rows fit";
+    EXPECT_EQ(list->GetUpArrow()->GetX(), 103);
+    EXPECT_EQ(list->GetUpArrow()->GetY(), 3);
+    EXPECT_EQ(list->GetDownArrow()->GetY(), 52 - 10 - 1);
+    EXPECT_EQ(list->GetSeparatorX(), 102);
+    EXPECT_EQ(list->GetFrameRect(), (QGRect{0, 0, 118, 52}));
+    EXPECT_FALSE(list->GetUpArrow()->IsEnabled()) << "3 rows fit";
     for (int i = 3; i < 6; ++i)
         list->AddItem("more", i, -1);
-    EXPECT_TRUE(list->m_upArrow->m_enabled);
+    EXPECT_TRUE(list->GetUpArrow()->IsEnabled());
 
     // A strip of no icons gives no cells to divide by.
-    ArrowList* plain = Make(0, 5, 0, false);
-    plain->m_iconImageId = -1;
+    auto* plain = AddTop(screen, new ArrowList(100, 10, 5, 0), 0, 0);
+    ASSERT_EQ(plain->GetIconImageId(), -1);
     plain->SetIconStrip(0, 0, kIcons);
-    EXPECT_EQ(plain->m_iconImageId, -1);
+    EXPECT_EQ(plain->GetIconImageId(), -1);
     EXPECT_EQ(plain->DrawRowIcon(3, 0, 2, 255), 3);
 }
 
 TEST_F(ListBox, ADisabledListDrawsNoSelectionAndItsTextAtTheDisabledAlpha)
 {
     ArrowList* list = Make(0, 5, 3, false);
-    list->m_disabledAlpha = 90;
+    list->SetTextLook(nullptr, 0, 0, 90);
     draws.clear();
     list->Draw();
     ASSERT_FALSE(draws.empty());

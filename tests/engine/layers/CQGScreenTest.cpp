@@ -51,15 +51,15 @@ TEST_F(Screen, DeactivationDimsDisablesTheLayersAndIsNotRepeated)
     EXPECT_EQ(screen.m_dimAlpha, 28);
     engine->Update(0, 30); // the engine dims it a step a frame
     EXPECT_EQ(screen.m_dimAlpha, 38);
-    EXPECT_FALSE(layer->m_parentEnabled);
-    EXPECT_TRUE(layer->m_clockPaused);
+    EXPECT_FALSE(layer->IsParentEnabled());
+    EXPECT_TRUE(layer->IsClockPaused());
     EXPECT_TRUE(engine->Inspect().mouseRedispatch);
 
     screen.SetActive(false, false); // same active value: not even the dim flag changes
     EXPECT_TRUE(screen.m_dimWhenInactive);
     screen.SetActive(false, true);
-    EXPECT_TRUE(layer->m_parentEnabled);
-    EXPECT_FALSE(layer->m_clockPaused);
+    EXPECT_TRUE(layer->IsParentEnabled());
+    EXPECT_FALSE(layer->IsClockPaused());
     engine->Update(0, 30); // active again: the engine lets it go
     EXPECT_EQ(screen.m_dimAlpha, 38);
 }
@@ -87,7 +87,7 @@ TEST_F(Screen, InactiveScreenDimsOnlyWhatItsLayersDrew)
 
 class Entry : public CQGTextEntryLayer {
 public:
-    explicit Entry(const char* text) { m_text = text; }
+    explicit Entry(const char* text) { SetText(text); }
 };
 
 TEST_F(Screen, FocusRingWrapsBothWaysAndStartsOnTheFirstEntry)
@@ -97,10 +97,10 @@ TEST_F(Screen, FocusRingWrapsBothWaysAndStartsOnTheFirstEntry)
     Entry* entries[3] = {root->AddTextEntryChild(std::make_unique<Entry>("hello"), 0, 0),
                          root->AddTextEntryChild(std::make_unique<Entry>(""), 0, 0),
                          root->AddTextEntryChild(std::make_unique<Entry>("xy"), 0, 0)};
-    EXPECT_TRUE(entries[0]->m_hasFocus);
-    EXPECT_EQ(entries[0]->m_selectionStart, 0);
-    EXPECT_EQ(entries[0]->m_selectionEnd, 5);
-    EXPECT_EQ(entries[0]->m_caret, 5);
+    EXPECT_TRUE(entries[0]->HasFocus());
+    EXPECT_EQ(entries[0]->GetSelectionStart(), 0);
+    EXPECT_EQ(entries[0]->GetSelectionEnd(), 5);
+    EXPECT_EQ(entries[0]->GetCaret(), 5);
 
     struct Step {
         bool next;
@@ -110,7 +110,7 @@ TEST_F(Screen, FocusRingWrapsBothWaysAndStartsOnTheFirstEntry)
         s.next ? screen.FocusNext() : screen.FocusPrevious();
         EXPECT_EQ(screen.m_focusedIndex, s.focused);
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(entries[i]->m_hasFocus, i == s.focused);
+            EXPECT_EQ(entries[i]->HasFocus(), i == s.focused);
     }
 
     screen.SetActive(false, false);
@@ -125,7 +125,7 @@ TEST_F(Screen, RingOfOneKeepsTheFocusAndDestroyedLayersLeaveNoIndex)
     auto* only = new Entry("a");
     root->AddTextEntryChild(std::unique_ptr<Entry>(only), 0, 0);
     screen.FocusNext();
-    EXPECT_TRUE(only->m_hasFocus);
+    EXPECT_TRUE(only->HasFocus());
 
     screen.DestroyLayers();
     EXPECT_EQ(screen.m_focusedIndex, -1);
@@ -134,7 +134,7 @@ TEST_F(Screen, RingOfOneKeepsTheFocusAndDestroyedLayersLeaveNoIndex)
     auto* again = AddTop(screen, new LogLayer(log, "again"));
     auto* first = new Entry("b");
     again->AddTextEntryChild(std::unique_ptr<Entry>(first), 0, 0);
-    EXPECT_TRUE(first->m_hasFocus);
+    EXPECT_TRUE(first->HasFocus());
     EXPECT_EQ(screen.m_focusedIndex, 0);
 }
 
@@ -169,7 +169,7 @@ TEST_F(Screen, CommandsReachTheScreenThenShownCommandLayersNewestFirst)
     EXPECT_EQ(log, (Strings{"newer command 5", "older command 5"}));
 
     log.clear();
-    hidden->m_onlyWhenShown = false;
+    hidden->SetOnlyWhenShown(false);
     newer->handles = true;
     EXPECT_TRUE(screen.DispatchCommand(6));
     EXPECT_EQ(log, (Strings{"newer command 6"}));

@@ -58,15 +58,14 @@ protected:
     CQGTextEntryLayer* Make(const char* text, int caret, int width = 100, int maxChars = 20, bool focus = true)
     {
         auto* e = new CQGTextEntryLayer(width, 12, maxChars, false);
-        e->m_text = text;
-        e->m_font = font.get();
-        e->m_notifyParent = true;
+        e->SetText(text);
+        e->SetTextLook(font.get(), 0, 255);
+        e->SetNotifyTarget(false, true, 0);
         root->AddTextEntryChild(std::unique_ptr<CQGTextEntryLayer>(e), 0, 0);
         if (focus)
             screen.SetFocus(e);
         EXPECT_EQ(e->m_hasFocus, focus);
-        e->m_anchor = -1;
-        e->m_caret = caret;
+        e->Select(caret, caret);
         return e;
     }
     void Type(CQGTextEntryLayer* e, const char* text)

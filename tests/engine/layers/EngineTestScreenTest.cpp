@@ -27,7 +27,7 @@ public:
     void Create() override
     {
         auto owned = std::make_unique<CQGLayer>("Data\\EngineTest.xml");
-        if (!owned->m_content)
+        if (!owned->GetContent())
             return;
         layer = AddLayer(std::move(owned), 0, 0); // builds the file's runtime objects
     }
@@ -89,7 +89,7 @@ protected:
     // The centre of what the child drew last frame, in screen pixels.
     static QGPoint Centre(const CQGLayer* child)
     {
-        const QGRect& r = child->m_drawnRect;
+        const QGRect& r = child->GetOwnDrawnRect();
         return QGPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
     bool Logged(const std::string& line) const
@@ -110,7 +110,7 @@ protected:
         engine->PushScreen(std::unique_ptr<CQGScreen>(screen), false, false, false);
         engine->Draw(false);
         Frame(20);
-        return screen->layer && screen->layer->m_content ? screen->layer : nullptr;
+        return screen->layer && screen->layer->GetContent() ? screen->layer : nullptr;
     }
 
     std::string savedFolder;
@@ -124,7 +124,7 @@ TEST_F(EngineTestScreen, BuildsRunsAndAnswers)
     std::vector<CQGAnimationEffect*> effects;
     CQGParticleEngine* particles = nullptr;
     CQGMoviePlayer* movie = nullptr;
-    for (auto* node = layer->m_processors.GetHead(); node; node = node->next) {
+    for (auto* node = layer->GetFrameProcessors().GetHead(); node; node = node->next) {
         CQGFrameProcessor* p = node->item;
         if (p->GetType() == FRAME_PROCESSOR_EFFECT)
             effects.push_back(static_cast<CQGAnimationEffect*>(p));
@@ -168,19 +168,19 @@ TEST_F(EngineTestScreen, BuildsRunsAndAnswers)
     }
     auto* box = dynamic_cast<CQGCheckBoxLayer*>(layer->FindChild(GetResourceId("CHECKBOX_ENGINE_TEST")));
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->m_checked);
+    EXPECT_TRUE(box->IsChecked());
     auto* radioB = dynamic_cast<CQGRadioButtonLayer*>(layer->FindChild(GetResourceId("RBTN_ENGINE_TEST_B")));
     auto* radioA = dynamic_cast<CQGRadioButtonLayer*>(layer->FindChild(GetResourceId("RBTN_ENGINE_TEST_A")));
     ASSERT_TRUE(radioA && radioB);
-    EXPECT_TRUE(radioB->m_checked);
-    EXPECT_FALSE(radioA->m_checked);
+    EXPECT_TRUE(radioB->IsChecked());
+    EXPECT_FALSE(radioA->IsChecked());
 
     // The slider's knob reports the press upward.
     CQGLayer* sliderLayer = layer->FindChild(slider);
     ASSERT_NE(sliderLayer, nullptr);
-    ASSERT_FALSE(sliderLayer->m_children.empty());
-    sliderLayer->m_notifyScreen = true;
-    const QGPoint knob = Centre(sliderLayer->m_children[0].get());
+    ASSERT_FALSE(sliderLayer->GetChildren().empty());
+    sliderLayer->SetNotifyTarget(true, false, 0);
+    const QGPoint knob = Centre(sliderLayer->GetChildren()[0].get());
     Click(knob.x, knob.y);
     EXPECT_TRUE(Logged("notify " + std::to_string(slider) + " " + std::to_string(NOTIFY_VALUE_CHANGED)));
 
@@ -212,7 +212,7 @@ TEST_F(EngineTestScreen, ListBoxAndScrollBarAnswerClicks)
     // More rows than the list shows, so its arrows come alive.
     for (int i = 0; i < 6; ++i)
         list->AddItem(("Row " + std::to_string(i)).c_str(), 100 + i, i % 4);
-    bar->m_notifyScreen = true;
+    bar->SetNotifyTarget(true, false, 0);
     bar->SetRange(64);
     Frames(100);
     log.clear();
@@ -220,51 +220,51 @@ TEST_F(EngineTestScreen, ListBoxAndScrollBarAnswerClicks)
     // A click on the second row selects it and sends the list's id.
     const QGPoint origin = list->GetScreenPosition();
     const auto rowCentre = [&](int row) {
-        return QGPoint{origin.x + list->m_width / 2, origin.y + row * list->m_rowHeight + list->m_rowHeight / 2};
+        return QGPoint{origin.x + list->GetWidth() / 2, origin.y + row * list->GetRowHeight() + list->GetRowHeight() / 2};
     };
     QGPoint p = rowCentre(1);
     Click(p.x, p.y);
-    EXPECT_EQ(list->m_selected, 1);
+    EXPECT_EQ(list->GetSelection(), 1);
     EXPECT_TRUE(Logged("command " + std::to_string(listId))) << "row at " << p.x << "," << p.y;
 
     // Its down arrow scrolls one row and the selection moves with it (the bar, with arrows of
     // its own, stays); a click on the last line then picks the row shown there.
-    ASSERT_NE(list->m_downArrow, nullptr);
-    p = Centre(list->m_downArrow);
+    ASSERT_NE(list->GetDownArrow(), nullptr);
+    p = Centre(list->GetDownArrow());
     Click(p.x, p.y);
-    EXPECT_EQ(list->m_first, 1) << "list arrow at " << p.x << "," << p.y;
-    EXPECT_EQ(list->m_selected, 2);
-    EXPECT_EQ(bar->m_position, 0);
+    EXPECT_EQ(list->GetFirstRow(), 1) << "list arrow at " << p.x << "," << p.y;
+    EXPECT_EQ(list->GetSelection(), 2);
+    EXPECT_EQ(bar->GetPosition(), 0);
     log.clear();
     p = rowCentre(2);
     Click(p.x, p.y);
-    EXPECT_EQ(list->m_selected, 3);
+    EXPECT_EQ(list->GetSelection(), 3);
     EXPECT_TRUE(Logged("command " + std::to_string(listId)));
 
     // A click left of the rows selects nothing and sends nothing.
     log.clear();
     Click(origin.x + 1, rowCentre(0).y);
-    EXPECT_EQ(list->m_selected, 3);
+    EXPECT_EQ(list->GetSelection(), 3);
     EXPECT_FALSE(Logged("command " + std::to_string(listId)));
 
     // The scroll bar's down arrow moves it one item, and it says so.
     const std::string moved = "notify " + std::to_string(barId) + " " + std::to_string(NOTIFY_VALUE_CHANGED);
-    ASSERT_TRUE(bar->m_downArrow && bar->m_thumb);
-    ASSERT_TRUE(bar->m_thumb->IsShown());
+    ASSERT_TRUE(bar->GetDownArrow() && bar->GetThumb());
+    ASSERT_TRUE(bar->GetThumb()->IsShown());
     log.clear();
-    p = Centre(bar->m_downArrow);
+    p = Centre(bar->GetDownArrow());
     Click(p.x, p.y);
-    EXPECT_EQ(bar->m_position, 1) << "bar arrow at " << p.x << "," << p.y;
+    EXPECT_EQ(bar->GetPosition(), 1) << "bar arrow at " << p.x << "," << p.y;
     EXPECT_TRUE(Logged(moved));
 
     // A click in the track below the thumb pages down, and one above it pages back.
     const QGPoint barOrigin = bar->GetScreenPosition();
-    const QGRect& track = bar->m_trackRect;
+    const QGRect& track = bar->GetTrackRect();
     const int x = barOrigin.x + (track.left + track.right) / 2;
     log.clear();
     Click(x, barOrigin.y + track.bottom - 2);
-    EXPECT_EQ(bar->m_position, 1 + CQGScrollBarLayer::kPage);
+    EXPECT_EQ(bar->GetPosition(), 1 + CQGScrollBarLayer::kPage);
     EXPECT_TRUE(Logged(moved));
     Click(x, barOrigin.y + track.top + 1);
-    EXPECT_EQ(bar->m_position, 1);
+    EXPECT_EQ(bar->GetPosition(), 1);
 }

@@ -80,11 +80,9 @@ protected:
     {
         if (!layer)
             layer = new CQGLayer();
-        layer->m_engine = engine.get();
-        layer->m_screen = &screen;
+        layer->Attach(engine.get(), &screen, nullptr, layer->GetX(), layer->GetY());
         content.BuildLayer(layer);
         content.ResetItemStates();
-        layer->OnCreate();
         built.push_back(layer);
         return layer;
     }
@@ -93,7 +91,7 @@ protected:
     static std::vector<T*> Processors(CQGLayer* layer, int type)
     {
         std::vector<T*> found;
-        for (auto* node = layer->m_processors.GetHead(); node; node = node->next)
+        for (auto* node = layer->GetFrameProcessors().GetHead(); node; node = node->next)
             if (node->item->GetType() == type)
                 found.push_back(static_cast<T*>(node->item));
         return found;
@@ -129,12 +127,12 @@ TEST_F(LayerBuild, ButtonsOverlapOnlyWhenTheirWholePicturesMeet)
     // D touches C's right edge without sharing a pixel.
     items[3]->x = 300 + 94;
     CQGLayer* layer = Build(*content);
-    EXPECT_TRUE(ButtonWithId(layer, "A")->m_overlapsOthers);
-    EXPECT_TRUE(ButtonWithId(layer, "B")->m_overlapsOthers);
-    EXPECT_FALSE(ButtonWithId(layer, "C")->m_overlapsOthers);
-    EXPECT_FALSE(ButtonWithId(layer, "D")->m_overlapsOthers);
+    EXPECT_TRUE(ButtonWithId(layer, "A")->OverlapsOthers());
+    EXPECT_TRUE(ButtonWithId(layer, "B")->OverlapsOthers());
+    EXPECT_FALSE(ButtonWithId(layer, "C")->OverlapsOthers());
+    EXPECT_FALSE(ButtonWithId(layer, "D")->OverlapsOthers());
     EXPECT_EQ(items[0]->width, 94);
-    EXPECT_EQ(ButtonWithId(layer, "A")->m_frameWidth, 30);
+    EXPECT_EQ(ButtonWithId(layer, "A")->GetFrameWidth(), 30);
 }
 
 TEST_F(LayerBuild, ButtonLabelsDefaultToTheFrameCentre)
@@ -149,15 +147,15 @@ TEST_F(LayerBuild, ButtonLabelsDefaultToTheFrameCentre)
     CQGLayer* layer = Build(*content);
     CQGButtonLayer* a = ButtonWithId(layer, "A");
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->m_labelX, 50);
-    EXPECT_EQ(a->m_labelY, 15);
-    EXPECT_EQ(a->m_x, 5);
-    EXPECT_EQ(a->m_parent, layer);
-    EXPECT_EQ(a->m_engine, engine.get());
-    EXPECT_EQ(a->m_labelText, "Go");
+    EXPECT_EQ(a->GetLabelPoint().x, 50);
+    EXPECT_EQ(a->GetLabelPoint().y, 15);
+    EXPECT_EQ(a->GetX(), 5);
+    EXPECT_EQ(a->GetParent(), layer);
+    EXPECT_EQ(a->GetHost(), engine.get());
+    EXPECT_EQ(a->GetLabelText(), "Go");
     CQGButtonLayer* b = ButtonWithId(layer, "B");
-    EXPECT_EQ(b->m_labelX, 7);
-    EXPECT_EQ(b->m_labelY, 3);
+    EXPECT_EQ(b->GetLabelPoint().x, 7);
+    EXPECT_EQ(b->GetLabelPoint().y, 3);
 }
 
 TEST_F(LayerBuild, FlickerNeedsBothIntervalBoundsAndSomethingToFlicker)
@@ -227,7 +225,7 @@ TEST_F(LayerBuild, ChainedEffectsWaitForTheirMasterAndEnginesAreFoundByKind)
     // The master started and took its chain along; the child was not started on its own.
     EXPECT_TRUE(effects[0]->IsRunning());
     // Document order is kept in the processor list.
-    EXPECT_EQ(layer->m_processors.GetHead()->item->GetType(), FRAME_PROCESSOR_ANIMATION);
+    EXPECT_EQ(layer->GetFrameProcessors().GetHead()->item->GetType(), FRAME_PROCESSOR_ANIMATION);
 }
 
 TEST_F(LayerBuild, TextAndNumberEffectsDrawTheirText)
@@ -263,7 +261,7 @@ TEST_F(LayerBuild, ASecondLayerFromTheSameContentKeepsTheFirstLayersRadioButtons
     CQGLayer* second = Build(*content);
     ASSERT_EQ(group->buttons.size(), 4u);
     for (size_t i = 0; i < 2; ++i)
-        EXPECT_EQ(group->buttons[i]->m_parent, first);
+        EXPECT_EQ(group->buttons[i]->GetParent(), first);
 
     // The second layer goes; only its buttons leave the group, and the first layer's still answer.
     second->Destroy();
@@ -273,7 +271,7 @@ TEST_F(LayerBuild, ASecondLayerFromTheSameContentKeepsTheFirstLayersRadioButtons
     group->Select(GetResourceId("R2"), false);
     auto* r2 = dynamic_cast<CQGRadioButtonLayer*>(first->FindChild(GetResourceId("R2")));
     ASSERT_NE(r2, nullptr);
-    EXPECT_TRUE(r2->m_checked);
+    EXPECT_TRUE(r2->IsChecked());
 }
 
 TEST_F(LayerBuild, ScaledImagesTurnAboutThePointTheirTextAlignmentGives)
@@ -311,11 +309,11 @@ TEST_F(LayerBuild, StaticItemsDrawOnTheSideOfTheLayersPictureThePaintFlagSays)
         for (CQGLayerItemStock* item : statics)
             AddImage(item->id, 4, 4);
         auto* layer = new MarkedLayer(log);
-        layer->m_content = content.get();
+        layer->UseContent(content.get());
         Build(*content, layer);
         log.clear();
         layer->Render();
-        layer->m_content = nullptr;
+        layer->UseContent(nullptr);
         const std::string image = "image " + std::to_string(statics[1]->id);
         const std::vector<std::string> expected = std::string(paintFirst) == "true"
                                                       ? std::vector<std::string>{image, "own"}
@@ -394,12 +392,11 @@ TEST_F(LayerBuild, AHitMaskSitsWhereTheFilePutsItInsideTheButton)
         for (int x = 0; x < 10; ++x)
             mask->Row(y)[4 * x + 3] = 255;
     auto* layer = new CQGLayer();
-    layer->m_x = 100;
-    layer->m_y = 200;
+    layer->MoveTo(100, 200);
     Build(*content, layer);
     CQGButtonLayer* button = ButtonWithId(layer, "B");
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->m_hitMaskRect, (QGRect{142, 233, 152, 241}));
+    EXPECT_EQ(button->GetHitMaskRect(), (QGRect{142, 233, 152, 241}));
     EXPECT_TRUE(button->HitTest(142, 233));
     EXPECT_FALSE(button->HitTest(2, 3));
 }

@@ -22,6 +22,8 @@ struct DrawCall {
 
 class LogLayer : public CQGLayer {
 public:
+    // The tests lay hit areas as if drawn.
+    using CQGLayer::SetOwnDrawnRect;
     LogLayer(std::vector<std::string>& log, std::string name) : m_log(log), m_name(std::move(name)) {}
     ~LogLayer() override { m_log.push_back(m_name + " deleted"); }
     void Draw() override

@@ -35,7 +35,7 @@ public:
     void Create() override
     {
         auto owned = std::make_unique<CQGLayer>("Data\\EngineTest.xml");
-        if (!owned->m_content)
+        if (!owned->GetContent())
             return;
         layer = AddLayer(std::move(owned), 0, 0); // builds the file's runtime objects
     }
@@ -93,7 +93,7 @@ void Loop(CQGEngine& engine)
 
 QGPoint Centre(const CQGLayer* child)
 {
-    const QGRect& r = child->m_drawnRect;
+    const QGRect& r = child->GetOwnDrawnRect();
     return QGPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
@@ -127,7 +127,7 @@ TEST(XvfbWidgets, TheEngineTestScreenTakesRealClicksAndTyping)
         for (int i = 0; i < 10; ++i)
             Loop(engine);
         ASSERT_NE(screen->layer, nullptr);
-        ASSERT_NE(screen->layer->m_content, nullptr) << "the test screen's layer file is in Resources.vqr";
+        ASSERT_NE(screen->layer->GetContent(), nullptr) << "the test screen's layer file is in Resources.vqr";
 
         const int buttonId = GetResourceId("BTN_ENGINE_TEST");
         CQGLayer* button = screen->layer->FindChild(buttonId);
@@ -145,7 +145,7 @@ TEST(XvfbWidgets, TheEngineTestScreenTakesRealClicksAndTyping)
         Click(window, p.x, p.y);
         for (int i = 0; i < 5; ++i)
             Loop(engine);
-        EXPECT_TRUE(box->m_checked);
+        EXPECT_TRUE(box->IsChecked());
 
         auto* entry = dynamic_cast<CQGTextEntryLayer*>(screen->layer->FindChild(GetResourceId("TEXTENTRY_ENGINE_TEST")));
         ASSERT_NE(entry, nullptr);

@@ -129,8 +129,8 @@ TEST(XvfbWidgets, TextEntriesTakeRealTypingAndAClickMovesTheFocus)
         CQGTextEntryLayer* entries[2];
         for (int i = 0; i < 2; ++i) {
             auto entry = std::make_unique<CQGTextEntryLayer>(200, 20, 12, true);
-            entry->m_font = font.get();
-            entry->m_frame = true;
+            entry->SetTextLook(font.get(), 0, 255);
+            entry->SetFrameColours(0, 0, 0);
             entries[i] = root->AddTextEntryChild(std::move(entry), 100, 100 + 100 * i);
         }
         ASSERT_TRUE(entries[0]->m_hasFocus);

@@ -33,7 +33,7 @@ private:
 // A layer on the update list; it can spend time on the headless clock.
 class ClockLayer : public CQGLayer {
 public:
-    ClockLayer() { m_active = true; }
+    ClockLayer() { Activate(0); }
     bool OnUpdate() override
     {
         ++updates;

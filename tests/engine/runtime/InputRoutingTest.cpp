@@ -16,9 +16,11 @@ namespace {
 // A layer covering a fixed screen rectangle that logs what reaches it.
 class InputLayer : public CQGLayer {
 public:
+    // The tests lay hit areas as if drawn.
+    using CQGLayer::SetOwnDrawnRect;
     InputLayer(std::vector<std::string>& log, std::string name, QGRect area) : m_log(log), m_name(std::move(name))
     {
-        m_drawnRect = area;
+        SetOwnDrawnRect(area);
     }
     bool OnLButtonDown(unsigned, int x, int y) override { return Log("down", x, y); }
     bool OnLButtonUp(unsigned, int x, int y) override { return Log("up", x, y); }
@@ -68,7 +70,7 @@ protected:
         auto* layer = new InputLayer(log, name, area);
         screen->AddLayer(std::unique_ptr<InputLayer>(layer));
         layer->Activate(engine->GetGameTime());
-        layer->m_drawnRect = area;
+        layer->SetOwnDrawnRect(area);
         if (buttons)
             engine->AddMouseButtonLayer(layer);
         if (hover)
@@ -125,7 +127,7 @@ TEST_F(InputRouting, WithCaptureNoMoveWalkRunsAndHoverNotifiesOnlyTheCaptureLaye
 TEST_F(InputRouting, HandledDoubleClickSwallowsTheNextButtonUp)
 {
     auto* layer = Add("l", {0, 0, 100, 100});
-    layer->m_acceptsDoubleClicks = true;
+    layer->SetAcceptsDoubleClicks(true);
     layer->handles = true;
     engine->OnLButtonDblClk(0, 10, 10);
     engine->OnLButtonUp(0, 10, 10);
@@ -134,7 +136,7 @@ TEST_F(InputRouting, HandledDoubleClickSwallowsTheNextButtonUp)
 
     // Not accepted: the double click is a plain press.
     log.clear();
-    layer->m_acceptsDoubleClicks = false;
+    layer->SetAcceptsDoubleClicks(false);
     engine->OnLButtonDblClk(0, 10, 10);
     engine->OnLButtonUp(0, 10, 10);
     EXPECT_EQ(log, (Strings{"l down 10,10", "l up 10,10"}));
@@ -168,16 +170,15 @@ TEST_F(InputRouting, ClampedDragReportsOnlyWhenTheClampedPointMoves)
 TEST_F(InputRouting, MovingDragFollowsThePointerInsideItsRectangle)
 {
     auto* layer = Add("l", {0, 0, 50, 50}, true, false);
-    layer->m_x = 20;
-    layer->m_y = 30;
+    layer->MoveTo(20, 30);
     PointAt(100, 100);
     engine->BeginDrag(layer, 1, 0, 0, 200, 40);
     engine->OnMouseMove(0, 130, 110);
-    EXPECT_EQ(layer->m_x, 50);
-    EXPECT_EQ(layer->m_y, 40); // clamped to the bottom
+    EXPECT_EQ(layer->GetX(), 50);
+    EXPECT_EQ(layer->GetY(), 40); // clamped to the bottom
     engine->OnMouseMove(0, 0, 0);
-    EXPECT_EQ(layer->m_x, 0);
-    EXPECT_EQ(layer->m_y, 0);
+    EXPECT_EQ(layer->GetX(), 0);
+    EXPECT_EQ(layer->GetY(), 0);
 }
 
 TEST_F(InputRouting, WindowToLogicalScalesThenAppliesTheViewInverse)
@@ -241,7 +242,7 @@ TEST_F(InputRouting, HoverSetsTheLayersCursorUnlessLockedAndTheSameKindForcesNoP
 {
     DrawThePointer();
     auto* layer = Add("l", {0, 0, 100, 100});
-    layer->m_cursorKind = CURSOR_MAGNIFIER;
+    layer->SetCursorKind(CURSOR_MAGNIFIER);
     engine->OnMouseMove(0, 10, 10);
     EXPECT_EQ(engine->Inspect().engineCursorKind, CURSOR_MAGNIFIER);
     ASSERT_FALSE(engine->Inspect().forcePresent) << "the move's frame took the forced present";
@@ -328,7 +329,7 @@ TEST_F(InputRouting, TabMovesTheTopScreensFocusAfterEveryCharacterLayerAndShiftT
     engine->OnChar(9, 1, 0);
     qg::platform::headless::SetKeyDown(0x10, false);
     EXPECT_EQ(screen->m_focusedIndex, 2);
-    EXPECT_TRUE(entries[2]->m_hasFocus);
+    EXPECT_TRUE(entries[2]->HasFocus());
 
     engine->DeleteAllScreens(false);
     engine->OnChar(9, 1, 0); // an empty stack: nothing
@@ -348,7 +349,7 @@ TEST_F(InputRouting, PointerLeavingTheWindowEndsHoverAndCapture)
     auto* layer = new CaptureLayer(log, "l", {0, 0, 1024, 768});
     screen->AddLayer(std::unique_ptr<CaptureLayer>(layer));
     layer->Activate(engine->GetGameTime());
-    layer->m_drawnRect = {0, 0, 1024, 768};
+    layer->SetOwnDrawnRect({0, 0, 1024, 768});
     engine->AddHoverLayer(layer);
     // Off the window's play area, or on it but under another window.
     const struct {

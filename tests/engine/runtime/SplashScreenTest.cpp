@@ -249,7 +249,7 @@ TEST_F(LogoButton, WithoutAnAddressItIsDrawnButNeverHit)
 {
     CLogoButton button(nullptr);
     DrawAndClick(button);
-    EXPECT_TRUE(button.m_inactive);
+    EXPECT_TRUE(button.IsInert());
     EXPECT_EQ(button.GetDrawnRect(), QGRect{});
     EXPECT_FALSE(button.HitTest(60, 720));
     EXPECT_TRUE(qg::platform::headless::OpenedUrls().empty());
@@ -279,7 +279,7 @@ TEST_F(LogoButton, OpensOnlyWebAddresses)
         qg::platform::headless::ClearOpenedUrls();
         CLogoButton button(c.address);
         DrawAndClick(button);
-        EXPECT_FALSE(button.m_inactive);
+        EXPECT_FALSE(button.IsInert());
         EXPECT_EQ(button.GetDrawnRect(), (QGRect{10, 700, 110, 740}));
         EXPECT_EQ(qg::platform::IsWebAddress(c.address), c.opened);
         ASSERT_EQ(qg::platform::headless::OpenedUrls().size(), c.opened ? 1u : 0u);

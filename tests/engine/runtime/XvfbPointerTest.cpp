@@ -43,10 +43,12 @@ std::vector<uint8_t> SquareBmp()
 
 class Area : public CQGLayer {
 public:
+    // The tests lay hit areas as if drawn.
+    using CQGLayer::SetOwnDrawnRect;
     Area(QGRect area, int kind, int& clicks) : m_clicks(clicks)
     {
-        m_drawnRect = area;
-        m_cursorKind = kind;
+        SetOwnDrawnRect(area);
+        SetCursorKind(kind);
     }
     bool OnLButtonDown(unsigned, int, int) override
     {
@@ -92,8 +94,8 @@ TEST(XvfbPointer, HoverChangesThePointerAndAClickReachesTheTopLayer)
             engine.AddHoverLayer(layer);
             engine.AddMouseButtonLayer(layer);
         }
-        back->m_drawnRect = {0, 0, 400, 400};
-        front->m_drawnRect = {200, 200, 600, 600};
+        back->SetOwnDrawnRect({0, 0, 400, 400});
+        front->SetOwnDrawnRect({200, 200, 600, 600});
 
         engine.OnMouseMove(0, 100, 100);
         EXPECT_EQ(qg::platform::GetCursor(), engine.Inspect().cursors[CursorHandleIndex(CURSOR_MAGNIFIER)]);

@@ -289,7 +289,7 @@ TEST_F(DemoContentFiles, EveryLayerFileOfTheStoryLoadsWithItsPictures)
         testing::internal::CaptureStderr();
         CQGLayer layer(path.c_str());
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        EXPECT_NE(layer.m_content, nullptr);
+        EXPECT_NE(layer.GetContent(), nullptr);
     }
 }
 

@@ -159,8 +159,8 @@ protected:
         if (!screen || id == -1)
             return nullptr;
         std::function<CQGLayer*(CQGLayer&)> search = [&](CQGLayer& layer) -> CQGLayer* {
-            for (const std::unique_ptr<CQGLayer>& child : layer.m_children) {
-                if (child->m_id == id && child->IsShown())
+            for (const std::unique_ptr<CQGLayer>& child : layer.GetChildren()) {
+                if (child->GetId() == id && child->IsShown())
                     return child.get();
                 if (CQGLayer* found = search(*child))
                     return found;
@@ -182,9 +182,9 @@ protected:
         std::function<bool(CQGLayer&)> hits = [&](CQGLayer& layer) {
             if (!layer.IsShown())
                 return false;
-            if (layer.m_inMouseButtonList && layer.HitTest(x, y))
+            if (layer.IsInList(CQGLayer::List::MouseButton) && layer.HitTest(x, y))
                 return true;
-            for (const std::unique_ptr<CQGLayer>& child : layer.m_children)
+            for (const std::unique_ptr<CQGLayer>& child : layer.GetChildren())
                 if (hits(*child))
                     return true;
             return false;

@@ -371,7 +371,7 @@ TEST_F(SecondHalf, FromTheStudyToTheStorysEndAndAfter)
         if (!slider)
             Fail("no music slider");
         const int before = g_settings.musicVolume;
-        const QGRect knob = slider->m_knob->GetDrawnRect();
+        const QGRect knob = slider->GetKnob()->GetDrawnRect();
         Drag(knob.left + 4, (knob.top + knob.bottom) / 2, knob.left - 60, (knob.top + knob.bottom) / 2);
         if (g_settings.musicVolume == before)
             Fail("the music slider does not move");

@@ -196,10 +196,10 @@ private:
     }
     static void DropTextPictures(CQGLayer& layer)
     {
-        for (auto* node = layer.m_processors.GetHead(); node; node = node->next)
+        for (auto* node = layer.GetFrameProcessors().GetHead(); node; node = node->next)
             if (auto* effect = dynamic_cast<CQGAnimationEffect*>(node->item))
                 effect->DropTextImage();
-        for (auto& child : layer.m_children)
+        for (auto& child : layer.GetChildren())
             DropTextPictures(*child);
     }
 

@@ -76,13 +76,13 @@ TEST_F(DialogsEndToEnd, PlayersAreMadeSwitchedAndDeletedAndAScenePausesAndResume
     headless::InjectFocus(g_app->m_gameWnd->m_hwnd, true);
     ASSERT_NE(WaitFor<CGamePauseScreen>(), nullptr);
     Pump(600);
-    EXPECT_TRUE(scene->m_pausedLayer->m_visible);
+    EXPECT_TRUE(scene->m_pausedLayer->IsVisible());
     EXPECT_EQ(scene->m_pausedLayer->GetAlpha(), 220);
     Click(300, 300);
     Pump(600);
     EXPECT_EQ(Top<CGameAdventureScreen>(), scene);
     EXPECT_TRUE(scene->m_active);
-    EXPECT_FALSE(scene->m_pausedLayer->m_visible);
+    EXPECT_FALSE(scene->m_pausedLayer->IsVisible());
 
     // The in-game menu leads back to the main menu.
     menu = LeaveToMenu(scene);
@@ -135,7 +135,7 @@ TEST_F(DialogsEndToEnd, TheMusicVolumeSetInTheOptionsIsThereAfterARestart)
     auto* slider = dynamic_cast<CQGSliderLayer*>(options->m_layer->FindChild(SLIDER_MUSIC));
     ASSERT_NE(slider, nullptr);
     // The knob dragged to the far left.
-    const QGRect knob = slider->m_knob->GetDrawnRect();
+    const QGRect knob = slider->GetKnob()->GetDrawnRect();
     const int y = (knob.top + knob.bottom) / 2;
     Drag(knob.left + 4, y, knob.left - 300, y);
     EXPECT_EQ(g_settings.musicVolume, 0);

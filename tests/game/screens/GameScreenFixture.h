@@ -97,13 +97,12 @@ protected:
     // A layer content read from the text of a layer file; the layer given it owns it.
     static void GiveContent(CQGLayer& layer, const std::string& xml)
     {
-        auto* content = new CQGLayerContent;
+        auto content = std::make_unique<CQGLayerContent>();
         CQGXMLParseResult result;
         CQGXMLElement root = CQGXMLElement::ParseDocument(xml.c_str(), &result);
         EXPECT_EQ(result.error, 0) << xml;
         EXPECT_TRUE(content->Load(root));
-        layer.m_content = content;
-        layer.m_ownsContent = true;
+        layer.AdoptContent(std::move(content));
     }
     // The centre of what a widget drew last frame, in screen pixels.
     static QGPoint Centre(const CQGLayer* layer)

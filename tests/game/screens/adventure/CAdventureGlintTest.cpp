@@ -15,7 +15,7 @@ protected:
     {
         GameScreenFixture::SetUp();
         scene = host->AddLayer(std::make_unique<CQGLayer>("Data\\Adventures\\Common.xml"));
-        ASSERT_NE(scene->m_content, nullptr);
+        ASSERT_NE(scene->GetContent(), nullptr);
         scene->Activate(engine->GetGameTime());
         glintTemplate = dynamic_cast<CQGAnimationEffect*>(scene->FindFrameProcessor(ANI_ADV_GLINT));
         ASSERT_NE(glintTemplate, nullptr);

@@ -28,7 +28,7 @@ protected:
 TEST_F(AdventureZoom, TheScreenBehindIsDimmedWithTheEffect)
 {
     auto* scene = new CQGLayer("Data\\Adventures\\Common.xml");
-    ASSERT_NE(scene->m_content, nullptr);
+    ASSERT_NE(scene->GetContent(), nullptr);
     host->AddLayer(std::unique_ptr<CQGLayer>(scene));
     scene->Activate(engine->GetGameTime());
     auto* open = dynamic_cast<CQGAnimationEffect*>(scene->FindFrameProcessor(ANI_OPEN_ZOOM));

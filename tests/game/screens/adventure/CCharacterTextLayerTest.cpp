@@ -44,7 +44,7 @@ protected:
         parent->Activate(engine->GetGameTime());
         auto* subtitle = new CCharacterTextLayer(nullptr);
         GiveContent(*subtitle, xml);
-        subtitle->m_id = SUBTITLE_LAYER;
+        subtitle->SetId(SUBTITLE_LAYER);
         subtitle->m_listener = parent;
         subtitle->m_endCode = endCode;
         parent->AddChild(std::unique_ptr<CCharacterTextLayer>(subtitle), 0, 0);
@@ -202,15 +202,15 @@ TEST_F(CharacterText, AReplacedSubtitleLeavingLateKeepsTheVoicePauseOfTheNewOne)
     parent->DeleteChildLater(old);
     auto* replacement = new CCharacterTextLayer(nullptr);
     GiveContent(*replacement, SubtitleXml({"new"}, {500, 3000}));
-    replacement->m_id = SUBTITLE_LAYER;
+    replacement->SetId(SUBTITLE_LAYER);
     parent->AddChild(std::unique_ptr<CCharacterTextLayer>(replacement), 0, 0);
     g_needsRedraw = true;
     Frame(10); // the draw deletes the old one
-    EXPECT_EQ(parent->m_children.size(), 1u);
+    EXPECT_EQ(parent->GetChildren().size(), 1u);
     EXPECT_TRUE(engine->GetPauseWhileInactive());
     EXPECT_EQ(GetVoicePauseHolds(), 1);
     Frames(4000, 10);
-    EXPECT_TRUE(parent->m_children.empty());
+    EXPECT_TRUE(parent->GetChildren().empty());
     EXPECT_FALSE(engine->GetPauseWhileInactive());
     EXPECT_EQ(GetVoicePauseHolds(), 0);
     // Without a listener nothing is reported.
@@ -253,8 +253,8 @@ TEST_F(CharacterText, TheDemoSubtitlesReadAsTheyShouldAndEnd)
                              "Data\\Adventures\\Subtitles\\Aunt\\Phonograph.xml"}) {
         parent->reports.clear();
         auto* subtitle = new CCharacterTextLayer(file);
-        ASSERT_NE(subtitle->m_content, nullptr) << file;
-        subtitle->m_id = SUBTITLE_LAYER;
+        ASSERT_NE(subtitle->GetContent(), nullptr) << file;
+        subtitle->SetId(SUBTITLE_LAYER);
         subtitle->m_listener = parent;
         parent->AddChild(std::unique_ptr<CCharacterTextLayer>(subtitle), 0, 0);
         start = engine->GetGameTime();

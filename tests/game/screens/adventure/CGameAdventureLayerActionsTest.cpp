@@ -119,8 +119,8 @@ TEST_F(AdventureActions, ANewSubtitleReplacesTheRunningOne)
     Run(ACTION_START_SUBTITLE, "TST_SUB2", true, false, 0, "Aunt\\Phonograph.xml");
     Frames(100);
     int subtitles = 0;
-    for (const auto& child : top->m_children)
-        subtitles += child->m_id == SUBTITLE_LAYER;
+    for (const auto& child : top->GetChildren())
+        subtitles += child->GetId() == SUBTITLE_LAYER;
     EXPECT_EQ(subtitles, 1);
     EXPECT_NE(top->FindChild(SUBTITLE_LAYER), first);
 }

@@ -144,8 +144,8 @@ TEST_F(Hints, EachVoiceHasItsOwnSubtitleAndReplacesTheOneShowing)
         Frame(20);
         EXPECT_EQ(Subtitle(), use[n]) << seed;
         int subtitles = 0;
-        for (const auto& child : top->m_children)
-            subtitles += child->m_id == SUBTITLE_LAYER;
+        for (const auto& child : top->GetChildren())
+            subtitles += child->GetId() == SUBTITLE_LAYER;
         EXPECT_EQ(subtitles, 1);
     }
 }

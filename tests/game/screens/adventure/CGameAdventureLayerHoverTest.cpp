@@ -60,13 +60,13 @@ TEST_F(AdventureHover, TheCursorFollowsTheObjectAndTheExitUnderThePointer)
 {
     OpenZoomScene(300, 300);
     Move(150, 300);
-    EXPECT_EQ(layer->m_cursorKind, CURSOR_MAGNIFIER);
+    EXPECT_EQ(layer->GetCursorKind(), CURSOR_MAGNIFIER);
     EXPECT_EQ(layer->GetHoveredObject(), scene->FindObject(Id("TST_COAT")));
     ASSERT_EQ(RaisedOf(EVENT_ROLLOVER).size(), 1u);
     EXPECT_EQ(RaisedOf(EVENT_ROLLOVER)[0].target, Id("TST_COAT"));
     // Straight onto the exit: the object's hover ends, the exit's cursor and caption show.
     Move(950, 300);
-    EXPECT_EQ(layer->m_cursorKind, CURSOR_RIGHT);
+    EXPECT_EQ(layer->GetCursorKind(), CURSOR_RIGHT);
     EXPECT_EQ(layer->GetHoveredObject(), nullptr);
     // The destination's name from the story's names (Global\Maps.xml).
     EXPECT_STREQ(layer->GetCaptionBubble()->GetText().c_str(), "Conservatory");
@@ -74,7 +74,7 @@ TEST_F(AdventureHover, TheCursorFollowsTheObjectAndTheExitUnderThePointer)
     // The bottom corners are the inventory bar's: no exit there.
     Move(950, 700);
     EXPECT_EQ(layer->GetHoveredExit(), nullptr);
-    EXPECT_EQ(layer->m_cursorKind, CURSOR_ARROW);
+    EXPECT_EQ(layer->GetCursorKind(), CURSOR_ARROW);
 }
 
 TEST_F(AdventureHover, AnExitCaptionNearTheRightEdgeStaysInsideTheScreen)
@@ -171,5 +171,5 @@ TEST_F(AdventureHover, AViewWhosePictureCannotBeMadeDoesNotOpen)
     EXPECT_EQ(profile->GetState(Id("TST_POCKETVIEW")), INVISIBLE);
     // The scene goes on: the exit can be hovered again.
     Move(950, 300);
-    EXPECT_EQ(layer->m_cursorKind, CURSOR_RIGHT);
+    EXPECT_EQ(layer->GetCursorKind(), CURSOR_RIGHT);
 }

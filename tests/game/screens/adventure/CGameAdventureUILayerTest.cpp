@@ -33,7 +33,7 @@ protected:
         Open("<Object ID=\"TST_BACK\" x=\"0\" y=\"0\" ImageID=\"IMG_TST_BACK\"/>"
              "<Object ID=\"TST_BOX\" x=\"500\" y=\"300\" ImageID=\"IMG_TST_BOX\"/>");
     }
-    bool Enabled(int id) const { return bar->FindChild(id) && bar->FindChild(id)->m_enabled; }
+    bool Enabled(int id) const { return bar->FindChild(id) && bar->FindChild(id)->IsEnabled(); }
     // The screen point of cell k while the bar is shown.
     static int CellX(int k) { return 219 + 65 * k; }
     static constexpr int kCellY = 668 + 42;

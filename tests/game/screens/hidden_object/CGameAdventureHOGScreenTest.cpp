@@ -98,7 +98,7 @@ TEST_F(HogScreen, LeavingAndComingBackRestoresTheSameFindsOnceAndCompletingWrite
             // A spot of its picture, as a player clicks: a drawing does not fill its box.
             const std::optional<QGPoint> p = PointTakenBy(*popup, *Scene(), *inside, opener->m_popup);
             ASSERT_TRUE(p.has_value());
-            Click(popup->m_x + p->x, popup->m_y + p->y);
+            Click(popup->GetX() + p->x, popup->GetY() + p->y);
         }
         Frames(100);
     }

@@ -47,7 +47,7 @@ TEST_F(StoryAnimations, FourMissesWithinTheWindowLockTheClicksAndSlowerOnesDoNot
     // The penalty animation's end unlocks (3 s in the demo) and gives the arrow back.
     Frames(3200);
     EXPECT_FALSE(Hog()->m_sceneLayer->m_clickLocked);
-    EXPECT_EQ(Hog()->m_sceneLayer->m_cursorKind, CURSOR_ARROW);
+    EXPECT_EQ(Hog()->m_sceneLayer->GetCursorKind(), CURSOR_ARROW);
 
     // 600 ms apart the fourth miss is 1800 ms after the first.
     Frames(2000);
@@ -71,7 +71,7 @@ TEST_F(StoryAnimations, WithoutAPenaltyAnimationTheClicksUnlockAfterThePenaltyTi
     CGameAdventureSceneAnimationsLayer* layer = screen->m_animLayer;
     CQGFrameProcessor* penalty = layer->FindFrameProcessor(ANI_MISSED_CLICK_PENALTY);
     ASSERT_NE(penalty, nullptr);
-    layer->m_processors.RemoveAndDelete(penalty);
+    layer->GetFrameProcessors().RemoveAndDelete(penalty);
     screen->m_sceneLayer->SetClickLock(true);
     Frames(1500);
     EXPECT_TRUE(screen->m_sceneLayer->m_clickLocked);
@@ -104,7 +104,7 @@ TEST_F(StoryAnimations, EachFindEndsInABurstThatLeavesTheLayerWhenItHasBurntOut)
     const int finds = profile->GetHogFinds();
     auto bursts = [&] {
         int n = 0;
-        for (auto* node = screen->m_animLayer->m_processors.GetHead(); node; node = node->next)
+        for (auto* node = screen->m_animLayer->GetFrameProcessors().GetHead(); node; node = node->next)
             n += node->item->GetId() == PARTICLE_AHOG_ITEMFOUND;
         return n;
     };

@@ -73,12 +73,12 @@ TEST_F(MapScreen, ClickingAnotherHubShowsTheTravelButtonBesideItAndThePlayersHub
     Hover(kOnOS);
     ASSERT_NE(layer->m_hoveredHub, nullptr);
     EXPECT_EQ(layer->m_hoveredHub->prefix, HUB_OS);
-    EXPECT_EQ(layer->m_cursorKind, CURSOR_HAND);
+    EXPECT_EQ(layer->GetCursorKind(), CURSOR_HAND);
     Click(kOnOS.x, kOnOS.y);
     EXPECT_EQ(layer->m_selectedHub, layer->m_hoveredHub);
     EXPECT_TRUE(layer->m_taxiButton->IsShown());
-    EXPECT_EQ(layer->m_taxiButton->m_x, layer->m_selectedHub->buttonX - 65);
-    EXPECT_EQ(layer->m_taxiButton->m_y, layer->m_selectedHub->buttonY);
+    EXPECT_EQ(layer->m_taxiButton->GetX(), layer->m_selectedHub->buttonX - 65);
+    EXPECT_EQ(layer->m_taxiButton->GetY(), layer->m_selectedHub->buttonY);
 
     Click(kOnBM.x, kOnBM.y);
     EXPECT_EQ(layer->m_selectedHub->prefix, HUB_BM);
@@ -86,7 +86,7 @@ TEST_F(MapScreen, ClickingAnotherHubShowsTheTravelButtonBesideItAndThePlayersHub
     // Off every hub the arrow is back.
     Hover(QGPoint{512, 740});
     EXPECT_EQ(layer->m_hoveredHub, nullptr);
-    EXPECT_EQ(layer->m_cursorKind, CURSOR_ARROW);
+    EXPECT_EQ(layer->GetCursorKind(), CURSOR_ARROW);
 }
 
 TEST_F(MapScreen, TravelReplacesTheStackWithTheSelectedHubsFirstScene)

@@ -11,7 +11,7 @@ class ConfirmDialog : public GameScreenFixture {
 protected:
     std::string Text(CConfirmDlg* dialog, int32_t id)
     {
-        CQGLayerItemText* item = FindTextItem(dialog->m_layer->m_content, id);
+        CQGLayerItemText* item = FindTextItem(dialog->m_layer->GetContent(), id);
         return item ? item->text.c_str() : "(none)";
     }
     void Press(CConfirmDlg* dialog, int32_t button)

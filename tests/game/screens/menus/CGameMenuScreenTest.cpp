@@ -60,7 +60,7 @@ TEST_F(GameMenu, TheQuestionsTakeTheMenusPlaceAndTheirAnswersReachTheScene)
         ASSERT_NE(question, nullptr);
         EXPECT_EQ(engine->GetScreenCount(), 2) << "the menu is gone";
         EXPECT_EQ(question->m_tag, c.tag);
-        EXPECT_EQ(std::string(FindTextItem(question->m_layer->m_content, TEXT_TITLE)->text.c_str()), c.title);
+        EXPECT_EQ(std::string(FindTextItem(question->m_layer->GetContent(), TEXT_TITLE)->text.c_str()), c.title);
         Press(question->m_layer, c.answer);
         EXPECT_EQ(host->reports, (std::vector<Report>{{MSG_DIALOG_RESULT, 0, c.answer, c.tag}}));
         EXPECT_TRUE(host->m_active) << "the scene, not the menu, is active";

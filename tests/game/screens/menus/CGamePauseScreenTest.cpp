@@ -37,7 +37,7 @@ TEST_F(PauseScreen, ThePauseScreenClosesAtAClickAndUndoesAScaledPresentationForI
     engine->SetViewTransform(&zoomed);
     auto* underZoom = new CGamePauseScreen;
     PushDialog(underZoom);
-    const CQGLayerItemGroup* plain = FindGroupItem(underZoom->m_pauseLayer->m_content, ID_PAUSED_DISPLAY);
+    const CQGLayerItemGroup* plain = FindGroupItem(underZoom->m_pauseLayer->GetContent(), ID_PAUSED_DISPLAY);
     ASSERT_NE(plain, nullptr);
     EXPECT_TRUE(plain->transform == CQGMatrix());
     // A cleared view transform leaves no matrix behind.
@@ -52,7 +52,7 @@ TEST_F(PauseScreen, ThePauseScreenClosesAtAClickAndUndoesAScaledPresentationForI
     display->m_presentation = QGRect{106, 0, 1173, 800};
     auto* scaled = new CGamePauseScreen;
     PushDialog(scaled);
-    const CQGLayerItemGroup* group = FindGroupItem(scaled->m_pauseLayer->m_content, ID_PAUSED_DISPLAY);
+    const CQGLayerItemGroup* group = FindGroupItem(scaled->m_pauseLayer->GetContent(), ID_PAUSED_DISPLAY);
     ASSERT_NE(group, nullptr);
     EXPECT_NEAR(group->transform.a(), 1024.0f / 1067.0f, 1e-6f);
     EXPECT_FLOAT_EQ(group->transform.tx(), -101.0f);

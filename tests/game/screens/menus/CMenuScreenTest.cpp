@@ -204,7 +204,7 @@ TEST_F(MenuScreen, TheGreetingFollowsThePlayerListAndTheLogoSitsByItsHeight)
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->m_x, 630);
     EXPECT_EQ(logo->m_y, 10);
-    EXPECT_TRUE(logo->m_address.IsEmpty());
+    EXPECT_TRUE(logo->GetAddress().IsEmpty());
     for (const auto& layer : menu->m_layers)
         EXPECT_TRUE(layer->m_keepClock || layer.get() == logo);
 }

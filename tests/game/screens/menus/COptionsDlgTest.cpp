@@ -92,13 +92,13 @@ TEST_F(OptionsDialog, TheBoxesShowTheSettingsAndTheSlidersTheVolumes)
     AddPlayer("Tess");
     GetUserData()->SetAutoHints(true);
     COptionsDlg* dialog = Open();
-    EXPECT_FALSE(dialog->m_fullScreen->m_checked);
-    EXPECT_TRUE(dialog->m_customCursor->m_checked);
-    EXPECT_TRUE(dialog->m_autoHints->m_checked);
+    EXPECT_FALSE(dialog->m_fullScreen->IsChecked());
+    EXPECT_TRUE(dialog->m_customCursor->IsChecked());
+    EXPECT_TRUE(dialog->m_autoHints->IsChecked());
     EXPECT_FALSE(dialog->m_wideScreen->m_visible) << "the test display is 1024 x 768";
     auto knobX = [&](int32_t id) {
         auto* slider = dynamic_cast<CQGSliderLayer*>(dialog->m_layer->FindChild(id));
-        return slider->m_knob->m_x - slider->m_knob->m_leastX;
+        return slider->GetKnob()->GetX() - slider->GetKnob()->GetLeastX();
     };
     EXPECT_EQ(knobX(SLIDER_MUSIC), 130);
     EXPECT_EQ(knobX(SLIDER_SOUND), 260);
@@ -147,12 +147,12 @@ TEST_F(OptionsDialog, ChoicesTheDisplayCannotTakeAreSetBackWithTheirNotice)
         dialog->m_facts.desktopDepth = c.depth;
         dialog->m_facts.windowFits = c.windowFits;
         dialog->m_facts.direct3DPassed = c.direct3D;
-        dialog->m_acceleration->m_checked = false;
+        dialog->m_acceleration->SetChecked(false);
         dialog->UpdateVisibility();
         Toggle(dialog, c.box);
         EXPECT_EQ(NoticeOnTop(), c.notice);
         CQGCheckBoxLayer* box = c.box == CHECKBOX_FULLSCREEN ? dialog->m_fullScreen : dialog->m_acceleration;
-        EXPECT_EQ(box->m_checked, c.checkedAfter);
+        EXPECT_EQ(box->IsChecked(), c.checkedAfter);
         CloseNotice();
         EXPECT_EQ(engine->GetTopScreen(), dialog);
         Press(dialog->m_layer, BTN_OK);
@@ -175,7 +175,7 @@ TEST_F(OptionsDialog, OkAppliesOnlyTheFirstChangeAndTellsTheOwnerOfHints)
     EXPECT_TRUE(host->reports.empty());
 
     dialog = Open(host);
-    EXPECT_FALSE(dialog->m_autoHints->m_checked);
+    EXPECT_FALSE(dialog->m_autoHints->IsChecked());
     Toggle(dialog, CHECKBOX_AUTOHINTS);
     Press(dialog->m_layer, BTN_OK);
     EXPECT_TRUE(GetUserData()->GetAutoHints());

@@ -52,7 +52,7 @@ TEST_F(SelectPlayerDialog, ChoosingARowLoadsThatPlayerAndTellsTheScreenBelow)
     GetUserList()->SetCurrentUser(0);
     CUserListDlg* dialog = Open();
     EXPECT_EQ(Rows(dialog), (std::vector<std::string>{"Ada", "Bo"}));
-    EXPECT_EQ(dialog->m_listBox->m_selected, 0) << "the current player's row";
+    EXPECT_EQ(dialog->m_listBox->GetSelection(), 0) << "the current player's row";
     EXPECT_FALSE(IsGroupItemShown(dialog->m_layer->m_content, GRP_NEWPLAYER_TEXT));
 
     dialog->m_listBox->SetSelection(1);
@@ -83,7 +83,7 @@ TEST_F(SelectPlayerDialog, APlayerMadeHereIsSelectedButNotCurrentUntilChosen)
     Press(names->m_layer, BTN_OK);
     EXPECT_EQ(engine->GetTopScreen(), dialog);
     EXPECT_EQ(Rows(dialog), (std::vector<std::string>{"Ada", "Bo"}));
-    EXPECT_EQ(dialog->m_listBox->m_selected, 1) << "the new row";
+    EXPECT_EQ(dialog->m_listBox->GetSelection(), 1) << "the new row";
     EXPECT_EQ(GetUserList()->GetCurrentUser(), 0);
     Press(dialog->m_layer, BTN_OK);
     EXPECT_EQ(GetUserList()->GetCurrentUser(), 1);
@@ -103,7 +103,7 @@ TEST_F(SelectPlayerDialog, DeletingTheCurrentPlayerLeavesNoCurrentPlayerAndKeeps
     Touch("0_A3.sav");
 
     CUserListDlg* dialog = Open();
-    ASSERT_EQ(dialog->m_listBox->m_selected, 1);
+    ASSERT_EQ(dialog->m_listBox->GetSelection(), 1);
     Press(dialog->m_layer, BTN_DELETE);
     auto* question = dynamic_cast<CConfirmDlg*>(engine->GetTopScreen());
     ASSERT_NE(question, nullptr);

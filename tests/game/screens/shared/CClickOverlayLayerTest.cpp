@@ -31,7 +31,7 @@ TEST_F(ClickOverlay, AButtonTakesItsClickAndAnyOtherClickClosesTheScreen)
 {
     auto* screen = new MenuLikeScreen;
     PushDialog(screen);
-    ASSERT_NE(screen->menu->m_content, nullptr);
+    ASSERT_NE(screen->menu->GetContent(), nullptr);
     CQGLayer* yes = screen->menu->FindChild(BTN_YES);
     ASSERT_NE(yes, nullptr);
     const QGPoint p = Centre(yes);
@@ -42,7 +42,7 @@ TEST_F(ClickOverlay, AButtonTakesItsClickAndAnyOtherClickClosesTheScreen)
 
     // The overlay's hit area is the whole screen, so a click in a corner reaches it.
     auto* overlay = screen->m_layers[0].get();
-    EXPECT_EQ(overlay->m_drawnRect, (QGRect{0, 0, 1024, 768}));
+    EXPECT_EQ(overlay->GetOwnDrawnRect(), (QGRect{0, 0, 1024, 768}));
     Click(5, 760);
     Frames(500);
     EXPECT_EQ(engine->GetScreenCount(), 1);

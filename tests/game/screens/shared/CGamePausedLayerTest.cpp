@@ -33,7 +33,7 @@ TEST_F(PausedLayer, TheSceneDarkensTo110AtHalfTimeAnd220FromTheEndOnEvenUnderADi
     layer->SetVisible(false);
     Frame(20);
     layer->StartDim(220, 500);
-    EXPECT_TRUE(layer->m_visible);
+    EXPECT_TRUE(layer->IsVisible());
     EXPECT_EQ(layer->GetAlpha(), 0);
     // The scene is disabled under the menu; the layer's clock goes on.
     host->SetActive(true, false);
@@ -45,7 +45,7 @@ TEST_F(PausedLayer, TheSceneDarkensTo110AtHalfTimeAnd220FromTheEndOnEvenUnderADi
     Frames(1000);
     EXPECT_EQ(layer->GetAlpha(), 220) << "it stays";
     layer->Hide();
-    EXPECT_FALSE(layer->m_visible);
+    EXPECT_FALSE(layer->IsVisible());
 
     layer->StartDim(220, 0);
     Frame(20);
