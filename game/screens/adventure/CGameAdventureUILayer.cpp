@@ -1114,7 +1114,7 @@ void CGameAdventureUILayer::Draw()
     m_barDrawnRect.top = std::min(m_currentTop, kLowestHitTop);
 }
 
-void CGameAdventureUILayer::DrawAfterChildren() { m_drawnRect = m_barDrawnRect; }
+void CGameAdventureUILayer::DrawAfterChildren() { SetOwnDrawnRect(m_barDrawnRect); }
 
 void CGameAdventureUILayer::PinShown()
 {
