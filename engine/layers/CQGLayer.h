@@ -316,6 +316,7 @@ public:
     int GetFrameDelta() const { return m_frameDelta; }
     // The clock and processors run on while disabled, and updates while hidden.
     void SetKeepClock(bool keep) { m_keepClock = keep; }
+    bool KeepsClock() const { return m_keepClock; }
     // Input and updates reach the layer only while it is fully shown and enabled.
     void SetOnlyWhenShown(bool only) { m_onlyWhenShown = only; }
     bool AcceptsDoubleClicks() const { return m_acceptsDoubleClicks; }

@@ -66,7 +66,7 @@ protected:
     // Only the stick on the layer.
     void ResetLayer()
     {
-        host.layer.m_processors.DeleteAll();
+        host.layer.GetFrameProcessors().DeleteAll();
         auto stick = std::make_unique<CQGAnimationEffect>();
         stick->SetId(GetResourceId("SJC_ANI_STICK"));
         host.layer.AddFrameProcessor(std::move(stick), true);
@@ -85,7 +85,7 @@ protected:
     std::vector<CQGAnimationEffect*> Settling()
     {
         std::vector<CQGAnimationEffect*> effects;
-        for (auto* node = host.layer.m_processors.GetHead(); node; node = node->next)
+        for (auto* node = host.layer.GetFrameProcessors().GetHead(); node; node = node->next)
             if (node->item->GetId() != GetResourceId("SJC_ANI_STICK"))
                 effects.push_back(dynamic_cast<CQGAnimationEffect*>(node->item));
         return effects;
@@ -111,7 +111,7 @@ TEST_F(RotatingDiscs, DiscsWithinFiveDegreesAcrossZeroSettle)
     // Four effects just before the stick, disc 4 lowest, disc 1's reporting its end to the layer.
     const std::vector<CQGAnimationEffect*> effects = Settling();
     ASSERT_EQ(effects.size(), 4u);
-    EXPECT_EQ(host.layer.m_processors.GetTail()->item->GetId(), GetResourceId("SJC_ANI_STICK"));
+    EXPECT_EQ(host.layer.GetFrameProcessors().GetTail()->item->GetId(), GetResourceId("SJC_ANI_STICK"));
     const float from[4] = {1, 3, -2, 2}; // discs 4, 3, 2, 1
     for (int n = 0; n < 4; ++n) {
         const CQGAnimationEffect& e = *effects[n];
@@ -190,8 +190,8 @@ TEST(RotatingDiscsContent, WithoutTheStickOrTheDiscs)
     CAddonRotatingDiscs puzzle;
     host.Attach(puzzle);
     EXPECT_TRUE(puzzle.Skip());
-    ASSERT_NE(host.layer.m_processors.GetHead(), nullptr);
-    EXPECT_EQ(host.layer.m_processors.GetHead(), host.layer.m_processors.GetTail());
+    ASSERT_NE(host.layer.GetFrameProcessors().GetHead(), nullptr);
+    EXPECT_EQ(host.layer.GetFrameProcessors().GetHead(), host.layer.GetFrameProcessors().GetTail());
     EXPECT_EQ(host.CountEvents("SJC_DISCPUZZLE_COMPLETE"), 1);
     // No layer at all, and no discs: the completion still goes out.
     PuzzleTestHost bare;

@@ -71,7 +71,7 @@ TEST_F(StoryAnimations, WithoutAPenaltyAnimationTheClicksUnlockAfterThePenaltyTi
     CGameAdventureSceneAnimationsLayer* layer = screen->m_animLayer;
     CQGFrameProcessor* penalty = layer->FindFrameProcessor(ANI_MISSED_CLICK_PENALTY);
     ASSERT_NE(penalty, nullptr);
-    layer->GetFrameProcessors().RemoveAndDelete(penalty);
+    layer->DeleteFrameProcessor(penalty);
     screen->m_sceneLayer->SetClickLock(true);
     Frames(1500);
     EXPECT_TRUE(screen->m_sceneLayer->m_clickLocked);

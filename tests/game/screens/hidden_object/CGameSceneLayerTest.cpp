@@ -50,7 +50,7 @@ TEST_F(SceneLayer, TheLastFindFinishesTheSceneAtOnceAndLaterClicksAreIgnored)
     EXPECT_TRUE(screen->m_finished);
     EXPECT_EQ(profile->GetRewardItem(), "INV_FUSE");
     EXPECT_EQ(profile->GetRewardCount(), 3);
-    EXPECT_FALSE(screen->m_bottomLayer->m_coinButton->m_enabled);
+    EXPECT_FALSE(screen->m_bottomLayer->m_coinButton->IsEnabled());
     const int misses = profile->GetHogMisclicks();
     Click(5, 5);
     EXPECT_EQ(profile->GetHogMisclicks(), misses);

@@ -23,7 +23,7 @@ protected:
         for (int y = r.top; y < r.bottom; y += 3)
             for (int x = r.left; x < r.right; x += 3)
                 if (Scene()->HitTest(*popup, opener->m_popup, x, y) == object)
-                    return QGPoint{popup->m_x + x, popup->m_y + y};
+                    return QGPoint{popup->GetX() + x, popup->GetY() + y};
         ADD_FAILURE() << "no point of the object takes a click";
         return QGPoint{0, 0};
     }
@@ -46,7 +46,7 @@ TEST_F(PopupScene, OpensFromItsOpenerAndAClickOutsideClosesItWithoutAMiss)
     EXPECT_EQ(popup->m_state, POPUP_OPEN);
 
     const int misses = profile->GetHogMisclicks();
-    Click(popup->m_x + 5, popup->m_y + 5); // inside, on the picture between objects
+    Click(popup->GetX() + 5, popup->GetY() + 5); // inside, on the picture between objects
     EXPECT_EQ(profile->GetHogMisclicks(), misses + 1);
     Click(40, 40); // outside: the popup closes and the click is no miss
     EXPECT_EQ(popup->m_state, POPUP_CLOSING);
@@ -89,7 +89,7 @@ TEST_F(PopupScene, AHintWhileItIsOpenPointsIntoItAndOtherwiseAtItsOpener)
     ClickObject(opener);
     Frames(300);
     screen->m_sceneLayer->GetHintPosition(*inside, centre, topLeft);
-    EXPECT_EQ(topLeft, (QGPoint{popup->m_x + inside->m_rect.left, popup->m_y + inside->m_rect.top}));
+    EXPECT_EQ(topLeft, (QGPoint{popup->GetX() + inside->m_rect.left, popup->GetY() + inside->m_rect.top}));
     // The hint then chooses among the popup's objects only.
     for (int i = 0; i < 10; ++i) {
         profile->SetHintCoins(1);
@@ -108,12 +108,12 @@ TEST_F(PopupScene, HoveringTheOpenerLightsItsHaloUntilThePopupIsOpen)
     engine->OnMouseMove(0, p.x, p.y);
     Frame(20);
     EXPECT_TRUE(opener->m_haloOn);
-    EXPECT_EQ(screen->m_sceneLayer->m_cursorKind, CURSOR_MAGNIFIER);
+    EXPECT_EQ(screen->m_sceneLayer->GetCursorKind(), CURSOR_MAGNIFIER);
     EXPECT_TRUE(screen->m_animLayer->m_rolloverParticle->IsRunning());
     engine->OnMouseMove(0, 40, 40);
     Frame(20);
     EXPECT_FALSE(opener->m_haloOn);
-    EXPECT_EQ(screen->m_sceneLayer->m_cursorKind, CURSOR_ARROW);
+    EXPECT_EQ(screen->m_sceneLayer->GetCursorKind(), CURSOR_ARROW);
 
     ClickObject(opener);
     Frames(300);
@@ -123,5 +123,5 @@ TEST_F(PopupScene, HoveringTheOpenerLightsItsHaloUntilThePopupIsOpen)
     engine->OnMouseMove(0, p.x + 1, p.y);
     Frame(20);
     EXPECT_FALSE(opener->m_haloOn);
-    EXPECT_EQ(screen->m_sceneLayer->m_cursorKind, CURSOR_ARROW);
+    EXPECT_EQ(screen->m_sceneLayer->GetCursorKind(), CURSOR_ARROW);
 }

@@ -105,7 +105,7 @@ TEST_F(GoalsScreen, AClickOpensAnAnswerUnderItsQuestionAnotherMovesItAndASecondC
     Set("BMB_LETTER_READ", STATE_TRUE);
     CGoalLayer* layer = Open();
     ASSERT_NE(layer->m_answerEffect, nullptr);
-    const int closedRange = layer->m_scrollBar->m_count;
+    const int closedRange = layer->m_scrollBar->GetCount();
     const QGRect secondRow = layer->m_rows.at(1).rect;
 
     ClickRow(0);
@@ -113,7 +113,7 @@ TEST_F(GoalsScreen, AClickOpensAnAnswerUnderItsQuestionAnotherMovesItAndASecondC
     EXPECT_TRUE(layer->m_answerEffect->IsRunning());
     EXPECT_STREQ(layer->m_answerEffect->GetText().c_str(), "A key hides in a coat pocket.");
     EXPECT_EQ(layer->m_answerEffect->GetOffsetY(), layer->m_rows.at(0).rect.bottom + 5);
-    EXPECT_GT(layer->m_scrollBar->m_count, closedRange);
+    EXPECT_GT(layer->m_scrollBar->GetCount(), closedRange);
     // The answer pushes the rows below it down.
     EXPECT_EQ(layer->m_rows.at(1).rect.top, secondRow.top + layer->m_answerEffect->GetContentHeight());
 
@@ -125,7 +125,7 @@ TEST_F(GoalsScreen, AClickOpensAnAnswerUnderItsQuestionAnotherMovesItAndASecondC
     ClickRow(1);
     EXPECT_EQ(layer->m_expanded, nullptr);
     EXPECT_FALSE(layer->m_answerEffect->IsRunning());
-    EXPECT_EQ(layer->m_scrollBar->m_count, closedRange);
+    EXPECT_EQ(layer->m_scrollBar->GetCount(), closedRange);
 }
 
 TEST_F(GoalsScreen, ALongListOfWrappedGoalsScrollsToItsLastRow)
@@ -160,7 +160,7 @@ TEST_F(GoalsScreen, ALongListOfWrappedGoalsScrollsToItsLastRow)
     ClickRow(layer->m_rows.size() - 1);
     EXPECT_EQ(layer->m_expanded, last.question);
     // The open answer adds its lines, so the bar brings it into view as well.
-    EXPECT_GT(bar->m_count, lines);
+    EXPECT_GT(bar->GetCount(), lines);
 }
 
 TEST_F(GoalsScreen, OnlyRowsInsideTheListsBandTakeClicks)

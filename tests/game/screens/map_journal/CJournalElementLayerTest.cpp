@@ -26,7 +26,7 @@ protected:
     int Count() const
     {
         int n = 0;
-        for (auto* node = element->m_processors.GetHead(); node; node = node->next)
+        for (auto* node = element->GetFrameProcessors().GetHead(); node; node = node->next)
             ++n;
         return n;
     }
@@ -69,7 +69,7 @@ TEST_F(JournalElement, APostcardArrivesWaitsForAClickAndLeavesForTheJournal)
     CQGLayer* close = element->FindChild(BTN_CLOSE);
     ASSERT_NE(close, nullptr);
     EXPECT_TRUE(close->IsShown());
-    EXPECT_EQ(close->m_x, element->GetConstantPoint(POINT_BTN_CLOSE_POSTCARD).x);
+    EXPECT_EQ(close->GetX(), element->GetConstantPoint(POINT_BTN_CLOSE_POSTCARD).x);
     CQGAnimationEffect* effect = element->GetCurrentEffect();
     ASSERT_NE(effect, nullptr);
     EXPECT_TRUE(effect->IsVisibleNow());

@@ -48,7 +48,7 @@ protected:
     }
     static std::string Text(CJournalLayer* journal, int32_t id)
     {
-        CQGLayerItemText* item = FindTextItem(journal->m_content, id);
+        CQGLayerItemText* item = FindTextItem(journal->GetContent(), id);
         return item ? item->text.c_str() : "<none>";
     }
     // Every fourth pixel of the page as it was rendered.
@@ -143,8 +143,8 @@ TEST_F(Journal, ThePlayTimeAlwaysShowsTheCompletionOnceTheStoryIsDone)
     profile->AddPlaySeconds(3 * 3600 + 7 * 60 + 59);
     CJournalLayer* journal = Open();
     EXPECT_EQ(Text(journal, TEXT_TIME_TITLE), "Time played: 3:07");
-    EXPECT_TRUE(IsGroupItemShown(journal->m_content, GRP_JOURNAL_ELAPSED_TIME));
-    EXPECT_FALSE(IsGroupItemShown(journal->m_content, GRP_JOURNAL_PERCENT_COMPLETE));
+    EXPECT_TRUE(IsGroupItemShown(journal->GetContent(), GRP_JOURNAL_ELAPSED_TIME));
+    EXPECT_FALSE(IsGroupItemShown(journal->GetContent(), GRP_JOURNAL_PERCENT_COMPLETE));
 
     Set("BMB_LETTER_READ", STATE_TRUE);
     Set("BMB_POSTCARD_TAKEN", STATE_TRUE);
@@ -154,7 +154,7 @@ TEST_F(Journal, ThePlayTimeAlwaysShowsTheCompletionOnceTheStoryIsDone)
     const int32_t percent = GetJournalPercent(*profile);
     EXPECT_GT(percent, 0);
     EXPECT_EQ(Text(journal, TEXT_JOURNAL_PERCENT_COMPLETE), std::to_string(percent) + "% complete");
-    EXPECT_TRUE(IsGroupItemShown(journal->m_content, GRP_JOURNAL_PERCENT_COMPLETE));
+    EXPECT_TRUE(IsGroupItemShown(journal->GetContent(), GRP_JOURNAL_PERCENT_COMPLETE));
     EXPECT_EQ(Text(journal, TEXT_TIME_TITLE), "Time played: 0:07");
 }
 

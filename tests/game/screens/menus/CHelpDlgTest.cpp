@@ -29,9 +29,9 @@ protected:
     {
         std::string s;
         for (const CQGLayer* page : dialog->m_pages)
-            s += page->m_visible ? 'X' : '.';
-        s += dialog->m_previous->m_enabled ? " <" : " -";
-        s += dialog->m_next->m_enabled ? ">" : "-";
+            s += page->IsVisible() ? 'X' : '.';
+        s += dialog->m_previous->IsEnabled() ? " <" : " -";
+        s += dialog->m_next->IsEnabled() ? ">" : "-";
         return s;
     }
 };
@@ -55,8 +55,8 @@ TEST_F(HelpDialog, ArrowsStepBetweenTheFirstAndTheLastPageWithoutWrapping)
     EXPECT_EQ(State(dialog), "X.. ->");
     // Every page sits where the background is.
     for (const CQGLayer* page : dialog->m_pages) {
-        EXPECT_EQ(page->m_x, dialog->m_background->m_x);
-        EXPECT_EQ(page->m_y, dialog->m_background->m_y);
+        EXPECT_EQ(page->GetX(), dialog->m_background->GetX());
+        EXPECT_EQ(page->GetY(), dialog->m_background->GetY());
     }
 }
 
@@ -96,6 +96,6 @@ TEST_F(HelpDialog, TheHiddenObjectPagesReadToo)
     dialog->AddPage("Data\\HelpASHintCoin.xml");
     PushDialog(dialog);
     for (const CQGLayer* page : dialog->m_pages)
-        EXPECT_NE(page->m_content, nullptr);
+        EXPECT_NE(page->GetContent(), nullptr);
     EXPECT_EQ(State(dialog), "X. ->");
 }

@@ -27,8 +27,8 @@ TEST_F(HighScoreDialog, AnEmptyTableShowsTheTenInventedRowsInOrder)
 {
     auto* dialog = new CHighScoreDlg;
     PushDialog(dialog);
-    EXPECT_TRUE(IsGroupItemShown(dialog->m_layer->m_content, HS_STORY));
-    EXPECT_FALSE(dialog->m_listBox->m_enabled) << "it only shows";
+    EXPECT_TRUE(IsGroupItemShown(dialog->m_layer->GetContent(), HS_STORY));
+    EXPECT_FALSE(dialog->m_listBox->IsEnabled()) << "it only shows";
     const std::vector<std::string> rows = Rows(dialog);
     ASSERT_EQ(rows.size(), 10u);
     EXPECT_EQ(rows.front(), "Agatha\t5:00\t90%");

@@ -17,7 +17,7 @@ protected:
     CMenuLayer* Open()
     {
         auto* layer = host->AddLayer(std::make_unique<CMenuLayer>("Data\\MainMenuFrontStory.xml"));
-        EXPECT_NE(layer->m_content, nullptr);
+        EXPECT_NE(layer->GetContent(), nullptr);
         layer->Activate(engine->GetGameTime());
         return layer;
     }
@@ -75,7 +75,7 @@ TEST_F(MenuLayer, TheCornerLogoIsDrawnOverEverythingAndMoreGamesShowsWithTheFour
 
     CQGLayer* moreGames = layer->FindChild(BTN_MORE_GAMES);
     ASSERT_NE(moreGames, nullptr);
-    EXPECT_TRUE(moreGames->m_visible) << "the demo has its four links";
+    EXPECT_TRUE(moreGames->IsVisible()) << "the demo has its four links";
     for (int id : {BTN_MAIN_STORY, BTN_OPTIONS, BTN_QUIT})
-        EXPECT_TRUE(layer->FindChild(id) && layer->FindChild(id)->m_visible) << id;
+        EXPECT_TRUE(layer->FindChild(id) && layer->FindChild(id)->IsVisible()) << id;
 }

@@ -202,11 +202,11 @@ TEST_F(MenuScreen, TheGreetingFollowsThePlayerListAndTheLogoSitsByItsHeight)
         if (auto* button = dynamic_cast<CLogoButton*>(layer.get()))
             logo = button;
     ASSERT_NE(logo, nullptr);
-    EXPECT_EQ(logo->m_x, 630);
-    EXPECT_EQ(logo->m_y, 10);
+    EXPECT_EQ(logo->GetX(), 630);
+    EXPECT_EQ(logo->GetY(), 10);
     EXPECT_TRUE(logo->GetAddress().IsEmpty());
     for (const auto& layer : menu->m_layers)
-        EXPECT_TRUE(layer->m_keepClock || layer.get() == logo);
+        EXPECT_TRUE(layer->KeepsClock() || layer.get() == logo);
 }
 
 TEST_F(MenuScreen, CommandsOpenTheirDialogs)

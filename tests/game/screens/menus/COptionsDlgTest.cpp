@@ -95,7 +95,7 @@ TEST_F(OptionsDialog, TheBoxesShowTheSettingsAndTheSlidersTheVolumes)
     EXPECT_FALSE(dialog->m_fullScreen->IsChecked());
     EXPECT_TRUE(dialog->m_customCursor->IsChecked());
     EXPECT_TRUE(dialog->m_autoHints->IsChecked());
-    EXPECT_FALSE(dialog->m_wideScreen->m_visible) << "the test display is 1024 x 768";
+    EXPECT_FALSE(dialog->m_wideScreen->IsVisible()) << "the test display is 1024 x 768";
     auto knobX = [&](int32_t id) {
         auto* slider = dynamic_cast<CQGSliderLayer*>(dialog->m_layer->FindChild(id));
         return slider->GetKnob()->GetX() - slider->GetKnob()->GetLeastX();
@@ -104,7 +104,7 @@ TEST_F(OptionsDialog, TheBoxesShowTheSettingsAndTheSlidersTheVolumes)
     EXPECT_EQ(knobX(SLIDER_SOUND), 260);
     EXPECT_EQ(knobX(SLIDER_VOICEOVER), 0);
     for (int32_t id : {RBTN_TIMED, RBTN_RELAXED})
-        EXPECT_FALSE(dialog->m_layer->FindChild(id)->m_visible);
+        EXPECT_FALSE(dialog->m_layer->FindChild(id)->IsVisible());
 }
 
 TEST_F(OptionsDialog, SlidersSetTheirVolumeAtOnce)

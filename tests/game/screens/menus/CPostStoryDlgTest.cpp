@@ -45,7 +45,7 @@ TEST(PostStoryFiles, AFullJournalHasItsOwnQuestion)
 TEST_F(PostStory, KeepPlayingGoesBackToTheCurrentSceneWithTheStoryStillDone)
 {
     CPostStoryDlg* dialog = Open();
-    const std::string title = FindTextItem(dialog->m_layer->m_content, TEXT_TITLE)->text.c_str();
+    const std::string title = FindTextItem(dialog->m_layer->GetContent(), TEXT_TITLE)->text.c_str();
     EXPECT_EQ(title, "Your journal is " + std::to_string(GetJournalPercent(*GetUserData())) + "% complete");
     EXPECT_FALSE(dialog->OnCommand(BTN_OK));
     Press(dialog->m_layer, BTN_YES);

@@ -53,7 +53,7 @@ TEST_F(SelectPlayerDialog, ChoosingARowLoadsThatPlayerAndTellsTheScreenBelow)
     CUserListDlg* dialog = Open();
     EXPECT_EQ(Rows(dialog), (std::vector<std::string>{"Ada", "Bo"}));
     EXPECT_EQ(dialog->m_listBox->GetSelection(), 0) << "the current player's row";
-    EXPECT_FALSE(IsGroupItemShown(dialog->m_layer->m_content, GRP_NEWPLAYER_TEXT));
+    EXPECT_FALSE(IsGroupItemShown(dialog->m_layer->GetContent(), GRP_NEWPLAYER_TEXT));
 
     dialog->m_listBox->SetSelection(1);
     Press(dialog->m_layer, BTN_OK);
@@ -107,7 +107,7 @@ TEST_F(SelectPlayerDialog, DeletingTheCurrentPlayerLeavesNoCurrentPlayerAndKeeps
     Press(dialog->m_layer, BTN_DELETE);
     auto* question = dynamic_cast<CConfirmDlg*>(engine->GetTopScreen());
     ASSERT_NE(question, nullptr);
-    EXPECT_EQ(std::string(FindTextItem(question->m_layer->m_content, TEXT_MESSAGE)->text.c_str()),
+    EXPECT_EQ(std::string(FindTextItem(question->m_layer->GetContent(), TEXT_MESSAGE)->text.c_str()),
               "Delete Bo and everything this player has done?");
     Press(question->m_layer, BTN_NO);
     EXPECT_EQ(Rows(dialog).size(), 2u) << "No deletes nothing";
@@ -140,24 +140,24 @@ TEST_F(SelectPlayerDialog, DeletingTheLastPlayerDisablesDeleteAndOkAsksForANewPl
 {
     AddPlayer("Ada");
     CUserListDlg* dialog = Open();
-    EXPECT_TRUE(dialog->m_deleteButton->m_enabled);
+    EXPECT_TRUE(dialog->m_deleteButton->IsEnabled());
     DeleteSelected(dialog);
     EXPECT_EQ(dialog->m_listBox->GetCount(), 0);
-    EXPECT_FALSE(dialog->m_deleteButton->m_enabled);
+    EXPECT_FALSE(dialog->m_deleteButton->IsEnabled());
     EXPECT_TRUE(dialog->OnCommand(BTN_DELETE));
     Frames(100);
     EXPECT_EQ(engine->GetTopScreen(), dialog) << "no question without a row";
     EXPECT_TRUE(dialog->OnCommand(BTN_OK));
     Frames(500);
     EXPECT_EQ(engine->GetTopScreen(), dialog) << "the dialog stays";
-    EXPECT_TRUE(IsGroupItemShown(dialog->m_layer->m_content, GRP_NEWPLAYER_TEXT));
+    EXPECT_TRUE(IsGroupItemShown(dialog->m_layer->GetContent(), GRP_NEWPLAYER_TEXT));
 
     // A new player clears the request; OK then leaves with that player.
     Press(dialog->m_layer, BTN_NEW);
     Type("Bo");
     Press(dynamic_cast<CUserNameDlg*>(engine->GetTopScreen())->m_layer, BTN_OK);
-    EXPECT_FALSE(IsGroupItemShown(dialog->m_layer->m_content, GRP_NEWPLAYER_TEXT));
-    EXPECT_TRUE(dialog->m_deleteButton->m_enabled);
+    EXPECT_FALSE(IsGroupItemShown(dialog->m_layer->GetContent(), GRP_NEWPLAYER_TEXT));
+    EXPECT_TRUE(dialog->m_deleteButton->IsEnabled());
     Press(dialog->m_layer, BTN_OK);
     EXPECT_EQ(engine->GetScreenCount(), 1);
     EXPECT_EQ(std::string(GetUserData()->GetName().c_str()), "Bo");

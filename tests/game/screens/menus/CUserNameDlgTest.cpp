@@ -17,7 +17,7 @@ protected:
         PushDialog(dialog);
         return dialog;
     }
-    static bool Shown(CUserNameDlg* dialog, int32_t group) { return IsGroupItemShown(dialog->m_layer->m_content, group); }
+    static bool Shown(CUserNameDlg* dialog, int32_t group) { return IsGroupItemShown(dialog->m_layer->GetContent(), group); }
 };
 
 struct NameCase {
@@ -81,8 +81,8 @@ TEST_F(NewPlayerDialog, TheFirstPlayerBecomesCurrentAtOnceAndCannotBeCancelled)
     CQGLayer* cancel = dialog->m_layer->FindChild(BTN_CANCEL);
     ASSERT_NE(ok, nullptr);
     ASSERT_NE(cancel, nullptr);
-    EXPECT_FALSE(cancel->m_visible);
-    EXPECT_EQ(ok->m_x, 90 + (310 - 90) / 2) << "OK moves halfway to Cancel";
+    EXPECT_FALSE(cancel->IsVisible());
+    EXPECT_EQ(ok->GetX(), 90 + (310 - 90) / 2) << "OK moves halfway to Cancel";
     EXPECT_FALSE(dialog->OnCommand(BTN_CLOSE));
 
     Type("Tess");
@@ -94,7 +94,7 @@ TEST_F(NewPlayerDialog, TheFirstPlayerBecomesCurrentAtOnceAndCannotBeCancelled)
 
     // With a player on the list Cancel is back in its place.
     CUserNameDlg* second = Open();
-    EXPECT_TRUE(second->m_layer->FindChild(BTN_CANCEL)->m_visible);
+    EXPECT_TRUE(second->m_layer->FindChild(BTN_CANCEL)->IsVisible());
 }
 
 TEST_F(NewPlayerDialog, ANewPlayerTakesTheLowestFreeNumber)
