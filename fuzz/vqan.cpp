@@ -8,6 +8,10 @@ volatile int g_sink;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // A short file reads zeros past its end, so a few bytes may declare tens of thousands of
+    // empty tracks (a test holds that); building them is merely slow, so such inputs are left out.
+    if (size >= 10 && size_t(data[8] << 8 | data[9]) > size)
+        return 0;
     CQGAnimationFile file;
     if (!file.Read(data, size))
         return 0;

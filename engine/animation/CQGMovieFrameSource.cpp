@@ -76,8 +76,7 @@ void CQGMovieFrameSource::Close()
     if (m_open) {
         if (!m_decoder->Destroy())
             Report("Failed to destroy codec");
-        m_frameBuffer.clear();
-        m_frameBuffer.shrink_to_fit();
+        SetFrameBuffer(0);
         m_open = false;
     }
     CloseOwnedFile();
@@ -127,7 +126,7 @@ bool CQGMovieFrameSource::OpenAt(uint64_t offset, int framePeriod)
     }
     m_firstFrameOffset = offset + sizeof m_header;
     m_position = m_firstFrameOffset;
-    m_frameBuffer.assign(kInitialBufferSize, 0);
+    SetFrameBuffer(kInitialBufferSize);
     m_open = true;
     return true;
 }
@@ -139,7 +138,7 @@ bool CQGMovieFrameSource::Rewind()
     m_decoder->Destroy();
     if (!m_decoder->Init()) {
         Report("Error initializing decoder");
-        m_frameBuffer.clear();
+        SetFrameBuffer(0);
         m_open = false;
         return false;
     }
@@ -148,12 +147,23 @@ bool CQGMovieFrameSource::Rewind()
     return true;
 }
 
+void CQGMovieFrameSource::SetFrameBuffer(size_t capacity)
+{
+    m_frameBuffer = capacity > 0 ? std::make_unique_for_overwrite<uint8_t[]>(capacity) : nullptr;
+    m_frameCapacity = capacity;
+}
+
 bool CQGMovieFrameSource::EnsureFrameBuffer(uint32_t size)
 {
     if (size > kMaxFrameSize)
         return false;
-    if (m_frameBuffer.size() < size)
-        m_frameBuffer.assign(size_t(size) + size / 2, 0);
+    if (m_frameCapacity >= size)
+        return true;
+    // A frame size read from a damaged file must not cost megabytes the file does not hold.
+    const int64_t fileSize = GetContentFileSize(m_file);
+    if (fileSize < 0 || m_position > static_cast<uint64_t>(fileSize) || size > static_cast<uint64_t>(fileSize) - m_position)
+        return false;
+    SetFrameBuffer(size_t(size) + size / 2);
     return true;
 }
 
@@ -166,7 +176,7 @@ bool CQGMovieFrameSource::ReadFrame(uint32_t& size)
     size = Le32(m_frameHeader);
     if (!EnsureFrameBuffer(size))
         return false;
-    if (size > 0 && !ReadContentFileAt(m_file, m_position, m_frameBuffer.data(), size))
+    if (size > 0 && !ReadContentFileAt(m_file, m_position, m_frameBuffer.get(), size))
         return false;
     m_position += size;
     return true;
@@ -177,7 +187,7 @@ bool CQGMovieFrameSource::DecodeNextFrame()
     uint32_t size = 0;
     if (!m_open || !ReadFrame(size))
         return false;
-    if (!m_decoder->Decode(m_frameBuffer.data(), size, false)) {
+    if (!m_decoder->Decode(m_frameBuffer.get(), size, false)) {
         Report("Failed to decode frame");
         return false;
     }
@@ -194,7 +204,7 @@ bool CQGMovieFrameSource::SeekTo(int index)
         uint32_t size = 0;
         if (!ReadFrame(size))
             return false;
-        if (!m_decoder->Decode(m_frameBuffer.data(), size, true)) {
+        if (!m_decoder->Decode(m_frameBuffer.get(), size, true)) {
             Report("Failed to decode skipped frame");
             return false;
         }

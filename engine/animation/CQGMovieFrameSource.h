@@ -55,7 +55,9 @@ private:
     bool OpenAt(uint64_t offset, int framePeriod);
     // The next frame's data into the buffer; the current frame moves on once its header is read.
     bool ReadFrame(uint32_t& size);
+    // Room for a frame of size bytes, grown only for a frame that lies within the file.
     bool EnsureFrameBuffer(uint32_t size);
+    void SetFrameBuffer(size_t capacity);
     void CloseOwnedFile();
     void Report(const char* what);
 
@@ -63,7 +65,9 @@ private:
     int m_currentFrame = -1;
     uint8_t m_header[32] = {};
     uint8_t m_frameHeader[12] = {};
-    std::vector<uint8_t> m_frameBuffer;
+    // Uncleared: a frame's bytes are read into it before they are used.
+    std::unique_ptr<uint8_t[]> m_frameBuffer;
+    size_t m_frameCapacity = 0;
     int m_file = -1;
     bool m_ownsFile = false;
     bool m_open = false;

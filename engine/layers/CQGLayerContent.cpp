@@ -244,10 +244,18 @@ static int32_t ReadLoadMode(const CQGXMLElement& element)
     return kImageLoadNow;
 }
 
+bool ReadLayerNumber(const CQGXMLElement& element, const char* name, int32_t& value, int32_t limit)
+{
+    if (!ReadIntAttribute(element, name, value))
+        return false;
+    value = std::clamp(value, -limit, limit);
+    return true;
+}
+
 bool CQGLayerContent::ReadItemPosition(const CQGXMLElement& element, CQGLayerItemPos* item)
 {
-    const bool hasX = ReadIntAttribute(element, "x", item->x);
-    const bool hasY = ReadIntAttribute(element, "y", item->y);
+    const bool hasX = ReadLayerNumber(element, "x", item->x);
+    const bool hasY = ReadLayerNumber(element, "y", item->y);
     return hasX && hasY;
 }
 

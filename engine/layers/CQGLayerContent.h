@@ -36,6 +36,15 @@ public:
 // refused like a missing file.
 constexpr int kMaxLayerIncludeDepth = 8;
 
+// Positions and sizes a layer file gives are clamped to this, far outside any screen, and a
+// list box's row counts to kLayerRowLimit, so that the layers' integer geometry (a rectangle
+// moved to the screen, grown by its frame, rows times their height) cannot overflow.
+constexpr int32_t kLayerCoordinateLimit = 1 << 20;
+constexpr int32_t kLayerRowLimit = 1 << 10;
+// ReadIntAttribute, then clamped to +-limit.
+bool ReadLayerNumber(const CQGXMLElement& element, const char* name, int32_t& value,
+                     int32_t limit = kLayerCoordinateLimit);
+
 // Where "Include" documents come from: the resource manager unless a reader is installed
 // (the fuzz target serves them from memory). path is the resolved engine path.
 using CQGLayerIncludeReader = bool (*)(const char* path, CQGXMLElement& document);

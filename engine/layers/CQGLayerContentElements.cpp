@@ -433,9 +433,9 @@ void CQGLayerContent::ReadEntryAttributes(const CQGXMLElement& element, CQGLayer
 {
     item->id = ReadId(element, "ID");
     ReadItemPosition(element, item);
-    ReadIntAttribute(element, "Width", item->width);
-    ReadIntAttribute(element, "Height", item->height);
-    ReadIntAttribute(element, "yTextPos", item->textY);
+    ReadLayerNumber(element, "Width", item->width);
+    ReadLayerNumber(element, "Height", item->height);
+    ReadLayerNumber(element, "yTextPos", item->textY);
     ReadIntAttribute(element, "DisabledAlpha", item->disabledAlpha);
     item->font = ReadFont(element);
     ReadColour(element, "SelectionColor", item->selectionColour);
@@ -448,9 +448,12 @@ void CQGLayerContent::ReadListBox(const CQGXMLElement& element)
 {
     auto* box = new CQGLayerItemListBox;
     ReadEntryAttributes(element, box);
-    ReadIntAttribute(element, "ItemsVisible", box->itemsVisible);
-    ReadIntAttribute(element, "ItemsLocked", box->itemsLocked);
-    ReadIntAttribute(element, "xTextPos", box->textX);
+    // Row counts below 0 would index rows before the first.
+    if (ReadLayerNumber(element, "ItemsVisible", box->itemsVisible, kLayerRowLimit))
+        box->itemsVisible = std::max(box->itemsVisible, 0);
+    if (ReadLayerNumber(element, "ItemsLocked", box->itemsLocked, kLayerRowLimit))
+        box->itemsLocked = std::max(box->itemsLocked, 0);
+    ReadLayerNumber(element, "xTextPos", box->textX);
     if (element.HasAttribute("UpSrc")) {
         box->upImageId = ReadNamedImageSource(element, "Up");
         box->downImageId = ReadNamedImageSource(element, "Down");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/CQGXMLBase.h"
 #include "engine/base/CQGXMLElement.h"
 
 inline std::vector<std::string>& DocumentParts()
@@ -15,8 +16,18 @@ inline std::vector<std::string>& DocumentParts()
     return parts;
 }
 
+// Parts served for the current input: the program's own source of included documents reads at
+// most kMaxSrcDocumentsPerLoader of them for a loader, and so does this one for an input, or
+// parts that include each other twice over would be read 2^depth times.
+inline int& ServedDocumentParts()
+{
+    static int served = 0;
+    return served;
+}
+
 inline void SplitDocumentParts(const uint8_t* data, size_t size)
 {
+    ServedDocumentParts() = 0;
     std::vector<std::string>& parts = DocumentParts();
     parts.assign(1, std::string());
     for (size_t i = 0; i < size; ++i) {
@@ -35,7 +46,8 @@ inline bool ServeDocumentPart(const char* path, CQGXMLElement& document)
     name = name ? name + 1 : path;
     char* end = nullptr;
     const long n = std::strtol(name, &end, 10);
-    if (end == name || std::strcmp(end, ".xml") != 0 || n < 1 || n >= static_cast<long>(parts.size()))
+    if (end == name || std::strcmp(end, ".xml") != 0 || n < 1 || n >= static_cast<long>(parts.size()) ||
+        ++ServedDocumentParts() > kMaxSrcDocumentsPerLoader)
         return false;
     CQGXMLParseResult result;
     document = CQGXMLElement::ParseDocument(parts[static_cast<size_t>(n)].c_str(), &result);

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <malloc.h>
 #include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator figure (g++ ships no header for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include <memory>
 #include <cstdio>
@@ -392,6 +397,37 @@ TEST(MovieSource, DamagedFramesStopTheSeekAndKeepTheLastPicture)
     ASSERT_TRUE(source.OpenFile(cutFile.path.c_str(), 40));
     EXPECT_TRUE(source.SeekTo(4));
     EXPECT_FALSE(source.SeekTo(5));
+}
+
+// Bytes the process holds on its heap.
+size_t HeapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+// A frame size within the reader's limit but beyond the end of the file is damage: the read
+// fails without setting aside the megabytes it announces (a few bytes would otherwise cost
+// 12 MiB of buffer each time a movie is opened).
+TEST(MovieSource, AFrameLongerThanTheFileTakesNoBuffer)
+{
+    std::vector<uint8_t> movie = MakeMovie(16, 16, 3);
+    const size_t second = 32 + 12 + (movie[32] | movie[33] << 8 | movie[34] << 16 | size_t(movie[35]) << 24);
+    const uint32_t announced = CQGMovieFrameSource::kMaxFrameSize - 1;
+    for (int i = 0; i < 4; ++i)
+        movie[second + size_t(i)] = static_cast<uint8_t>(announced >> (8 * i));
+    TempFile file(movie);
+    CQGMovieFrameSource source;
+    ASSERT_TRUE(source.OpenFile(file.path.c_str(), 40));
+    ASSERT_TRUE(source.DecodeNextFrame());
+    const size_t before = HeapInUse();
+    EXPECT_FALSE(source.DecodeNextFrame());
+    EXPECT_LT(HeapInUse(), before + (1u << 20));
+    EXPECT_EQ(source.GetCurrentFrame(), 1);
 }
 
 TEST(MovieSource, APictureLargerThanTheHeaderSaysIsCut)

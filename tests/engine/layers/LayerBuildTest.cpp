@@ -400,3 +400,35 @@ TEST_F(LayerBuild, AHitMaskSitsWhereTheFilePutsItInsideTheButton)
     EXPECT_TRUE(button->HitTest(142, 233));
     EXPECT_FALSE(button->HitTest(2, 3));
 }
+
+// A file's far-off positions and huge sizes (a number beyond int reads as the largest int) are
+// clamped where the file is read, and a list box's row counts are never below 0, so that the
+// widgets' frames drawn and moved to the screen stay within int and no row before the first is
+// drawn: the sanitizer build stops at either.
+TEST_F(LayerBuild, HugeNumbersOfAFileAreClampedBeforeAnyGeometry)
+{
+    auto content = Read("<Layer>"
+                        "<ListBox ID=\"L\" x=\"99999999999999\" y=\"-99999999999999\" Width=\"99999999999999\""
+                        " Height=\"99999999999\" ItemsVisible=\"99999999999\" ItemsLocked=\"-99999999999\""
+                        " yTextPos=\"99999999999\" xTextPos=\"-99999999999\" BorderDarkColor=\"1,2,3\""
+                        " BorderLightColor=\"4,5,6\" BorderShadowColor=\"7,8,9\"/>"
+                        "<TextEntry ID=\"T\" x=\"-99999999999\" y=\"99999999999\" Width=\"99999999999\""
+                        " Height=\"99999999999\" MaxChars=\"4\" BorderDarkColor=\"1,2,3\" BorderLightColor=\"4,5,6\""
+                        " BorderShadowColor=\"7,8,9\"/>"
+                        "</Layer>");
+    const auto items = Items(*content);
+    ASSERT_EQ(items.size(), 2u);
+    auto* box = static_cast<CQGLayerItemListBox*>(items[0]);
+    EXPECT_EQ(box->x, kLayerCoordinateLimit);
+    EXPECT_EQ(box->y, -kLayerCoordinateLimit);
+    EXPECT_EQ(box->width, kLayerCoordinateLimit);
+    EXPECT_EQ(box->itemsVisible, kLayerRowLimit);
+    EXPECT_EQ(box->itemsLocked, 0);
+    EXPECT_EQ(items[1]->x, -kLayerCoordinateLimit);
+    CQGLayer* layer = Build(*content);
+    layer->m_x = kLayerCoordinateLimit;
+    for (int now = 0; now <= 80; now += 40) {
+        layer->Update(now);
+        layer->Render();
+    }
+}

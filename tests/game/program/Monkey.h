@@ -1,7 +1,7 @@
 #pragma once
 // Random play, from a fixed seed: clicks anywhere and on the places where the game's buttons
 // sit (the menu's Play, the opening's Skip, a dialog's OK, the close buttons of the more-games
-// page, the journal and the small dialogs, the scene's bottom band), drags,
+// page, the journal and the goals and help dialogs, the scene's bottom band), drags,
 // keys (never Alt, so no Alt+F4 and no mode switch), pointer moves and the input focus taken
 // away and given back. Each action ends with a pause a hasty player would make.
 #include <chrono>
@@ -35,7 +35,7 @@ public:
             Click(Between(0, 1024), Between(0, 768));
         } else if (roll < 60) {
             static const int kButtons[][2] = {{512, 296}, {920, 722}, {512, 462}, {500, 760}, {430, 462}, {600, 462},
-                                              {836, 140}, {988, 32}, {682, 36}};
+                                              {836, 140}, {988, 32}, {832, 100}};
             const auto& at = kButtons[Between(0, static_cast<int>(std::size(kButtons)))];
             Click(at[0] + Between(-8, 9), at[1] + Between(-6, 7));
         } else if (roll < 75) {
