@@ -41,12 +41,17 @@ private:
     std::shared_ptr<const std::vector<uint8_t>> m_bytes;
 };
 
+bool IsWave(const uint8_t* data, size_t size)
+{
+    return size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0;
+}
+
 // What a sample's file must begin with: a WAV header, or an Ogg page holding a Vorbis
-// identification header. Opening the decoder to check more costs as much as the rest of the
-// start (Vorbis builds its code books), so a file damaged further in plays as silence.
+// identification header. Opening the Vorbis decoder to check more costs as much as the rest of
+// the start (it builds its code books), so an Ogg file damaged further in plays as silence.
 bool LooksLikeSound(const uint8_t* data, size_t size)
 {
-    if (size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0)
+    if (IsWave(data, size))
         return true;
     if (size < 27 || std::memcmp(data, "OggS", 4) != 0)
         return false;
@@ -157,6 +162,14 @@ AudioHandle AudioMixer::SampleLoad(const void* data, size_t size, int maxPlaybac
     if (!LooksLikeSound(bytes, size))
         return 0;
     auto encoded = std::make_shared<const std::vector<uint8_t>>(bytes, bytes + size);
+    // A WAV file opens at no cost: its header and first frames must decode, so one without
+    // sound is refused.
+    if (IsWave(bytes, size)) {
+        std::unique_ptr<PcmSource> probe = OpenSample(encoded);
+        int16_t first[2 * 16];
+        if (!probe || probe->Read(first, 16) <= 0)
+            return 0;
+    }
     std::lock_guard lock(m_mutex);
     if (!m_available)
         return 0;
