@@ -426,7 +426,7 @@ TEST_F(LayerBuild, HugeNumbersOfAFileAreClampedBeforeAnyGeometry)
     EXPECT_EQ(box->itemsLocked, 0);
     EXPECT_EQ(items[1]->x, -kLayerCoordinateLimit);
     CQGLayer* layer = Build(*content);
-    layer->m_x = kLayerCoordinateLimit;
+    layer->MoveTo(kLayerCoordinateLimit, layer->GetY());
     for (int now = 0; now <= 80; now += 40) {
         layer->Update(now);
         layer->Render();

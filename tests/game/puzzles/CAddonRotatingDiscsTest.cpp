@@ -66,7 +66,8 @@ protected:
     // Only the stick on the layer.
     void ResetLayer()
     {
-        host.layer.GetFrameProcessors().DeleteAll();
+        while (auto* node = host.layer.GetFrameProcessors().GetHead())
+            host.layer.DeleteFrameProcessor(node->item);
         auto stick = std::make_unique<CQGAnimationEffect>();
         stick->SetId(GetResourceId("SJC_ANI_STICK"));
         host.layer.AddFrameProcessor(std::move(stick), true);
