@@ -85,7 +85,7 @@ TEST(XvfbProgram, StartsWithSoundOnAnXDisplayAndQuitsCleanly)
         setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
         // The X and session libraries SDL loads keep some allocations until exit.
-        setenv("LSAN_OPTIONS", "suppressions=" QG_LSAN_SYSTEM_SUPPRESSIONS, 1);
+        setenv("LSAN_OPTIONS", "suppressions=" QG_SOURCE_DIR "/tests/lsan_system_libraries.supp", 1);
         execl(program.c_str(), program.c_str(), "-no3d", static_cast<char*>(nullptr));
         _exit(127);
     }
