@@ -130,8 +130,9 @@ TEST_F(PresentChanges, APartlyChangedFrameShowsWhatAWholeRedrawShows)
             DrawScene(*partly, before);
             DrawScene(*partly, after);
             const VideoPresentStats stats = Presentation(*partly).PresentStats();
-            if (change.small)
+            if (change.small) {
                 EXPECT_LT(stats.lastRedrawnPixels, 1024 * 768 / 4); // only the changed part
+            }
 
             auto whole = Make(threeD);
             DrawScene(*whole, after);
