@@ -10,60 +10,31 @@
 //
 // The hand and the drop point are kept in screen coordinates, and the bar never hides while an
 // item is carried, so a drop lands where the pointer is whatever the bar's slide did meanwhile.
+//
+// The layer routes the player's input and draws the icons; its parts by role are the slot
+// strip (contents, order, scroll, the icons' movement), the hand, the flights and landings,
+// the slide (the bar's place, countdown and pin) and the item's name above the pointer.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/animation/CQGAnimationEffect.h"
-#include "engine/base/CQGString.h"
-#include "engine/base/CQGVector2.h"
-#include "engine/display/CQGBitMask.h"
+#include "engine/base/QGGeometry.h"
 #include "engine/layers/CQGButtonLayer.h"
 #include "engine/layers/CQGCheckBoxLayer.h"
 #include "engine/layers/CQGLayer.h"
 #include "game/content/CAdventureAddonHost.h"
+#include "game/screens/adventure/CInventoryDescription.h"
+#include "game/screens/adventure/CInventoryFlights.h"
+#include "game/screens/adventure/CInventoryHand.h"
+#include "game/screens/adventure/CInventorySlide.h"
+#include "game/screens/adventure/CInventorySlotStrip.h"
 
 class CGameAdventureLayer;
-class CGameAdventureUILayer;
 class CGameTopLayer;
 class CHintTextAniEffect;
 class CQGImageText;
-class CQGParticleEngine;
-class CXMLInventory;
-
-// Ids of the processors the bar makes.
-inline constexpr int kInventoryHandId = 505;
-inline constexpr int kInventoryFlightId = 526;
-inline constexpr int kInventorySlideId = 310;
-inline constexpr int kInventorySlots = 100;
-
-struct InventorySlot {
-    int32_t position = 0;
-    int32_t count = 0;
-    int32_t itemId = -1;
-    int32_t iconWidth = 0;
-    int32_t iconHeight = 0;
-    int32_t handImageId = -1; // the catalogue's ImageID
-    int32_t handWidth = 0;    // of the picture the hand shows (the icon's without a catalogue entry)
-    int32_t handHeight = 0;
-    CQGString description;
-    std::unique_ptr<CQGBitMask> hitMask;
-    bool arriving = false;
-    QGRect iconRect{}; // bar-local
-
-    bool IsOccupied() const { return itemId != -1 || handImageId != -1; }
-    // The picture of the hand and the flights: the catalogue's, else the icon.
-    int32_t HandPicture() const { return handImageId != -1 ? handImageId : itemId; }
-    // Icon height over hand height: the hand picture's scale where it meets the icon.
-    float IconScale() const;
-};
-
-// An item flying into the bar, with the trail of sparks that follows it.
-class CInventoryFlight : public CQGAnimationEffect {
-public:
-    CQGParticleEngine* m_trail = nullptr; // in the top layer's processors
-};
 
 // The scroll arrows and the lock check box: leaving them may hide the bar.
 class CInventoryButton : public CQGButtonLayer {
@@ -78,7 +49,7 @@ public:
     void SetHover(bool hovered, unsigned flags) override;
 };
 
-class CGameAdventureUILayer : public CQGLayer, public CAddonInventoryBar {
+class CGameAdventureUILayer : public CQGLayer, public CAddonInventoryBar, private CInventorySlotStrip::Listener {
 public:
     CGameAdventureUILayer(CGameAdventureLayer* sceneLayer, CGameTopLayer* topLayer);
     ~CGameAdventureUILayer() override;
@@ -122,8 +93,6 @@ public:
     int32_t GetHeldItem() const override;
     // The picture the hand shows, or -1.
     int32_t GetHeldImageId() const;
-    // One step of the hand's smoothing along an axis toward the target.
-    static void StepHandAxis(float& accumulator, int& position, int target);
 
     // --- The bar's place.
     void ShowBar();
@@ -138,103 +107,57 @@ public:
     int IconAlpha(int slot) const;
     int EdgeAlpha(int slot) const;
     int ShownCount(int slot) const;
-    // The same for a slot that is or is not the held one, while the icons move or rest.
-    static int IconAlphaOf(const InventorySlot& slot, bool held, bool iconsMoving);
-    static int EdgeAlphaOf(const InventorySlot& slot, bool iconsMoving);
-    static int ShownCountOf(const InventorySlot& slot, bool held);
 
     // A hint zoom keeps the bar up until the next press on the scene or the bar.
     void PinShown();
     void Unpin();
-    bool IsPinned() const { return m_pinned; }
+    bool IsPinned() const { return m_slide->IsPinned(); }
 
     // --- The bar as the player sees it.
-    const std::array<InventorySlot, kInventorySlots>& GetSlots() const { return m_slots; }
+    const std::array<InventorySlot, kInventorySlots>& GetSlots() const { return m_slots->GetSlots(); }
     // The first visible slot position; the slot in the hand (-1 when none); the slot under the
     // pointer (-1 when none) and whether its name shows.
-    int GetScroll() const { return m_scroll; }
-    int GetHeldSlot() const { return m_heldSlot; }
-    int GetHoveredSlot() const { return m_hoveredSlot; }
-    bool IsDescriptionShown() const { return m_descriptionShown; }
-    CHintTextAniEffect* GetDescription() const { return m_description; }
+    int GetScroll() const { return m_slots->GetScroll(); }
+    int GetHeldSlot() const { return m_hand->GetHeldSlot(); }
+    int GetHoveredSlot() const { return m_description->GetHoveredSlot(); }
+    bool IsDescriptionShown() const { return m_description->IsShown(); }
+    CHintTextAniEffect* GetDescription() const { return m_description->GetPopup(); }
     // 0 while the icons rest, 1 moving slowly, 2 fast.
-    int GetSlotAnimMode() const { return m_slotAnimMode; }
+    int GetSlotAnimMode() const { return m_slots->GetAnimMode(); }
     // The bar's top on the screen now, and where it is when shown.
-    int GetCurrentTop() const { return m_currentTop; }
-    int GetShownTop() const { return m_shownTop; }
-    bool IsSlidingIn() const { return m_slidingIn; }
-    bool IsSlidingOut() const { return m_slidingOut; }
+    int GetCurrentTop() const { return m_slide->GetCurrentTop(); }
+    int GetShownTop() const { return m_slide->GetShownTop(); }
+    bool IsSlidingIn() const { return m_slide->IsSlidingIn(); }
+    bool IsSlidingOut() const { return m_slide->IsSlidingOut(); }
     // The hand's picture position (screen) and how far above the pointer it is drawn.
-    QGPoint GetHandPosition() const { return m_handPos; }
-    int GetHandOffset() const { return m_handOffset; }
+    QGPoint GetHandPosition() const { return m_hand->GetPosition(); }
+    int GetHandOffset() const { return m_hand->GetOffset(); }
     // The effect of an item landing in its slot.
-    CQGAnimationEffect* GetLandingEffect() const { return m_landingEffect; }
+    CQGAnimationEffect* GetLandingEffect() const { return m_flights->GetLandingEffect(); }
 
 private:
-    CXMLInventory* m_inventoryContent = nullptr;
-    CGameAdventureLayer* m_sceneLayer;
-    CGameTopLayer* m_topLayer;
-    int m_hoveredSlot = -1;
-    CHintTextAniEffect* m_description = nullptr; // in the top layer's processors
-    int m_hoverStart = 0;
-    std::array<InventorySlot, kInventorySlots> m_slots;
-    int m_shownTop = 0;
-    QGRect m_barRect{};       // bar-local: the row of ten cells
-    QGRect m_barDrawnRect{};  // screen: the bar's hit area
-    QGPoint m_handPos{};      // screen
-    QGPoint m_handTarget{};   // screen
-    CQGVector2 m_handAccumulator;
-    int m_handOffset = 0;
-    int m_scroll = 0;
-    bool m_carrying = false;
-    int m_slotAnimMode = 0; // 0 at rest, 1 slow, 2 fast
-    int m_heldSlot = -1;
-    QGRect m_dragClamp{};
-    int m_pickTime = 0;
-    bool m_descriptionShown = false;
-    CQGAnimationEffect* m_handEffect = nullptr;    // in the top layer's processors
-    CQGParticleEngine* m_addItemParticles = nullptr;
-    CQGParticleEngine* m_endItemParticles = nullptr;
-    CQGAnimationEffect* m_landingEffect = nullptr; // in the top layer's processors
-    CQGCheckBoxLayer* m_lockCheckBox = nullptr;
-    CQGAnimationEffect* m_slideEffect = nullptr;   // in this layer's processors
-    bool m_slidingIn = false;
-    bool m_slidingOut = false;
-    int m_currentTop = 768;
-    int m_autoHideMs = 0;
-    bool m_pointerOver = false;
-    bool m_pinned = false; // kept up by a hint zoom until the next press on the bar
-    CQGImageText* m_countFont = nullptr;
+    void OnIconsMove() override;
+    void OnSlotLost(int slot) override;
 
     int HitSlot(int x, int y) const;
-    void PlaceIcon(InventorySlot& slot) const;
-    int CellCentreX(const InventorySlot& slot) const { return 219 + 65 * (slot.position - m_scroll); }
-    void ClosePositions();
-    // One copy of the item on the slot goes; the remaining count.
-    int RemoveCopy(int slot, int32_t itemId);
-    void EnsureSlotVisible(int position);
-    void StartSlotAnimation(int mode);
-    bool StepSlotAnimation();
-    void ReaimFlights();
-    bool AnyFlight() const;
     void ShowDescription();
-    void HideDescription();
     bool TryDrop(int x, int screenY);
     void ReturnHeldItem();
-    void ReleaseHand();
     void PickUp(int slot, int x, int screenY);
-    void BeginCarry();
-    bool UpdateHand();
-    void Slide(int from, int to);
-    bool UpdateSlide();
     void OnLanded(int slot);
     QGPoint PointerPosition() const;
 
-    // The poses of the bar's own moves, filled in before each one; the effect plays a copy.
-    std::vector<CQGKeyframe> m_pickupTable = std::vector<CQGKeyframe>(2);
-    std::vector<CQGKeyframe> m_returnTable = std::vector<CQGKeyframe>(3);
-    std::vector<CQGKeyframe> m_slideTable = std::vector<CQGKeyframe>(2);
-    std::vector<CQGKeyframe> m_landingTable = std::vector<CQGKeyframe>(3);
-    // The table of the hand's latest return, so that its end is told from a pickup's.
-    CQGKeyframeTable m_returnPlayed;
+    CGameAdventureLayer* m_sceneLayer;
+    CGameTopLayer* m_topLayer;
+    QGRect m_barRect{};      // bar-local: the row of ten cells
+    QGRect m_barDrawnRect{}; // screen: the bar's hit area
+    CQGCheckBoxLayer* m_lockCheckBox = nullptr;
+    bool m_pointerOver = false;
+    CQGImageText* m_countFont = nullptr;
+    // The bar's parts by role; the strip comes first, as the others read it.
+    std::unique_ptr<CInventorySlotStrip> m_slots;
+    std::unique_ptr<CInventoryFlights> m_flights;
+    std::unique_ptr<CInventoryHand> m_hand;
+    std::unique_ptr<CInventorySlide> m_slide;
+    std::unique_ptr<CInventoryDescription> m_description;
 };

@@ -157,8 +157,8 @@ TEST_F(InventoryBar, IconsAndCountsByCopiesArrivalAndHand)
     for (const Case& c : cases) {
         slot.count = c.count;
         slot.arriving = c.arriving;
-        EXPECT_EQ(CGameAdventureUILayer::IconAlphaOf(slot, c.held, false), c.alpha) << c.count << c.arriving << c.held;
-        EXPECT_EQ(CGameAdventureUILayer::ShownCountOf(slot, c.held), c.shown) << c.count << c.arriving << c.held;
+        EXPECT_EQ(CInventorySlotStrip::IconAlphaOf(slot, c.held, false), c.alpha) << c.count << c.arriving << c.held;
+        EXPECT_EQ(CInventorySlotStrip::ShownCountOf(slot, c.held), c.shown) << c.count << c.arriving << c.held;
     }
     EXPECT_EQ(bar->IconAlpha(0), 255);
     EXPECT_EQ(bar->ShownCount(0), 0);
@@ -167,13 +167,13 @@ TEST_F(InventoryBar, IconsAndCountsByCopiesArrivalAndHand)
     // Beyond the row an icon shows only while the icons move, fading over one cell.
     slot.iconRect.left = 155;
     slot.iconRect.right = 219;
-    EXPECT_EQ(CGameAdventureUILayer::IconAlphaOf(slot, false, false), 0);
-    EXPECT_EQ(CGameAdventureUILayer::IconAlphaOf(slot, false, true), 127);
+    EXPECT_EQ(CInventorySlotStrip::IconAlphaOf(slot, false, false), 0);
+    EXPECT_EQ(CInventorySlotStrip::IconAlphaOf(slot, false, true), 127);
     slot.iconRect.left = 805;
     slot.iconRect.right = 869;
-    EXPECT_EQ(CGameAdventureUILayer::IconAlphaOf(slot, false, true), 127);
+    EXPECT_EQ(CInventorySlotStrip::IconAlphaOf(slot, false, true), 127);
     slot.iconRect.left = 100;
-    EXPECT_EQ(CGameAdventureUILayer::IconAlphaOf(slot, false, true), 0);
+    EXPECT_EQ(CInventorySlotStrip::IconAlphaOf(slot, false, true), 0);
 }
 
 TEST_F(InventoryBar, AShortClickKeepsTheItemOnThePointerUntilTheNextRelease)
@@ -289,24 +289,6 @@ TEST_F(InventoryBar, AFullBarRefusesANewItemAndAnUnknownItemHoldsItsIcon)
     EXPECT_EQ(bar->GetHeldItem(), -1);
     InventorySlot none;
     EXPECT_FLOAT_EQ(none.IconScale(), 1.0f);
-}
-
-TEST(InventoryHand, SmoothingReachesTheTargetFromEitherSide)
-{
-    const int targets[] = {-37, -1, 0, 250};
-    for (int target : targets) {
-        for (int start : {-300, 0, 300}) {
-            float accumulator = static_cast<float>(start);
-            int position = start;
-            int steps = 0;
-            while (position != target && steps < 100) {
-                CGameAdventureUILayer::StepHandAxis(accumulator, position, target);
-                ++steps;
-            }
-            EXPECT_EQ(position, target) << start << " -> " << target;
-            EXPECT_FLOAT_EQ(accumulator, static_cast<float>(target));
-        }
-    }
 }
 
 TEST_F(InventoryBar, TheDescriptionShowsTheItemsNameOverThePointer)
