@@ -38,16 +38,16 @@ std::vector<QGPoint> ExitPoints(CGameAdventureScreen& screen)
 {
     std::vector<QGPoint> points;
     CGameAdventureLayer* layer = screen.m_sceneLayer;
-    if (!layer || !layer->m_scene)
+    if (!layer || !layer->GetScene())
         return points;
-    for (const auto& exit : layer->m_scene->GetNavigations()) {
+    for (const auto& exit : layer->GetScene()->GetNavigations()) {
         if (!exit->m_enabled)
             continue;
         const QGRect& r = exit->m_rect;
         bool found = false;
         for (int py = r.top + 2; py < r.bottom && py < 640 && !found; py += 6)
             for (int px = r.left + 2; px < r.right && !found; px += 6)
-                if (px >= 0 && px < 1024 && py >= 0 && layer->m_scene->FindNavigationAt(px, py) == exit.get() &&
+                if (px >= 0 && px < 1024 && py >= 0 && layer->GetScene()->FindNavigationAt(px, py) == exit.get() &&
                     !layer->FindObjectAt(px, py)) {
                     points.push_back(QGPoint{px, py});
                     found = true;

@@ -1,14 +1,16 @@
 // The video device over SDL_Renderer. The 3D device draws into a render-target texture that
 // keeps its picture between frames (the renderer's own back buffer does not survive a
 // present) and copies it to the output at present; its draws of a frame are kept and only the
-// parts that differ from the last frame drawn (SdlFrameRecorder). The software path keeps its
-// render surface in memory in the screen's format, shows it through a streaming texture, and
-// uploads only the rows and columns that changed.
+// parts that differ from the last frame drawn (SdlFrameRecorder). Where the window can show
+// part of its back buffer (SdlGlxSubBuffer), only those parts are copied and shown. The
+// software path keeps its render surface in memory in the screen's format, shows it through a
+// streaming texture, and uploads only the rows and columns that changed.
 // Without a window the output is an in-memory surface drawn by SDL's software renderer.
 #include "platform/VideoDevice.h"
 #include "platform/VideoPresentation.h"
 
 #include "platform/sdl/SdlFrameRecorder.h"
+#include "platform/sdl/SdlGlxSubBuffer.h"
 
 #include <SDL.h>
 
@@ -251,6 +253,8 @@ public:
             SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
             SDL_RenderClear(m_renderer);
             m_viewport = {0, 0, width, height};
+            if (m_window && !software)
+                m_subBuffer.Attach(m_window);
         } else {
             const Uint32 surfaceFormat = SDL_MasksToPixelFormatEnum(m_screenFormat.bitCount, m_screenFormat.red,
                                                                     m_screenFormat.green, m_screenFormat.blue, 0);
@@ -332,6 +336,7 @@ public:
         m_save = m_stream = m_target = nullptr;
         m_direct = m_locked = false;
         m_directBits = nullptr;
+        m_subBuffer.Detach();
         m_renderer = nullptr;
         m_window = nullptr;
         m_windowId = 0;
@@ -360,6 +365,7 @@ public:
         if (m_output)
             SDL_FreeSurface(m_output);
         m_stream = m_target = nullptr;
+        m_subBuffer.Detach();
         m_renderer = nullptr;
         m_output = nullptr;
         m_surface.clear();
@@ -425,6 +431,8 @@ public:
         m_mustShow = false;
 
         SDL_Rect changed{0, 0, m_surfaceWidth, m_surfaceHeight};
+        const bool unscaled = src.w == dst.w && src.h == dst.h;
+        bool partial3D = false;
         if (m_device3D) {
             bool drawn = true;
             const bool frame = m_frames.Pending() || m_resolved;
@@ -441,6 +449,10 @@ public:
             if (frame && drawn && !mustShow && !lateChanged && !m_frames.Changed())
                 return NothingToShow();
             changed = frame && !lateChanged ? m_frames.Redrawn().Bounds() : changed;
+            // Only what this frame drew again goes to the window: the rest of it shows what it
+            // showed.
+            partial3D = frame && drawn && !lateChanged && !mustShow && unscaled && m_subBuffer.Available() &&
+                        !m_frames.Redrawn().Empty();
         } else {
             if (mustShow) {
                 // Shown whole without looking: the next present compares with a new copy.
@@ -458,7 +470,7 @@ public:
         SDL_Texture* picture = m_device3D ? m_target : m_stream;
         // The software renderer's output keeps its pixels between presents: an unscaled picture
         // needs only its changed part copied and sent to the window.
-        const bool partial = !m_device3D && !mustShow && m_softwareRenderer && src.w == dst.w && src.h == dst.h;
+        const bool partial = !m_device3D && !mustShow && m_softwareRenderer && unscaled;
         const SDL_Rect upload = partial ? changed : SDL_Rect{0, 0, m_surfaceWidth, m_surfaceHeight};
         if (!m_device3D && !m_direct) {
             const uint8_t* first = m_surface.data() + size_t(upload.y) * size_t(m_surfacePitch) +
@@ -470,6 +482,20 @@ public:
             return false;
         SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
         bool ok = true;
+        if (partial3D) {
+            m_shownParts.clear();
+            for (const SDL_Rect& r : m_frames.Redrawn().Rects()) {
+                const SDL_Rect part = Intersection(r, src);
+                if (part.w <= 0 || part.h <= 0)
+                    continue;
+                m_shownParts.push_back({part.x - src.x + dst.x, part.y - src.y + dst.y, part.w, part.h});
+                ok = SDL_RenderCopy(m_renderer, picture, &part, &m_shownParts.back()) == 0 && ok;
+            }
+            SDL_RenderFlush(m_renderer);
+            for (const SDL_Rect& part : m_shownParts)
+                m_subBuffer.Copy(part, outH);
+            return SDL_SetRenderTarget(m_renderer, m_target) == 0 && ok;
+        }
         if (partial) {
             const SDL_Rect part = Intersection(changed, src);
             const SDL_Rect onScreen{part.x - src.x + dst.x, part.y - src.y + dst.y, part.w, part.h};
@@ -948,6 +974,8 @@ private:
     bool m_softwareRenderer = false;
     bool m_windowed3D = false; // open with a 3D device in a window
     SdlFrameRecorder m_frames;
+    SdlGlxSubBuffer m_subBuffer;         // partial presents of the 3D path, where the window has them
+    std::vector<SDL_Rect> m_shownParts;
     bool m_resolved = false;            // this frame's kept draws are on the target
     uint64_t m_lastLateHash = 0;        // draws made after the kept ones, at the last present
     std::vector<SDL_Texture*> m_retired; // destroyed while a kept draw still read them
