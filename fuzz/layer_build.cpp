@@ -84,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FreeGlobalContent();
     }
     SetLayerIncludeReader(nullptr);
+    ReleaseDocumentParts();
     ResetLayerDisplayCalls();
     return 0;
 }
