@@ -93,5 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     SetContentIncludeReader(nullptr);
+    ReleaseDocumentParts();
     return 0;
 }

@@ -12,9 +12,10 @@
 
 namespace {
 
-// Whether a VP8 key frame in the movie codes a picture of more than a megapixel. The decoder
-// takes its size from the frame itself, and decoding such pictures is merely slow, so the
-// fuzzer leaves them out to keep its pace.
+// Whether a VP8 key frame in the movie codes a picture of more than 256 x 256 pixels. The
+// decoder takes its size from the frame itself and makes its frame buffers (and those of the
+// fresh decoder a rewind starts) to fit; larger pictures go through the same code, merely
+// slower, so the fuzzer leaves them out to keep its pace.
 bool CodesHugePicture(const uint8_t* data, size_t size)
 {
     for (size_t at = 32; at + 12 <= size;) {
@@ -24,7 +25,7 @@ bool CodesHugePicture(const uint8_t* data, size_t size)
         if (left >= 10 && (frame[0] & 1) == 0 && frame[3] == 0x9D && frame[4] == 0x01 && frame[5] == 0x2A) {
             const int width = (frame[6] | frame[7] << 8) & 0x3FFF;
             const int height = (frame[8] | frame[9] << 8) & 0x3FFF;
-            if (width * height > (1 << 20))
+            if (width * height > (1 << 16))
                 return true;
         }
         if (length > left)

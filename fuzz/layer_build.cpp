@@ -1,6 +1,7 @@
 // Arbitrary bytes as a layer file built into a live layer, as screens build theirs: the records
 // become sprites, effects, particle engines, movies and widgets of a layer of an engine that is
-// never started, which then runs a few frames, draws, takes pointer input and is torn down.
+// never started, which then runs a few frames, draws some of them, takes pointer input and is
+// torn down.
 // The input is cut at NUL bytes as for the layer-file target (part n is "<n>.xml" of an Include).
 // Every image id stands for one small picture.
 #include <cstdint>
@@ -71,9 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             layer->Attach(engine, &screen, nullptr, 0, 0);
             content->BuildLayer(layer.get());
             content->ResetItemStates();
+            // Every frame runs, a few are drawn: drawing a frame of particles costs far more than
+            // running it, and one drawn frame reaches the same code as the next.
             for (int now = 0; now <= 400; now += 40) {
                 layer->Update(now);
-                layer->Render();
+                if (now % 200 == 0)
+                    layer->Render();
             }
             layer->DispatchMouseMove(0, 20, 12);
             layer->DispatchMouseButton(WM_LBUTTONDOWN, 0, 20, 12);
@@ -84,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FreeGlobalContent();
     }
     SetLayerIncludeReader(nullptr);
+    ReleaseDocumentParts();
     ResetLayerDisplayCalls();
     return 0;
 }

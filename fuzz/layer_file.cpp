@@ -39,5 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FreeGlobalContent();
     }
     SetLayerIncludeReader(nullptr);
+    ReleaseDocumentParts();
     return 0;
 }

@@ -29,13 +29,14 @@ const std::string& Folder()
     return folder;
 }
 
-// A VP8 key frame of more than a megapixel anywhere in the bytes: decoding it is merely slow, so
-// the fuzzer leaves such inputs out to keep its pace.
+// A VP8 key frame of more than 256 x 256 pixels anywhere in the bytes: decoding it goes through
+// the same code as a small one, merely slower, so the fuzzer leaves such inputs out to keep its
+// pace.
 bool CodesHugePicture(const uint8_t* data, size_t size)
 {
     for (size_t at = 0; at + 10 <= size; ++at)
         if (data[at + 3] == 0x9D && data[at + 4] == 0x01 && data[at + 5] == 0x2A && (data[at] & 1) == 0 &&
-            ((data[at + 6] | data[at + 7] << 8) & 0x3FFF) * ((data[at + 8] | data[at + 9] << 8) & 0x3FFF) > (1 << 20))
+            ((data[at + 6] | data[at + 7] << 8) & 0x3FFF) * ((data[at + 8] | data[at + 9] << 8) & 0x3FFF) > (1 << 16))
             return true;
     return false;
 }

@@ -68,6 +68,7 @@ std::string ResolvePath(std::string_view enginePath)
     std::string native = ToNativePath(enginePath);
     if (Exists(native) || native.empty() || native.front() != '/')
         return native;
+    // Built in place: a path of thousands of components must not copy its prefix for each.
     std::string out;
     size_t pos = 1;
     bool matching = true;
@@ -75,8 +76,8 @@ std::string ResolvePath(std::string_view enginePath)
         size_t end = native.find('/', pos);
         if (end == std::string::npos)
             end = native.size();
-        std::string part = native.substr(pos, end - pos);
-        bool last = end == native.size();
+        const std::string_view part(native.data() + pos, end - pos);
+        const bool last = end == native.size();
         pos = end + 1;
         if (part.empty()) {
             if (!last)
@@ -84,15 +85,16 @@ std::string ResolvePath(std::string_view enginePath)
             out += '/';
             break;
         }
-        std::string candidate = out + '/' + part;
-        if (matching && part != "." && part != ".." && !Exists(candidate)) {
-            std::string found = MatchInFolder(out, part);
-            if (found.empty())
-                matching = false;
-            else
-                candidate = out + '/' + found;
+        const size_t folderEnd = out.size();
+        out += '/';
+        out += part;
+        if (matching && part != "." && part != ".." && !Exists(out)) {
+            out.resize(folderEnd);
+            const std::string found = MatchInFolder(out, part);
+            matching = !found.empty();
+            out += '/';
+            out += matching ? std::string_view(found) : part;
         }
-        out = candidate;
     }
     return out.empty() ? std::string("/") : out;
 }

@@ -237,9 +237,14 @@ void CQGStream::SerializeIntSet(std::set<int32_t>& values)
         SerializeInt16(count);
         values.clear();
         for (int32_t i = 0; i < count; ++i) {
+            // An element read wholly past the end is 0, as every later one: a count of thousands
+            // in a short file costs no more than the file.
+            const bool past = m_readPastEnd;
             int32_t v = 0;
             SerializeInt32(v);
             values.insert(v);
+            if (past)
+                break;
         }
     }
 }

@@ -25,6 +25,19 @@ inline int& ServedDocumentParts()
     return served;
 }
 
+// Each part parsed once for the current input (parts that are included many times over would
+// otherwise be parsed each time).
+struct ParsedDocumentPart {
+    bool parsed = false;
+    bool ok = false;
+    CQGXMLElement document;
+};
+inline std::vector<ParsedDocumentPart>& ParsedDocumentParts()
+{
+    static std::vector<ParsedDocumentPart> parsed;
+    return parsed;
+}
+
 inline void SplitDocumentParts(const uint8_t* data, size_t size)
 {
     ServedDocumentParts() = 0;
@@ -36,6 +49,14 @@ inline void SplitDocumentParts(const uint8_t* data, size_t size)
         else
             parts.back().push_back(static_cast<char>(data[i]));
     }
+    ParsedDocumentParts().assign(parts.size(), ParsedDocumentPart());
+}
+
+// Frees the parts at the end of an input, so that what an input takes it gives back.
+inline void ReleaseDocumentParts()
+{
+    DocumentParts().clear();
+    ParsedDocumentParts().clear();
 }
 
 // The include reader over the parts: a path whose file name is "<n>.xml" with n a part number.
@@ -49,7 +70,14 @@ inline bool ServeDocumentPart(const char* path, CQGXMLElement& document)
     if (end == name || std::strcmp(end, ".xml") != 0 || n < 1 || n >= static_cast<long>(parts.size()) ||
         ++ServedDocumentParts() > kMaxSrcDocumentsPerLoader)
         return false;
-    CQGXMLParseResult result;
-    document = CQGXMLElement::ParseDocument(parts[static_cast<size_t>(n)].c_str(), &result);
-    return result.error == XMLPARSE_NONE;
+    ParsedDocumentPart& part = ParsedDocumentParts()[static_cast<size_t>(n)];
+    if (!part.parsed) {
+        CQGXMLParseResult result;
+        part.document = CQGXMLElement::ParseDocument(parts[static_cast<size_t>(n)].c_str(), &result);
+        part.parsed = true;
+        part.ok = result.error == XMLPARSE_NONE;
+    }
+    // The tree is only read, so every include of the part may share it.
+    document = part.document;
+    return part.ok;
 }

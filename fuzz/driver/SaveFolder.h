@@ -29,7 +29,8 @@ struct FuzzFolder {
         std::filesystem::create_directories(root + "/Data/Scripts");
         std::filesystem::create_directories(root + "/Saves");
         std::ofstream(root + "/Data/Scripts/InitialStates.xml")
-            << "<StateTable><Object ID=\"BMB_DOOR\" State=\"VISIBLE\"/>"
+            << "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
+               "<StateTable><Object ID=\"BMB_DOOR\" State=\"VISIBLE\"/>"
                "<Object ID=\"STATE_TABLE_LOADED\" State=\"TRUE\"/></StateTable>";
     }
     ~FuzzFolder()

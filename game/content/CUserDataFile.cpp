@@ -57,11 +57,15 @@ void SerializeIdMap(CQGStream& stream, std::map<int32_t, Value>& map, SerializeV
     } else if (stream.IsReading()) {
         map.clear();
         for (int32_t i = 0; i < count; ++i) {
+            // An entry read wholly past the end is the one every later entry would be.
+            const bool past = stream.ReadPastEnd();
             int32_t id = -1;
             SerializeIdName(stream, id);
             Value value{};
             serializeValue(stream, value);
             map[id] = value;
+            if (past)
+                break;
         }
     }
 }
@@ -139,16 +143,22 @@ void CUserData::Serialize(CQGStream& stream)
     } else if (stream.IsReading()) {
         m_reachablePopups.clear();
         for (int32_t i = 0; i < scenes; ++i) {
+            const bool past = stream.ReadPastEnd();
             int32_t index = 0;
             stream.SerializeInt16(index);
             int32_t popups = 0;
             SerializeCount(stream, popups);
             std::set<int32_t>& set = m_reachablePopups[index];
             for (int32_t k = 0; k < popups; ++k) {
+                const bool popupPast = stream.ReadPastEnd();
                 int32_t id = -1;
                 SerializeIdName(stream, id);
                 set.insert(id);
+                if (popupPast)
+                    break;
             }
+            if (past)
+                break;
         }
     }
     SerializeCheckValue(stream);
@@ -178,7 +188,8 @@ void CUserData::SerializeMaps(CQGStream& stream)
         }
     } else if (stream.IsReading()) {
         m_inventory.clear();
-        for (int32_t i = 0; i < count; ++i) {
+        // Entries past the end are not read: the file fails its check and is refused.
+        for (int32_t i = 0; i < count && !stream.ReadPastEnd(); ++i) {
             CInventoryEntry entry;
             SerializeIdName(stream, entry.item);
             SerializeInt8(stream, entry.count);

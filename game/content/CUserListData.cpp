@@ -63,6 +63,7 @@ void CUserListData::Serialize(CQGStream& stream)
     } else if (stream.IsReading()) {
         m_entries.clear();
         for (int32_t i = 0; i < count; ++i) {
+            const bool past = stream.ReadPastEnd();
             CUserListEntry entry;
             stream.SerializeInt16(entry.number);
             stream.SerializeInt16(entry.value);
@@ -70,6 +71,9 @@ void CUserListData::Serialize(CQGStream& stream)
             // Numbers stay unique: a repeated one is dropped.
             if (Find(entry.number) == nullptr)
                 m_entries.push_back(entry);
+            // Read wholly past the end, an entry is number 0, as every later one.
+            if (past)
+                break;
         }
     }
     SerializeBool(stream, m_gameCompleted);

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <dirent.h>
 #include <ios>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qg::platform;
 
@@ -84,6 +86,21 @@ TEST_F(PathsTest, FindsFilesWhoseCaseDiffers)
     EXPECT_EQ(data, std::vector<uint8_t>{'x'});
     EXPECT_TRUE(FileExists("data\\globalstory.xml"));
     EXPECT_FALSE(FileExists("data"));
+}
+
+// A damaged content file's nested groups give paths of thousands of components below a folder
+// that does not exist: the rest stays as spelt, found without copying the path for each one.
+TEST_F(PathsTest, APathOfThousandsOfMissingComponentsResolvesAtOnce)
+{
+    std::string engine = "\\no-such-folder-" + std::to_string(getpid());
+    std::string native = "/no-such-folder-" + std::to_string(getpid());
+    for (int i = 0; i < 60000; ++i) {
+        engine += "\\Sub";
+        native += "/Sub";
+    }
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ResolvePath(engine), native);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST_F(PathsTest, AtomicWriteReplacesWholeAndLeavesNoTemporary)

@@ -1,5 +1,7 @@
 #include "game/content/CUserListData.h"
 
+#include "engine/base/CQGStream.h"
+
 #include "game/content/CUserData.h"
 #include "game/content/CXMLStateTable.h"
 #include "game/content/ObjectState.h"
@@ -85,6 +87,34 @@ TEST_F(UserListTest, TheFileIsLaidOutAsSpecifiedAndReadsBack)
     EXPECT_EQ(read.GetUserName(0), "Tess");
     EXPECT_TRUE(read.GetGameCompleted());
     EXPECT_EQ(SavedFiles(), std::set<std::string>{"list.usr"}) << "a good list is not rebuilt";
+}
+
+// A count beyond the data: the entries held are read, then the zeros past the end read as one
+// entry of number 0, which every later one would repeat; and the list fails its check.
+TEST_F(UserListTest, ACountBeyondTheDataReadsTheEntriesHeldAndOneOfZeros)
+{
+    auto entry = [](int number, const char* name) { return ByteWriter().U16(number).U16(0).Text(name).bytes; };
+    struct Case {
+        const char* what;
+        std::string entries;
+        std::vector<int32_t> numbers;
+    };
+    const Case cases[] = {
+        {"no entries", "", {0}},
+        {"two whole entries", entry(4, "A") + entry(5, "B"), {4, 5, 0}},
+        {"a number 0 held already", entry(0, "A") + entry(5, "B"), {0, 5}},
+        {"an entry cut in its name", entry(4, "A") + std::string("\x00\x05\x00\x00" "B", 5), {4, 5, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = ByteWriter().U16(0x4C49).U8(1).U16(0xFFFF).U16(0x7FFF).bytes + c.entries;
+        CQGStream stream;
+        stream.OpenReadMemory(bytes.data(), bytes.size());
+        CUserListData read;
+        read.Serialize(stream);
+        EXPECT_EQ(Numbers(read), c.numbers);
+        EXPECT_FALSE(stream.IsChecksumValid());
+    }
 }
 
 TEST_F(UserListTest, ADamagedListIsRebuiltFromTheProfilesThatPassTheirChecks)
