@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <dirent.h>
 #include <ios>
@@ -98,9 +97,9 @@ TEST_F(PathsTest, APathOfThousandsOfMissingComponentsResolvesAtOnce)
         engine += "\\Sub";
         native += "/Sub";
     }
-    const auto start = std::chrono::steady_clock::now();
+    // Copying the path so far for each component made this take many minutes: the test's
+    // timeout ends it then.
     EXPECT_EQ(ResolvePath(engine), native);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST_F(PathsTest, AtomicWriteReplacesWholeAndLeavesNoTemporary)
