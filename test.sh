@@ -13,4 +13,5 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Leaks inside the system libraries SDL loads (X, the session bus) are not ours to mend.
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan_system_libraries.supp
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-ctest --test-dir build/asan --output-on-failure -j"$(nproc)" "$@"
+# A test that hangs is ended after 25 minutes, not left to the CI run's own limit.
+ctest --test-dir build/asan --output-on-failure --timeout 1500 -j"$(nproc)" "$@"
