@@ -67,7 +67,8 @@ merge)
 *)
   [ $# -eq 2 ] || usage
   build "fuzz_$1"
-  mkdir -p "fuzz/corpus/$1" build/fuzz/new-corpus/"$1"
-  build/fuzz/fuzz/"fuzz_$1" -max_total_time="$2" build/fuzz/new-corpus/"$1" "fuzz/corpus/$1"
+  mkdir -p "fuzz/corpus/$1" build/fuzz/new-corpus/"$1" build/fuzz/findings/"$1"
+  build/fuzz/fuzz/"fuzz_$1" -max_total_time="$2" -artifact_prefix="build/fuzz/findings/$1/" \
+    build/fuzz/new-corpus/"$1" "fuzz/corpus/$1"
   ;;
 esac
