@@ -3,19 +3,19 @@
 // never started, which then runs a few frames, draws some of them, takes pointer input and is
 // torn down.
 // The input is cut at NUL bytes as for the layer-file target (part n is "<n>.xml" of an Include).
-// Every image id stands for one small picture.
+// Every image name stands for one small picture.
 #include <cstdint>
 #include <memory>
 
 #include "engine/base/CQGResourceManager.h"
 #include "engine/base/ProgramFolder.h"
 #include "engine/base/ResourceNameRegistry.h"
+#include "engine/display/CQGDisplay.h"
 #include "engine/display/CQGImage.h"
 #include "engine/layers/CQGGlobalContent.h"
 #include "engine/layers/CQGLayer.h"
 #include "engine/layers/CQGLayerContent.h"
 #include "engine/layers/CQGScreen.h"
-#include "engine/layers/LayerDisplayCalls.h"
 #include "engine/runtime/CQGEngine.h"
 #include "engine/runtime/QGWindowMessages.h"
 #include "fuzz/driver/DocumentParts.h"
@@ -28,10 +28,11 @@ public:
     void Create() override {}
 };
 
-CQGImage* Picture()
+// A small picture for every name the document gave an id.
+void RegisterPictures(CQGDisplay& display)
 {
-    static CQGImage* picture = [] {
-        auto* image = new CQGImage();
+    for (int32_t id = kFirstFreshResourceId; !GetResourceName(id).IsEmpty(); ++id) {
+        auto image = std::make_unique<CQGImage>();
         image->width = 40;
         image->height = 24;
         image->bitsPerPixel = 32;
@@ -39,9 +40,8 @@ CQGImage* Picture()
         for (int y = 0; y < image->height; ++y)
             for (int x = 0; x < image->width * 4; ++x)
                 image->Row(y)[x] = static_cast<uint8_t>(x * 7 + y * 3);
-        return image;
-    }();
-    return picture;
+        display.RegisterImage(id, std::move(image));
+    }
 }
 
 } // namespace
@@ -54,11 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ResetResourceNameRegistry();
     InstallLayerContentFactory();
     SetLayerIncludeReader(ServeDocumentPart);
-    LayerDisplayCalls& calls = GetLayerDisplayCalls();
-    calls.getImage = [](int) { return Picture(); };
-    calls.drawImage = [](int x, int y, CQGImage* image, int, const QGRect*, const QGRect*, const CQGMatrix*) {
-        return image ? QGRect{x, y, x + image->width, y + image->height} : QGRect{};
-    };
     fuzz_layer::NullMedia media;
     {
         CQGResourceManager manager(nullptr, nullptr);
@@ -66,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::unique_ptr<CQGXMLBase> loader(CQGXMLBase::CreateFromXml(DocumentParts()[0].c_str()));
         if (loader && loader->GetName() == "Layer") {
             auto* content = static_cast<CQGLayerContent*>(loader.get());
+            RegisterPictures(*engine->GetDisplay());
             PlainScreen screen;
             screen.m_engine = engine;
             auto layer = std::make_unique<CQGLayer>();
@@ -89,6 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     SetLayerIncludeReader(nullptr);
     ReleaseDocumentParts();
-    ResetLayerDisplayCalls();
+    engine->GetDisplay()->DeleteAllImages();
     return 0;
 }

@@ -5,7 +5,6 @@
 #include "engine/base/CQGMatrix.h"
 #include "engine/display/CQGImage.h"
 #include "engine/layers/CQGLayer.h"
-#include "engine/layers/LayerDisplayCalls.h"
 #include "engine/layers/CQGHost.h"
 #include "platform/Random.h"
 
@@ -69,7 +68,7 @@ void CQGAnimation::SetStrip(int frameCount, int columns, int imageId, int x, int
     m_frameWidth = (info.width - 2 * m_columns + 2) / m_columns;
     m_frameHeight = (info.height - 2 * m_rows + 2) / m_rows;
     // Filtered draws sample across frame edges, so the gutters repeat the neighbouring frames.
-    if (CQGImage* sheet = GetLayerDisplayCalls().getImage(imageId))
+    if (CQGImage* sheet = DisplayImageOf(GetLayer(), imageId))
         CQGImage::PadFrameGutters(m_rows, sheet, m_columns);
 }
 

@@ -8,7 +8,6 @@
 #include "engine/display/CQGImageText.h"
 #include "engine/layers/CQGLayer.h"
 #include "engine/layers/CQGLayerTextTarget.h"
-#include "engine/layers/LayerDisplayCalls.h"
 #include "engine/layers/CQGHost.h"
 #include "platform/MulDiv.h"
 
@@ -337,7 +336,7 @@ void CQGAnimationEffect::SetImageStrip(int frameCount, int columns, int imageId)
     const int frameWidth = (info.width - 2 * m_stripColumns + 2) / m_stripColumns;
     const int frameHeight = (info.height - 2 * m_stripRows + 2) / m_stripRows;
     // Filtered draws sample across frame edges, so the gutters repeat the neighbouring frames.
-    if (CQGImage* sheet = GetLayerDisplayCalls().getImage(imageId))
+    if (CQGImage* sheet = DisplayImageOf(GetLayer(), imageId))
         CQGImage::PadFrameGutters(m_stripRows, sheet, m_stripColumns);
     m_stripFrame = 0;
     m_sourceRect = QGRect{0, 0, frameWidth, frameHeight};
@@ -820,8 +819,7 @@ void CQGAnimationEffect::RenderTextImage()
     const int height = m_contentHeight;
     if (width <= 0 || height <= 0)
         return;
-    auto& calls = GetLayerDisplayCalls();
-    std::unique_ptr<CQGImage> owned = calls.createOffscreenImage ? calls.createOffscreenImage(width, height) : nullptr;
+    std::unique_ptr<CQGImage> owned = CQGImage::NewOffscreen32(width, height);
     CQGImage* image = owned.get();
     if (!image)
         return;

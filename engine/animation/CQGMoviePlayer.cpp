@@ -7,7 +7,6 @@
 #include "engine/base/ProgramFolder.h"
 #include "engine/display/CQGImage.h"
 #include "engine/layers/CQGLayer.h"
-#include "engine/layers/LayerDisplayCalls.h"
 #include "engine/layers/CQGHost.h"
 
 namespace {
@@ -61,7 +60,7 @@ bool CQGMoviePlayer::Open(const char* name, int framePeriod)
                                      : m_source->OpenFile(path.c_str(), m_framePeriod);
     if (!opened)
         return false;
-    m_frameImage = GetLayerDisplayCalls().createOffscreenImage(m_source->GetWidth(), m_source->GetHeight());
+    m_frameImage = CQGImage::NewOffscreen32(m_source->GetWidth(), m_source->GetHeight());
     if (m_frameImage)
         m_frameImage->Clear(0xFF000000u);
     m_source->DecodeNextFrame();

@@ -18,6 +18,7 @@
 #include "engine/base/QGGeometry.h"
 #include "engine/display/CQGCapabilityTest.h"
 #include "engine/display/CQGDisplaySettings.h"
+#include "engine/display/CQGDrawObserver.h"
 #include "engine/display/CQGImage.h"
 #include "engine/display/CQGImageRegistry.h"
 #include "engine/display/CQGTextureFormat.h"
@@ -141,6 +142,9 @@ public:
                      const QGRect* sourceRect = nullptr, const QGRect* clip = nullptr);
     // The registered image at alpha 255, whole and untransformed.
     QGRect DrawImageById(int id, int x, int y, const QGRect* clip = nullptr);
+    // Told every DrawImage, ClearScreen, FillRectAlpha and DrawLine before it draws (tests watch
+    // the drawing so); empty: none.
+    void SetDrawObserver(CQGDrawObserver observer) { m_drawObserver = std::move(observer); }
     // The image's particle batch as one triangle list (3D path), bounded by the clip when given;
     // destination blend 2 adds, 6 blends over. False leaves the image's textures to be rebuilt.
     bool DrawParticleBatch(CQGImage* image, const QGRect* clip, int destinationBlend);
@@ -187,6 +191,8 @@ public:
     bool AddBitmapFont(const char* descriptorPath, int id);
     // Font 55, made once from image 55 and the built-in metrics text 54 of the resources.
     CQGImageText* GetBuiltinFont(const void* module = nullptr);
+    // Takes the font as it is; a font already under the id is deleted. The font as given.
+    CQGImageText* RegisterFont(int id, std::unique_ptr<CQGImageText> font);
     void DeleteAllFonts();
 
     // --- Devices, for start-up and tests.
@@ -289,6 +295,7 @@ private:
     qg::platform::VideoVertex m_quad[4];
     std::map<uint32_t, qg::platform::VideoTexture*> m_lineTextures;
     std::map<uint32_t, CQGImage*> m_lineImages;
+    CQGDrawObserver m_drawObserver;
 
     friend class CQGDeviceTextureRef;
 };

@@ -262,6 +262,13 @@ bool CQGDisplay::DrawClippedQuad(const QGRect& clip, uint32_t vertexFormat)
 
 void CQGDisplay::ClearScreen(uint32_t colour, const QGRect* rect)
 {
+    if (m_drawObserver) {
+        CQGDrawCall call;
+        call.kind = CQGDrawCall::Kind::Clear;
+        call.rect = rect ? *rect : kLogicalScreenRect;
+        call.colour = colour;
+        m_drawObserver(call);
+    }
     if (m_direct3DActive) {
         if (!HasDevice())
             return;
@@ -293,6 +300,14 @@ void CQGDisplay::ClearScreen(uint32_t colour, const QGRect* rect)
 
 void CQGDisplay::FillRectAlpha(int alpha, const QGRect& rect, uint32_t colour)
 {
+    if (m_drawObserver) {
+        CQGDrawCall call;
+        call.kind = CQGDrawCall::Kind::Fill;
+        call.alpha = alpha;
+        call.rect = rect;
+        call.colour = colour;
+        m_drawObserver(call);
+    }
     alpha = std::clamp(alpha, 0, 255);
     if (m_direct3DActive) {
         if (!HasDevice())
@@ -354,6 +369,16 @@ VideoTexture* CQGDisplay::CreateLineTexture(uint32_t colour, int rows)
 bool CQGDisplay::DrawLine(const CQGVector2& start, const CQGVector2& end, uint32_t colour, int alpha,
                           int width)
 {
+    if (m_drawObserver) {
+        CQGDrawCall call;
+        call.kind = CQGDrawCall::Kind::Line;
+        call.alpha = alpha;
+        call.colour = colour;
+        call.from = start;
+        call.to = end;
+        call.width = width;
+        m_drawObserver(call);
+    }
     const float dx = end.x - start.x, dy = end.y - start.y;
     const float length = std::sqrt(dx * dx + dy * dy);
     // A line without length has no direction: nothing to draw.

@@ -31,6 +31,20 @@ void DeleteDetached(std::unique_ptr<CQGImage>& image)
 QGRect CQGDisplay::DrawImage(CQGImage* image, int x, int y, int alpha, const CQGMatrix* matrix,
                              const QGRect* sourceRect, const QGRect* clip)
 {
+    if (m_drawObserver) {
+        CQGDrawCall call;
+        call.image = image;
+        call.x = x;
+        call.y = y;
+        call.alpha = alpha;
+        if (sourceRect)
+            call.source = *sourceRect;
+        if (matrix)
+            call.matrix = *matrix;
+        if (clip)
+            call.clip = *clip;
+        m_drawObserver(call);
+    }
     const QGRect nothing{x, y, x, y};
     if (!image || alpha <= 0)
         return nothing;
@@ -251,6 +265,13 @@ CQGImageText* CQGDisplay::GetBuiltinFont(const void* module)
         font->LoadBitmapFontResource(nullptr, 0);
     m_fonts[kBuiltinFontId] = std::move(made);
     return font;
+}
+
+CQGImageText* CQGDisplay::RegisterFont(int id, std::unique_ptr<CQGImageText> font)
+{
+    CQGImageText* given = font.get();
+    m_fonts[id] = std::move(font);
+    return given;
 }
 
 void CQGDisplay::DeleteAllFonts()

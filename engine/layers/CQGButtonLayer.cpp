@@ -6,9 +6,8 @@
 #include "engine/display/CQGImageText.h"
 #include "engine/layers/CQGLayerTextTarget.h"
 #include "engine/layers/CQGScreen.h"
-#include "engine/layers/LayerDisplayCalls.h"
-#include "engine/layers/CQGCursorKind.h"
 #include "engine/layers/CQGHost.h"
+#include "engine/layers/CQGCursorKind.h"
 #include "engine/sound/CQGSoundController.h"
 #include "platform/MulDiv.h"
 
@@ -56,7 +55,7 @@ void CQGButtonLayer::OnCreate()
 {
     if (!m_noStrip && m_frameCount > 0) {
         CQGImageInfo info = GetImageInfo(m_imageId);
-        CQGImage* sheet = GetLayerDisplayCalls().getImage(m_imageId);
+        CQGImage* sheet = DisplayImageOf(this, m_imageId);
         // Filtered draws sample across frame edges, so the gutters repeat the neighbouring frames.
         if (m_stripDirection == 1) {
             m_frameWidth = info.width;
@@ -241,7 +240,7 @@ QGRect CQGButtonLayer::GetFrameRect(int n) const
 void CQGButtonLayer::DrawStripFrame(int n)
 {
     QGRect source = GetFrameRect(n);
-    if (CQGImage* image = GetLayerDisplayCalls().getImage(m_imageId))
+    if (CQGImage* image = DisplayImageOf(this, m_imageId))
         DrawImage(image, 0, 0, 255, &source, nullptr, nullptr);
     else
         DrawPackedImage(m_imageId, 0, 0, &source, nullptr, 255, nullptr);
@@ -424,7 +423,7 @@ void CQGButtonLayer::RenderLabelImages()
     }
     if (width + font.widthTrim <= 0 || height <= 0)
         return;
-    m_labelImage = GetLayerDisplayCalls().createOffscreenImage(width + font.widthTrim, height);
+    m_labelImage = CQGImage::NewOffscreen32(width + font.widthTrim, height);
     CQGImage* label = m_labelImage.get();
     if (!label)
         return;

@@ -164,3 +164,9 @@ protected:
 // released; null before and after.
 CQGHost* GetEngineHost();
 void SetEngineHost(CQGHost* host);
+
+// The display a layer draws on and finds its images in: its host's, else (no layer, or one not
+// attached yet) the running engine's; null when neither lives.
+CQGDisplay* DisplayOf(const CQGLayer* layer);
+// That display's image of the id, or null.
+CQGImage* DisplayImageOf(const CQGLayer* layer, int id);

@@ -12,7 +12,7 @@
 #include "engine/base/ResourceNameRegistry.h"
 #include "engine/base/XMLAttributes.h"
 #include "engine/layers/CQGGlobalContent.h"
-#include "engine/layers/LayerDisplayCalls.h"
+#include "engine/display/CQGDisplay.h"
 #include "engine/layers/LayerKeywords.h"
 #include "engine/sound/CQGSoundController.h"
 
@@ -281,8 +281,9 @@ CQGImageText* CQGLayerContent::ReadFont(const CQGXMLElement& element) const
     const int32_t id = ReadId(element, "FontID");
     if (id == kNoResourceId)
         return nullptr;
-    const LayerDisplayCalls& calls = GetLayerDisplayCalls();
-    return calls.getFont ? calls.getFont(id) : nullptr;
+    CQGResourceManager* manager = CQGResourceManager::GetEngineManager();
+    CQGDisplay* display = manager ? manager->GetDisplay() : nullptr;
+    return display ? display->GetFont(id) : nullptr;
 }
 
 void CQGLayerContent::AppendStatic(CQGLayerItemStock* item)

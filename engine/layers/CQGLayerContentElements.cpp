@@ -14,7 +14,6 @@
 #include "engine/base/ResourceNameRegistry.h"
 #include "engine/base/XMLAttributes.h"
 #include "engine/layers/CQGGlobalContent.h"
-#include "engine/layers/LayerDisplayCalls.h"
 #include "engine/layers/LayerKeywords.h"
 
 namespace {

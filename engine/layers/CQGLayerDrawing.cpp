@@ -6,11 +6,13 @@
 #include "engine/base/CQGMatrix.h"
 #include "engine/base/CQGVector2.h"
 #include "engine/display/CQGBitMask.h"
+#include "engine/display/CQGDisplay.h"
 #include "engine/display/CQGImage.h"
+#include "engine/display/CQGImageEffects.h"
+#include "engine/layers/CQGHost.h"
 #include "engine/layers/CQGLayer.h"
 #include "engine/layers/CQGLayerContent.h"
 #include "engine/layers/CQGScreen.h"
-#include "engine/layers/LayerDisplayCalls.h"
 
 namespace {
 
@@ -19,6 +21,31 @@ CQGMatrix Translation(int x, int y)
     CQGMatrix m;
     m.Translate(static_cast<float>(x), static_cast<float>(y));
     return m;
+}
+
+// What a draw of the image covers on the screen, whether or not the display drew it: the layer's
+// drawn rect (its hit area) follows what it asked to draw.
+QGRect TouchedRect(int x, int y, CQGImage* image, const QGRect* clip, const QGRect* sourceRect,
+                   const CQGMatrix* matrix)
+{
+    QGRect source = sourceRect ? *sourceRect : QGRect{0, 0, image->GetWidth(), image->GetHeight()};
+    QGRect r{x, y, x + source.right - source.left, y + source.bottom - source.top};
+    if (matrix) {
+        QGRect local{0, 0, source.right - source.left, source.bottom - source.top};
+        float minX = 0, minY = 0;
+        QGRect moved;
+        matrix->TransformRect(local, moved, minX, minY);
+        r = QGRect{moved.left + x, moved.top + y, moved.right + x, moved.bottom + y};
+    }
+    if (clip) {
+        r.left = std::max(r.left, clip->left);
+        r.top = std::max(r.top, clip->top);
+        r.right = std::min(r.right, clip->right);
+        r.bottom = std::min(r.bottom, clip->bottom);
+    }
+    if (r.right <= r.left || r.bottom <= r.top)
+        return QGRect{};
+    return r;
 }
 
 } // namespace
@@ -47,7 +74,7 @@ void ApplyAlphaMaskImage(CQGImage* mask, CQGImage* target)
 {
     if (!mask || !target)
         return;
-    GetLayerDisplayCalls().applyAlphaMask(mask, target, CQGMatrix());
+    ApplyAlphaMask(QGRect{0, 0, mask->GetWidth(), mask->GetHeight()}, mask, target, CQGMatrix());
 }
 
 int CQGLayer::ApplyAlphaRule(int alpha) const
@@ -93,15 +120,18 @@ void CQGLayer::DrawImage(CQGImage* image, int x, int y, int alpha, const QGRect*
     QGPoint p = GetScreenPosition();
     QGRect screenClip;
     bool hasClip = ClipRule(clip, screenClip);
-    QGRect touched = GetLayerDisplayCalls().drawImage(x + p.x, y + p.y, image, ApplyAlphaRule(alpha),
-                                                      hasClip ? &screenClip : nullptr, sourceRect, matrix);
+    const QGRect* screenClipOrNull = hasClip ? &screenClip : nullptr;
+    QGRect touched = TouchedRect(x + p.x, y + p.y, image, screenClipOrNull, sourceRect, matrix);
+    CQGDisplay* display = DisplayOf(this);
+    if (display)
+        display->DrawImage(image, x + p.x, y + p.y, ApplyAlphaRule(alpha), matrix, sourceRect, screenClipOrNull);
     AddDrawn(touched);
 }
 
 void CQGLayer::DrawImageById(int id, int x, int y, const QGRect* sourceRect, const CQGMatrix* matrix, int alpha,
                              const QGRect* clip)
 {
-    if (CQGImage* image = GetLayerDisplayCalls().getImage(id)) {
+    if (CQGImage* image = DisplayImageOf(this, id)) {
         DrawImage(image, x, y, alpha, sourceRect, matrix, clip);
         return;
     }
@@ -116,7 +146,7 @@ bool CQGLayer::DrawPackedImage(int id, int x, int y, const QGRect* sourceRect, c
     if (!FindPackedCell(id, sheetId, cell))
         return false;
     QGRect source = sourceRect ? IntersectRect(OffsetRect(*sourceRect, QGPoint{cell.left, cell.top}), cell) : cell;
-    DrawImage(GetLayerDisplayCalls().getImage(sheetId), x, y, alpha, &source, matrix, clip);
+    DrawImage(DisplayImageOf(this, sheetId), x, y, alpha, &source, matrix, clip);
     return true;
 }
 
@@ -127,10 +157,12 @@ void CQGLayer::FillRect(const QGRect& rect, uint32_t colour)
         return;
     r = OffsetRect(r, GetScreenPosition());
     int screen = ScreenAlpha();
-    if (screen == 255)
-        GetLayerDisplayCalls().clearScreen(colour, r);
-    else
-        GetLayerDisplayCalls().fillRectAlpha(screen, r, colour);
+    if (CQGDisplay* display = DisplayOf(this)) {
+        if (screen == 255)
+            display->ClearScreen(colour, r);
+        else
+            display->FillRectAlpha(screen, r, colour);
+    }
     AddDrawn(r);
 }
 
@@ -140,7 +172,8 @@ void CQGLayer::FillRectAlpha(const QGRect& rect, int alpha, uint32_t colour)
     if (IsEmptyRect(r))
         return;
     r = OffsetRect(r, GetScreenPosition());
-    GetLayerDisplayCalls().fillRectAlpha(alpha, r, colour);
+    if (CQGDisplay* display = DisplayOf(this))
+        display->FillRectAlpha(alpha, r, colour);
     AddDrawn(r);
 }
 
@@ -156,7 +189,8 @@ void CQGLayer::DrawLine(uint32_t colour, int x1, int y1, int x2, int y2)
         QGPoint p = GetScreenPosition();
         CQGVector2 from(static_cast<float>(x1 + p.x), static_cast<float>(y1 + p.y));
         CQGVector2 to(static_cast<float>(x2 + p.x), static_cast<float>(y2 + p.y));
-        GetLayerDisplayCalls().drawLine(from, to, colour, ScreenAlpha(), 1);
+        if (CQGDisplay* display = DisplayOf(this))
+            display->DrawLine(from, to, colour, ScreenAlpha(), 1);
         AddDrawn(QGRect{std::min(x1, x2) + p.x, std::min(y1, y2) + p.y, std::max(x1, x2) + p.x + 1,
                         std::max(y1, y2) + p.y + 1});
         return;
@@ -178,7 +212,8 @@ void CQGLayer::DrawRectOutline(const QGRect& rect, uint32_t colour)
 
 void CQGLayer::DrawGuideLine(const CQGVector2& from, const CQGVector2& to)
 {
-    GetLayerDisplayCalls().drawLine(from, to, 0xD0D0D0, 200 * ScreenAlpha() / 255, 3);
+    if (CQGDisplay* display = DisplayOf(this))
+        display->DrawLine(from, to, 0xD0D0D0, 200 * ScreenAlpha() / 255, 3);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -201,7 +236,7 @@ void CQGLayer::DrawImageByIdIntoImage(int id, CQGImage* target, int x, int y, co
 void CQGLayer::DrawImageByIdIntoImageTransformed(int id, CQGImage* target, const CQGMatrix& matrix,
                                                  const QGRect* sourceRect, int alpha)
 {
-    if (CQGImage* image = GetLayerDisplayCalls().getImage(id)) {
+    if (CQGImage* image = DisplayImageOf(this, id)) {
         CopyImageIntoImage(sourceRect, image, target, matrix, alpha);
         return;
     }
@@ -216,7 +251,7 @@ bool CQGLayer::DrawPackedImageIntoImage(int id, CQGImage* target, const QGRect* 
     if (!FindPackedCell(id, sheetId, cell))
         return false;
     QGRect source = sourceRect ? IntersectRect(OffsetRect(*sourceRect, QGPoint{cell.left, cell.top}), cell) : cell;
-    CopyImageIntoImage(&source, GetLayerDisplayCalls().getImage(sheetId), target, matrix, alpha);
+    CopyImageIntoImage(&source, DisplayImageOf(this, sheetId), target, matrix, alpha);
     return true;
 }
 
@@ -230,7 +265,7 @@ std::unique_ptr<CQGImage> CQGLayer::CreateGlowImageById(int id, uint32_t colour)
     CQGImage* source = FindImageById(id, cell, isCell);
     int width = source ? (isCell ? cell.right - cell.left : source->GetWidth()) : 0;
     int height = source ? (isCell ? cell.bottom - cell.top : source->GetHeight()) : 0;
-    std::unique_ptr<CQGImage> glow = GetLayerDisplayCalls().createOffscreenImage(width + 40, height + 40);
+    std::unique_ptr<CQGImage> glow = CQGImage::NewOffscreen32(width + 40, height + 40);
     if (!glow)
         return nullptr;
     glow->Clear(colour & 0xFFFFFF);
@@ -244,7 +279,7 @@ std::unique_ptr<CQGImage> CQGLayer::CreateGlowImage(CQGImage* source, uint32_t c
     if (!source)
         return nullptr;
     std::unique_ptr<CQGImage> glow =
-        GetLayerDisplayCalls().createOffscreenImage(source->GetWidth() + 2 * radius, source->GetHeight() + 2 * radius);
+        CQGImage::NewOffscreen32(source->GetWidth() + 2 * radius, source->GetHeight() + 2 * radius);
     if (!glow)
         return nullptr;
     glow->Clear(colour & 0xFFFFFF);
@@ -258,7 +293,7 @@ void CQGLayer::ApplyGlow(const QGRect* sourceRect, CQGImage* source, CQGImage* t
     if (!source || !target || !source->pixels || source->bitsPerPixel != 32)
         return;
     QGRect rect = sourceRect ? *sourceRect : QGRect{0, 0, source->GetWidth(), source->GetHeight()};
-    GetLayerDisplayCalls().buildGlowImage(source, target, rect, radius, strength, knockOut);
+    BuildGlowImage(source, target, rect, radius, strength, knockOut);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -267,12 +302,12 @@ void CQGLayer::ApplyGlow(const QGRect* sourceRect, CQGImage* source, CQGImage* t
 CQGImage* CQGLayer::FindImageById(int id, QGRect& cellRect, bool& isCell)
 {
     isCell = false;
-    if (CQGImage* image = GetLayerDisplayCalls().getImage(id))
+    if (CQGImage* image = DisplayImageOf(this, id))
         return image;
     int sheetId = 0;
     if (!FindPackedCell(id, sheetId, cellRect))
         return nullptr;
-    CQGImage* sheet = GetLayerDisplayCalls().getImage(sheetId);
+    CQGImage* sheet = DisplayImageOf(this, sheetId);
     isCell = sheet != nullptr;
     return sheet;
 }
@@ -343,7 +378,7 @@ std::unique_ptr<CQGImage> CQGLayer::CreateImageCopyById(int id)
         return nullptr;
     int width = isCell ? cell.right - cell.left : image->GetWidth();
     int height = isCell ? cell.bottom - cell.top : image->GetHeight();
-    std::unique_ptr<CQGImage> copy = GetLayerDisplayCalls().createOffscreenImage(width, height);
+    std::unique_ptr<CQGImage> copy = CQGImage::NewOffscreen32(width, height);
     if (copy) {
         int sheetId = id;
         if (isCell)

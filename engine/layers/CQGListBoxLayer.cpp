@@ -9,10 +9,9 @@
 #include "engine/display/CQGImageText.h"
 #include "engine/layers/CQGButtonLayer.h"
 #include "engine/layers/CQGScreen.h"
-#include "engine/layers/LayerDisplayCalls.h"
+#include "engine/layers/CQGHost.h"
 #include "engine/layers/CQGLayerTextTarget.h"
 #include "engine/layers/CQGCursorKind.h"
-#include "engine/layers/CQGHost.h"
 #include "engine/sound/CQGSoundController.h"
 
 namespace {
@@ -100,7 +99,7 @@ void CQGListBoxLayer::SetIconStrip(int count, int columns, int imageId)
     CQGImageInfo info = GetImageInfo(imageId);
     m_iconWidth = (info.width - 2 * m_iconColumns + 2) / m_iconColumns;
     m_iconHeight = (info.height - 2 * m_iconRows + 2) / m_iconRows;
-    if (CQGImage* strip = GetLayerDisplayCalls().getImage(imageId))
+    if (CQGImage* strip = DisplayImageOf(this, imageId))
         CQGImage::PadFrameGutters(m_iconRows, strip, m_iconColumns);
     m_iconImageId = imageId;
 }

@@ -5,7 +5,7 @@
 #include "engine/base/QGFrameFlags.h"
 #include "engine/layers/CQGLayer.h"
 #include "engine/layers/CQGTextEntryLayer.h"
-#include "engine/layers/LayerDisplayCalls.h"
+#include "engine/display/CQGDisplay.h"
 #include "engine/layers/CQGHost.h"
 #include "engine/sound/CQGSoundController.h"
 #include "platform/MulDiv.h"
@@ -68,11 +68,13 @@ void CQGScreen::Render()
     QGRect r = GetDrawnRect();
     if (IsEmptyRect(r))
         return;
-    LayerDisplayCalls& d = GetLayerDisplayCalls();
+    CQGDisplay* display = m_engine ? m_engine->GetDisplay() : DisplayOf(nullptr);
+    if (!display)
+        return;
     if (m_dimImage)
-        d.drawImage(r.left, r.top, m_dimImage, m_dimAlpha, nullptr, nullptr, nullptr);
+        display->DrawImage(m_dimImage, r.left, r.top, m_dimAlpha);
     else
-        d.fillRectAlpha(m_dimAlpha, r, 0);
+        display->FillRectAlpha(m_dimAlpha, r, 0);
 }
 
 QGRect CQGScreen::GetDrawnRect() const

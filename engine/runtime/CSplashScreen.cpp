@@ -8,80 +8,26 @@
 #include "engine/display/CQGImage.h"
 #include "engine/display/CQGImageText.h"
 #include "engine/layers/CQGLayerTextTarget.h"
-#include "engine/layers/LayerDisplayCalls.h"
+#include "engine/layers/CQGHost.h"
 #include "engine/runtime/CQGApp.h"
 #include "engine/runtime/CQGAppNames.h"
-#include "engine/runtime/CQGEngine.h"
 #include "engine/sound/CQGSoundController.h"
 
 namespace {
 
 bool s_musicStarted = false;
 
-CQGDisplay* Display() { return g_engine ? g_engine->GetDisplay() : nullptr; }
-
-// Every logo format goes through the engine's image-file loader: the file read whole through
-// the resource manager and decoded by its own extension.
-bool LoadPictureFile(const CQGString& path)
-{
-    return g_engine && g_engine->LoadImageFile(path.c_str(), kSplashLogoImageId);
-}
-
-void RemoveDisplayImage(int id)
-{
-    if (CQGDisplay* display = Display())
-        display->RemoveImage(id);
-}
-
-void LoadResourcePicture(int id)
-{
-    if (CQGDisplay* display = Display())
-        display->LoadResourceImage(id);
-}
-
-CQGImageText* BuiltinFont()
-{
-    CQGDisplay* display = Display();
-    return display ? display->GetBuiltinFont() : nullptr;
-}
-
 void StartSplashMusic()
 {
-    if (!g_engine || !g_engine->GetSound())
+    CQGHost* host = GetEngineHost();
+    CQGSoundController* sound = host ? host->GetSound() : nullptr;
+    if (!sound)
         return;
-    CQGSoundController* sound = g_engine->GetSound();
     const int volume = std::min(sound->GetMusicVolume(), sound->GetMusicLimit());
     sound->PlayStream(CQGStreamSlot::Music, kSplashMusicId, true, 1100, 0.0, 0.0, volume, false);
 }
 
-void FinishChain()
-{
-    if (g_app)
-        g_app->OnSplashFinished();
-}
-
-SplashCalls DefaultCalls()
-{
-    SplashCalls calls;
-    calls.loadEncodedPicture = &LoadPictureFile;
-    calls.loadImageFile = &LoadPictureFile;
-    calls.removeImage = &RemoveDisplayImage;
-    calls.loadResourceImage = &LoadResourcePicture;
-    calls.builtinFont = &BuiltinFont;
-    calls.startMusic = &StartSplashMusic;
-    calls.finished = &FinishChain;
-    return calls;
-}
-
 } // namespace
-
-SplashCalls& GetSplashCalls()
-{
-    static SplashCalls calls = DefaultCalls();
-    return calls;
-}
-
-void ResetSplashCalls() { GetSplashCalls() = DefaultCalls(); }
 
 void ResetSplashMusic() { s_musicStarted = false; }
 
@@ -89,13 +35,13 @@ CSplashScreen::CSplashScreen(int logoIndex) : m_logoIndex(logoIndex) {}
 
 CSplashScreen::~CSplashScreen()
 {
-    if (const auto& remove = GetSplashCalls().removeImage)
-        remove(kSplashLogoImageId);
+    if (CQGDisplay* display = DisplayOf(nullptr))
+        display->RemoveImage(kSplashLogoImageId);
 }
 
 void CSplashScreen::Create()
 {
-    const SplashCalls& calls = GetSplashCalls();
+    CQGHost* host = GetEngineHost();
     m_gameSplash = true;
     m_shownLogo = -1;
     static const char* const kExtensions[] = {".JPG", ".PNG", ".BMP"};
@@ -108,8 +54,8 @@ void CSplashScreen::Create()
                 path.Append(number.c_str());
             }
             path.Append(kExtensions[e]);
-            const auto& load = e < 2 ? calls.loadEncodedPicture : calls.loadImageFile;
-            if (load && load(path)) {
+            // Every format goes through the engine's image-file loader, decoded by its extension.
+            if (host && host->LoadImageFile(path.c_str(), kSplashLogoImageId)) {
                 m_gameSplash = false;
                 m_shownLogo = n;
                 break;
@@ -121,8 +67,7 @@ void CSplashScreen::Create()
 
     if (!s_musicStarted) {
         s_musicStarted = true;
-        if (calls.startMusic)
-            calls.startMusic();
+        StartSplashMusic();
     }
 }
 
@@ -133,16 +78,17 @@ CSplashLayer::CSplashLayer(bool gameSplash, int nextLogoIndex)
 
 void CSplashLayer::OnCreate()
 {
-    const SplashCalls& calls = GetSplashCalls();
-    if (calls.loadResourceImage)
-        calls.loadResourceImage(kGameSplashImageId);
+    CQGDisplay* display = DisplayOf(this);
+    if (!display)
+        return;
+    display->LoadResourceImage(kGameSplashImageId);
     if (!m_gameSplash) {
-        if (CQGImage* logo = GetLayerDisplayCalls().getImage(kSplashLogoImageId)) {
+        if (CQGImage* logo = display->FindImage(kSplashLogoImageId)) {
             m_logoX = (1024 - logo->width) / 2;
             m_logoY = (768 - logo->height) / 3;
         }
     }
-    m_versionFont = calls.builtinFont ? calls.builtinFont() : nullptr;
+    m_versionFont = display->GetBuiltinFont();
 }
 
 void CSplashLayer::OnActivate() { RegisterForUpdates(); }
@@ -158,7 +104,8 @@ void CSplashLayer::Draw()
         }
         return;
     }
-    GetLayerDisplayCalls().clearScreen(0, kLogicalScreenRect);
+    if (CQGDisplay* display = DisplayOf(this))
+        display->ClearScreen(0, kLogicalScreenRect);
     DrawImageById(kSplashLogoImageId, m_logoX, m_logoY, nullptr, nullptr, 255, nullptr);
 }
 
@@ -166,7 +113,7 @@ bool CSplashLayer::OnUpdate()
 {
     if (m_remaining <= 0)
         return false;
-    if (m_remaining == 65535) {
+    if (m_remaining == kNotStarted) {
         m_remaining = kSplashDuration;
         return false;
     }
@@ -175,8 +122,8 @@ bool CSplashLayer::OnUpdate()
         return false;
     m_remaining = 0;
     if (m_gameSplash) {
-        if (const auto& finished = GetSplashCalls().finished)
-            finished();
+        if (g_app)
+            g_app->OnSplashFinished();
     } else if (GetHost()) {
         GetHost()->SwitchScreen(std::make_unique<CSplashScreen>(m_nextLogoIndex));
     }

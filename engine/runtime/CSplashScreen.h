@@ -3,9 +3,7 @@
 // program folder ("SplashLogo2", "SplashLogo1", "SplashLogo", each as ".JPG", ".PNG" or ".BMP"),
 // then the game's own splash picture with the version text. Each shows for 2500 ms; the last
 // one hands over to the application's OnSplashFinished. The first splash of the run starts
-// the splash music.
-#include <functional>
-
+// the splash music. Pictures, display and music are the running engine's (its host).
 #include "engine/base/CQGString.h"
 #include "engine/layers/CQGLayer.h"
 #include "engine/layers/CQGScreen.h"
@@ -18,25 +16,6 @@ inline constexpr int kGameSplashImageId = 87;
 inline constexpr int kSplashMusicId = 203;
 inline constexpr int kSplashDuration = 2500;
 
-// What the chain asks of the engine; tests replace entries. Each loader puts the picture of the
-// file into image 202 and reports whether it did.
-struct SplashCalls {
-    // ".JPG" and ".PNG": the file read whole through the resource manager and decoded.
-    std::function<bool(const CQGString& path)> loadEncodedPicture;
-    // ".BMP": the engine's image-file loader.
-    std::function<bool(const CQGString& path)> loadImageFile;
-    std::function<void(int id)> removeImage;
-    // Registers an image of the program's resources under its id (no-op once registered).
-    std::function<void(int id)> loadResourceImage;
-    // The display's built-in bitmap font, or null.
-    std::function<CQGImageText*()> builtinFont;
-    // Stream 203 on the music channel, restarted, faded in over 1100 ms.
-    std::function<void()> startMusic;
-    // The chain ended: the application's OnSplashFinished.
-    std::function<void()> finished;
-};
-SplashCalls& GetSplashCalls();
-void ResetSplashCalls();
 // Forgets that the music was started, so the next splash screen starts it again (tests).
 void ResetSplashMusic();
 
@@ -49,14 +28,22 @@ public:
     // Picks the picture, builds the layer, starts the music once per run.
     void Create() override;
 
+    // No logo was found (or none was looked for): the game's own splash.
+    bool IsGameSplash() const { return m_gameSplash; }
+    // The logo number found, -1 for the game's splash.
+    int GetShownLogo() const { return m_shownLogo; }
+
+private:
     bool m_gameSplash = false;
     int m_logoIndex;
-    // The logo number found, -1 for the game's splash.
     int m_shownLogo = -1;
 };
 
 class CSplashLayer : public CQGLayer {
 public:
+    // 65535 in the countdown: not started.
+    static constexpr int kNotStarted = 65535;
+
     CSplashLayer(bool gameSplash, int nextLogoIndex);
 
     void Draw() override;
@@ -66,7 +53,15 @@ public:
     // Counts the 2500 ms down from the first update; then the next screen or the end of the chain.
     bool OnUpdate() override;
 
-    int m_remaining = 65535; // 65535: not started
+    // Milliseconds left to show, kNotStarted before the first update.
+    int GetRemaining() const { return m_remaining; }
+    // The logo number the next splash screen tries first (below 0: the game's splash).
+    int GetNextLogoIndex() const { return m_nextLogoIndex; }
+    // Where the logo's top-left corner is drawn.
+    QGPoint GetLogoPosition() const { return QGPoint{m_logoX, m_logoY}; }
+
+private:
+    int m_remaining = kNotStarted;
     int m_logoX = 0;
     int m_logoY = 0;
     bool m_gameSplash;

@@ -5,7 +5,7 @@
 #include "engine/animation/CQGAnimationEffect.h"
 #include "engine/animation/CQGCountdownTimer.h"
 #include "engine/display/CQGImage.h"
-#include "engine/layers/LayerDisplayCalls.h"
+#include "engine/display/CQGDisplay.h"
 
 namespace {
 
@@ -368,7 +368,7 @@ TEST_F(Effect, RecordedPoseAndFollowedPosition)
 TEST_F(Effect, StripOfARegisteredImageHasItsGuttersFilled)
 {
     // Three 10-pixel frames with 2-pixel gutters: 34 pixels wide.
-    CQGImage sheet;
+    CQGImage& sheet = *engine->GetDisplay()->RegisterImage(7, std::make_unique<CQGImage>());
     sheet.width = 34;
     sheet.height = 4;
     sheet.bitsPerPixel = 32;
@@ -376,13 +376,9 @@ TEST_F(Effect, StripOfARegisteredImageHasItsGuttersFilled)
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 34; ++x)
             reinterpret_cast<uint32_t*>(sheet.Row(y))[x] = 0xFF000000u | static_cast<uint32_t>(x);
-    auto& calls = GetLayerDisplayCalls();
-    auto saved = calls.getImage;
-    calls.getImage = [&](int id) { return id == 7 ? &sheet : nullptr; };
     std::vector<CQGKeyframe> frames{Key(0, 0, 0), Key(0, 0, 500)};
     Recording* effect = Add(frames);
     effect->SetImageStrip(3, 0, 7);
-    calls.getImage = saved;
     EXPECT_TRUE(sheet.gutterPadded);
     EXPECT_EQ(sheet.Pixel(10, 0), sheet.Pixel(9, 0));
     EXPECT_EQ(sheet.Pixel(11, 3), sheet.Pixel(12, 3));

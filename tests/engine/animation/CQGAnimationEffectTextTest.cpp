@@ -8,7 +8,7 @@
 #include "engine/animation/CQGAnimationEffect.h"
 #include "engine/display/CQGImage.h"
 #include "engine/display/CQGImageText.h"
-#include "engine/layers/LayerDisplayCalls.h"
+#include "tests/engine/display/DrawRecorder.h"
 
 // Text effects measure with their font and draw a cached picture of the text, made again
 // only when the text changes.
@@ -19,31 +19,26 @@ protected:
         EffectFixture::SetUp();
         const std::string metrics = "H:20,0,0,4,1,0\nS:0x41,10,6\n"; // 'A' 10 wide, 'B' 6
         font.ParseBitmapFont(metrics.data(), metrics.size());
-        LayerDisplayCalls& calls = GetLayerDisplayCalls();
-        calls.createOffscreenImage = [this](int w, int h) {
-            auto* image = new CQGImage;
-            image->width = w;
-            image->height = h;
-            image->bitsPerPixel = 32;
-            image->AllocatePixels();
-            ++made;
-            return std::unique_ptr<CQGImage>(image);
-        };
-        calls.drawImage = [this](int, int, CQGImage* image, int alpha, const QGRect*, const QGRect*,
-                                 const CQGMatrix*) {
-            drawn.push_back({image ? image->width : -1, alpha});
-            return QGRect{};
+        recorder = std::make_unique<DrawRecorder>(*engine->GetDisplay());
+        recorder->onDraw = [this](const CQGDrawCall& call) {
+            if (call.kind == CQGDrawCall::Kind::Image)
+                drawn.push_back({call.image, call.image ? call.image->width : -1, call.alpha});
         };
     }
     void TearDown() override
     {
-        ResetLayerDisplayCalls();
+        recorder.reset();
         EffectFixture::TearDown();
     }
 
     CQGImageText font;
-    int made = 0;
-    std::vector<std::pair<int, int>> drawn; // width of the drawn picture, alpha
+    std::unique_ptr<DrawRecorder> recorder;
+    struct Drawn {
+        const CQGImage* picture; // compared only: a dropped picture is deleted
+        int width;
+        int alpha;
+    };
+    std::vector<Drawn> drawn;
 };
 
 TEST_F(EffectText, CachedPictureFollowsTheText)
@@ -61,13 +56,15 @@ TEST_F(EffectText, CachedPictureFollowsTheText)
     effect->Start();
     effect->Draw();
     effect->Draw();
-    EXPECT_EQ(made, 1);
     effect->SetText("A");
     effect->Draw();
-    EXPECT_EQ(made, 2);
     ASSERT_EQ(drawn.size(), 3u);
-    EXPECT_EQ(drawn[0], (std::pair<int, int>{20, 200}));
-    EXPECT_EQ(drawn[2], (std::pair<int, int>{10, 200}));
+    // A picture made again would be made while the cached one still lives, at another address.
+    EXPECT_EQ(drawn[1].picture, drawn[0].picture) << "the same text draws the cached picture";
+    EXPECT_EQ(drawn[0].width, 20);
+    EXPECT_EQ(drawn[0].alpha, 200);
+    EXPECT_EQ(drawn[2].width, 10) << "a new text makes a new picture";
+    EXPECT_EQ(drawn[2].alpha, 200);
 
     effect->SetText(nullptr); // an empty text draws nothing
     effect->Draw();

@@ -6,7 +6,7 @@
 
 #include "engine/animation/ParticleFromItem.h"
 #include "engine/layers/CQGLayerItem.h"
-#include "engine/layers/LayerDisplayCalls.h"
+#include "tests/engine/display/DrawRecorder.h"
 
 namespace {
 
@@ -22,7 +22,6 @@ protected:
     void TearDown() override
     {
         emitter.reset();
-        ResetLayerDisplayCalls();
         ParticleFixture::TearDown();
     }
     CQGParticleEmitter& Build()
@@ -392,7 +391,7 @@ TEST_F(ParticleEmitter, PoolGrowsPastAThousandLiveParticlesAndGetsThemBack)
     EXPECT_EQ(g_particleStatePool.FreeCount(), free + 1500);
 }
 
-// Drawing through the layer's helpers, watched at the display seam.
+// Drawing through the layer's helpers, watched at the engine's display.
 struct DrawnImage {
     int x, y, alpha;
     bool hasSource;
@@ -405,12 +404,13 @@ protected:
     void SetUp() override
     {
         ParticleEmitter::SetUp();
-        sheet.reset(SolidImage(34, 16, 0xFFFFFFFF)); // two 16 x 16 tiles
-        GetLayerDisplayCalls().getImage = [this](int id) { return id == 900 ? sheet.get() : nullptr; };
-        GetLayerDisplayCalls().drawImage = [this](int x, int y, CQGImage*, int alpha, const QGRect*,
-                                                  const QGRect* source, const CQGMatrix* matrix) {
-            drawn.push_back({x, y, alpha, source != nullptr, source ? *source : QGRect{}, CQGMatrix(matrix)});
-            return QGRect{};
+        // Two 16 x 16 tiles.
+        sheet = engine->GetDisplay()->RegisterImage(900, std::unique_ptr<CQGImage>(SolidImage(34, 16, 0xFFFFFFFF)));
+        recorder = std::make_unique<DrawRecorder>(*engine->GetDisplay());
+        recorder->onDraw = [this](const CQGDrawCall& call) {
+            if (call.kind == CQGDrawCall::Kind::Image)
+                drawn.push_back({call.x, call.y, call.alpha, call.source.has_value(), call.source.value_or(QGRect{}),
+                                 CQGMatrix(call.matrix ? &*call.matrix : nullptr)});
         };
         item->imageId = 900;
         item->tileCount = 2;
@@ -422,7 +422,13 @@ protected:
         item->yStartLow = item->yStartHigh = 50;
         item->alphaLow = item->alphaHigh = 200;
     }
-    std::unique_ptr<CQGImage> sheet;
+    void TearDown() override
+    {
+        recorder.reset();
+        ParticleEmitter::TearDown();
+    }
+    CQGImage* sheet = nullptr; // the display's
+    std::unique_ptr<DrawRecorder> recorder;
     std::vector<DrawnImage> drawn;
 };
 
@@ -478,10 +484,9 @@ TEST_F(ParticleEmitterDraw, AContentColourTintsTheTileOnTheSoftwarePath)
     item->colourLow = item->colourHigh = 0x0000FF; // red | green << 8 | blue << 16
     item->alphaLow = item->alphaHigh = 255;
     std::vector<uint32_t> drawnColours;
-    GetLayerDisplayCalls().drawImage = [&](int, int, CQGImage* image, int, const QGRect*, const QGRect* source,
-                                           const CQGMatrix*) {
-        drawnColours.push_back(image && !source ? image->Pixel(8, 8) : 0);
-        return QGRect{};
+    recorder->onDraw = [&](const CQGDrawCall& call) {
+        if (call.kind == CQGDrawCall::Kind::Image)
+            drawnColours.push_back(call.image && !call.source ? call.image->Pixel(8, 8) : 0);
     };
     CQGParticleEmitter& e = Build();
     e.Update(255, 10, true);

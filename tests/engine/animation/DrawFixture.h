@@ -1,17 +1,18 @@
 #pragma once
-// EffectFixture with the display calls replaced: image ids resolve to pictures the test
-// registers, and every screen draw is recorded.
+// EffectFixture with pictures the test registers with the engine's display under their ids, and
+// every image the display is asked to draw recorded.
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "EffectFixture.h"
 #include "engine/base/CQGMatrix.h"
 #include "engine/display/CQGImage.h"
-#include "engine/layers/LayerDisplayCalls.h"
+#include "tests/engine/display/DrawRecorder.h"
 
 struct DrawnImage {
-    CQGImage* image;
+    const CQGImage* image;
     int x;
     int y;
     int alpha;
@@ -25,43 +26,33 @@ protected:
     void SetUp() override
     {
         EffectFixture::SetUp();
-        LayerDisplayCalls& calls = GetLayerDisplayCalls();
-        calls.getImage = [this](int id) -> CQGImage* {
-            auto it = images.find(id);
-            return it == images.end() ? nullptr : it->second;
-        };
-        calls.drawImage = [this](int x, int y, CQGImage* image, int alpha, const QGRect* clip,
-                                 const QGRect* source, const CQGMatrix* matrix) {
-            DrawnImage d{image, x, y, alpha, {}, {}, CQGMatrix(matrix)};
-            if (source)
-                d.source = *source;
-            if (clip)
-                d.clip = *clip;
-            drawn.push_back(d);
-            return QGRect{};
+        recorder = std::make_unique<DrawRecorder>(*engine->GetDisplay());
+        recorder->onDraw = [this](const CQGDrawCall& call) {
+            if (call.kind == CQGDrawCall::Kind::Image)
+                drawn.push_back({call.image, call.x, call.y, call.alpha, call.source, call.clip,
+                                 CQGMatrix(call.matrix ? &*call.matrix : nullptr)});
         };
     }
     void TearDown() override
     {
-        ResetLayerDisplayCalls();
+        recorder.reset();
         EffectFixture::TearDown();
-        for (auto& [id, image] : images)
-            delete image;
     }
 
-    // A 32-bit picture of the given size registered under id.
+    // A 32-bit picture of the given size registered under id with the engine's display.
     CQGImage* AddImage(int id, int width, int height)
     {
-        auto* image = new CQGImage;
+        auto image = std::make_unique<CQGImage>();
         image->width = width;
         image->height = height;
         image->bitsPerPixel = 32;
         image->AllocatePixels();
-        delete images[id];
-        images[id] = image;
-        return image;
+        images[id] = engine->GetDisplay()->RegisterImage(id, std::move(image));
+        return images[id];
     }
 
+    // Owned by the display.
     std::map<int, CQGImage*> images;
+    std::unique_ptr<DrawRecorder> recorder;
     std::vector<DrawnImage> drawn;
 };

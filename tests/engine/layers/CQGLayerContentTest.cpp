@@ -75,7 +75,7 @@ TEST_F(LayerContentTest, StaticItemAttributesAndTheirDefaults)
     EXPECT_EQ(shown->x, 0);
     EXPECT_EQ(shown->id, GetResourceId("T"));
     EXPECT_EQ(shown->alignment, 2);
-    EXPECT_EQ(shown->font, fonts[GetResourceId("F")].get());
+    EXPECT_EQ(shown->font, display.GetFont(GetResourceId("F")));
 }
 
 TEST_F(LayerContentTest, ImageReferencesResolvePathsAndEnterDelayedImages)

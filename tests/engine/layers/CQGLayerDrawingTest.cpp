@@ -30,6 +30,8 @@ TEST_F(LayerDrawing, ClipsIntersectInLayerSpaceThenMoveToTheScreen)
     BareScreen screen;
     auto* layer = AddTop(screen, new CQGLayer, 50, 50);
     CQGImage image;
+    image.width = 10;
+    image.height = 10;
     QGRect layerClip{0, 0, 100, 100};
     QGRect callerClip{50, 50, 200, 200};
     struct Case {
@@ -103,12 +105,11 @@ TEST_F(LayerDrawing, StripCellRectsWithGutters)
 
 TEST_F(LayerDrawing, GlowImageIsTheSourceWithA20PixelBorderAndUnknownIdsAnswerNothing)
 {
-    CQGImage picture;
+    CQGImage& picture = *engine->GetDisplay()->RegisterImage(77, std::make_unique<CQGImage>());
     picture.width = 100;
     picture.height = 50;
     picture.bitsPerPixel = 32;
     picture.AllocatePixels();
-    GetLayerDisplayCalls().getImage = [&](int id) { return id == 77 ? &picture : nullptr; };
     BareScreen screen;
     auto* layer = AddTop(screen, new CQGLayer);
 

@@ -51,13 +51,19 @@ protected:
     void SetUp() override
     {
         LayerFixture::SetUp();
-        iconStrip.width = 10 * 10 - 2;
-        iconStrip.height = 4 * 10 - 2;
-        arrowStrip.width = 14;
-        arrowStrip.height = 4 * 12 - 2; // 4 frames of 14 x 10 stacked
-        GetLayerDisplayCalls().getImage = [this](int id) -> CQGImage* {
-            return id == kIcons ? &iconStrip : (id == kUp || id == kDown) ? &arrowStrip : nullptr;
-        };
+        Strip(kIcons, 10 * 10 - 2, 4 * 10 - 2);
+        // 4 frames of 14 x 10 stacked for each arrow.
+        Strip(kUp, 14, 4 * 12 - 2);
+        Strip(kDown, 14, 4 * 12 - 2);
+    }
+
+    // A strip of the size, without pixels, registered with the engine's display.
+    void Strip(int id, int width, int height)
+    {
+        auto strip = std::make_unique<CQGImage>();
+        strip->width = width;
+        strip->height = height;
+        engine->GetDisplay()->RegisterImage(id, std::move(strip));
     }
 
     void TearDown() override
@@ -90,8 +96,6 @@ protected:
         return rows;
     }
 
-    CQGImage iconStrip;
-    CQGImage arrowStrip;
     CommandScreen screen;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // A program folder, a resource manager over a media fake that records what reaches it, and
-// fonts known to the layer seam by id, for reading layer files.
+// its display holding the fonts layer files name by id, for reading layer files.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,10 +11,10 @@
 #include "engine/base/CQGFontDescription.h"
 #include "engine/base/CQGResourceManager.h"
 #include "engine/base/ResourceNameRegistry.h"
+#include "engine/display/CQGDisplay.h"
 #include "engine/display/CQGImageText.h"
 #include "engine/layers/CQGGlobalContent.h"
 #include "engine/layers/CQGLayerContent.h"
-#include "engine/layers/LayerDisplayCalls.h"
 #include "engine/sound/CQGSoundController.h"
 #include "platform/Audio.h"
 #include "tests/engine/base/TempProgramFolder.h"
@@ -63,25 +63,18 @@ protected:
         ResetResourceNameRegistry();
         InstallLayerContentFactory();
         manager.SetMedia(&media);
-        GetLayerDisplayCalls().getFont = [this](int id) -> CQGImageText* {
-            auto it = fonts.find(id);
-            return it != fonts.end() ? it->second.get() : nullptr;
-        };
     }
     void TearDown() override
     {
         FreeGlobalContent();
         SetLayerIncludeReader(nullptr);
-        ResetLayerDisplayCalls();
         ResetResourceNameRegistry();
     }
 
     // A font the display holds under the name's id.
     CQGImageText* AddFont(const char* name)
     {
-        auto& font = fonts[GetResourceId(name)];
-        font = std::make_unique<CQGImageText>();
-        return font.get();
+        return display.RegisterFont(GetResourceId(name), std::make_unique<CQGImageText>());
     }
 
     // The content of a document given as its root element.
@@ -120,7 +113,8 @@ protected:
     RecordingMedia media;
     HeadlessMixer audio;
     CQGSoundController sound{audio.mixer};
-    CQGResourceManager manager{&sound, nullptr};
-    std::map<int, std::unique_ptr<CQGImageText>> fonts;
+    // The manager's display: the fonts layer files name by id.
+    CQGDisplay display;
+    CQGResourceManager manager{&sound, &display};
     bool loaded = false;
 };

@@ -15,6 +15,7 @@
 #include "engine/layers/CQGRadioButtonLayer.h"
 #include "engine/layers/CQGScreen.h"
 #include "engine/runtime/CQGEngine.h"
+#include "tests/engine/display/DrawRecorder.h"
 
 namespace {
 
@@ -40,18 +41,11 @@ protected:
         ContentFixture::SetUp();
         engine = std::make_unique<CQGEngine>();
         screen.m_engine = engine.get();
-        LayerDisplayCalls& c = GetLayerDisplayCalls();
-        c.getImage = [this](int id) -> CQGImage* {
-            auto it = images.find(id);
-            return it == images.end() ? nullptr : it->second.get();
-        };
-        c.drawImage = [this](int x, int y, CQGImage* image, int, const QGRect*, const QGRect*, const CQGMatrix* m) {
-            for (auto& [id, owned] : images)
-                if (owned.get() == image)
+        recorder = std::make_unique<DrawRecorder>(*engine->GetDisplay());
+        recorder->onDraw = [this](const CQGDrawCall& call) {
+            for (auto& [id, registered] : images)
+                if (call.kind == CQGDrawCall::Kind::Image && registered == call.image)
                     log.push_back("image " + std::to_string(id));
-            const int left = x + (m ? static_cast<int>(m->tx()) : 0);
-            const int top = y + (m ? static_cast<int>(m->ty()) : 0);
-            return QGRect{left, top, left + image->GetWidth(), top + image->GetHeight()};
         };
     }
     void TearDown() override
@@ -61,6 +55,7 @@ protected:
             delete layer;
         }
         built.clear();
+        recorder.reset();
         engine.reset();
         ContentFixture::TearDown();
     }
@@ -72,7 +67,7 @@ protected:
         image->height = height;
         image->bitsPerPixel = 32;
         image->AllocatePixels();
-        images[id] = std::move(image);
+        images[id] = engine->GetDisplay()->RegisterImage(id, std::move(image));
     }
 
     // A layer of the screen with the content built into it, as screens build theirs.
@@ -98,8 +93,10 @@ protected:
     }
 
     std::unique_ptr<CQGEngine> engine;
+    std::unique_ptr<DrawRecorder> recorder;
     PlainScreen screen;
-    std::map<int, std::unique_ptr<CQGImage>> images;
+    // Registered with the engine's display, which owns them.
+    std::map<int, CQGImage*> images;
     std::vector<CQGLayer*> built;
     std::vector<std::string> log;
 };
@@ -387,7 +384,7 @@ TEST_F(LayerBuild, AHitMaskSitsWhereTheFilePutsItInsideTheButton)
     auto* record = static_cast<CQGLayerItemButton*>(Items(*content)[0]);
     AddImage(record->id, 50, 20);
     AddImage(record->hitMaskImageId, 10, 8);
-    CQGImage* mask = images[record->hitMaskImageId].get();
+    CQGImage* mask = images[record->hitMaskImageId];
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 10; ++x)
             mask->Row(y)[4 * x + 3] = 255;

@@ -1,6 +1,6 @@
 #pragma once
 // An engine core that is never started, for its game time and input lists, plus layers and
-// screens that record what happens to them and a recorder of the display calls.
+// screens that record what happens to them, and what the engine's display is asked to draw.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,8 +9,9 @@
 
 #include "engine/layers/CQGLayer.h"
 #include "engine/layers/CQGScreen.h"
-#include "engine/layers/LayerDisplayCalls.h"
+#include "engine/layers/CQGHost.h"
 #include "engine/runtime/CQGEngine.h"
+#include "tests/engine/display/DrawRecorder.h"
 
 struct DrawCall {
     std::string what; // "image", "clear", "fill", "line"
@@ -78,27 +79,37 @@ protected:
         engine = std::make_unique<CQGEngine>();
         g_needsRedraw = false;
         g_screenChanged = false;
-        LayerDisplayCalls& c = GetLayerDisplayCalls();
-        c.drawImage = [this](int x, int y, CQGImage*, int alpha, const QGRect* clip, const QGRect* source,
-                             const CQGMatrix*) {
-            DrawCall call{"image", QGRect{x, y, x, y}, alpha, clip != nullptr, clip ? *clip : QGRect{}};
-            if (source)
-                call.rect = QGRect{source->left, source->top, source->right, source->bottom};
-            draws.push_back(call);
-            return QGRect{x, y, x + 10, y + 10};
-        };
-        c.clearScreen = [this](uint32_t, const QGRect& r) { draws.push_back({"clear", r, 255, false, {}}); };
-        c.fillRectAlpha = [this](int alpha, const QGRect& r, uint32_t) { draws.push_back({"fill", r, alpha, false, {}}); };
-        c.drawLine = [this](const CQGVector2&, const CQGVector2&, uint32_t, int alpha, int width) {
-            draws.push_back({"line", QGRect{width, 0, 0, 0}, alpha, false, {}});
-        };
+        // Layers not yet attached draw on the running engine's display too.
+        SetEngineHost(engine.get());
+        recorder = std::make_unique<DrawRecorder>(*engine->GetDisplay());
+        recorder->onDraw = [this](const CQGDrawCall& call) { Record(call); };
     }
 
     void TearDown() override
     {
-        ResetLayerDisplayCalls();
+        recorder.reset();
+        SetEngineHost(nullptr);
         g_screenChanged = false;
         engine.reset();
+    }
+
+    // Every call as one entry of draws; an image's rect is its source rect (empty at its place
+    // when it has none).
+    virtual void Record(const CQGDrawCall& call)
+    {
+        switch (call.kind) {
+        case CQGDrawCall::Kind::Image: {
+            DrawCall d{"image", QGRect{call.x, call.y, call.x, call.y}, call.alpha, call.clip.has_value(),
+                       call.clip.value_or(QGRect{})};
+            if (call.source)
+                d.rect = *call.source;
+            draws.push_back(d);
+            break;
+        }
+        case CQGDrawCall::Kind::Clear: draws.push_back({"clear", call.rect, 255, false, {}}); break;
+        case CQGDrawCall::Kind::Fill: draws.push_back({"fill", call.rect, call.alpha, false, {}}); break;
+        case CQGDrawCall::Kind::Line: draws.push_back({"line", QGRect{call.width, 0, 0, 0}, call.alpha, false, {}}); break;
+        }
     }
 
     // A top layer of screen, attached and activated at the current game time.
@@ -112,6 +123,7 @@ protected:
     }
 
     std::unique_ptr<CQGEngine> engine;
+    std::unique_ptr<DrawRecorder> recorder;
     std::vector<std::string> log;
     std::vector<DrawCall> draws;
 };

@@ -50,23 +50,6 @@ protected:
     void SetUp() override
     {
         LayerFixture::SetUp();
-        LayerDisplayCalls& c = GetLayerDisplayCalls();
-        c.getImage = [this](int id) -> CQGImage* {
-            auto it = images.find(id);
-            return it == images.end() ? nullptr : it->second.get();
-        };
-        c.drawImage = [this](int x, int y, CQGImage* image, int alpha, const QGRect*, const QGRect* source,
-                             const CQGMatrix* matrix) {
-            QGRect s = source ? *source : QGRect{0, 0, image->GetWidth(), image->GetHeight()};
-            std::string name = "offscreen";
-            for (auto& [id, owned] : images)
-                if (owned.get() == image)
-                    name = names[id];
-            int left = x + (matrix ? static_cast<int>(matrix->tx()) : 0);
-            int top = y + (matrix ? static_cast<int>(matrix->ty()) : 0);
-            drawn.push_back({name, s, alpha, left, top});
-            return QGRect{left, top, left + s.right - s.left, top + s.bottom - s.top};
-        };
         ASSERT_TRUE(qg::platform::Init(qg::platform::Backend::Headless));
         screen = std::make_unique<CommandScreen>(log);
         screen->m_engine = engine.get();
@@ -79,6 +62,24 @@ protected:
         qg::platform::Shutdown();
     }
 
+    // Pictures go to drawn by the name given to AddImage; the rest as LayerFixture records them.
+    void Record(const CQGDrawCall& call) override
+    {
+        if (call.kind != CQGDrawCall::Kind::Image) {
+            LayerFixture::Record(call);
+            return;
+        }
+        const CQGImage* image = call.image;
+        QGRect s = call.source ? *call.source : QGRect{0, 0, image->width, image->height};
+        std::string name = "offscreen";
+        for (auto& [id, registered] : images)
+            if (registered == image)
+                name = names[id];
+        int left = call.x + (call.matrix ? static_cast<int>(call.matrix->tx()) : 0);
+        int top = call.y + (call.matrix ? static_cast<int>(call.matrix->ty()) : 0);
+        drawn.push_back({name, s, call.alpha, left, top});
+    }
+
     // A 32-bit image of the given size registered under id.
     CQGImage* AddImage(int id, int width, int height, const std::string& name)
     {
@@ -87,8 +88,8 @@ protected:
         image->height = height;
         image->bitsPerPixel = 32;
         image->AllocatePixels();
-        CQGImage* raw = image.get();
-        images[id] = std::move(image);
+        CQGImage* raw = engine->GetDisplay()->RegisterImage(id, std::move(image));
+        images[id] = raw;
         names[id] = name;
         return raw;
     }
@@ -134,7 +135,8 @@ protected:
         Release(x, y);
     }
 
-    std::map<int, std::unique_ptr<CQGImage>> images;
+    // Registered with the engine's display, which owns them.
+    std::map<int, CQGImage*> images;
     std::map<int, std::string> names;
     std::vector<Drawn> drawn;
     std::unique_ptr<CommandScreen> screen;

@@ -13,7 +13,6 @@
 #include "engine/layers/CQGLayer.h"
 #include "engine/layers/CQGScreen.h"
 #include "engine/layers/CQGTextEntryLayer.h"
-#include "engine/layers/LayerDisplayCalls.h"
 #include "engine/runtime/CQGApp.h"
 #include "engine/runtime/CQGEngine.h"
 #include "engine/runtime/CQGGameSettings.h"
@@ -102,11 +101,6 @@ TEST(XvfbWidgets, TextEntriesTakeRealTypingAndAClickMovesTheFocus)
     ASSERT_TRUE(qg::platform::Init(qg::platform::Backend::Sdl));
     SetWindowClassNames("QGWidgetsTest");
     ASSERT_TRUE(RegisterWindowClasses());
-    // Outlines are drawn nowhere; they still give the entries their hit areas.
-    LayerDisplayCalls& calls = GetLayerDisplayCalls();
-    calls.getImage = [](int) -> CQGImage* { return nullptr; };
-    calls.clearScreen = [](uint32_t, const QGRect&) {};
-    calls.fillRectAlpha = [](int, const QGRect&, uint32_t) {};
     auto font = UniformFont(8, 16, 8);
     // The software path: the X server's GL holds memory the leak checker cannot name.
     const bool savedHardware = g_settings.hardwareAcceleration;
@@ -160,6 +154,5 @@ TEST(XvfbWidgets, TextEntriesTakeRealTypingAndAClickMovesTheFocus)
         engine.DeleteAllScreens(false);
     }
     g_settings.hardwareAcceleration = savedHardware;
-    ResetLayerDisplayCalls();
     qg::platform::Shutdown();
 }

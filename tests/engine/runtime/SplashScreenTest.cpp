@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,10 +15,14 @@
 #include "engine/display/CQGDisplay.h"
 #include "engine/display/CQGImage.h"
 #include "engine/layers/CLogoButton.h"
+#include "engine/runtime/CQGApp.h"
 #include "engine/runtime/CSplashScreen.h"
-#include "engine/layers/LayerDisplayCalls.h"
+#include "engine/sound/CQGSoundController.h"
 #include "platform/OpenUrl.h"
 #include "platform/Platform.h"
+#include "tests/engine/base/TempProgramFolder.h"
+#include "tests/engine/display/DrawRecorder.h"
+#include "tests/engine/display/MediaFileBytes.h"
 
 namespace {
 
@@ -30,164 +37,227 @@ CQGImage* SolidImage(int width, int height)
     return image;
 }
 
-// Logo files by name ("SplashLogo1.PNG" ...) with their picture sizes; every try is logged.
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A tenth of a second of stereo silence as a WAV file.
+std::string SilentWav()
+{
+    const uint32_t bytes = 4410 * 4;
+    std::string wav = "RIFF";
+    media_bytes::PutLe(wav, 36 + bytes, 4);
+    wav += "WAVEfmt ";
+    media_bytes::PutLe(wav, 16, 4);
+    media_bytes::PutLe(wav, 1, 2);
+    media_bytes::PutLe(wav, 2, 2);
+    media_bytes::PutLe(wav, 44100, 4);
+    media_bytes::PutLe(wav, 44100 * 4, 4);
+    media_bytes::PutLe(wav, 4, 2);
+    media_bytes::PutLe(wav, 16, 2);
+    wav += "data";
+    media_bytes::PutLe(wav, bytes, 4);
+    wav.append(bytes, '\0');
+    return wav;
+}
+
+class SplashApp : public CQGGameApp {
+public:
+    explicit SplashApp(std::vector<std::string>& log) : m_log(log) {}
+    std::unique_ptr<CQGScreen> CreateFirstScreen() override { return nullptr; }
+    void OnSplashFinished() override { m_log.push_back("finished at " + std::to_string(qg::platform::TimeGetTime())); }
+    void InitGame() override {}
+    void SaveGameState() override {}
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+// A started engine whose program folder holds the logo files a test writes, the splash music as
+// stream 203, and an application that logs the end of the chain.
 class SplashFixture : public EngineFixture {
 protected:
     void SetUp() override
     {
         EngineFixture::SetUp();
         ResetSplashMusic();
-        SplashCalls& calls = GetSplashCalls();
-        auto load = [this](const CQGString& path) {
-            const std::string full = path.c_str();
-            const std::string folder = GetProgramFolder().c_str();
-            EXPECT_EQ(full.rfind(folder, 0), 0u) << full;
-            const std::string name = full.substr(folder.size());
-            tries.push_back(name);
-            auto it = files.find(name);
-            if (it == files.end())
-                return false;
-            logo.reset(SolidImage(it->second.x, it->second.y));
-            return true;
-        };
-        calls.loadEncodedPicture = load;
-        calls.loadImageFile = load;
-        calls.removeImage = [this](int id) {
-            if (id == kSplashLogoImageId)
-                logo.reset();
-            log.push_back("remove " + std::to_string(id));
-        };
-        calls.loadResourceImage = [](int) {};
-        calls.builtinFont = [] { return nullptr; };
-        calls.startMusic = [this] { log.push_back("music at " + std::to_string(Now())); };
-        calls.finished = [this] {
-            finishedAt = Now();
-            log.push_back("finished");
-        };
-        GetLayerDisplayCalls().getImage = [this](int id) {
-            return id == kSplashLogoImageId ? logo.get() : nullptr;
-        };
+        // Made before the engine, so the engine's display is the one made last.
+        app = std::make_unique<SplashApp>(log);
+        Start();
+        folder.Write("Music.wav", SilentWav());
+        ASSERT_TRUE(engine->GetSound()->LoadStream(kSplashMusicId, folder.Host("Music.wav").c_str(), 0, 0, true));
     }
     void TearDown() override
     {
-        ResetSplashCalls();
-        ResetLayerDisplayCalls();
+        if (engine)
+            engine->DeleteAllScreens(false);
+        app.reset();
         ResetSplashMusic();
         EngineFixture::TearDown();
     }
 
-    std::map<std::string, QGPoint> files;
-    std::vector<std::string> tries;
-    std::unique_ptr<CQGImage> logo;
-    uint32_t finishedAt = 0;
+    // A logo file in the program folder: ".JPG" is the 16 x 8 test picture, the others are made
+    // at the size given.
+    void Logo(const std::string& name, int width = 16, int height = 8)
+    {
+        const std::string extension = name.substr(name.size() - 4);
+        if (extension == ".JPG")
+            folder.Write(name, ReadAll(std::string(QG_TEST_DATA_DIR) + "/logo_16x8.jpg"));
+        else if (extension == ".PNG")
+            folder.Write(name, media_bytes::Png8(width, height, 2, std::vector<uint8_t>(size_t(width * height * 3), 90)));
+        else
+            folder.Write(name, media_bytes::Bmp24(width, height, [](int, int) { return 0x204080u; }));
+    }
+    void RemoveLogos()
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Host("")))
+            if (entry.path().filename().string().rfind("SplashLogo", 0) == 0)
+                std::filesystem::remove(entry.path());
+    }
+    // The size of the logo picture the display holds, (0, 0) when none.
+    QGPoint LogoSize() const
+    {
+        CQGImage* logo = engine->GetDisplay()->FindImage(kSplashLogoImageId);
+        return logo ? QGPoint{logo->width, logo->height} : QGPoint{0, 0};
+    }
+    static CSplashLayer* LayerOf(CQGScreen& screen)
+    {
+        return screen.m_layers.empty() ? nullptr : dynamic_cast<CSplashLayer*>(screen.m_layers[0].get());
+    }
+    int MusicStarts() const
+    {
+        return int(std::count_if(log.begin(), log.end(), [](const std::string& e) { return e.rfind("music", 0) == 0; }));
+    }
+
+    TempProgramFolder folder;
+    std::unique_ptr<SplashApp> app;
 };
 
-TEST_F(SplashFixture, OnlyAnUnnumberedBitmapIsFoundAfterEveryOtherName)
+// Logo numbers are tried from the first index down, and each number as JPG, PNG, then BMP; the
+// picture found is the one whose size the display holds.
+TEST_F(SplashFixture, TheHighestLogoNumberAndItsFirstFormatAreShown)
 {
-    files["SplashLogo.BMP"] = {40, 20};
-    auto screen = std::make_unique<CSplashScreen>(2);
-    screen->Create();
-    const std::vector<std::string> expected = {
-        "SplashLogo2.JPG", "SplashLogo2.PNG", "SplashLogo2.BMP", "SplashLogo1.JPG", "SplashLogo1.PNG",
-        "SplashLogo1.BMP", "SplashLogo.JPG",  "SplashLogo.PNG",  "SplashLogo.BMP",
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, QGPoint>> files;
+        int firstIndex;
+        int shown; // -1: the game's own splash
+        QGPoint size;
     };
-    EXPECT_EQ(tries, expected);
-    EXPECT_FALSE(screen->m_gameSplash);
-    EXPECT_EQ(screen->m_shownLogo, 0);
-    ASSERT_EQ(screen->m_layers.size(), 1u);
-    auto* layer = static_cast<CSplashLayer*>(screen->m_layers[0].get());
-    EXPECT_EQ(layer->m_nextLogoIndex, -1) << "the game's splash comes next";
-    EXPECT_EQ(layer->m_remaining, 65535);
-
-    // Nothing at all: the first screen already is the game's splash.
-    files.clear();
-    tries.clear();
-    CSplashScreen none(2);
-    none.Create();
-    EXPECT_EQ(tries.size(), 9u);
-    EXPECT_TRUE(none.m_gameSplash);
-
-    CSplashScreen game(-1);
-    tries.clear();
-    game.Create();
-    EXPECT_TRUE(tries.empty());
-    EXPECT_TRUE(game.m_gameSplash);
+    const Case cases[] = {
+        {"only an unnumbered bitmap", {{"SplashLogo.BMP", {40, 20}}}, 2, 0, {40, 20}},
+        {"the higher number first", {{"SplashLogo2.BMP", {30, 10}}, {"SplashLogo1.JPG", {16, 8}}}, 2, 2, {30, 10}},
+        {"none above the first index", {{"SplashLogo2.BMP", {30, 10}}, {"SplashLogo1.JPG", {16, 8}}}, 1, 1, {16, 8}},
+        {"JPG before PNG and BMP",
+         {{"SplashLogo1.BMP", {30, 10}}, {"SplashLogo1.PNG", {24, 12}}, {"SplashLogo1.JPG", {16, 8}}},
+         2,
+         1,
+         {16, 8}},
+        {"PNG before BMP", {{"SplashLogo1.BMP", {30, 10}}, {"SplashLogo1.PNG", {24, 12}}}, 2, 1, {24, 12}},
+        {"nothing at all", {}, 2, -1, {0, 0}},
+        {"a number above the first index", {{"SplashLogo3.PNG", {24, 12}}}, 2, -1, {0, 0}},
+        {"the game's splash looks for none", {{"SplashLogo.PNG", {24, 12}}}, -1, -1, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveLogos();
+        for (const auto& [name, size] : c.files)
+            Logo(name, size.x, size.y);
+        {
+            CSplashScreen screen(c.firstIndex);
+            screen.Create();
+            EXPECT_EQ(screen.GetShownLogo(), c.shown);
+            EXPECT_EQ(screen.IsGameSplash(), c.shown < 0);
+            EXPECT_EQ(LogoSize(), c.size);
+            ASSERT_EQ(screen.m_layers.size(), 1u);
+            CSplashLayer* layer = LayerOf(screen);
+            ASSERT_NE(layer, nullptr);
+            if (c.shown >= 0) {
+                EXPECT_EQ(layer->GetNextLogoIndex(), c.shown - 1) << "the next screen tries the numbers below";
+            }
+            EXPECT_EQ(layer->GetRemaining(), CSplashLayer::kNotStarted);
+        }
+        EXPECT_EQ(LogoSize(), (QGPoint{0, 0})) << "the screen removes its picture";
+    }
 }
 
 TEST_F(SplashFixture, LogoIsCentredAcrossAndAThirdDown)
 {
-    std::vector<std::pair<std::string, QGRect>> draws;
-    LayerDisplayCalls& c = GetLayerDisplayCalls();
-    c.clearScreen = [&](uint32_t colour, const QGRect& r) {
-        EXPECT_EQ(colour, 0u);
-        draws.push_back({"clear", r});
-    };
-    c.drawImage = [&](int x, int y, CQGImage* image, int, const QGRect*, const QGRect*, const CQGMatrix*) {
-        draws.push_back({"image", QGRect{x, y, x + image->width, y + image->height}});
-        return QGRect{x, y, x + image->width, y + image->height};
-    };
-    files["SplashLogo1.PNG"] = {300, 150};
+    Logo("SplashLogo1.BMP", 300, 150);
     CSplashScreen screen(2);
     screen.Create();
-    auto* layer = static_cast<CSplashLayer*>(screen.m_layers[0].get());
-    EXPECT_EQ(layer->m_logoX, 362);
-    EXPECT_EQ(layer->m_logoY, 206);
+    CSplashLayer* layer = LayerOf(screen);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->GetLogoPosition(), (QGPoint{362, 206}));
+    DrawRecorder recorder(*engine->GetDisplay());
     layer->Draw();
-    ASSERT_EQ(draws.size(), 2u);
-    EXPECT_EQ(draws[0].first, "clear");
-    EXPECT_EQ(draws[0].second, (QGRect{0, 0, 1024, 768}));
-    EXPECT_EQ(draws[1].second, (QGRect{362, 206, 662, 356}));
+    ASSERT_EQ(recorder.calls.size(), 2u);
+    EXPECT_EQ(recorder.calls[0].kind, CQGDrawCall::Kind::Clear);
+    EXPECT_EQ(recorder.calls[0].colour, 0u);
+    EXPECT_EQ(recorder.calls[0].rect, (QGRect{0, 0, 1024, 768}));
+    const CQGDrawCall& logo = recorder.calls[1];
+    EXPECT_EQ(logo.kind, CQGDrawCall::Kind::Image);
+    EXPECT_EQ(logo.image, engine->GetDisplay()->FindImage(kSplashLogoImageId));
+    EXPECT_EQ((QGRect{logo.x, logo.y, logo.x + logo.image->width, logo.y + logo.image->height}),
+              (QGRect{362, 206, 662, 356}));
 }
 
 TEST_F(SplashFixture, GameSplashWithoutVersionTextDrawsItsPictureAlone)
 {
-    std::unique_ptr<CQGImage> picture(SolidImage(1024, 768));
-    GetLayerDisplayCalls().getImage = [&](int id) { return id == kGameSplashImageId ? picture.get() : nullptr; };
-    std::vector<QGPoint> draws;
-    GetLayerDisplayCalls().drawImage = [&](int x, int y, CQGImage* image, int, const QGRect*, const QGRect*,
-                                           const CQGMatrix*) {
-        EXPECT_EQ(image, picture.get());
-        draws.push_back({x, y});
-        return QGRect{x, y, x + image->width, y + image->height};
-    };
+    CQGImage* picture =
+        engine->GetDisplay()->RegisterImage(kGameSplashImageId, std::unique_ptr<CQGImage>(SolidImage(1024, 768)));
     g_appNames.versionText = CQGString();
     CSplashScreen screen(-1);
     screen.Create();
+    DrawRecorder recorder(*engine->GetDisplay());
     screen.m_layers[0]->Draw();
-    ASSERT_EQ(draws.size(), 1u);
-    EXPECT_EQ(draws[0], (QGPoint{0, 0}));
+    ASSERT_EQ(recorder.calls.size(), 1u);
+    EXPECT_EQ(recorder.calls[0].kind, CQGDrawCall::Kind::Image);
+    EXPECT_EQ(recorder.calls[0].image, picture);
+    EXPECT_EQ((QGPoint{recorder.calls[0].x, recorder.calls[0].y}), (QGPoint{0, 0}));
 }
 
 // The whole chain on the engine and its fake clock: logos 2 and 0 lie in the folder.
 TEST_F(SplashFixture, ChainShowsEachPictureForItsTimeThenFinishes)
 {
-    files["SplashLogo2.JPG"] = {200, 100};
-    files["SplashLogo.PNG"] = {100, 50};
-    Start();
+    Logo("SplashLogo2.JPG");
+    Logo("SplashLogo.PNG", 100, 50);
+    CQGSoundController* sound = engine->GetSound();
     engine->SwitchScreen(std::make_unique<CSplashScreen>(2));
 
     struct Shown {
         uint32_t start = 0;
         uint32_t end = 0;
+        QGPoint logo;
     };
     std::map<int, Shown> shown; // by logo number, -1 the game's splash
     std::vector<int> order;
-    for (int frame = 0; frame < 2000 && finishedAt == 0; ++frame) {
+    auto finished = [&] { return std::any_of(log.begin(), log.end(), [](auto& e) { return e.rfind("finished", 0) == 0; }); };
+    for (int frame = 0; frame < 2000 && !finished(); ++frame) {
         engine->Tick();
+        // Each start of the music is logged, and the music stopped again, so a second start
+        // would show.
+        if (sound->GetMusicChannel() != 0 && sound->GetMusicChannel() == sound->GetStream(kSplashMusicId)) {
+            log.push_back("music at " + std::to_string(Now()));
+            sound->StopMusic(0);
+        }
         for (int i = 0; i < engine->GetScreenCount(); ++i) {
             auto* splash = dynamic_cast<CSplashScreen*>(engine->GetScreen(i));
-            if (!splash || splash->m_layers.empty())
+            const CSplashLayer* layer = splash ? LayerOf(*splash) : nullptr;
+            if (!layer)
                 continue;
-            const auto* layer = static_cast<CSplashLayer*>(splash->m_layers[0].get());
-            if (layer->m_remaining != 65535 && !shown.count(splash->m_shownLogo)) {
-                shown[splash->m_shownLogo].start = Now();
-                order.push_back(splash->m_shownLogo);
+            if (layer->GetRemaining() != CSplashLayer::kNotStarted && !shown.count(splash->GetShownLogo())) {
+                shown[splash->GetShownLogo()].start = Now();
+                shown[splash->GetShownLogo()].logo = LogoSize();
+                order.push_back(splash->GetShownLogo());
             }
-            if (layer->m_remaining == 0 && shown[splash->m_shownLogo].end == 0)
-                shown[splash->m_shownLogo].end = Now();
+            if (layer->GetRemaining() == 0 && shown[splash->GetShownLogo()].end == 0)
+                shown[splash->GetShownLogo()].end = Now();
         }
     }
-    ASSERT_NE(finishedAt, 0u);
+    ASSERT_TRUE(finished());
 
     EXPECT_EQ(order, (std::vector<int>{2, 0, -1}));
     for (int n : order) {
@@ -198,13 +268,15 @@ TEST_F(SplashFixture, ChainShowsEachPictureForItsTimeThenFinishes)
     }
     EXPECT_LT(shown[2].end, shown[0].start);
     EXPECT_LT(shown[0].end, shown[-1].start);
+    // Each logo screen removes its picture, so the next one loads its own.
+    EXPECT_EQ(shown[2].logo, (QGPoint{16, 8}));
+    EXPECT_EQ(shown[0].logo, (QGPoint{100, 50}));
+    EXPECT_EQ(shown[-1].logo, (QGPoint{0, 0}));
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front().rfind("music at ", 0), 0u);
-    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& e) { return e.rfind("music", 0) == 0; }),
-              1)
-        << "later splash screens leave the music playing";
-    EXPECT_EQ(std::count(log.begin(), log.end(), "finished"), 1);
-    EXPECT_GE(std::count(log.begin(), log.end(), "remove 202"), 2) << "each logo screen removes its picture";
+    EXPECT_EQ(MusicStarts(), 1) << "later splash screens leave the music playing";
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& e) { return e.rfind("finished", 0) == 0; }),
+              1);
 }
 
 class LogoButton : public LayerFixture {
@@ -215,13 +287,7 @@ protected:
         // The browser is opened through the backend, which records the addresses.
         ASSERT_TRUE(qg::platform::Init(qg::platform::Backend::Headless));
         qg::platform::headless::ClearOpenedUrls();
-        GetLayerDisplayCalls().getImage = [this](int id) {
-            return id == kLogoButtonImageId ? picture.get() : nullptr;
-        };
-        GetLayerDisplayCalls().drawImage = [](int x, int y, CQGImage* image, int, const QGRect*, const QGRect*,
-                                              const CQGMatrix*) {
-            return QGRect{x, y, x + image->width, y + image->height};
-        };
+        engine->GetDisplay()->RegisterImage(kLogoButtonImageId, std::unique_ptr<CQGImage>(SolidImage(100, 40)));
     }
     void TearDown() override
     {
@@ -241,8 +307,6 @@ protected:
             button.DispatchMouseButton(kMsgLButtonUp, 0, 60, 720);
         }
     }
-
-    std::unique_ptr<CQGImage> picture{SolidImage(100, 40)};
 };
 
 TEST_F(LogoButton, WithoutAnAddressItIsDrawnButNeverHit)

@@ -1,10 +1,12 @@
 #pragma once
 // Hidden-object scenes read from text through the game's loader factory, and pictures made in
-// memory that the layer's image lookups find by id, so drawing and hit tests run without a
-// display.
+// memory and registered with the display of an engine that is never started, where the layer's
+// image lookups find them by id, so drawing and hit tests run without a window.
 #include "engine/display/CQGImage.h"
 #include "engine/layers/CQGLayer.h"
-#include "engine/layers/LayerDisplayCalls.h"
+#include "engine/display/CQGDisplay.h"
+#include "engine/layers/CQGHost.h"
+#include "engine/runtime/CQGEngine.h"
 #include "game/content/CUserData.h"
 #include "game/content/CXMLGameScene.h"
 #include "tests/game/content/GameContentFixture.h"
@@ -19,15 +21,15 @@ protected:
     void SetUp() override
     {
         GameContentFixture::SetUp();
-        GetLayerDisplayCalls().getImage = [this](int id) -> CQGImage* {
-            auto it = pictures.find(id);
-            return it == pictures.end() ? nullptr : it->second.get();
-        };
+        // The layer is never attached: it finds its pictures on the running engine's display.
+        engine = std::make_unique<CQGEngine>();
+        SetEngineHost(engine.get());
     }
     void TearDown() override
     {
-        ResetLayerDisplayCalls();
         pictures.clear();
+        SetEngineHost(nullptr);
+        engine.reset();
         GameContentFixture::TearDown();
     }
 
@@ -54,7 +56,7 @@ protected:
         for (int y = opaque.top; y < opaque.bottom; ++y)
             for (int x = opaque.left; x < opaque.right; ++x)
                 image->Row(y)[4 * x + 3] = 255;
-        pictures[Id(name)] = std::move(image);
+        pictures[Id(name)] = engine->GetDisplay()->RegisterImage(Id(name), std::move(image));
     }
 
     // The object whose image has the name (the first in list order).
@@ -74,7 +76,9 @@ protected:
         return indices;
     }
 
-    std::map<int32_t, std::unique_ptr<CQGImage>> pictures;
+    std::unique_ptr<CQGEngine> engine;
+    // Owned by the engine's display.
+    std::map<int32_t, CQGImage*> pictures;
     CQGLayer layer;
     CUserData profile;
 };

@@ -4,7 +4,7 @@
 
 #include "GameScreenFixture.h"
 #include "engine/display/CQGImage.h"
-#include "engine/layers/LayerDisplayCalls.h"
+#include "tests/engine/display/DrawRecorder.h"
 
 namespace {
 
@@ -14,14 +14,7 @@ struct Fill {
     uint32_t colour;
 };
 
-class AdventureZoom : public GameScreenFixture {
-protected:
-    void TearDown() override
-    {
-        ResetLayerDisplayCalls();
-        GameScreenFixture::TearDown();
-    }
-};
+using AdventureZoom = GameScreenFixture;
 
 } // namespace
 
@@ -39,11 +32,10 @@ TEST_F(AdventureZoom, TheScreenBehindIsDimmedWithTheEffect)
     scene->InsertFrameProcessorBefore(std::unique_ptr<CAdventureZoomAniEffect>(zoom), open);
 
     std::vector<Fill> fills;
-    LayerDisplayCalls& calls = GetLayerDisplayCalls();
-    auto fill = calls.fillRectAlpha;
-    calls.fillRectAlpha = [&](int alpha, const QGRect& r, uint32_t colour) {
-        fills.push_back({alpha, r, colour});
-        fill(alpha, r, colour);
+    DrawRecorder recorder(*engine->GetDisplay());
+    recorder.onDraw = [&](const CQGDrawCall& call) {
+        if (call.kind == CQGDrawCall::Kind::Fill)
+            fills.push_back({call.alpha, call.rect, call.colour});
     };
     zoom->Start();
     Frames(600);

@@ -2,18 +2,13 @@
 
 #include "GameScreenFixture.h"
 #include "engine/display/CQGDisplay.h"
-#include "engine/layers/LayerDisplayCalls.h"
+#include "tests/engine/display/DrawRecorder.h"
 #include "game/screens/menus/CMenuUserButton.h"
 
 namespace {
 
 class MenuLayer : public GameScreenFixture {
 protected:
-    void TearDown() override
-    {
-        ResetLayerDisplayCalls();
-        GameScreenFixture::TearDown();
-    }
     CMenuLayer* Open()
     {
         auto* layer = host->AddLayer(std::make_unique<CMenuLayer>("Data\\MainMenuFrontStory.xml"));
@@ -58,13 +53,11 @@ TEST_F(MenuLayer, TheGreetingButtonFormatsTheNameAndShowsItsPlateOnlyWhenHovered
 TEST_F(MenuLayer, TheCornerLogoIsDrawnOverEverythingAndMoreGamesShowsWithTheFourLinks)
 {
     std::vector<QGPoint> logoDraws;
-    LayerDisplayCalls& calls = GetLayerDisplayCalls();
-    auto draw = calls.drawImage;
-    calls.drawImage = [&](int x, int y, CQGImage* image, int alpha, const QGRect* clip, const QGRect* source,
-                          const CQGMatrix* matrix) {
-        if (image && image == engine->GetDisplay()->GetImage(kMenuCornerLogoImageId))
-            logoDraws.push_back(QGPoint{x, y});
-        return draw(x, y, image, alpha, clip, source, matrix);
+    DrawRecorder recorder(*engine->GetDisplay());
+    recorder.onDraw = [&](const CQGDrawCall& call) {
+        if (call.kind == CQGDrawCall::Kind::Image && call.image &&
+            call.image == engine->GetDisplay()->GetImage(kMenuCornerLogoImageId))
+            logoDraws.push_back(QGPoint{call.x, call.y});
     };
     CMenuLayer* layer = Open();
     ASSERT_NE(engine->GetDisplay()->GetImage(kMenuCornerLogoImageId), nullptr) << "the embedded picture 53";

@@ -5,11 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/CQGResourceManager.h"
 #include "engine/base/CQGXMLElement.h"
 #include "engine/base/ResourceNameRegistry.h"
+#include "engine/display/CQGDisplay.h"
 #include "engine/display/CQGImageText.h"
 #include "engine/layers/CQGLayerContent.h"
-#include "engine/layers/LayerDisplayCalls.h"
 
 namespace {
 
@@ -29,15 +30,15 @@ std::string TextOf(const CQGLayerContent* content, int32_t id)
     return item ? item->text.c_str() : "(none)";
 }
 
-// Text items need a font: every font id finds the same one.
+// Text items need a font: the resource manager's display holds the one the files name.
 class LayerTextItem : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GetLayerDisplayCalls().getFont = [this](int) { return &font; };
+        display.RegisterFont(GetResourceId("FONT_TEST"), std::make_unique<CQGImageText>());
     }
-    void TearDown() override { ResetLayerDisplayCalls(); }
-    CQGImageText font;
+    CQGDisplay display;
+    CQGResourceManager manager{nullptr, &display};
 };
 
 } // namespace
