@@ -188,7 +188,7 @@ TEST_F(EngineTestScreen, BuildsRunsAndAnswers)
     auto* entry = dynamic_cast<CQGTextEntryLayer*>(layer->FindChild(GetResourceId("TEXTENTRY_ENGINE_TEST")));
     ASSERT_NE(entry, nullptr);
     Click(entry->GetScreenPosition().x + 5, entry->GetScreenPosition().y + 5);
-    EXPECT_TRUE(entry->m_hasFocus);
+    EXPECT_TRUE(entry->HasFocus());
 
     // The movie plays to its end and says so.
     movie->SetNotifyTarget(movie->NotifiesLayer(), true);
