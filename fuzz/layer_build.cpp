@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (loader && loader->GetName() == "Layer") {
             auto* content = static_cast<CQGLayerContent*>(loader.get());
             PlainScreen screen;
-            screen.m_engine = engine;
+            screen.SetHost(engine);
             auto layer = std::make_unique<CQGLayer>();
             layer->Attach(engine, &screen, nullptr, 0, 0);
             content->BuildLayer(layer.get());

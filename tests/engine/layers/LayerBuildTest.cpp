@@ -39,7 +39,7 @@ protected:
     {
         ContentFixture::SetUp();
         engine = std::make_unique<CQGEngine>();
-        screen.m_engine = engine.get();
+        screen.SetHost(engine.get());
         LayerDisplayCalls& c = GetLayerDisplayCalls();
         c.getImage = [this](int id) -> CQGImage* {
             auto it = images.find(id);

@@ -94,8 +94,8 @@ TEST_F(SplashFixture, OnlyAnUnnumberedBitmapIsFoundAfterEveryOtherName)
     EXPECT_EQ(tries, expected);
     EXPECT_FALSE(screen->m_gameSplash);
     EXPECT_EQ(screen->m_shownLogo, 0);
-    ASSERT_EQ(screen->m_layers.size(), 1u);
-    auto* layer = static_cast<CSplashLayer*>(screen->m_layers[0].get());
+    ASSERT_EQ(screen->GetLayers().size(), 1u);
+    auto* layer = static_cast<CSplashLayer*>(screen->GetLayers()[0].get());
     EXPECT_EQ(layer->m_nextLogoIndex, -1) << "the game's splash comes next";
     EXPECT_EQ(layer->m_remaining, 65535);
 
@@ -129,7 +129,7 @@ TEST_F(SplashFixture, LogoIsCentredAcrossAndAThirdDown)
     files["SplashLogo1.PNG"] = {300, 150};
     CSplashScreen screen(2);
     screen.Create();
-    auto* layer = static_cast<CSplashLayer*>(screen.m_layers[0].get());
+    auto* layer = static_cast<CSplashLayer*>(screen.GetLayers()[0].get());
     EXPECT_EQ(layer->m_logoX, 362);
     EXPECT_EQ(layer->m_logoY, 206);
     layer->Draw();
@@ -153,7 +153,7 @@ TEST_F(SplashFixture, GameSplashWithoutVersionTextDrawsItsPictureAlone)
     g_appNames.versionText = CQGString();
     CSplashScreen screen(-1);
     screen.Create();
-    screen.m_layers[0]->Draw();
+    screen.GetLayers()[0]->Draw();
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0], (QGPoint{0, 0}));
 }
@@ -176,9 +176,9 @@ TEST_F(SplashFixture, ChainShowsEachPictureForItsTimeThenFinishes)
         engine->Tick();
         for (int i = 0; i < engine->GetScreenCount(); ++i) {
             auto* splash = dynamic_cast<CSplashScreen*>(engine->GetScreen(i));
-            if (!splash || splash->m_layers.empty())
+            if (!splash || splash->GetLayers().empty())
                 continue;
-            const auto* layer = static_cast<CSplashLayer*>(splash->m_layers[0].get());
+            const auto* layer = static_cast<CSplashLayer*>(splash->GetLayers()[0].get());
             if (layer->m_remaining != 65535 && !shown.count(splash->m_shownLogo)) {
                 shown[splash->m_shownLogo].start = Now();
                 order.push_back(splash->m_shownLogo);
