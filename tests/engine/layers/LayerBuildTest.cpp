@@ -184,7 +184,7 @@ TEST_F(LayerBuild, FlickerNeedsBothIntervalBoundsAndSomethingToFlicker)
         if (flicker) {
             EXPECT_NE(effects[0]->GetKeyframes(), static_cast<CQGLayerItemAnimationEffect*>(Items(*content)[0])->keyframes)
                 << "a flicker plays its own keyframes";
-            EXPECT_TRUE(flicker->m_toggleVisible || flicker->m_alphaSpan != 0);
+            EXPECT_TRUE(flicker->TogglesVisible() || flicker->FlickersAlpha());
         } else {
             EXPECT_EQ(effects[0]->GetKeyframes(), static_cast<CQGLayerItemAnimationEffect*>(Items(*content)[0])->keyframes)
                 << "built effects share the sequence's table";
