@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             auto* content = static_cast<CQGLayerContent*>(loader.get());
             RegisterPictures(*engine->GetDisplay());
             PlainScreen screen;
-            screen.m_engine = engine;
+            screen.SetHost(engine);
             auto layer = std::make_unique<CQGLayer>();
             layer->Attach(engine, &screen, nullptr, 0, 0);
             content->BuildLayer(layer.get());

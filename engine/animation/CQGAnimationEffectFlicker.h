@@ -22,6 +22,11 @@ public:
 
     void OnKeyframe(int index, bool isLast) override;
 
+    // Which of the three the setters turned on.
+    bool FlickersAlpha() const { return m_alphaSpan != 0; }
+    bool TogglesVisible() const { return m_toggleVisible; }
+
+private:
     int m_alphaLower[2] = {0, 0};
     int m_alphaUpper[2] = {0, 0};
     int m_alphaSpan = 0;
@@ -33,7 +38,6 @@ public:
     bool m_toggleVisible = false;
     CQGKeyframe m_flickerKeys[3];
 
-private:
     void RestartOnOwnKeyframes();
     // The effect's table becomes a copy of the three keyframes as they now stand.
     void PlayFlickerKeys();

@@ -43,13 +43,30 @@ void CQGMoviePlayer::SetClipRect(const QGRect* rect)
     m_clip.Set(rect);
 }
 
+void CQGMoviePlayer::SetFile(const char* name, int framePeriod)
+{
+    m_fileName = name ? name : "";
+    // A period of 0 or less would never advance or divide by zero.
+    m_framePeriod = framePeriod > 0 ? framePeriod : kDefaultFramePeriod;
+}
+
+void CQGMoviePlayer::SetPosition(int x, int y)
+{
+    m_x = x;
+    m_y = y;
+}
+
+void CQGMoviePlayer::SetFades(int fadeInFrames, int fadeOutFrames)
+{
+    m_fadeInFrames = fadeInFrames;
+    m_fadeOutFrames = fadeOutFrames;
+}
+
 bool CQGMoviePlayer::Open(const char* name, int framePeriod)
 {
     if (name == nullptr || *name == '\0')
         return false;
-    m_fileName = name;
-    // A period of 0 or less would never advance or divide by zero.
-    m_framePeriod = framePeriod > 0 ? framePeriod : kDefaultFramePeriod;
+    SetFile(name, framePeriod);
     const std::string path = MoviePath(name);
     uint32_t offset = 0;
     CQGHost* engine = GetLayer() && GetLayer()->GetHost() ? GetLayer()->GetHost() : GetEngineHost();

@@ -39,6 +39,22 @@ public:
     CQGMovieFrameSource& Source() { return *m_source; }
     CQGImage* FrameImage() const { return m_frameImage.get(); }
 
+    // The movie Preload and Start open, without opening it: its name and ms per frame.
+    void SetFile(const char* name, int framePeriod);
+    // Where the frames are drawn on the layer.
+    void SetPosition(int x, int y);
+    // Fades counted in frames; 0 for none.
+    void SetFades(int fadeInFrames, int fadeOutFrames);
+    // The time Start waits before the first frame and the start notification.
+    void SetStartDelay(int ms) { m_startDelay = ms; }
+    int GetAlpha() const { return m_alpha; }
+    bool HasEnded() const { return m_ended; }
+
+private:
+    bool ShowFrame(int frame);
+    void NotifyEnded();
+    void UpdatePauseClock() override;
+
     int m_x = 0;
     int m_y = 0;
     CQGString m_fileName;
@@ -57,12 +73,6 @@ public:
     int m_startDelay = 0;
     int m_fadeInFrames = 0;
     int m_fadeOutFrames = 0;
-
-private:
-    bool ShowFrame(int frame);
-    void NotifyEnded();
-    void UpdatePauseClock() override;
-
     std::unique_ptr<CQGMovieFrameSource> m_source;
     std::unique_ptr<CQGImage> m_frameImage;
     QGOptionalRect m_clip;

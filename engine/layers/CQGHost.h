@@ -1,7 +1,7 @@
 #pragma once
 // What layers, widgets, frame processors, screens and the game's own classes may ask of the
 // engine core. The engine implements it; everything below the runtime, and the game, reaches
-// the engine through a CQGHost (CQGLayer::GetHost, CQGScreen::m_engine, GetEngineHost) and
+// the engine through a CQGHost (CQGLayer::GetHost, CQGScreen::GetHost, GetEngineHost) and
 // never through the engine's fields. Window thread only.
 #include <cstdint>
 #include <memory>

@@ -306,8 +306,8 @@ QGPoint CQGLayer::GetScreenPosition() const
         p.y += a->m_y;
     }
     if (m_screen) {
-        p.x += m_screen->m_x;
-        p.y += m_screen->m_y;
+        p.x += m_screen->GetX();
+        p.y += m_screen->GetY();
     }
     return p;
 }
@@ -332,7 +332,7 @@ int CQGLayer::GetElapsed() const
     return m_pauseStart - m_clockStart;
 }
 
-int CQGLayer::ScreenAlpha() const { return m_screen ? m_screen->m_fadeAlpha : 255; }
+int CQGLayer::ScreenAlpha() const { return m_screen ? m_screen->GetFadeAlpha() : 255; }
 
 int CQGLayer::GetEffectiveAlpha() const
 {

@@ -290,19 +290,15 @@ void CQGLayerContent::BuildMovie(CQGLayer* layer, CQGLayerItemMovie* r)
 {
     auto owned = std::make_unique<CQGMoviePlayer>();
     CQGMoviePlayer* m = owned.get();
-    m->m_fileName = r->source;
-    m->m_framePeriod = r->frameRate > 0 ? r->frameRate : CQGMoviePlayer::kDefaultFramePeriod;
+    m->SetFile(r->source.c_str(), r->frameRate);
     layer->AddFrameProcessor(std::move(owned), true);
-    m->m_x = r->x;
-    m->m_y = r->y;
+    m->SetPosition(r->x, r->y);
     m->SetId(r->id);
     if (IsCompleteRect(r->clipRect))
         m->SetClipRect(&r->clipRect);
-    if (r->fadeInFrames != 0 || r->fadeOutFrames != 0) {
-        m->m_fadeInFrames = r->fadeInFrames;
-        m->m_fadeOutFrames = r->fadeOutFrames;
-    }
-    m->m_startDelay = r->startDelay;
+    if (r->fadeInFrames != 0 || r->fadeOutFrames != 0)
+        m->SetFades(r->fadeInFrames, r->fadeOutFrames);
+    m->SetStartDelay(r->startDelay);
     SetStartSounds(m, r);
     if (r->preload)
         m->Preload();

@@ -22,6 +22,16 @@ void CQGScreen::AdoptLayer(std::unique_ptr<CQGLayer> layer, int x, int y)
     m_layers.push_back(std::move(layer));
 }
 
+std::unique_ptr<CQGLayer> CQGScreen::TakeLayer(CQGLayer* layer)
+{
+    auto it = std::find_if(m_layers.begin(), m_layers.end(), [layer](const auto& l) { return l.get() == layer; });
+    if (it == m_layers.end())
+        return nullptr;
+    std::unique_ptr<CQGLayer> taken = std::move(*it);
+    m_layers.erase(it);
+    return taken;
+}
+
 void CQGScreen::DestroyLayers()
 {
     std::vector<std::unique_ptr<CQGLayer>> layers;
@@ -85,6 +95,33 @@ QGRect CQGScreen::GetDrawnRect() const
     return acc;
 }
 
+void CQGScreen::StartFadeIn(int durationMs, int start)
+{
+    m_fadeState = FADE_IN;
+    m_fadeDuration = durationMs;
+    m_fadeStart = start;
+    m_fadeAlpha = 0;
+    m_fadeFirstStep = true;
+}
+
+void CQGScreen::StartFadeOut(int durationMs, int start)
+{
+    m_fadeState = FADE_OUT;
+    m_fadeDuration = durationMs;
+    m_fadeStart = start;
+    m_fadeAlpha = 255;
+    m_fadeFirstStep = true;
+}
+
+bool CQGScreen::RaiseDimAlpha(int step)
+{
+    m_dimAlpha += step;
+    if (m_dimAlpha <= 128)
+        return false;
+    m_dimAlpha = 128;
+    return true;
+}
+
 bool CQGScreen::StepFade(int now, bool& closed)
 {
     if (m_fadeFirstStep) {
@@ -93,13 +130,13 @@ bool CQGScreen::StepFade(int now, bool& closed)
         return true;
     }
     int t = now - m_fadeStart;
-    if (m_fadeState == 3) {
+    if (m_fadeState == FADE_IN) {
         m_fadeAlpha = qg::platform::MulDiv(t, 255, m_fadeDuration);
         if (m_fadeAlpha <= 254)
             return true;
         m_fadeAlpha = 255;
         closed = false;
-        m_fadeState = 0;
+        m_fadeState = FADE_NONE;
         OnFadeInDone();
         return false;
     }
@@ -107,7 +144,7 @@ bool CQGScreen::StepFade(int now, bool& closed)
     if (m_fadeAlpha > 0)
         return true;
     m_fadeAlpha = 0;
-    m_fadeState = 0;
+    m_fadeState = FADE_NONE;
     closed = true;
     return false;
 }

@@ -73,6 +73,58 @@ public:
     // A layer leaving the screen leaves the ring too.
     void RemoveFromFocusRing(CQGLayer* layer);
 
+    // Takes a top layer out of the screen without tearing it down; null when it is none of its.
+    std::unique_ptr<CQGLayer> TakeLayer(CQGLayer* layer);
+    const std::vector<std::unique_ptr<CQGLayer>>& GetLayers() const { return m_layers; }
+
+    // The engine sets itself before Create and marks the screen created after it.
+    CQGHost* GetHost() const { return m_engine; }
+    void SetHost(CQGHost* engine) { m_engine = engine; }
+    bool IsCreated() const { return m_created; }
+    void MarkCreated() { m_created = true; }
+    // Free for the owner's use; -1 until set.
+    int GetTag() const { return m_tag; }
+    void SetTag(int tag) { m_tag = tag; }
+    // Where the screen lies on the logical screen; its layers are placed relative to it.
+    int GetX() const { return m_x; }
+    int GetY() const { return m_y; }
+    bool IsActive() const { return m_active; }
+    bool DimsWhenInactive() const { return m_dimWhenInactive; }
+
+    // What the fade is doing; any state but none and fading in fades out.
+    enum FadeState : int { FADE_NONE = 0, FADE_OUT = 1, FADE_IN = 3 };
+    int GetFadeState() const { return m_fadeState; }
+    // Both start from the next StepFade, which only records its time.
+    void StartFadeIn(int durationMs, int start);
+    void StartFadeOut(int durationMs, int start);
+    // 0..255, multiplied into everything the screen's layers draw.
+    int GetFadeAlpha() const { return m_fadeAlpha; }
+
+    int GetDimAlpha() const { return m_dimAlpha; }
+    // The engine darkens an inactive screen a step a frame, to 128 at most; true when a step
+    // would pass 128 (the dimming is complete).
+    bool RaiseDimAlpha(int step);
+
+    // Set by the engine when it pushes the screen as opaque: nothing below it is drawn.
+    bool IsOpaque() const { return m_opaque; }
+    void SetOpaque() { m_opaque = true; }
+    // Set by the engine when the screen is to be closed and deleted.
+    bool IsClosing() const { return m_closing; }
+    void MarkClosing() { m_closing = true; }
+
+    // The entries in Tab order and the focused one's index (-1 while the ring is empty).
+    const std::vector<CQGTextEntryLayer*>& GetFocusRing() const { return m_focusRing; }
+    int GetFocusedIndex() const { return m_focusedIndex; }
+    const CQGPtrList<CQGLayer>& GetCommandLayers() const { return m_commandLayers; }
+
+protected:
+    // Drawn as the dimming instead of a black fill; not owned.
+    void SetDimImage(CQGImage* image) { m_dimImage = image; }
+
+private:
+    void AdoptLayer(std::unique_ptr<CQGLayer> layer, int x, int y);
+    bool Dispatch(int commandId, bool doubleClick);
+
     CQGHost* m_engine = nullptr;
     bool m_created = false;
     int m_tag = -1;
@@ -95,8 +147,4 @@ public:
     int m_fadeStart = 0;
     bool m_fadeFirstStep = false;
     CQGImage* m_dimImage = nullptr;
-
-private:
-    void AdoptLayer(std::unique_ptr<CQGLayer> layer, int x, int y);
-    bool Dispatch(int commandId, bool doubleClick);
 };

@@ -93,6 +93,16 @@ public:
     // A bevelled frame of three outlines (outer, middle, inner) around the entry.
     void SetFrameColours(uint32_t outer, uint32_t middle, uint32_t inner);
 
+private:
+    void SyncSelection();
+    void DeleteSelectionStep();
+    // Backspace without a selection; false at the start.
+    bool DeleteBack();
+    // The width of the characters from..to (from <= to) as the font measures them.
+    int WidthBetween(int from, int to);
+    void ScrollToCaret();
+    void MarkDirty();
+
     CQGString m_text;
     bool m_hasFocus = false;
     int m_caret = 0;
@@ -124,14 +134,4 @@ public:
     int m_undoPosition = 0;
     int m_inserted = 0;
     int m_deleted = 0;
-
-private:
-    void SyncSelection();
-    void DeleteSelectionStep();
-    // Backspace without a selection; false at the start.
-    bool DeleteBack();
-    // The width of the characters from..to (from <= to) as the font measures them.
-    int WidthBetween(int from, int to);
-    void ScrollToCaret();
-    void MarkDirty();
 };

@@ -241,15 +241,10 @@ void CQGEngine::Update(int gameTime, int elapsed)
             auto* next = node->next;
             CQGScreen* screen = node->item;
             bool leaves = false;
-            if (screen->m_active || !screen->m_dimWhenInactive) {
+            if (screen->IsActive() || !screen->DimsWhenInactive())
                 leaves = true;
-            } else {
-                screen->m_dimAlpha += step;
-                if (screen->m_dimAlpha > 128) {
-                    screen->m_dimAlpha = 128;
-                    leaves = true;
-                }
-            }
+            else
+                leaves = screen->RaiseDimAlpha(step);
             if (leaves) {
                 m_dimList.RemoveNode(node);
                 if (m_dimList.IsEmpty() && m_vblankNesting > 0 && --m_vblankNesting == 0)
@@ -457,7 +452,7 @@ void CQGEngine::SetAppActive(bool active)
     }
 
     for (auto it = m_screens.rbegin(); it != m_screens.rend(); ++it)
-        if ((*it)->m_fadeState != 1)
+        if ((*it)->GetFadeState() != CQGScreen::FADE_OUT)
             (*it)->NotifyAppActivate(active);
     if (m_overlayScreen)
         m_overlayScreen->NotifyAppActivate(active);

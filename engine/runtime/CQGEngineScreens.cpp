@@ -31,7 +31,7 @@ void CQGEngine::LowerVerticalBlankNesting()
 
 bool CQGEngine::IsFadingOut(const CQGScreen* screen) const
 {
-    return screen->m_fadeState == 1 && m_fadeList.Contains(screen);
+    return screen->GetFadeState() == CQGScreen::FADE_OUT && m_fadeList.Contains(screen);
 }
 
 CQGScreen* CQGEngine::GetTopScreen() const
@@ -70,9 +70,9 @@ void CQGEngine::EndBuildingScreen() { m_cursorSuppressed = false; }
 
 void CQGEngine::CreateScreen(CQGScreen* screen)
 {
-    screen->m_engine = this;
+    screen->SetHost(this);
     screen->Create();
-    screen->m_created = true;
+    screen->MarkCreated();
 }
 
 void CQGEngine::CloseAndDelete(std::unique_ptr<CQGScreen> screen)
@@ -160,7 +160,7 @@ bool CQGEngine::PushScreen(std::unique_ptr<CQGScreen> owned, bool transparent, b
 {
     CQGScreen* screen = owned.get();
     if (!transparent) {
-        screen->m_opaque = true;
+        screen->SetOpaque();
         BeginBuildingScreen();
     }
     ReleaseCapture();
@@ -170,13 +170,8 @@ bool CQGEngine::PushScreen(std::unique_ptr<CQGScreen> owned, bool transparent, b
     CreateScreen(screen);
     m_pendingShowList.push_back(std::move(owned));
     m_pendingShow = true;
-    if (fadeIn) {
-        screen->m_fadeState = 3;
-        screen->m_fadeDuration = kScreenFadeMs;
-        screen->m_fadeStart = 0;
-        screen->m_fadeFirstStep = true;
-        screen->m_fadeAlpha = 0;
-    }
+    if (fadeIn)
+        screen->StartFadeIn(kScreenFadeMs, 0);
     m_mouseRedispatch = true;
     g_needsRedraw = true;
     EndBuildingScreen();
@@ -207,18 +202,14 @@ CQGScreen* CQGEngine::CloseTopScreen()
     top->SetActive(false, false);
     if (!m_fadeList.Contains(top))
         m_fadeList.AddHead(top);
-    top->m_fadeState = 1;
-    top->m_fadeDuration = kScreenFadeMs;
-    top->m_fadeStart = m_gameTime;
-    top->m_fadeAlpha = 255;
-    top->m_fadeFirstStep = true;
+    top->StartFadeOut(kScreenFadeMs, m_gameTime);
     return GetTopScreen();
 }
 
 CQGScreen* CQGEngine::RemoveTopScreen()
 {
     if (CQGScreen* top = GetTopScreen())
-        top->m_closing = true;
+        top->MarkClosing();
     DeleteMarkedScreens();
     return GetTopScreen();
 }
@@ -226,7 +217,7 @@ CQGScreen* CQGEngine::RemoveTopScreen()
 void CQGEngine::DeleteMarkedScreens()
 {
     for (size_t i = m_screens.size(); i-- > 0;) {
-        if (!m_screens[i]->m_closing)
+        if (!m_screens[i]->IsClosing())
             continue;
         std::unique_ptr<CQGScreen> screen = std::move(m_screens[i]);
         m_screens.erase(m_screens.begin() + static_cast<std::ptrdiff_t>(i));
@@ -245,11 +236,7 @@ void CQGEngine::ReplaceTopScreen(std::unique_ptr<CQGScreen> owned)
     CreateScreen(screen);
     m_pendingShowList.push_back(std::move(owned));
     m_pendingShow = true;
-    screen->m_fadeState = 3;
-    screen->m_fadeDuration = kScreenFadeMs;
-    screen->m_fadeStart = m_gameTime;
-    screen->m_fadeAlpha = 0;
-    screen->m_fadeFirstStep = true;
+    screen->StartFadeIn(kScreenFadeMs, m_gameTime);
     m_mouseRedispatch = true;
     g_needsRedraw = true;
     EndBuildingScreen();
@@ -261,7 +248,8 @@ void CQGEngine::ShowScreen(std::unique_ptr<CQGScreen> owned)
     screen->ActivateLayers(m_gameTime);
     screen->OnShow();
     m_screens.push_back(std::move(owned));
-    if ((screen->m_fadeState == 1 || screen->m_fadeState == 3) && !m_fadeList.Contains(screen))
+    const int fade = screen->GetFadeState();
+    if ((fade == CQGScreen::FADE_OUT || fade == CQGScreen::FADE_IN) && !m_fadeList.Contains(screen))
         m_fadeList.AddHead(screen);
 }
 
@@ -306,7 +294,7 @@ void CQGEngine::DrawScreenStack()
     size_t start = 0;
     for (size_t i = m_screens.size(); i-- > 0;) {
         const CQGScreen* s = m_screens[i].get();
-        if (s->m_opaque && s->m_fadeState == 0) {
+        if (s->IsOpaque() && s->GetFadeState() == CQGScreen::FADE_NONE) {
             start = i;
             break;
         }

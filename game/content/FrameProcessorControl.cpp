@@ -31,8 +31,8 @@ void RunEffect(CQGAnimationEffect& effect, bool run, bool notify)
 void RunCover(CQGAnimationCover& cover, bool run)
 {
     // A cover without a picture stays shown once it was.
-    if (run || cover.m_imageId != 0)
-        cover.m_visible = run;
+    if (run || cover.GetImageId() != 0)
+        cover.SetVisible(run);
 }
 
 void RunParticles(CQGParticleEngine& engine, bool run)

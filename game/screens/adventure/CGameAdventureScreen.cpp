@@ -53,7 +53,7 @@ CGameAdventureScreen::CGameAdventureScreen(const char* sceneCode) : m_sceneName(
 
 CGameAdventureScreen::~CGameAdventureScreen()
 {
-    if (CQGSoundController* sound = Sound(m_engine)) {
+    if (CQGSoundController* sound = Sound(GetHost())) {
         sound->StopVoiceOver();
         sound->SetVoiceDuckLevel(100);
     }
@@ -98,7 +98,7 @@ void CGameAdventureScreen::Create()
         m_buttonLayer->ShowSkipInstructions(false);
     m_inventoryBar->UpdateArrows();
 
-    if (CQGSoundController* sound = Sound(m_engine))
+    if (CQGSoundController* sound = Sound(GetHost()))
         sound->SetVoiceDuckLevel(kVoiceDuckLevel);
     StartSceneMusic(GetSceneIndex(m_sceneName.c_str()));
 
@@ -108,8 +108,8 @@ void CGameAdventureScreen::Create()
 
 void CGameAdventureScreen::PushDialog(std::unique_ptr<CQGScreen> dialog, bool fadeIn)
 {
-    if (m_engine)
-        m_engine->PushScreen(std::move(dialog), true, true, fadeIn);
+    if (GetHost())
+        GetHost()->PushScreen(std::move(dialog), true, true, fadeIn);
 }
 
 bool CGameAdventureScreen::OnCommand(int commandId)
@@ -130,8 +130,8 @@ bool CGameAdventureScreen::OnCommand(int commandId)
         OpenMap();
         return true;
     case BTN_JOURNAL:
-        if (m_engine)
-            m_engine->PushScreen(std::make_unique<CJournalScreen>(m_sceneName.c_str(), false), false, false, true);
+        if (GetHost())
+            GetHost()->PushScreen(std::make_unique<CJournalScreen>(m_sceneName.c_str(), false), false, false, true);
         return true;
     case BTN_GUIDE:
         OpenGoals();
@@ -147,7 +147,7 @@ bool CGameAdventureScreen::OnCommand(int commandId)
         return true;
     case BTN_SKIP: {
         auto dialog = std::make_unique<CConfirmDlg>("Data\\AdventureSkip.xml");
-        dialog->m_tag = BTN_SKIP;
+        dialog->SetTag(BTN_SKIP);
         PushDialog(std::move(dialog));
         return true;
     }
@@ -225,7 +225,7 @@ void CGameAdventureScreen::OnDialogResult(intptr_t button, intptr_t tag)
 
 void CGameAdventureScreen::OnFadeInDone()
 {
-    TellRefusedSave(m_engine);
+    TellRefusedSave(GetHost());
     CUserData* user = GetUserData();
     if (!user)
         return;
@@ -247,7 +247,7 @@ void CGameAdventureScreen::OnFadeInDone()
         // Set before the dialog opens, so the question is asked once whatever the answer.
         user->SetState(asked, STATE_TRUE);
         auto dialog = std::make_unique<CConfirmDlg>("Data\\AutohintDlg.xml");
-        dialog->m_tag = ID_AUTOHINTS;
+        dialog->SetTag(ID_AUTOHINTS);
         PushDialog(std::move(dialog));
     }
 }
@@ -260,7 +260,7 @@ void CGameAdventureScreen::OnAppActivate(bool active)
 
 void CGameAdventureScreen::ShowPauseScreen()
 {
-    if (!m_engine || !m_active || m_engine->GetTopScreen() != this)
+    if (!GetHost() || !IsActive() || GetHost()->GetTopScreen() != this)
         return;
     m_pausedLayer->StartDim(kPausedAlpha, kPausedFadeMs);
     m_pauseShown = true;
@@ -269,12 +269,12 @@ void CGameAdventureScreen::ShowPauseScreen()
 
 void CGameAdventureScreen::OnActiveChanged()
 {
-    if (m_active && m_pauseShown) {
+    if (IsActive() && m_pauseShown) {
         m_pausedLayer->Hide();
         m_pauseShown = false;
     }
-    if (m_engine)
-        m_engine->PauseVoiceOver(!m_active);
+    if (GetHost())
+        GetHost()->PauseVoiceOver(!IsActive());
 }
 
 void CGameAdventureScreen::ShowSkipButton() { m_buttonLayer->StartSkipButton(m_sceneName.c_str()); }
@@ -283,8 +283,8 @@ void CGameAdventureScreen::HideSkipButton() { m_buttonLayer->HideAndResetSkip();
 
 void CGameAdventureScreen::OpenMap()
 {
-    if (m_engine)
-        m_engine->PushScreen(std::make_unique<CAdventureMapScreen>(m_inventoryBar->ListItemIds(),
+    if (GetHost())
+        GetHost()->PushScreen(std::make_unique<CAdventureMapScreen>(m_inventoryBar->ListItemIds(),
                                                                    GetSceneIndex(m_sceneName.c_str()), false),
                              false, false, true);
 }
@@ -299,8 +299,8 @@ void CGameAdventureScreen::OfferQuickJump(const char* destination)
 void CGameAdventureScreen::LeaveBy(const CAdventureNavigation& exit)
 {
     if (!exit.m_isAdventure) {
-        if (m_engine)
-            m_engine->SwitchScreen(std::make_unique<CGameAdventureHOGScreen>(exit.m_destination.c_str()));
+        if (GetHost())
+            GetHost()->SwitchScreen(std::make_unique<CGameAdventureHOGScreen>(exit.m_destination.c_str()));
         return;
     }
     GoToScene(exit.m_destination.c_str());
@@ -308,14 +308,14 @@ void CGameAdventureScreen::LeaveBy(const CAdventureNavigation& exit)
 
 void CGameAdventureScreen::GoToScene(const char* sceneCode)
 {
-    if (m_engine)
-        m_engine->SwitchScreen(std::make_unique<CGameAdventureScreen>(sceneCode));
+    if (GetHost())
+        GetHost()->SwitchScreen(std::make_unique<CGameAdventureScreen>(sceneCode));
 }
 
 void CGameAdventureScreen::EndStory()
 {
-    if (!m_engine)
+    if (!GetHost())
         return;
-    m_engine->SetOverlayScreen(std::make_unique<CStoryWinScreen>(true));
-    m_engine->SwitchScreen(std::make_unique<CStoryWinScreen>(false));
+    GetHost()->SetOverlayScreen(std::make_unique<CStoryWinScreen>(true));
+    GetHost()->SwitchScreen(std::make_unique<CStoryWinScreen>(false));
 }

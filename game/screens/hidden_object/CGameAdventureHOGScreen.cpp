@@ -75,7 +75,7 @@ void CGameAdventureHOGScreen::Create()
     DeleteSceneSave();
 }
 
-void CGameAdventureHOGScreen::OnFadeInDone() { TellRefusedSave(m_engine); }
+void CGameAdventureHOGScreen::OnFadeInDone() { TellRefusedSave(GetHost()); }
 
 // ---------------------------------------------------------------------------------------------
 // The scene save
@@ -129,8 +129,8 @@ void CGameAdventureHOGScreen::ReturnToAdventure()
     m_leaving = true;
     CUserData* user = GetUserData();
     const CQGString scene = user ? user->GetCurrentScene() : CQGString(kFirstSceneCode);
-    if (m_engine)
-        m_engine->SwitchScreen(std::make_unique<CGameAdventureScreen>(scene.IsEmpty() ? kFirstSceneCode : scene.c_str()));
+    if (GetHost())
+        GetHost()->SwitchScreen(std::make_unique<CGameAdventureScreen>(scene.IsEmpty() ? kFirstSceneCode : scene.c_str()));
     PlaySoundEffect(OGG_HO_END);
 }
 
@@ -151,21 +151,21 @@ bool CGameAdventureHOGScreen::OnCommand(int commandId)
         if (!m_leaving)
             m_pausedLayer->StartDim(kPausedAlpha, kPausedFadeMs);
         m_menuOpen = true;
-        if (m_engine)
-            m_engine->PushScreen(std::make_unique<CGameMenuScreen>(kHogMenuType, this), true, true, true);
+        if (GetHost())
+            GetHost()->PushScreen(std::make_unique<CGameMenuScreen>(kHogMenuType, this), true, true, true);
         return true;
     case BTN_MAP:
-        if (m_engine)
-            m_engine->PushScreen(std::make_unique<CAdventureMapScreen>(m_sceneIndex, true),
+        if (GetHost())
+            GetHost()->PushScreen(std::make_unique<CAdventureMapScreen>(m_sceneIndex, true),
                                  false, false, true);
         return true;
     case BTN_JOURNAL:
-        if (m_engine)
-            m_engine->PushScreen(std::make_unique<CJournalScreen>(m_sceneName.c_str(), true), false, false, true);
+        if (GetHost())
+            GetHost()->PushScreen(std::make_unique<CJournalScreen>(m_sceneName.c_str(), true), false, false, true);
         return true;
     case BTN_GUIDE:
-        if (m_engine)
-            m_engine->PushScreen(std::make_unique<CGoalScreen>(), true, true, true);
+        if (GetHost())
+            GetHost()->PushScreen(std::make_unique<CGoalScreen>(), true, true, true);
         return true;
     case BTN_HINT: {
         CUserData* user = GetUserData();
@@ -212,17 +212,17 @@ void CGameAdventureHOGScreen::OnAppActivate(bool active)
 
 void CGameAdventureHOGScreen::ShowPause()
 {
-    if (!m_engine || !m_active || m_engine->GetTopScreen() != this)
+    if (!GetHost() || !IsActive() || GetHost()->GetTopScreen() != this)
         return;
     if (!m_leaving)
         m_pausedLayer->StartDim(kPausedAlpha, kPausedFadeMs);
     m_menuOpen = true;
-    m_engine->PushScreen(std::make_unique<CGamePauseScreen>(), true, true, false);
+    GetHost()->PushScreen(std::make_unique<CGamePauseScreen>(), true, true, false);
 }
 
 void CGameAdventureHOGScreen::OnActiveChanged()
 {
-    if (m_active && m_menuOpen) {
+    if (IsActive() && m_menuOpen) {
         if (!m_leaving)
             m_pausedLayer->Hide();
         m_menuOpen = false;

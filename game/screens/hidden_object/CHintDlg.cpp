@@ -61,7 +61,7 @@ void CHintDlg::Create()
         layer = std::make_unique<CQGLayer>(m_layerFile.c_str());
     // Attached at its content's origin.
     m_tipLayer = AddLayer(std::move(layer));
-    if (CQGSoundController* sound = m_engine ? m_engine->GetSound() : nullptr)
+    if (CQGSoundController* sound = GetHost() ? GetHost()->GetSound() : nullptr)
         sound->StopAllSounds();
     PlaySoundEffect(IDR_OGG_HINT_POPUP);
 }
@@ -81,9 +81,9 @@ bool CHintDlg::OnCommand(int commandId)
     if (commandId != BTN_OK)
         return false;
     const CUserData* user = GetUserData();
-    if (m_offerRelaxed && user && !user->GetRelaxedMode() && !m_closed && m_engine) {
+    if (m_offerRelaxed && user && !user->GetRelaxedMode() && !m_closed && GetHost()) {
         m_closed = true;
-        m_engine->ReplaceTopScreen(std::make_unique<CRelaxedModeDlg>());
+        GetHost()->ReplaceTopScreen(std::make_unique<CRelaxedModeDlg>());
         return true;
     }
     Close(BTN_OK, 0);
@@ -103,7 +103,7 @@ void CHintDlg::Close(int32_t how, intptr_t ownerArgument)
     m_closed = true;
     CQGLayer* owner = m_owner;
     const int32_t tag = m_tag;
-    if (CQGScreen* below = CloseDialog(m_engine))
+    if (CQGScreen* below = CloseDialog(GetHost()))
         below->OnNotify(tag, 0, how, 0, 0);
     if (owner)
         owner->OnNotify(tag, 0, how, how == MSG_TIP_CLOSED ? ownerArgument : 0, 0);

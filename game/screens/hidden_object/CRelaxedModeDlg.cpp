@@ -25,7 +25,7 @@ bool CRelaxedModeDlg::OnCommand(int commandId)
     if (relaxed)
         if (CUserData* user = GetUserData())
             user->SetRelaxedMode(true);
-    if (CQGScreen* below = CloseDialog(m_engine))
+    if (CQGScreen* below = CloseDialog(GetHost()))
         below->OnNotify(CHECKBOX_RELAXEDMODE, 0, relaxed ? 1 : 0, 0, 0);
     return true;
 }

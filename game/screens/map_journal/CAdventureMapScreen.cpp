@@ -49,7 +49,7 @@ void CAdventureMapScreen::Create()
                                                     hintZoom.get());
     // Without its file the map has no button to leave by.
     m_mapLayer = static_cast<CAdventureMapLayer*>(AddDialogLayer(
-        *this, std::move(map), "Data\\AdventureMapScreenFront.xml", "the map closes", [this] { CloseDialog(m_engine); }));
+        *this, std::move(map), "Data\\AdventureMapScreenFront.xml", "the map closes", [this] { CloseDialog(GetHost()); }));
     m_hintZoomLayer = AddLayer(std::move(hintZoom));
 }
 
@@ -72,16 +72,16 @@ bool CAdventureMapScreen::OnCommand(int commandId)
         const CMapHub* hub = m_mapLayer ? m_mapLayer->m_selectedHub : nullptr;
         // A hub without scenes, or one whose first scene is no scene of the table, goes nowhere.
         if (m_leaving || !hub || hub->scenes.empty() || hub->scenes.front() < 0 || hub->scenes.front() >= kSceneCount ||
-            !m_engine)
+            !GetHost())
             return true;
         m_leaving = true;
-        m_engine->SwitchScreen(std::make_unique<CGameAdventureScreen>(GetSceneCode(hub->scenes.front())));
+        GetHost()->SwitchScreen(std::make_unique<CGameAdventureScreen>(GetSceneCode(hub->scenes.front())));
         return true;
     }
     case BTN_OK:
         if (!m_leaving) {
             m_leaving = true;
-            CloseDialog(m_engine);
+            CloseDialog(GetHost());
         }
         return true;
     default:

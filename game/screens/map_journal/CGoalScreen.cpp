@@ -19,7 +19,7 @@ void CGoalScreen::Create()
     // Without its file the screen has no button to close it by.
     m_goalLayer = static_cast<CGoalLayer*>(AddDialogLayer(*this, std::make_unique<CGoalLayer>(kGoalLayerFile),
                                                           kGoalLayerFile, "the goals close",
-                                                          [this] { CloseDialog(m_engine); }));
+                                                          [this] { CloseDialog(GetHost()); }));
     if (CUserData* user = GetUserData())
         user->SetState(ID_GOALS_HINT, STATE_TRUE);
 }
@@ -30,7 +30,7 @@ bool CGoalScreen::OnCommand(int commandId)
         return false;
     if (!m_closing) {
         m_closing = true;
-        CloseDialog(m_engine);
+        CloseDialog(GetHost());
     }
     return true;
 }

@@ -33,6 +33,6 @@ bool CJournalScreen::OnCommand(int commandId)
 {
     if (commandId != BTN_CLOSE)
         return false;
-    CloseDialogOnce(m_engine, m_closed);
+    CloseDialogOnce(GetHost(), m_closed);
     return true;
 }

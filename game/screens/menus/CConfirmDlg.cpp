@@ -7,9 +7,9 @@
 #include "game/screens/shared/CloseDialog.h"
 #include "game/screens/shared/LayerTextItem.h"
 
-CConfirmDlg::CConfirmDlg(int32_t number) : m_number(number) { m_tag = 0; }
+CConfirmDlg::CConfirmDlg(int32_t number) : m_number(number) { SetTag(0); }
 
-CConfirmDlg::CConfirmDlg(const char* layerFile) : m_layerFile(layerFile) { m_tag = 0; }
+CConfirmDlg::CConfirmDlg(const char* layerFile) : m_layerFile(layerFile) { SetTag(0); }
 
 CQGString CConfirmDlg::GetLayerFile() const
 {
@@ -45,6 +45,6 @@ void CConfirmDlg::Answer(int button)
     if (m_answered)
         return;
     m_answered = true;
-    if (CQGScreen* below = CloseDialog(m_engine))
-        below->OnNotify(MSG_DIALOG_RESULT, 0, button, m_tag, 0);
+    if (CQGScreen* below = CloseDialog(GetHost()))
+        below->OnNotify(MSG_DIALOG_RESULT, 0, button, GetTag(), 0);
 }

@@ -14,7 +14,7 @@
 
 class CConfirmDlg : public CQGScreen {
 public:
-    // The screen's m_tag, set by the caller before the push, is returned with the answer; 0 by
+    // The screen's tag, set by the caller before the push, is returned with the answer; 0 by
     // default.
     explicit CConfirmDlg(int32_t number);
     explicit CConfirmDlg(const char* layerFile);

@@ -43,16 +43,16 @@ void CGameMenuScreen::Create()
 
 void CGameMenuScreen::Replace(std::unique_ptr<CQGScreen> dialog)
 {
-    if (m_done || !m_engine)
+    if (m_done || !GetHost())
         return;
     m_done = true;
-    m_engine->ReplaceTopScreen(std::move(dialog));
+    GetHost()->ReplaceTopScreen(std::move(dialog));
 }
 
 void CGameMenuScreen::AskToConfirm(int32_t titleId, int32_t messageId)
 {
     auto confirm = std::make_unique<CConfirmDlg>(kConfirmNumber);
-    confirm->m_tag = titleId;
+    confirm->SetTag(titleId);
     if (const CQGLayerContent* content = m_menuLayer ? m_menuLayer->GetContent() : nullptr) {
         confirm->SetTitle(content->GetConstantString(titleId, true));
         confirm->SetMessage(content->GetConstantString(messageId, true));
@@ -66,7 +66,7 @@ bool CGameMenuScreen::OnCommand(int commandId)
     case BTN_CONTINUE:
         if (!m_done) {
             m_done = true;
-            CloseDialog(m_engine);
+            CloseDialog(GetHost());
         }
         return true;
     case BTN_OPTIONS:

@@ -28,7 +28,7 @@ void CGamePauseScreen::Create()
 {
     m_pauseLayer = AddLayer(std::make_unique<CQGLayer>("Data\\GamePaused.xml"));
     AddLayer(std::make_unique<CClickOverlayLayer>());
-    const CQGDisplay* display = m_engine ? m_engine->GetDisplay() : nullptr;
+    const CQGDisplay* display = GetHost() ? GetHost()->GetDisplay() : nullptr;
     if (!display || !display->m_scaled)
         return;
     int x = 0, y = 0;

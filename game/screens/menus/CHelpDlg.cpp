@@ -23,7 +23,7 @@ void CHelpDlg::Create()
 {
     const char* file = "Data\\HelpBG.xml";
     m_background = AddDialogLayer(*this, std::make_unique<CQGLayer>(file), file, "the help closes",
-                                  [this] { CloseDialog(m_engine); });
+                                  [this] { CloseDialog(GetHost()); });
     if (m_background) {
         m_previous = dynamic_cast<CQGButtonLayer*>(m_background->FindChild(BTN_LEFTARROW));
         m_next = dynamic_cast<CQGButtonLayer*>(m_background->FindChild(BTN_RIGHTARROW));
@@ -43,7 +43,7 @@ bool CHelpDlg::OnCommand(int commandId)
 {
     switch (commandId) {
     case BTN_CLOSE:
-        CloseDialog(m_engine);
+        CloseDialog(GetHost());
         return true;
     case BTN_LEFTARROW:
         ShowPage(m_currentPage - 1);

@@ -25,7 +25,7 @@ void CHighScoreDlg::Create()
 {
     const char* file = "Data\\HighScoresDlg.xml";
     m_layer = AddDialogLayer(*this, std::make_unique<CQGLayer>(file), file, "the table closes",
-                             [this] { CloseDialog(m_engine); });
+                             [this] { CloseDialog(GetHost()); });
     if (!m_layer)
         return;
     const CQGLayerContent* content = m_layer->GetContent();
@@ -46,8 +46,8 @@ void CHighScoreDlg::Create()
         scores->FillDefaultStoryScores(names);
     }
     FillStoryList();
-    if (m_engine)
-        m_dimImage = m_engine->GetDisplay()->GetImage(IMG_HS_SCREEN_FADE);
+    if (GetHost())
+        SetDimImage(GetHost()->GetDisplay()->GetImage(IMG_HS_SCREEN_FADE));
 }
 
 void CHighScoreDlg::FillStoryList()
@@ -72,6 +72,6 @@ bool CHighScoreDlg::OnCommand(int commandId)
 {
     if (commandId != BTN_CLOSE)
         return false;
-    CloseDialogOnce(m_engine, m_closed);
+    CloseDialogOnce(GetHost(), m_closed);
     return true;
 }

@@ -74,19 +74,19 @@ void CMenuScreen::Create()
     m_frontLayer = AddLayer(std::move(front));
     CreateLogoButton();
     Greet();
-    StartMenuMusic(m_engine);
+    StartMenuMusic(GetHost());
     EndPlaySession();
 }
 
-void CMenuScreen::OnFadeInDone() { TellRefusedSave(m_engine); }
+void CMenuScreen::OnFadeInDone() { TellRefusedSave(GetHost()); }
 
 void CMenuScreen::CreateLogoButton()
 {
-    if (!m_engine)
+    if (!GetHost())
         return;
     bool loaded = false;
     for (const char* name : {"MenuLogo.JPG", "MenuLogo.PNG", "MenuLogo.BMP"}) {
-        if (m_engine->LoadImageFile(CQGString::ConcatText(GetProgramFolder(), name).c_str(), kLogoButtonImageId)) {
+        if (GetHost()->LoadImageFile(CQGString::ConcatText(GetProgramFolder(), name).c_str(), kLogoButtonImageId)) {
             loaded = true;
             break;
         }
@@ -94,7 +94,7 @@ void CMenuScreen::CreateLogoButton()
     if (!loaded)
         return;
     CQGImageInfo info;
-    m_engine->GetImageInfo(kLogoButtonImageId, info);
+    GetHost()->GetImageInfo(kLogoButtonImageId, info);
     const CQGString address = GetPartnerUrl();
     // Placed by the picture's height, as the menu always did.
     AddLayer(std::make_unique<CLogoButton>(address.IsEmpty() ? nullptr : address.c_str()), 750 - info.height, 10);
@@ -111,20 +111,20 @@ bool CMenuScreen::OnCommand(int commandId)
 {
     switch (commandId) {
     case BTN_OPTIONS:
-        m_engine->PushScreen(std::make_unique<COptionsDlg>(nullptr), true, true, true);
+        GetHost()->PushScreen(std::make_unique<COptionsDlg>(nullptr), true, true, true);
         return true;
     case BTN_QUIT:
         QuitGame();
         return true;
     case BTN_MAIN_CHANGE_NAME:
         SaveProgress();
-        m_engine->PushScreen(std::make_unique<CUserListDlg>(), true, true, true);
+        GetHost()->PushScreen(std::make_unique<CUserListDlg>(), true, true, true);
         return true;
     case BTN_MAIN_STORY:
         Play();
         return true;
     case BTN_MORE_GAMES:
-        m_engine->SwitchScreen(std::make_unique<CMoreGamesScreen>());
+        GetHost()->SwitchScreen(std::make_unique<CMoreGamesScreen>());
         return true;
     default:
         return false;
@@ -135,30 +135,30 @@ void CMenuScreen::Play()
 {
     CUserData* user = GetUserData();
     CUserListData* players = GetUserList();
-    if (!user || !players || !m_engine)
+    if (!user || !players || !GetHost())
         return;
     if (players->GetCurrentUser() == -1) {
-        m_engine->PushScreen(std::make_unique<CUserNameDlg>(), true, true, true);
+        GetHost()->PushScreen(std::make_unique<CUserNameDlg>(), true, true, true);
         m_playPending = true;
         return;
     }
     if (user->GetFileRejected()) {
         user->SetFileRejected(false);
-        m_engine->PushScreen(std::make_unique<CNotifyDlg>("Data\\NotifyUserCorrupt.xml", false), true, true, true);
+        GetHost()->PushScreen(std::make_unique<CNotifyDlg>("Data\\NotifyUserCorrupt.xml", false), true, true, true);
         m_playPending = true;
         return;
     }
     if (user->GetState(ID_STORY_COMPLETED) == STATE_TRUE) {
-        m_engine->PushScreen(std::make_unique<CPostStoryDlg>(), true, true, false);
+        GetHost()->PushScreen(std::make_unique<CPostStoryDlg>(), true, true, false);
         return;
     }
     StartPlaySession();
-    if (CQGSoundController* sound = m_engine->GetSound())
+    if (CQGSoundController* sound = GetHost()->GetSound())
         sound->StopMusic(kMusicFadeMs);
     if (user->GetState(GetSceneVisitedId(kFirstScene)) == STATE_TRUE)
-        m_engine->SwitchScreen(std::make_unique<CGameAdventureScreen>(user->GetCurrentScene().c_str()));
+        GetHost()->SwitchScreen(std::make_unique<CGameAdventureScreen>(user->GetCurrentScene().c_str()));
     else
-        m_engine->SwitchScreen(std::make_unique<CCutSceneAdventureScreen>());
+        GetHost()->SwitchScreen(std::make_unique<CCutSceneAdventureScreen>());
 }
 
 void CMenuScreen::OnNotify(int senderId, int event, intptr_t arg1, intptr_t, intptr_t)

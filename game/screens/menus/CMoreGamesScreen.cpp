@@ -51,8 +51,8 @@ void CMoreGamesScreen::Create()
 bool CMoreGamesScreen::OnCommand(int commandId)
 {
     if (commandId == BTN_CLOSE) {
-        if (m_engine)
-            m_engine->SwitchScreen(std::make_unique<CMenuScreen>());
+        if (GetHost())
+            GetHost()->SwitchScreen(std::make_unique<CMenuScreen>());
     } else if (commandId >= BTN_MORE_GAME_1 && commandId < BTN_MORE_GAME_1 + 4) {
         // Content is outside input: anything but a web address is ignored.
         qg::platform::OpenUrl(m_links[static_cast<size_t>(commandId - BTN_MORE_GAME_1)].c_str());

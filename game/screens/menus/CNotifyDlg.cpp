@@ -40,6 +40,6 @@ void CNotifyDlg::Close()
     if (m_closed)
         return;
     m_closed = true;
-    if (CQGScreen* below = CloseDialog(m_engine))
+    if (CQGScreen* below = CloseDialog(GetHost()))
         below->OnNotify(MSG_DIALOG_RESULT, 0, BTN_OK, m_value, 0);
 }

@@ -55,11 +55,11 @@ COptionsDisplayFacts COptionsDisplayFacts::Current(const CQGDisplay* display)
 
 void COptionsDlg::Create()
 {
-    m_facts = COptionsDisplayFacts::Current(m_engine ? m_engine->GetDisplay() : nullptr);
+    m_facts = COptionsDisplayFacts::Current(GetHost() ? GetHost()->GetDisplay() : nullptr);
     const char* file = "Data\\OptionsDlg.xml";
     // No OK to leave by: close at once, changing nothing.
     m_layer = AddDialogLayer(*this, std::make_unique<CQGLayer>(file), file, "the options close",
-                             [this] { CloseDialog(m_engine); });
+                             [this] { CloseDialog(GetHost()); });
     if (!m_layer)
         return;
     ShowSlider(SLIDER_MUSIC, g_settings.musicVolume);
@@ -82,8 +82,8 @@ void COptionsDlg::Create()
     if (CQGRadioButtonGroup* modes = m_layer->GetContent()->GetRadioGroup(RADIO_BUTTON_MODE))
         modes->HideAll();
     UpdateVisibility();
-    if (m_engine)
-        m_dimImage = m_engine->GetDisplay()->GetImage(IMG_OPT_SCREEN_FADE);
+    if (GetHost())
+        SetDimImage(GetHost()->GetDisplay()->GetImage(IMG_OPT_SCREEN_FADE));
 }
 
 void COptionsDlg::ShowSlider(int id, int value)
@@ -113,23 +113,23 @@ void COptionsDlg::UpdateVisibility()
 
 void COptionsDlg::OnNotify(int senderId, int event, intptr_t value, intptr_t phase, intptr_t)
 {
-    if (event != NOTIFY_VALUE_CHANGED || !m_engine)
+    if (event != NOTIFY_VALUE_CHANGED || !GetHost())
         return;
     const int volume = static_cast<int>(value);
     const bool pressedOrReleased = phase == 0 || phase == 2;
     switch (senderId) {
     case SLIDER_SOUND:
-        m_engine->SetSoundsVolume(volume);
+        GetHost()->SetSoundsVolume(volume);
         if (pressedOrReleased)
             PlaySoundEffect(IDR_WAVE_BUTTON_CLICK);
         break;
     case SLIDER_MUSIC:
-        m_engine->SetMusicVolume(volume);
+        GetHost()->SetMusicVolume(volume);
         break;
     case SLIDER_VOICEOVER:
-        m_engine->SetVoiceOverVolume(volume);
+        GetHost()->SetVoiceOverVolume(volume);
         if (pressedOrReleased)
-            if (CQGSoundController* sound = m_engine->GetSound())
+            if (CQGSoundController* sound = GetHost()->GetSound())
                 sound->PlayVoiceOver(IDR_OGG_CHIME_E, 0, 0);
         break;
     default:
@@ -139,8 +139,8 @@ void COptionsDlg::OnNotify(int senderId, int event, intptr_t value, intptr_t pha
 
 void COptionsDlg::Notice(const char* file)
 {
-    if (m_engine)
-        m_engine->PushScreen(std::make_unique<CNotifyDlg>(file, 0), true, true, true);
+    if (GetHost())
+        GetHost()->PushScreen(std::make_unique<CNotifyDlg>(file, 0), true, true, true);
 }
 
 bool COptionsDlg::OnCommand(int commandId)
@@ -172,7 +172,7 @@ bool COptionsDlg::OnCommand(int commandId)
         if (!m_closed) {
             m_closed = true;
             Apply();
-            CloseDialog(m_engine);
+            CloseDialog(GetHost());
         }
         return true;
     default:
@@ -182,7 +182,7 @@ bool COptionsDlg::OnCommand(int commandId)
 
 void COptionsDlg::Apply()
 {
-    if (!m_engine)
+    if (!GetHost())
         return;
     CUserData* user = GetUserData();
     const bool full = Checked(m_fullScreen);
@@ -193,17 +193,17 @@ void COptionsDlg::Apply()
             g_settings.wideScreen = Checked(m_wideScreen);
         g_settings.hardwareAcceleration = acceleration;
         g_settings.customCursor = cursor;
-        m_engine->SetFullScreen(full);
+        GetHost()->SetFullScreen(full);
     } else if (Shown(m_acceleration) && acceleration != m_facts.accelerationInUse) {
         if (Shown(m_wideScreen))
             g_settings.wideScreen = Checked(m_wideScreen);
         g_settings.customCursor = cursor;
-        m_engine->SetHardwareAcceleration(acceleration);
+        GetHost()->SetHardwareAcceleration(acceleration);
     } else if (Shown(m_wideScreen) && Checked(m_wideScreen) != g_settings.wideScreen) {
         g_settings.customCursor = cursor;
-        m_engine->SetWideScreen(Checked(m_wideScreen));
+        GetHost()->SetWideScreen(Checked(m_wideScreen));
     } else if (m_customCursor && cursor != g_settings.customCursor) {
-        m_engine->SetCustomCursor(cursor);
+        GetHost()->SetCustomCursor(cursor);
     } else if (m_autoHints && user && Checked(m_autoHints) != user->GetAutoHints()) {
         user->SetAutoHints(Checked(m_autoHints));
         if (m_owner)

@@ -39,18 +39,18 @@ bool CPostStoryDlg::OnCommand(int commandId)
     if (commandId != BTN_YES && commandId != BTN_NO)
         return false;
     CUserData* user = GetUserData();
-    if (m_done || !m_engine || !user)
+    if (m_done || !GetHost() || !user)
         return true;
     m_done = true;
     StartPlaySession();
     StopMusic(kMusicFadeMs);
     if (commandId == BTN_YES) {
-        m_engine->SwitchScreen(std::make_unique<CGameAdventureScreen>(user->GetCurrentScene().c_str()));
+        GetHost()->SwitchScreen(std::make_unique<CGameAdventureScreen>(user->GetCurrentScene().c_str()));
         return true;
     }
     if (CHighScoreData* scores = GetHighScores())
         scores->DetachStoryRow(user->GetProfileNumber());
     user->RestartStory();
-    m_engine->SwitchScreen(std::make_unique<CCutSceneAdventureScreen>());
+    GetHost()->SwitchScreen(std::make_unique<CCutSceneAdventureScreen>());
     return true;
 }

@@ -23,9 +23,9 @@ bool CQuickSceneJumpDlg::OnCommand(int commandId)
     if (commandId == BTN_YES) {
         if (m_destination.IsEmpty())
             Decline();
-        else if (!m_done && m_engine) {
+        else if (!m_done && GetHost()) {
             m_done = true;
-            m_engine->SwitchScreen(std::make_unique<CGameAdventureScreen>(m_destination.c_str()));
+            GetHost()->SwitchScreen(std::make_unique<CGameAdventureScreen>(m_destination.c_str()));
         }
         return true;
     }
@@ -38,12 +38,12 @@ bool CQuickSceneJumpDlg::OnCommand(int commandId)
 
 void CQuickSceneJumpDlg::Decline()
 {
-    if (m_done || !m_engine)
+    if (m_done || !GetHost())
         return;
     m_done = true;
-    m_engine->ReleaseCapture();
-    m_engine->ClearHoveredLayer();
-    if (CQGScreen* below = m_engine->RemoveTopScreen())
+    GetHost()->ReleaseCapture();
+    GetHost()->ClearHoveredLayer();
+    if (CQGScreen* below = GetHost()->RemoveTopScreen())
         below->SetActive(false, true);
     g_needsRedraw = true;
 }

@@ -29,7 +29,7 @@ void CUserListDlg::Create()
 {
     const char* file = "Data\\SelectPlayerDlg.xml";
     m_layer = AddDialogLayer(*this, std::make_unique<CQGLayer>(file), file, "the dialog closes",
-                             [this] { CloseDialog(m_engine); });
+                             [this] { CloseDialog(GetHost()); });
     if (!m_layer)
         return;
     m_listBox = dynamic_cast<CQGListBoxLayer*>(m_layer->FindChild(LISTBOX_USER));
@@ -39,8 +39,8 @@ void CUserListDlg::Create()
     m_deleteFormat = m_layer->GetContent()->GetConstantString(USERLIST_DELETE, true);
     m_deleteButton = m_layer->FindChild(BTN_DELETE);
     UpdateDeleteButton();
-    if (m_engine)
-        m_dimImage = m_engine->GetDisplay()->GetImage(IMG_SP_SCREEN_FADE);
+    if (GetHost())
+        SetDimImage(GetHost()->GetDisplay()->GetImage(IMG_SP_SCREEN_FADE));
 }
 
 void CUserListDlg::Fill(bool selectLast)
@@ -72,15 +72,15 @@ bool CUserListDlg::OnCommand(int commandId)
 {
     switch (commandId) {
     case BTN_NEW:
-        if (m_engine)
-            m_engine->PushScreen(std::make_unique<CUserNameDlg>(), true, true, true);
+        if (GetHost())
+            GetHost()->PushScreen(std::make_unique<CUserNameDlg>(), true, true, true);
         return true;
     case BTN_DELETE:
-        if (m_engine && m_listBox && m_listBox->GetCount() > 0 && m_listBox->GetSelection() >= 0) {
+        if (GetHost() && m_listBox && m_listBox->GetCount() > 0 && m_listBox->GetSelection() >= 0) {
             auto confirm = std::make_unique<CConfirmDlg>(kDeleteConfirmNumber);
             confirm->SetTitle(m_deleteTitle.c_str());
             confirm->SetMessage(FormatContentText(m_deleteFormat.c_str(), {m_listBox->GetItemText(m_listBox->GetSelection())}).c_str());
-            m_engine->PushScreen(std::move(confirm), true, true, true);
+            GetHost()->PushScreen(std::move(confirm), true, true, true);
         }
         return true;
     case BTN_OK:
@@ -113,7 +113,7 @@ void CUserListDlg::ChooseSelected()
     user->Load(number, m_listBox->GetItemText(row), m_listBox->GetItemIcon(row));
     players->Save();
     m_closed = true;
-    if (CQGScreen* below = CloseDialog(m_engine))
+    if (CQGScreen* below = CloseDialog(GetHost()))
         below->OnNotify(MSG_PLAYER_CHOSEN, 0, BTN_OK, 0, 0);
 }
 

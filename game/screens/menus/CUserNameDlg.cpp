@@ -31,7 +31,7 @@ void CUserNameDlg::Create()
     const char* file = "Data\\NewPlayerDlg.xml";
     // Without the file nobody could type a name: leave, as Cancel would.
     m_layer = AddDialogLayer(*this, std::make_unique<CQGLayer>(file), file, "the dialog closes",
-                             [this] { CloseDialog(m_engine); });
+                             [this] { CloseDialog(GetHost()); });
     if (!m_layer)
         return;
     HideMessages();
@@ -47,8 +47,8 @@ void CUserNameDlg::Create()
         if (ok)
             ok->MoveBy((cancel->GetX() - ok->GetX()) / 2, 0);
     }
-    if (m_engine)
-        m_dimImage = m_engine->GetDisplay()->GetImage(IMG_NP_SCREEN_FADE);
+    if (GetHost())
+        SetDimImage(GetHost()->GetDisplay()->GetImage(IMG_NP_SCREEN_FADE));
 }
 
 void CUserNameDlg::HideMessages()
@@ -69,7 +69,7 @@ bool CUserNameDlg::OnCommand(int commandId)
         Submit();
         return true;
     case BTN_CANCEL:
-        CloseDialogOnce(m_engine, m_closed);
+        CloseDialogOnce(GetHost(), m_closed);
         return true;
     default:
         return false;
@@ -109,7 +109,7 @@ bool CUserNameDlg::Submit()
     }
     players->Save();
     m_closed = true;
-    if (CQGScreen* below = CloseDialog(m_engine))
+    if (CQGScreen* below = CloseDialog(GetHost()))
         below->OnNotify(NEW_PLAYER_NAME, 0, 0, 0, 0);
     return true;
 }

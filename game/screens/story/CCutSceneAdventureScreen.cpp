@@ -9,7 +9,7 @@
 
 void CCutSceneAdventureScreen::PlayMusic()
 {
-    if (CQGSoundController* sound = m_engine ? m_engine->GetSound() : nullptr)
+    if (CQGSoundController* sound = GetHost() ? GetHost()->GetSound() : nullptr)
         sound->PlayMusicTracks(MUSIC_TRAVEL_2, MUSIC_TRAVEL_PAD, 0, 2200, 1.0, 21.5);
 }
 

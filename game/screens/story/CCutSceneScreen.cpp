@@ -22,9 +22,9 @@ CQGSoundController* Sound(CQGHost* engine) { return engine ? engine->GetSound() 
 CCutSceneScreen::~CCutSceneScreen()
 {
     if (m_holdsVoicePause)
-        ReleaseVoicePause(m_engine);
+        ReleaseVoicePause(GetHost());
     if (g_settings.musicOn)
-        if (CQGSoundController* sound = Sound(m_engine))
+        if (CQGSoundController* sound = Sound(GetHost()))
             sound->DuckMusic(0, 100);
 }
 
@@ -36,17 +36,17 @@ void CCutSceneScreen::Create()
     if (MarksIntroSeen())
         if (CUserData* user = GetUserData())
             user->SetIntroSeen(true);
-    HoldVoicePause(m_engine);
-    m_holdsVoicePause = m_engine != nullptr;
+    HoldVoicePause(GetHost());
+    m_holdsVoicePause = GetHost() != nullptr;
     if (g_settings.musicOn)
-        if (CQGSoundController* sound = Sound(m_engine))
+        if (CQGSoundController* sound = Sound(GetHost()))
             sound->DuckMusic(500, kMusicLimit);
     PlayMusic();
 }
 
 void CCutSceneScreen::PlayMusic()
 {
-    if (CQGSoundController* sound = Sound(m_engine))
+    if (CQGSoundController* sound = Sound(GetHost()))
         sound->PlayMusicTracks(MUSIC_TRAVEL_1, MUSIC_TRAVEL_PAD, 0, 6600, 0.0, 0.0);
 }
 
@@ -77,7 +77,7 @@ void CCutSceneScreen::Skip()
 {
     if (m_switched)
         return;
-    if (CQGSoundController* sound = Sound(m_engine)) {
+    if (CQGSoundController* sound = Sound(GetHost())) {
         if (g_settings.voiceOverOn)
             sound->FadeOutVoiceOver();
         if (g_settings.musicOn)
@@ -89,11 +89,11 @@ void CCutSceneScreen::Skip()
 void CCutSceneScreen::GoOn()
 {
     // A second skip, or a skip after the end, would switch away from the next screen.
-    if (m_switched || !m_engine)
+    if (m_switched || !GetHost())
         return;
     std::unique_ptr<CQGScreen> next = CreateNextScreen();
     if (!next)
         return;
     m_switched = true;
-    m_engine->SwitchScreen(std::move(next));
+    GetHost()->SwitchScreen(std::move(next));
 }

@@ -19,8 +19,8 @@ void CStoryWinScreen::Create()
 
 void CStoryWinScreen::DismissOverlay()
 {
-    if (!m_overlay && m_engine && m_engine->GetOverlayScreen())
-        m_engine->SetOverlayScreen(nullptr);
+    if (!m_overlay && GetHost() && GetHost()->GetOverlayScreen())
+        GetHost()->SetOverlayScreen(nullptr);
 }
 
 void CStoryWinLayer::OnCreate()

@@ -43,13 +43,9 @@ TEST_F(Flicker, AlphaPassesShareOneLowAlphaAndOneDuration)
     EXPECT_EQ(effect->GetKeyframeCount(), 3);
     EXPECT_TRUE(effect->IsLooping());
     effect->Start();
-    const CQGKeyframe* k = effect->m_flickerKeys;
     const int passes = RunPasses(3000, [&] {
-        // The next pass plays the values just drawn.
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(effect->GetKeyframe(i).alpha, k[i].alpha);
-            EXPECT_EQ(effect->GetKeyframe(i).duration, k[i].duration);
-        }
+        // The values the next pass plays.
+        const CQGKeyframe k[3] = {effect->GetKeyframe(0), effect->GetKeyframe(1), effect->GetKeyframe(2)};
         EXPECT_TRUE(k[0].visible);
         EXPECT_EQ(k[0].alpha, k[1].alpha);
         EXPECT_GE(k[1].alpha, 100);
@@ -70,12 +66,11 @@ TEST_F(Flicker, ToggleVisibleBlinksAtItsIntervals)
     CQGAnimationEffectFlicker* effect = Add();
     effect->SetToggleVisible(500, 500);
     effect->Start();
-    const CQGKeyframe* k = effect->m_flickerKeys;
     const int passes = RunPasses(5000, [&] {
-        EXPECT_FALSE(k[1].visible);
-        EXPECT_TRUE(k[2].visible);
-        EXPECT_EQ(k[1].duration, 500);
-        EXPECT_EQ(k[2].duration, 500);
+        EXPECT_FALSE(effect->GetKeyframe(1).visible);
+        EXPECT_TRUE(effect->GetKeyframe(2).visible);
+        EXPECT_EQ(effect->GetKeyframe(1).duration, 500);
+        EXPECT_EQ(effect->GetKeyframe(2).duration, 500);
     });
     EXPECT_GE(passes, 4);
 }
@@ -84,12 +79,12 @@ TEST_F(Flicker, RotationSwingsBetweenTheRangesThroughTheMidpoint)
 {
     CQGAnimationEffectFlicker* effect = Add();
     effect->SetRotateFlicker(50, 150, -5, -3, 3, 5, 0, 0);
-    const CQGKeyframe* k = effect->m_flickerKeys;
-    EXPECT_GE(k[0].rotation, -5);
-    EXPECT_LT(k[0].rotation, -3);
+    EXPECT_GE(effect->GetKeyframe(0).rotation, -5);
+    EXPECT_LT(effect->GetKeyframe(0).rotation, -3);
     std::vector<float> targets;
     for (int pass = 0; pass < 6; ++pass) {
         effect->OnKeyframe(2, true);
+        const CQGKeyframe k[3] = {effect->GetKeyframe(0), effect->GetKeyframe(1), effect->GetKeyframe(2)};
         targets.push_back(k[2].rotation);
         EXPECT_FLOAT_EQ(k[1].rotation, (k[0].rotation + k[2].rotation) / 2);
         // Long and short swings alike last at least the interval start.
@@ -115,14 +110,19 @@ TEST_F(Flicker, EqualRangeEndsGiveTheirValueAndTinyRangesNoModuloOfZero)
     effect->SetAlphaFlicker(120, 120, 240, 240, 80, 80);
     for (int pass = 0; pass < 3; ++pass) {
         effect->OnKeyframe(2, true);
-        EXPECT_EQ(effect->m_flickerKeys[1].alpha, 120);
-        EXPECT_EQ(effect->m_flickerKeys[2].alpha, 240);
-        EXPECT_EQ(effect->m_flickerKeys[2].duration, 80);
+        EXPECT_EQ(effect->GetKeyframe(1).alpha, 120);
+        EXPECT_EQ(effect->GetKeyframe(2).alpha, 240);
+        EXPECT_EQ(effect->GetKeyframe(2).duration, 80);
     }
     // Only the end of a pass draws new values.
-    effect->m_flickerKeys[1].alpha = 1;
-    effect->OnKeyframe(1, false);
-    EXPECT_EQ(effect->m_flickerKeys[1].alpha, 1);
+    effect->SetAlphaFlicker(0, 250, 0, 250, 10, 1000);
+    effect->OnKeyframe(2, true);
+    const CQGKeyframe drawn = effect->GetKeyframe(1);
+    for (int pass = 0; pass < 5; ++pass) {
+        effect->OnKeyframe(1, false);
+        EXPECT_EQ(effect->GetKeyframe(1).alpha, drawn.alpha);
+        EXPECT_EQ(effect->GetKeyframe(1).duration, drawn.duration);
+    }
     EXPECT_EQ(CQGAnimationEffectFlicker::RandomHundredths(0.005f), 0);
     EXPECT_EQ(CQGAnimationEffectFlicker::RandomHundredths(0), 0);
     for (int i = 0; i < 20; ++i) {

@@ -156,13 +156,12 @@ TEST_F(Movie, FrameIndexAndAlphaFollowTheClock)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "period " << c.period << " elapsed " << c.elapsed);
         CQGMoviePlayer* player = Add(c.period);
-        player->m_fadeInFrames = c.fadeIn;
-        player->m_fadeOutFrames = c.fadeOut;
+        player->SetFades(c.fadeIn, c.fadeOut);
         ASSERT_TRUE(player->Start());
         At(10000);
         At(10000 + c.elapsed);
-        EXPECT_EQ(player->m_alpha, c.alpha);
-        EXPECT_EQ(player->m_ended, c.ended);
+        EXPECT_EQ(player->GetAlpha(), c.alpha);
+        EXPECT_EQ(player->HasEnded(), c.ended);
         if (!c.ended) {
             EXPECT_EQ(player->Source().GetCurrentFrame(), c.frame);
             EXPECT_NEAR(Grey(player), GreyOf(c.frame), 2);
@@ -174,7 +173,7 @@ TEST_F(Movie, FrameIndexAndAlphaFollowTheClock)
 TEST_F(Movie, StartDelaySendsTheStartWhenItHasRun)
 {
     CQGMoviePlayer* player = Add();
-    player->m_startDelay = 2000;
+    player->SetStartDelay(2000);
     ASSERT_TRUE(player->Start());
     At(1000);
     At(2999);
@@ -270,7 +269,7 @@ TEST_F(Movie, PreloadShowsNothingUntilStart)
 {
     auto* player = new CQGMoviePlayer;
     layer->AddFrameProcessor(std::unique_ptr<CQGMoviePlayer>(player), true);
-    player->m_fileName = file->path.c_str();
+    player->SetFile(file->path.c_str(), CQGMoviePlayer::kDefaultFramePeriod);
     ASSERT_TRUE(player->Preload());
     EXPECT_NEAR(Grey(player), GreyOf(0), 2);
     layer->Render();

@@ -53,7 +53,7 @@ protected:
         g_engine = engine.get();
         SetEngineHost(engine.get());
         screen = std::make_unique<NoticeScreen>(notices);
-        screen->m_engine = engine.get();
+        screen->SetHost(engine.get());
         layer = std::make_unique<NoticeLayer>(notices);
         layer->Attach(engine.get(), screen.get(), nullptr, 0, 0);
         layer->Activate(engine->GetGameTime());

@@ -24,7 +24,7 @@ protected:
         SetEngineHost(engine.get());
         engine->GetDisplay()->SetVideoDevice(device);
         screen = std::make_unique<NoticeScreen>(notices);
-        screen->m_engine = engine.get();
+        screen->SetHost(engine.get());
         layer = std::make_unique<NoticeLayer>(notices);
         layer->Attach(engine.get(), screen.get(), nullptr, 0, 0);
         layer->Activate(engine->GetGameTime());

@@ -119,10 +119,10 @@ TEST_F(Button, PressPlaysTheClickSound)
     ASSERT_TRUE(sound.OpenOutput(nullptr));
     ASSERT_TRUE(sound.LoadClickSound());
     AddButton();
-    screen->m_fadeAlpha = 200;
+    FadeScreenTo(*screen, 200);
     Press(110, 110);
     EXPECT_EQ(sound.GetSoundChannel(kButtonClickSoundId), 0u); // an ignored press is silent
-    screen->m_fadeAlpha = 255;
+    FadeScreenTo(*screen, 255);
     Press(110, 110);
     qg::platform::AudioHandle channel = sound.GetSoundChannel(kButtonClickSoundId);
     EXPECT_NE(channel, 0u);
@@ -138,7 +138,7 @@ TEST_F(Button, PressAtPartialAlphaIsNotHandledAndGivesNoClick)
         int screenAlpha, layerAlpha;
     } cases[] = {{200, 255}, {255, 254}, {128, 128}};
     for (const Case& c : cases) {
-        screen->m_fadeAlpha = c.screenAlpha;
+        FadeScreenTo(*screen, c.screenAlpha);
         button->SetAlpha(c.layerAlpha);
         EXPECT_FALSE(button->OnLButtonDown(1, 10, 10));
         engine->OnLButtonDown(1, 110, 110);
@@ -147,11 +147,11 @@ TEST_F(Button, PressAtPartialAlphaIsNotHandledAndGivesNoClick)
     }
 
     // Pressed at full alpha, released while the screen fades: no click.
-    screen->m_fadeAlpha = 255;
+    FadeScreenTo(*screen, 255);
     button->SetAlpha(255);
     engine->OnLButtonDown(1, 110, 110);
     EXPECT_TRUE(button->IsPressed());
-    screen->m_fadeAlpha = 250;
+    FadeScreenTo(*screen, 250);
     engine->OnLButtonUp(0, 110, 110);
     EXPECT_EQ(log, Strings{});
     EXPECT_EQ(engine->GetCaptureLayer(), nullptr);

@@ -177,8 +177,7 @@ TEST_F(Radio, GroupSelectRemoveAndHide)
     EXPECT_FALSE(b->IsVisible());
 
     // A destroyed button leaves its group; the selection stays.
-    std::unique_ptr<CQGLayer> taken = std::move(screen->m_layers.front());
-    screen->m_layers.erase(screen->m_layers.begin());
+    std::unique_ptr<CQGLayer> taken = screen->TakeLayer(a);
     a->Destroy();
     taken.reset();
     EXPECT_EQ(group.buttons, std::vector<CQGRadioButtonLayer*>{b});

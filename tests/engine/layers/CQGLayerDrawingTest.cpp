@@ -14,7 +14,7 @@ TEST_F(LayerDrawing, ImageAlphaIsTheTruncatedProductOfScreenAndLayer)
     } cases[] = {{128, 255, 200, 100}, {255, 255, 200, 200}, {255, 128, 200, 100}, {128, 128, 255, 64}, {0, 255, 255, 0}};
     for (const Case& c : cases) {
         draws.clear();
-        screen.m_fadeAlpha = c.screenAlpha;
+        FadeScreenTo(screen, c.screenAlpha);
         layer->SetAlpha(c.layerAlpha);
         layer->DrawImage(&image, 0, 0, c.alpha, nullptr, nullptr, nullptr);
         ASSERT_EQ(draws.size(), 1u);
@@ -86,7 +86,7 @@ TEST_F(LayerDrawing, StraightLinesLeaveOutTheirFarEnd)
 
     // Below full screen alpha the lines are blended at it.
     draws.clear();
-    screen.m_fadeAlpha = 100;
+    FadeScreenTo(screen, 100);
     layer->DrawLine(0xFF, 0, 0, 0, 5);
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].what, "fill");

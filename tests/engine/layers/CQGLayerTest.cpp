@@ -218,7 +218,7 @@ TEST_F(Layer, DestroyLeavesEveryListAndTheEnginesPointers)
     layer->Destroy();
     EXPECT_FALSE(layer->IsInList(CQGLayer::List::Hover));
     EXPECT_FALSE(layer->IsInList(CQGLayer::List::MouseButton));
-    EXPECT_TRUE(screen.m_commandLayers.IsEmpty());
+    EXPECT_TRUE(screen.GetCommandLayers().IsEmpty());
     EXPECT_EQ(engine->GetCaptureLayer(), nullptr);
     EXPECT_EQ(engine->GetHoveredLayer(), nullptr);
     EXPECT_TRUE(layer->GetTimers().IsEmpty());
@@ -253,9 +253,9 @@ TEST_F(Layer, ListsKeepTheirOwnMembershipSoJoiningTwiceDeliversOnce)
     EXPECT_FALSE(layer->IsInList(CQGLayer::List::MouseButton));
     EXPECT_FALSE(layer->IsInList(CQGLayer::List::Command));
     screen.RegisterCommandLayer(layer);
-    EXPECT_EQ(screen.m_commandLayers.GetCount(), 1);
+    EXPECT_EQ(screen.GetCommandLayers().GetCount(), 1);
     screen.ForgetCommandLayer(layer);
-    EXPECT_TRUE(screen.m_commandLayers.IsEmpty());
+    EXPECT_TRUE(screen.GetCommandLayers().IsEmpty());
 }
 
 class TypedProcessor : public CQGFrameProcessor {

@@ -10,9 +10,7 @@ class Screen : public LayerFixture {};
 TEST_F(Screen, FadeInRoundsWithMulDivAndEndsOnce)
 {
     BareScreen screen;
-    screen.m_fadeState = 3;
-    screen.m_fadeDuration = 425;
-    screen.m_fadeFirstStep = true;
+    screen.StartFadeIn(425, 0);
     bool closed = true;
     EXPECT_TRUE(screen.StepFade(1000, closed)); // only takes the start
     struct Step {
@@ -21,25 +19,24 @@ TEST_F(Screen, FadeInRoundsWithMulDivAndEndsOnce)
     } steps[] = {{212, 127, true}, {213, 128, true}, {424, 254, true}, {425, 255, false}};
     for (const Step& s : steps) {
         EXPECT_EQ(screen.StepFade(1000 + s.t, closed), s.fading) << s.t;
-        EXPECT_EQ(screen.m_fadeAlpha, s.alpha) << s.t;
+        EXPECT_EQ(screen.GetFadeAlpha(), s.alpha) << s.t;
     }
     EXPECT_FALSE(closed);
-    EXPECT_EQ(screen.m_fadeState, 0);
+    EXPECT_EQ(screen.GetFadeState(), CQGScreen::FADE_NONE);
     EXPECT_EQ(screen.fadeInDone, 1);
 }
 
 TEST_F(Screen, FadeOutReportsClosedAtTheFirstStepPastTheDuration)
 {
     BareScreen screen;
-    screen.m_fadeState = 1;
-    screen.m_fadeDuration = 425;
-    screen.m_fadeStart = 0;
+    screen.StartFadeOut(425, 0);
     bool closed = false;
+    EXPECT_TRUE(screen.StepFade(0, closed)); // only takes the start
     EXPECT_TRUE(screen.StepFade(424, closed));
-    EXPECT_EQ(screen.m_fadeAlpha, 1);
+    EXPECT_EQ(screen.GetFadeAlpha(), 1);
     EXPECT_FALSE(screen.StepFade(425, closed));
     EXPECT_TRUE(closed);
-    EXPECT_EQ(screen.m_fadeAlpha, 0);
+    EXPECT_EQ(screen.GetFadeAlpha(), 0);
 }
 
 TEST_F(Screen, DeactivationDimsDisablesTheLayersAndIsNotRepeated)
@@ -47,21 +44,21 @@ TEST_F(Screen, DeactivationDimsDisablesTheLayersAndIsNotRepeated)
     BareScreen screen;
     auto* layer = AddTop(screen, new LogLayer(log, "a"));
     screen.SetActive(true, false);
-    EXPECT_FALSE(screen.m_active);
-    EXPECT_EQ(screen.m_dimAlpha, 28);
+    EXPECT_FALSE(screen.IsActive());
+    EXPECT_EQ(screen.GetDimAlpha(), 28);
     engine->Update(0, 30); // the engine dims it a step a frame
-    EXPECT_EQ(screen.m_dimAlpha, 38);
+    EXPECT_EQ(screen.GetDimAlpha(), 38);
     EXPECT_FALSE(layer->IsParentEnabled());
     EXPECT_TRUE(layer->IsClockPaused());
     EXPECT_TRUE(engine->Inspect().mouseRedispatch);
 
     screen.SetActive(false, false); // same active value: not even the dim flag changes
-    EXPECT_TRUE(screen.m_dimWhenInactive);
+    EXPECT_TRUE(screen.DimsWhenInactive());
     screen.SetActive(false, true);
     EXPECT_TRUE(layer->IsParentEnabled());
     EXPECT_FALSE(layer->IsClockPaused());
     engine->Update(0, 30); // active again: the engine lets it go
-    EXPECT_EQ(screen.m_dimAlpha, 38);
+    EXPECT_EQ(screen.GetDimAlpha(), 38);
 }
 
 TEST_F(Screen, InactiveScreenDimsOnlyWhatItsLayersDrew)
@@ -69,7 +66,7 @@ TEST_F(Screen, InactiveScreenDimsOnlyWhatItsLayersDrew)
     BareScreen screen;
     auto* layer = AddTop(screen, new LogLayer(log, "a"), 100, 50);
     screen.SetActive(true, false);
-    screen.m_dimAlpha = 90;
+    screen.RaiseDimAlpha(62); // as the engine's frames raise it
 
     screen.Render();
     EXPECT_TRUE(draws.empty()); // nothing drawn, nothing dimmed
@@ -108,14 +105,14 @@ TEST_F(Screen, FocusRingWrapsBothWaysAndStartsOnTheFirstEntry)
     } steps[] = {{false, 2}, {true, 0}, {true, 1}, {true, 2}, {true, 0}};
     for (const Step& s : steps) {
         s.next ? screen.FocusNext() : screen.FocusPrevious();
-        EXPECT_EQ(screen.m_focusedIndex, s.focused);
+        EXPECT_EQ(screen.GetFocusedIndex(), s.focused);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(entries[i]->HasFocus(), i == s.focused);
     }
 
     screen.SetActive(false, false);
     screen.FocusNext();
-    EXPECT_EQ(screen.m_focusedIndex, 0);
+    EXPECT_EQ(screen.GetFocusedIndex(), 0);
 }
 
 TEST_F(Screen, RingOfOneKeepsTheFocusAndDestroyedLayersLeaveNoIndex)
@@ -128,14 +125,14 @@ TEST_F(Screen, RingOfOneKeepsTheFocusAndDestroyedLayersLeaveNoIndex)
     EXPECT_TRUE(only->HasFocus());
 
     screen.DestroyLayers();
-    EXPECT_EQ(screen.m_focusedIndex, -1);
-    EXPECT_TRUE(screen.m_focusRing.empty());
+    EXPECT_EQ(screen.GetFocusedIndex(), -1);
+    EXPECT_TRUE(screen.GetFocusRing().empty());
     // A new ring starts with its first entry focused again.
     auto* again = AddTop(screen, new LogLayer(log, "again"));
     auto* first = new Entry("b");
     again->AddTextEntryChild(std::unique_ptr<Entry>(first), 0, 0);
     EXPECT_TRUE(first->HasFocus());
-    EXPECT_EQ(screen.m_focusedIndex, 0);
+    EXPECT_EQ(screen.GetFocusedIndex(), 0);
 }
 
 TEST_F(Screen, EntryTornDownOnItsOwnLeavesTheRing)
@@ -148,10 +145,10 @@ TEST_F(Screen, EntryTornDownOnItsOwnLeavesTheRing)
     root->AddTextEntryChild(std::unique_ptr<Entry>(b), 0, 0);
     root->DeleteChildLater(a);
     root->Render();
-    ASSERT_EQ(screen.m_focusRing.size(), 1u);
-    EXPECT_EQ(screen.m_focusRing[0], b);
+    ASSERT_EQ(screen.GetFocusRing().size(), 1u);
+    EXPECT_EQ(screen.GetFocusRing()[0], b);
     screen.FocusNext(); // one entry: nothing moves, nothing freed is read
-    EXPECT_EQ(screen.m_focusedIndex, 0);
+    EXPECT_EQ(screen.GetFocusedIndex(), 0);
 }
 
 TEST_F(Screen, CommandsReachTheScreenThenShownCommandLayersNewestFirst)

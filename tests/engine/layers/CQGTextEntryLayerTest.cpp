@@ -64,7 +64,7 @@ protected:
         root->AddTextEntryChild(std::unique_ptr<CQGTextEntryLayer>(e), 0, 0);
         if (focus)
             screen.SetFocus(e);
-        EXPECT_EQ(e->m_hasFocus, focus);
+        EXPECT_EQ(e->HasFocus(), focus);
         e->Select(caret, caret);
         return e;
     }
@@ -81,13 +81,32 @@ protected:
         pf::headless::SetKeyDown(pf::VK_SHIFT, false);
         pf::headless::SetKeyDown(pf::VK_CONTROL, false);
     }
+    static std::string Text(CQGTextEntryLayer* e) { return e->GetText().c_str(); }
     static void ExpectSelection(CQGTextEntryLayer* e, const char* text, int lo, int hi, const char* what)
     {
-        EXPECT_EQ(std::string(e->m_text.c_str()), text) << what;
+        EXPECT_EQ(Text(e), text) << what;
         EXPECT_EQ(e->SelectionLow(), lo) << what;
         EXPECT_EQ(e->SelectionHigh(), hi) << what;
-        EXPECT_EQ(e->m_selectionStart, lo) << what;
-        EXPECT_EQ(e->m_selectionEnd, hi) << what;
+        EXPECT_EQ(e->GetSelectionStart(), lo) << what;
+        EXPECT_EQ(e->GetSelectionEnd(), hi) << what;
+    }
+    // The fills one frame draws: the selection's and the caret's (the entries have no underline
+    // and no frame).
+    std::vector<QGRect> Fills(CQGTextEntryLayer* e)
+    {
+        draws.clear();
+        e->Render();
+        std::vector<QGRect> fills;
+        for (const DrawCall& d : draws)
+            if (d.what == "clear" || d.what == "fill") // opaque fills clear the rect
+                fills.push_back(d.rect);
+        return fills;
+    }
+    // Lets the caret blink once: every change shows it, so its first flip hides it.
+    static void WaitForTheCaretToHide(CQGTextEntryLayer* e)
+    {
+        for (int frame = 0; frame < 100 && !e->OnUpdate(); ++frame) {
+        }
     }
 
     EnterScreen screen;
@@ -104,7 +123,7 @@ TEST_F(TextEntry, UndoTakesBackTypingAndASecondUndoRedoesItSelected)
     ExpectSelection(e, "", 0, 0, "undone");
     e->OnChar(kCtrlZ, 1, 0);
     ExpectSelection(e, "abc", 0, 3, "redone, the typed letters selected");
-    EXPECT_EQ(e->m_caret, 3);
+    EXPECT_EQ(e->GetCaret(), 3);
     EXPECT_EQ(root->texts.back(), "abc");
 }
 
@@ -131,7 +150,7 @@ TEST_F(TextEntry, UndoRestoresDeletedCharactersSelected)
 TEST_F(TextEntry, TypingReplacesTheSelectionAndUndoBringsItBack)
 {
     auto* e = Make("one two", 7);
-    e->m_anchor = 4;
+    e->Select(4, 7);
     Type(e, "xy");
     ExpectSelection(e, "one xy", 6, 6, "typed over");
     e->OnChar(kCtrlZ, 1, 0);
@@ -161,9 +180,16 @@ TEST_F(TextEntry, ShiftArrowsSelectAndCtrlJumpsByWords)
         Key(e, s.vk, s.shift, s.ctrl);
         std::string what = "step " + std::to_string(n++);
         ExpectSelection(e, "hello big world", s.lo, s.hi, what.c_str());
-        EXPECT_EQ(e->m_caret, s.caret) << what;
+        EXPECT_EQ(e->GetCaret(), s.caret) << what;
     }
-    EXPECT_EQ(e->m_undoType, CQGTextEntryLayer::UNDO_CLOSED);
+    // The moves close the undo step: an edit after them is a step of its own.
+    Key(e, pf::VK_END);
+    Type(e, "!");
+    Key(e, pf::VK_LEFT);
+    Key(e, pf::VK_RIGHT);
+    Type(e, "?");
+    e->OnChar(kCtrlZ, 1, 0);
+    ExpectSelection(e, "hello big world!", 16, 16, "only the typing after the moves is undone");
 }
 
 TEST_F(TextEntry, DoubleClickSelectsTheWordAndTheBlankAfterIt)
@@ -175,11 +201,10 @@ TEST_F(TextEntry, DoubleClickSelectsTheWordAndTheBlankAfterIt)
     EXPECT_EQ(e->CharIndexAt(500), 13);
     EXPECT_TRUE(e->OnLButtonDblClk(0, 27, 5));
     ExpectSelection(e, "one two three", 4, 8, "the second word and its blank");
-    EXPECT_EQ(e->m_caret, 8);
+    EXPECT_EQ(e->GetCaret(), 8);
 
     // With Shift the selection grows from its anchor to the clicked word.
-    e->m_anchor = -1;
-    e->m_caret = 1;
+    e->Select(1, 1);
     EXPECT_TRUE(e->OnLButtonDblClk(4, 47, 5)); // in "three"
     ExpectSelection(e, "one two three", 1, 13, "extended to the end of the last word");
 }
@@ -204,11 +229,11 @@ TEST_F(TextEntry, CharactersMustFitTheCountTheWidthAndTheFont)
     for (const Case& c : cases) {
         auto* e = Make(c.text, 3, c.width, c.maxChars);
         e->OnChar(c.ch, 1, 0);
-        EXPECT_EQ(std::string(e->m_text.c_str()), c.expected) << c.what;
+        EXPECT_EQ(Text(e), c.expected) << c.what;
     }
     // A selection makes room: its characters are replaced.
     auto* full = Make("abcde", 5, 100, 5);
-    full->m_anchor = 3;
+    full->Select(3, 5);
     EXPECT_TRUE(full->CanInsert("xy"));
     EXPECT_FALSE(full->CanInsert("xyz"));
 }
@@ -228,8 +253,7 @@ TEST_F(TextEntry, PasteKeepsTheFontsGlyphsAndPastesNothingThatDoesNotFit)
     ExpectSelection(e, "ab", 1, 1, "seven more do not fit eight");
 
     // Shift+Insert pastes over the selection.
-    e->m_anchor = 0;
-    e->m_caret = 2;
+    e->Select(0, 2);
     ASSERT_TRUE(pf::SetClipboardText("QRS"));
     Key(e, pf::VK_INSERT, true);
     ExpectSelection(e, "QRS", 3, 3, "pasted over");
@@ -238,16 +262,14 @@ TEST_F(TextEntry, PasteKeepsTheFontsGlyphsAndPastesNothingThatDoesNotFit)
 TEST_F(TextEntry, CopyAndCutGoThroughTheClipboardInWindows1252)
 {
     auto* e = Make("caf\xE9 au lait", 0);
-    e->m_anchor = 0;
-    e->m_caret = 4;
+    e->Select(0, 4);
     e->OnChar(kCtrlC, 1, 0);
     EXPECT_EQ(pf::headless::ClipboardText(), "caf\xC3\xA9");
     CQGString back;
     ASSERT_TRUE(engine->GetClipboardText(back));
     EXPECT_EQ(std::string(back.c_str()), "caf\xE9");
 
-    e->m_anchor = 4;
-    e->m_caret = 8;
+    e->Select(4, 8);
     e->OnChar(kCtrlX, 1, 0);
     ExpectSelection(e, "caf\xE9lait", 4, 4, "cut");
     EXPECT_EQ(pf::headless::ClipboardText(), " au ");
@@ -255,18 +277,17 @@ TEST_F(TextEntry, CopyAndCutGoThroughTheClipboardInWindows1252)
     ExpectSelection(e, "caf\xE9 au lait", 4, 8, "the cut comes back");
 
     // Without a selection nothing is copied or cut.
-    e->m_anchor = -1;
+    e->Select(8, 8);
     EXPECT_FALSE(e->Copy());
     e->OnChar(kCtrlX, 1, 0);
     EXPECT_EQ(pf::headless::ClipboardText(), " au ");
 
     // Shift+Delete cuts a selection; without one it deletes the character before the caret.
-    e->m_anchor = 0;
-    e->m_caret = 3;
+    e->Select(0, 3);
     Key(e, pf::VK_DELETE, true);
     ExpectSelection(e, "\xE9 au lait", 0, 0, "Shift+Delete cut");
     EXPECT_EQ(pf::headless::ClipboardText(), "caf");
-    e->m_caret = 2;
+    e->Select(2, 2);
     Key(e, pf::VK_DELETE, true);
     ExpectSelection(e, "\xE9\x61u lait", 1, 1, "Shift+Delete without a selection");
 }
@@ -276,18 +297,18 @@ TEST_F(TextEntry, ReturnReachesTheScreenAndUnfocusedEntriesIgnoreKeys)
     auto* e = Make("name", 4);
     e->OnChar(kReturn, 1, 0);
     EXPECT_EQ(screen.enters, 1);
-    EXPECT_EQ(std::string(e->m_text.c_str()), "name");
+    EXPECT_EQ(Text(e), "name");
 
     auto* other = Make("x", 1, 100, 20, false);
-    EXPECT_TRUE(e->m_hasFocus);
+    EXPECT_TRUE(e->HasFocus());
     Type(other, "yz");
     Key(other, pf::VK_BACK);
-    EXPECT_EQ(std::string(other->m_text.c_str()), "x");
+    EXPECT_EQ(Text(other), "x");
 
     // A press on the unfocused entry gives it the focus.
     other->OnLButtonDown(0, 3, 3);
-    EXPECT_TRUE(other->m_hasFocus);
-    EXPECT_FALSE(e->m_hasFocus);
+    EXPECT_TRUE(other->HasFocus());
+    EXPECT_FALSE(e->HasFocus());
 }
 
 TEST_F(TextEntry, TheCaretBlinksOnlyWhileFocused)
@@ -295,14 +316,14 @@ TEST_F(TextEntry, TheCaretBlinksOnlyWhileFocused)
     // The engine's frame period of 60 ms: the caret changes every 500 / 60 = 8 frames.
     ASSERT_EQ(engine->GetFramePeriod(), 60);
     auto* e = Make("a", 1);
-    EXPECT_EQ(e->m_blinkFrames, 8);
-    bool shown = e->m_caretShown;
+    bool shown = Fills(e).size() == 1;
+    EXPECT_TRUE(shown) << "the focus shows the caret";
     for (int frame = 1; frame <= 16; ++frame) {
         bool flipped = e->OnUpdate();
         EXPECT_EQ(flipped, frame % 8 == 0) << frame;
         if (flipped)
             shown = !shown;
-        EXPECT_EQ(e->m_caretShown, shown);
+        EXPECT_EQ(Fills(e).size(), shown ? 1u : 0u) << frame;
     }
     e->TakeFocus();
     for (int frame = 0; frame < 10; ++frame)
@@ -313,30 +334,24 @@ TEST_F(TextEntry, TheSelectionIsFilledOnlyWhereItsCharactersAreDrawn)
 {
     // Four characters fit a 20-pixel field.
     auto* e = Make("abcdefghijkl", 3, 20);
-    e->m_anchor = 0;
-    e->m_caret = 3;
-    e->m_caretShown = false;
-    draws.clear();
-    e->Render();
-    ASSERT_EQ(draws.size(), 1u);
-    EXPECT_EQ(draws[0].rect, (QGRect{-1, 0, 15, 12})) << "x1 - 1 to x2";
+    e->Select(0, 3);
+    WaitForTheCaretToHide(e);
+    std::vector<QGRect> fills = Fills(e);
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0], (QGRect{-1, 0, 15, 12})) << "x1 - 1 to x2";
 
     // Moving right past the view scrolls it five characters beyond the caret, so the view
     // starts after the caret and the selection lies wholly to its left.
     Key(e, pf::VK_RIGHT, true);
     Key(e, pf::VK_RIGHT, true);
-    e->m_caretShown = false;
-    draws.clear();
-    e->Render();
-    EXPECT_EQ(e->m_firstVisible, 6);
-    EXPECT_TRUE(draws.empty()) << "nothing of the selection is in view";
+    WaitForTheCaretToHide(e);
+    EXPECT_TRUE(Fills(e).empty()) << "nothing of the selection is in view";
+    EXPECT_EQ(e->CharIndexAt(0), 6) << "the view starts at the sixth character";
 
     // A selection reaching into the view is filled from the view's left edge.
-    e->m_anchor = 2;
-    e->m_caret = 8;
-    e->m_firstVisible = 6;
-    draws.clear();
-    e->Render();
-    ASSERT_EQ(draws.size(), 1u);
-    EXPECT_EQ(draws[0].rect, (QGRect{-1, 0, 10, 12}));
+    e->Select(2, 8);
+    fills = Fills(e);
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0], (QGRect{-1, 0, 10, 12}));
+    EXPECT_EQ(e->CharIndexAt(0), 6) << "the view has not moved";
 }

@@ -188,14 +188,14 @@ TEST_F(EngineTestScreen, BuildsRunsAndAnswers)
     auto* entry = dynamic_cast<CQGTextEntryLayer*>(layer->FindChild(GetResourceId("TEXTENTRY_ENGINE_TEST")));
     ASSERT_NE(entry, nullptr);
     Click(entry->GetScreenPosition().x + 5, entry->GetScreenPosition().y + 5);
-    EXPECT_TRUE(entry->m_hasFocus);
+    EXPECT_TRUE(entry->HasFocus());
 
     // The movie plays to its end and says so.
     movie->SetNotifyTarget(movie->NotifiesLayer(), true);
     ASSERT_TRUE(movie->Start());
-    for (int i = 0; i < 1500 && !movie->m_ended; ++i)
+    for (int i = 0; i < 1500 && !movie->HasEnded(); ++i)
         Frame(20);
-    EXPECT_TRUE(movie->m_ended);
+    EXPECT_TRUE(movie->HasEnded());
     EXPECT_TRUE(Logged("notify " + std::to_string(movie->GetId()) + " " + std::to_string(NOTIFY_MOVIE_ENDED)));
 }
 

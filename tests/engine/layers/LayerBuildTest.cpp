@@ -40,7 +40,7 @@ protected:
     {
         ContentFixture::SetUp();
         engine = std::make_unique<CQGEngine>();
-        screen.m_engine = engine.get();
+        screen.SetHost(engine.get());
         recorder = std::make_unique<DrawRecorder>(*engine->GetDisplay());
         recorder->onDraw = [this](const CQGDrawCall& call) {
             for (auto& [id, registered] : images)
@@ -181,7 +181,7 @@ TEST_F(LayerBuild, FlickerNeedsBothIntervalBoundsAndSomethingToFlicker)
         if (flicker) {
             EXPECT_NE(effects[0]->GetKeyframes(), static_cast<CQGLayerItemAnimationEffect*>(Items(*content)[0])->keyframes)
                 << "a flicker plays its own keyframes";
-            EXPECT_TRUE(flicker->m_toggleVisible || flicker->m_alphaSpan != 0);
+            EXPECT_TRUE(flicker->TogglesVisible() || flicker->FlickersAlpha());
         } else {
             EXPECT_EQ(effects[0]->GetKeyframes(), static_cast<CQGLayerItemAnimationEffect*>(Items(*content)[0])->keyframes)
                 << "built effects share the sequence's table";

@@ -72,6 +72,16 @@ public:
     int fadeInDone = 0;
 };
 
+// Brings the screen's fade alpha to alpha the way the engine's fade-in does: a 255 ms fade,
+// stepped alpha ms after its start.
+inline void FadeScreenTo(CQGScreen& screen, int alpha)
+{
+    bool closed = false;
+    screen.StartFadeIn(255, 0);
+    screen.StepFade(0, closed);
+    screen.StepFade(alpha, closed);
+}
+
 class LayerFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -116,7 +126,7 @@ protected:
     template <class L>
     L* AddTop(CQGScreen& screen, L* layer, int x = 0, int y = 0)
     {
-        screen.m_engine = engine.get();
+        screen.SetHost(engine.get());
         screen.AddLayer(std::unique_ptr<L>(layer), x, y);
         layer->Activate(engine->GetGameTime());
         return layer;

@@ -52,7 +52,7 @@ protected:
         LayerFixture::SetUp();
         ASSERT_TRUE(qg::platform::Init(qg::platform::Backend::Headless));
         screen = std::make_unique<CommandScreen>(log);
-        screen->m_engine = engine.get();
+        screen->SetHost(engine.get());
     }
 
     void TearDown() override

@@ -155,8 +155,8 @@ TEST(XvfbWidgets, TheEngineTestScreenTakesRealClicksAndTyping)
         Type(window, "42"); // the entry's bitmap font draws digits
         for (int i = 0; i < 5; ++i)
             Loop(engine);
-        EXPECT_TRUE(entry->m_hasFocus);
-        EXPECT_EQ(std::string(entry->m_text.c_str()), "42");
+        EXPECT_TRUE(entry->HasFocus());
+        EXPECT_EQ(std::string(entry->GetText().c_str()), "42");
 
         engine.DeleteAllScreens(false);
     }

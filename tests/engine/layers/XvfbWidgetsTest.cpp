@@ -127,7 +127,7 @@ TEST(XvfbWidgets, TextEntriesTakeRealTypingAndAClickMovesTheFocus)
             entry->SetFrameColours(0, 0, 0);
             entries[i] = root->AddTextEntryChild(std::move(entry), 100, 100 + 100 * i);
         }
-        ASSERT_TRUE(entries[0]->m_hasFocus);
+        ASSERT_TRUE(entries[0]->HasFocus());
         engine.Draw(true); // the pushed screen joins the stack and is drawn
 
         Events events(SDL_GetWindowID(sdlWindow));
@@ -138,17 +138,17 @@ TEST(XvfbWidgets, TextEntriesTakeRealTypingAndAClickMovesTheFocus)
         events.Key(SDLK_LCTRL, SDL_SCANCODE_LCTRL, false);
         events.Tap(SDLK_RETURN, SDL_SCANCODE_RETURN);
         Pump();
-        EXPECT_EQ(std::string(entries[0]->m_text.c_str()), "Hello");
-        EXPECT_EQ(entries[0]->m_selectionStart, 4) << "the restored letter is selected";
-        EXPECT_EQ(entries[0]->m_selectionEnd, 5);
+        EXPECT_EQ(std::string(entries[0]->GetText().c_str()), "Hello");
+        EXPECT_EQ(entries[0]->GetSelectionStart(), 4) << "the restored letter is selected";
+        EXPECT_EQ(entries[0]->GetSelectionEnd(), 5);
         EXPECT_EQ(screen->enters, 1);
 
         events.Click(150, 210);
         events.Text("xy");
         Pump();
-        EXPECT_TRUE(entries[1]->m_hasFocus);
-        EXPECT_FALSE(entries[0]->m_hasFocus);
-        EXPECT_EQ(std::string(entries[1]->m_text.c_str()), "xy");
+        EXPECT_TRUE(entries[1]->HasFocus());
+        EXPECT_FALSE(entries[0]->HasFocus());
+        EXPECT_EQ(std::string(entries[1]->GetText().c_str()), "xy");
         EXPECT_EQ(engine.GetDragLayer(), nullptr) << "the release ended the press's drag";
 
         engine.DeleteAllScreens(false);

@@ -290,7 +290,7 @@ TEST_F(Engine, ScreenDeletedByItsFadeStopsTheRestOfTheFrame)
     EXPECT_EQ(layer.updates, 1);
     engine->Update(400, 16);
     EXPECT_EQ(layer.updates, 2);
-    EXPECT_GT(closing->m_fadeAlpha, 0);
+    EXPECT_GT(closing->GetFadeAlpha(), 0);
     engine->Update(625, 16);
     EXPECT_EQ(log, (std::vector<std::string>{"closing close", "closing deleted"}));
     EXPECT_EQ(engine->GetScreenCount(), 0);

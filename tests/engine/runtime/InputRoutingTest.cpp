@@ -323,12 +323,12 @@ TEST_F(InputRouting, TabMovesTheTopScreensFocusAfterEveryCharacterLayerAndShiftT
     for (auto*& e : entries)
         e = charLayer->AddTextEntryChild(std::make_unique<CQGTextEntryLayer>(), 0, 0);
     engine->OnChar(9, 1, 0);
-    EXPECT_EQ(screen->m_focusedIndex, 1);
+    EXPECT_EQ(screen->GetFocusedIndex(), 1);
     qg::platform::headless::SetKeyDown(0x10, true);
     engine->OnChar(9, 1, 0);
     engine->OnChar(9, 1, 0);
     qg::platform::headless::SetKeyDown(0x10, false);
-    EXPECT_EQ(screen->m_focusedIndex, 2);
+    EXPECT_EQ(screen->GetFocusedIndex(), 2);
     EXPECT_TRUE(entries[2]->HasFocus());
 
     engine->DeleteAllScreens(false);

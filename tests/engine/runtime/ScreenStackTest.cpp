@@ -99,9 +99,9 @@ TEST_F(ScreenStack, OpaquePushHidesTheScreensBelowOnlyAfterItsFadeIn)
     Frame(200);
     // While the dialog fades in, the screen below still shows through it.
     EXPECT_EQ(Drawn(), (Strings{"below drawn", "dialog drawn", "below drawn", "dialog drawn"}));
-    for (int i = 0; i < 20 && engine->GetScreen(1)->m_fadeState != 0; ++i)
+    for (int i = 0; i < 20 && engine->GetScreen(1)->GetFadeState() != 0; ++i)
         Frame(50);
-    ASSERT_EQ(engine->GetScreen(1)->m_fadeState, 0);
+    ASSERT_EQ(engine->GetScreen(1)->GetFadeState(), 0);
     log.clear();
     g_needsRedraw = true;
     engine->Draw(false);
@@ -151,7 +151,7 @@ TEST_F(ScreenStack, TwoDimmedDialogsRaiseTheNestingOnceAndLowerItOnce)
     EXPECT_TRUE(engine->GetDisplay()->m_waitForVerticalBlank);
     for (int i = 0; i < 20; ++i)
         Frame(30);
-    EXPECT_EQ(engine->GetScreen(0)->m_dimAlpha, 128);
+    EXPECT_EQ(engine->GetScreen(0)->GetDimAlpha(), 128);
     EXPECT_EQ(engine->Inspect().vblankNesting, 0);
 }
 

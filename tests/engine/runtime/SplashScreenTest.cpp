@@ -124,7 +124,7 @@ protected:
     }
     static CSplashLayer* LayerOf(CQGScreen& screen)
     {
-        return screen.m_layers.empty() ? nullptr : dynamic_cast<CSplashLayer*>(screen.m_layers[0].get());
+        return screen.GetLayers().empty() ? nullptr : dynamic_cast<CSplashLayer*>(screen.GetLayers()[0].get());
     }
     int MusicStarts() const
     {
@@ -171,7 +171,7 @@ TEST_F(SplashFixture, TheHighestLogoNumberAndItsFirstFormatAreShown)
             EXPECT_EQ(screen.GetShownLogo(), c.shown);
             EXPECT_EQ(screen.IsGameSplash(), c.shown < 0);
             EXPECT_EQ(LogoSize(), c.size);
-            ASSERT_EQ(screen.m_layers.size(), 1u);
+            ASSERT_EQ(screen.GetLayers().size(), 1u);
             CSplashLayer* layer = LayerOf(screen);
             ASSERT_NE(layer, nullptr);
             if (c.shown >= 0) {
@@ -212,7 +212,7 @@ TEST_F(SplashFixture, GameSplashWithoutVersionTextDrawsItsPictureAlone)
     CSplashScreen screen(-1);
     screen.Create();
     DrawRecorder recorder(*engine->GetDisplay());
-    screen.m_layers[0]->Draw();
+    screen.GetLayers()[0]->Draw();
     ASSERT_EQ(recorder.calls.size(), 1u);
     EXPECT_EQ(recorder.calls[0].kind, CQGDrawCall::Kind::Image);
     EXPECT_EQ(recorder.calls[0].image, picture);

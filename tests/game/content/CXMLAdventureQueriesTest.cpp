@@ -362,15 +362,15 @@ TEST_F(AdventureQueryTest, AnimationsRunTheLayersProcessorWhileTheirConditionHol
     scene->UpdateConditions(view, profile.GetConditionContext());
     const auto& animations = scene->GetAnimations();
     EXPECT_FALSE(animations[0]->m_enabled);
-    EXPECT_FALSE(lamp.m_visible);
+    EXPECT_FALSE(lamp.IsVisible());
     EXPECT_TRUE(animations[1]->m_enabled);
     EXPECT_FALSE(animations[2]->m_enabled);
     // An Animation without an ID leaves the layer's processors without one alone.
-    EXPECT_TRUE(unnamed.m_visible);
+    EXPECT_TRUE(unnamed.IsVisible());
     Set("LIGHT", STATE_TRUE);
     scene->UpdateConditions(view, profile.GetConditionContext());
     EXPECT_TRUE(animations[0]->m_enabled);
-    EXPECT_TRUE(lamp.m_visible);
+    EXPECT_TRUE(lamp.IsVisible());
 }
 
 // The hint passes in their priority order: each row is found while the rows above it are done.

@@ -167,7 +167,7 @@ protected:
             }
             return nullptr;
         };
-        for (const std::unique_ptr<CQGLayer>& layer : screen->m_layers)
+        for (const std::unique_ptr<CQGLayer>& layer : screen->GetLayers())
             if (CQGLayer* found = search(*layer))
                 return found;
         return nullptr;
@@ -189,7 +189,7 @@ protected:
                     return true;
             return false;
         };
-        for (auto it = screen->m_layers.rbegin(); it != screen->m_layers.rend(); ++it)
+        for (auto it = screen->GetLayers().rbegin(); it != screen->GetLayers().rend(); ++it)
             if (hits(**it))
                 return it->get();
         return nullptr;

@@ -520,7 +520,7 @@ TEST_F(SecondHalf, FromTheStudyToTheStorysEndAndAfter)
         ClickAt(300, 300);
         ExpectScene("SJA");
         Wait(600);
-        if (!Scene().m_active)
+        if (!Scene().IsActive())
             Fail("the boathouse does not play on after the pause");
     });
 

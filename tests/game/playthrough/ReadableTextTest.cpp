@@ -34,7 +34,7 @@ protected:
     void ExpectReadable(const std::string& view, QGRect area = {})
     {
         if (IsEmptyRect(area))
-            for (const auto& layer : TopScreen()->m_layers)
+            for (const auto& layer : TopScreen()->GetLayers())
                 area = UnionRect(area, layer->GetDrawnRect());
         std::vector<text_contrast::Block> blocks = text_contrast::Measure(g_app->m_engine);
         std::erase_if(blocks, [&](const text_contrast::Block& b) { return !RectsOverlap(area, b.box); });

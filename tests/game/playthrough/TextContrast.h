@@ -191,7 +191,7 @@ private:
     void DropTextPictures()
     {
         for (int i = 0; i < m_engine.GetScreenCount(); ++i)
-            for (auto& layer : m_engine.GetScreen(i)->m_layers)
+            for (const auto& layer : m_engine.GetScreen(i)->GetLayers())
                 DropTextPictures(*layer);
     }
     static void DropTextPictures(CQGLayer& layer)

@@ -130,14 +130,10 @@ protected:
     // Takes a top layer out of the host screen after tearing it down.
     std::unique_ptr<CQGLayer> Remove(CQGLayer* which)
     {
-        for (auto it = host->m_layers.begin(); it != host->m_layers.end(); ++it)
-            if (it->get() == which) {
-                which->Destroy();
-                std::unique_ptr<CQGLayer> taken = std::move(*it);
-                host->m_layers.erase(it);
-                return taken;
-            }
-        return nullptr;
+        std::unique_ptr<CQGLayer> taken = host->TakeLayer(which);
+        if (taken)
+            taken->Destroy();
+        return taken;
     }
 
     void Press(int x, int y)

@@ -81,7 +81,7 @@ TEST_F(DialogsEndToEnd, PlayersAreMadeSwitchedAndDeletedAndAScenePausesAndResume
     Click(300, 300);
     Pump(600);
     EXPECT_EQ(Top<CGameAdventureScreen>(), scene);
-    EXPECT_TRUE(scene->m_active);
+    EXPECT_TRUE(scene->IsActive());
     EXPECT_FALSE(scene->m_pausedLayer->IsVisible());
 
     // The in-game menu leads back to the main menu.

@@ -93,7 +93,7 @@ TEST_F(JournalEndToEnd, CollectedEntriesFlyIntoTheJournalWhichShowsThemAndChange
     Press(pages, BTN_CLOSE);
     Pump(500);
     EXPECT_EQ(g_app->m_engine.GetTopScreen(), scene);
-    EXPECT_TRUE(scene->m_active);
+    EXPECT_TRUE(scene->IsActive());
 
     std::map<int32_t, int32_t> after = user.GetStates();
     after[ID_LAST_JOURNAL_SCENE] = before.at(ID_LAST_JOURNAL_SCENE);

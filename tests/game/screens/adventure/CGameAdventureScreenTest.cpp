@@ -45,7 +45,7 @@ TEST_F(AdventureScreen, StacksItsLayersInDrawingOrderAndEntersTheScene)
                                              screen->m_buttonLayer, screen->m_topLayer,
                                              screen->m_hintZoomLayer};
     std::vector<CQGLayer*> layers;
-    for (const auto& l : screen->m_layers)
+    for (const auto& l : screen->GetLayers())
         layers.push_back(l.get());
     EXPECT_EQ(layers, expected);
     EXPECT_EQ(profile->GetGlobal(GetResourceId("SCENE")), GetResourceId("TST"));

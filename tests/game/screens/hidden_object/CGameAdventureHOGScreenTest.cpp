@@ -46,7 +46,7 @@ TEST_F(HogScreen, StacksItsLayersAndStartsPlayWhenTheListHasComeUp)
     CGameAdventureHOGScreen* screen = SwitchTo("OSC");
     ASSERT_NE(screen, nullptr);
     std::vector<CQGLayer*> layers;
-    for (const auto& l : screen->m_layers)
+    for (const auto& l : screen->GetLayers())
         layers.push_back(l.get());
     ASSERT_EQ(layers.size(), 5u); // scene, the one popup, animations, paused overlay, panel
     EXPECT_EQ(layers[0], screen->m_sceneLayer);

@@ -92,5 +92,5 @@ TEST_F(SceneLayer, AFindWithInformationOpensItsDialogWithoutDimmingTheScene)
     ClickObject(key);
     Frames(1000);
     EXPECT_NE(dynamic_cast<CObjectInfoDlg*>(engine->GetTopScreen()), nullptr);
-    EXPECT_EQ(screen->m_dimAlpha, 0) << "the scene stays in full view behind the information";
+    EXPECT_EQ(screen->GetDimAlpha(), 0) << "the scene stays in full view behind the information";
 }

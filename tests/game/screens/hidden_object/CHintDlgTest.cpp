@@ -33,7 +33,7 @@ TEST_F(Tip, EachTipOpensOncePerProfileAndTheClicksOneAgainAfterASave)
     ASSERT_TRUE(OpenTip(engine.get(), TipKind::FirstScene, scene));
     CHintDlg* tip = Opened();
     ASSERT_NE(tip, nullptr);
-    EXPECT_EQ(tip->m_fadeState, 0) << "shown without a fade";
+    EXPECT_EQ(tip->GetFadeState(), 0) << "shown without a fade";
     auto* pulse = dynamic_cast<CQGAnimationEffect*>(tip->m_tipLayer->FindFrameProcessor(ANI_HINT));
     ASSERT_NE(pulse, nullptr);
     EXPECT_TRUE(pulse->IsLooping());

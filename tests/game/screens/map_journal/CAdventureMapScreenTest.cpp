@@ -50,9 +50,9 @@ protected:
 TEST_F(MapScreen, LayersStackWithTheZoomOnTopAndTheMapStartsOnThePlayersHub)
 {
     CAdventureMapScreen* map = Open();
-    ASSERT_EQ(map->m_layers.size(), 3u);
-    EXPECT_EQ(map->m_layers[1].get(), map->m_mapLayer);
-    EXPECT_EQ(map->m_layers[2].get(), map->m_hintZoomLayer);
+    ASSERT_EQ(map->GetLayers().size(), 3u);
+    EXPECT_EQ(map->GetLayers()[1].get(), map->m_mapLayer);
+    EXPECT_EQ(map->GetLayers()[2].get(), map->m_hintZoomLayer);
     CAdventureMapLayer* layer = map->m_mapLayer;
     ASSERT_NE(layer->m_selectedHub, nullptr);
     EXPECT_EQ(layer->m_selectedHub->prefix, HUB_BM);
@@ -126,7 +126,7 @@ TEST_F(MapScreen, CloseGoesBackToTheScreenBelowChangingNothing)
     Press(map->m_mapLayer, BTN_OK);
     Frames(500);
     EXPECT_EQ(engine->GetTopScreen(), host);
-    EXPECT_TRUE(host->m_active);
+    EXPECT_TRUE(host->IsActive());
     EXPECT_EQ(profile->GetStates(), states);
 }
 

@@ -198,7 +198,7 @@ TEST_F(GoalsScreen, CloseGoesBackToTheScreenBelow)
     CGoalLayer* layer = Open();
     Press(layer, BTN_CLOSE);
     EXPECT_EQ(engine->GetTopScreen(), host);
-    EXPECT_TRUE(host->m_active);
+    EXPECT_TRUE(host->IsActive());
 }
 
 } // namespace

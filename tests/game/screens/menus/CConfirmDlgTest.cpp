@@ -31,12 +31,12 @@ TEST_F(ConfirmDialog, BothAnswersReachTheScreenBelowWithTheTag)
     for (int32_t button : {BTN_YES, BTN_NO}) {
         host->reports.clear();
         auto* dialog = new CConfirmDlg(2);
-        dialog->m_tag = STRING_QUIT_CONFIRM_TITLE;
+        dialog->SetTag(STRING_QUIT_CONFIRM_TITLE);
         PushDialog(dialog);
-        EXPECT_FALSE(host->m_active);
+        EXPECT_FALSE(host->IsActive());
         Press(dialog, button);
         EXPECT_EQ(host->reports, (std::vector<Report>{{MSG_DIALOG_RESULT, 0, button, STRING_QUIT_CONFIRM_TITLE}}));
-        EXPECT_TRUE(host->m_active);
+        EXPECT_TRUE(host->IsActive());
         EXPECT_EQ(engine->GetScreenCount(), 1) << "the dialog faded out and was deleted";
     }
 }
@@ -52,7 +52,7 @@ TEST_F(ConfirmDialog, AFileBeatsTheNumberAndTheNumberNamesTheFileOtherwise)
     EXPECT_EQ(Text(byNumber, TEXT_TITLE), "Are you sure?");
     PushDialog(byFile);
     EXPECT_EQ(Text(byFile, TEXT_TITLE), "Delete player");
-    EXPECT_EQ(byFile->m_tag, 0);
+    EXPECT_EQ(byFile->GetTag(), 0);
 }
 
 TEST_F(ConfirmDialog, TitleAndMessageReplaceTheFilesTextsOnlyWhenGiven)

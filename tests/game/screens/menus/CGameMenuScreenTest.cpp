@@ -30,15 +30,15 @@ protected:
 TEST_F(GameMenu, ContinueAndAClickBesideTheMenuBothReturnToTheScene)
 {
     CGameMenuScreen* menu = Open();
-    EXPECT_FALSE(host->m_active);
+    EXPECT_FALSE(host->IsActive());
     Press(menu->m_menuLayer, BTN_CONTINUE);
-    EXPECT_TRUE(host->m_active);
+    EXPECT_TRUE(host->IsActive());
     EXPECT_EQ(engine->GetScreenCount(), 1);
 
     Open();
     Click(20, 20);
     Frames(500);
-    EXPECT_TRUE(host->m_active);
+    EXPECT_TRUE(host->IsActive());
     EXPECT_EQ(engine->GetScreenCount(), 1);
     EXPECT_TRUE(host->reports.empty());
 }
@@ -59,11 +59,11 @@ TEST_F(GameMenu, TheQuestionsTakeTheMenusPlaceAndTheirAnswersReachTheScene)
         auto* question = dynamic_cast<CConfirmDlg*>(engine->GetTopScreen());
         ASSERT_NE(question, nullptr);
         EXPECT_EQ(engine->GetScreenCount(), 2) << "the menu is gone";
-        EXPECT_EQ(question->m_tag, c.tag);
+        EXPECT_EQ(question->GetTag(), c.tag);
         EXPECT_EQ(std::string(FindTextItem(question->m_layer->GetContent(), TEXT_TITLE)->text.c_str()), c.title);
         Press(question->m_layer, c.answer);
         EXPECT_EQ(host->reports, (std::vector<Report>{{MSG_DIALOG_RESULT, 0, c.answer, c.tag}}));
-        EXPECT_TRUE(host->m_active) << "the scene, not the menu, is active";
+        EXPECT_TRUE(host->IsActive()) << "the scene, not the menu, is active";
     }
 }
 
@@ -76,7 +76,7 @@ TEST_F(GameMenu, HelpShowsThePagesOfTheGameType)
         ASSERT_NE(help, nullptr);
         EXPECT_EQ(help->GetPageCount(), pages);
         Press(help->m_background, BTN_CLOSE);
-        EXPECT_TRUE(host->m_active);
+        EXPECT_TRUE(host->IsActive());
         EXPECT_EQ(engine->GetScreenCount(), 1);
     }
 }
@@ -96,7 +96,7 @@ TEST_F(GameMenu, HighScoresRecordAFinishedStoryFirst)
         found |= row.owner == tess && row.minutes == 425;
     EXPECT_TRUE(found);
     Press(scores->m_layer, BTN_CLOSE);
-    EXPECT_TRUE(host->m_active);
+    EXPECT_TRUE(host->IsActive());
 }
 
 TEST_F(GameMenu, OptionsGetTheMenusOwner)

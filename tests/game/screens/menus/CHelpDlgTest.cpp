@@ -68,7 +68,7 @@ TEST_F(HelpDialog, OnePageDisablesBothArrowsAndCloseReturnsNoResult)
     Press(dialog, dialog->m_background->FindChild(BTN_CLOSE));
     Frames(500);
     EXPECT_EQ(engine->GetScreenCount(), 1);
-    EXPECT_TRUE(host->m_active);
+    EXPECT_TRUE(host->IsActive());
     EXPECT_TRUE(host->reports.empty());
 }
 

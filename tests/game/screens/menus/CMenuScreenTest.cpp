@@ -97,7 +97,7 @@ TEST_P(MenuPlay, PlayDecidesWhatComesFirst)
     }
     case Leads::PostStory:
         EXPECT_NE(dynamic_cast<CPostStoryDlg*>(top), nullptr);
-        EXPECT_EQ(top->m_fadeState, 0) << "no fade-in";
+        EXPECT_EQ(top->GetFadeState(), 0) << "no fade-in";
         break;
     case Leads::CutScene:
         EXPECT_NE(WaitForTop<CCutSceneAdventureScreen>(), nullptr);
@@ -198,14 +198,14 @@ TEST_F(MenuScreen, TheGreetingFollowsThePlayerListAndTheLogoSitsByItsHeight)
 
     // The demo's logo picture is 120 pixels high; without a partner address it is inert.
     CLogoButton* logo = nullptr;
-    for (const auto& layer : menu->m_layers)
+    for (const auto& layer : menu->GetLayers())
         if (auto* button = dynamic_cast<CLogoButton*>(layer.get()))
             logo = button;
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->GetX(), 630);
     EXPECT_EQ(logo->GetY(), 10);
     EXPECT_TRUE(logo->GetAddress().IsEmpty());
-    for (const auto& layer : menu->m_layers)
+    for (const auto& layer : menu->GetLayers())
         EXPECT_TRUE(layer->KeepsClock() || layer.get() == logo);
 }
 

@@ -28,7 +28,7 @@ TEST_F(QuickJump, NoRemovesTheQuestionAtOnceAndYesGoesToTheDestination)
     EXPECT_FALSE(dialog->OnCommand(BTN_OK));
     EXPECT_TRUE(dialog->OnCommand(BTN_NO));
     EXPECT_EQ(engine->GetScreenCount(), 1) << "no fade-out";
-    EXPECT_TRUE(host->m_active);
+    EXPECT_TRUE(host->IsActive());
 
     dialog = Open();
     Press(dialog->m_layer, BTN_YES);
@@ -42,5 +42,5 @@ TEST_F(QuickJump, AQuestionThatCannotBeReadIsDeclined)
     Open("Data\\NoSuchJump.xml");
     Frames(100);
     EXPECT_EQ(engine->GetScreenCount(), 1);
-    EXPECT_TRUE(host->m_active);
+    EXPECT_TRUE(host->IsActive());
 }

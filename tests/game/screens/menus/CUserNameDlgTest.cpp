@@ -55,8 +55,8 @@ TEST_F(NewPlayerDialog, NamesAreTakenWithoutTrailingBlanksAndRefusedWhenEmptyOrT
             if (c.message == GRP_NEWPLAYER_TEXT) {
                 EXPECT_EQ(std::string(dialog->m_nameEntry->GetText().c_str()), "") << "blanks are cleared";
             } else {
-                EXPECT_EQ(dialog->m_nameEntry->m_selectionStart, 0) << "the taken name is selected whole";
-                EXPECT_EQ(dialog->m_nameEntry->m_selectionEnd, static_cast<int>(std::string(c.typed).size()));
+                EXPECT_EQ(dialog->m_nameEntry->GetSelectionStart(), 0) << "the taken name is selected whole";
+                EXPECT_EQ(dialog->m_nameEntry->GetSelectionEnd(), static_cast<int>(std::string(c.typed).size()));
             }
             // Typing hides the message again.
             Type("x");

@@ -41,10 +41,10 @@ TEST_F(ClickOverlay, AButtonTakesItsClickAndAnyOtherClickClosesTheScreen)
     ASSERT_EQ(engine->GetScreenCount(), 2) << "a button click does not close the screen";
 
     // The overlay's hit area is the whole screen, so a click in a corner reaches it.
-    auto* overlay = screen->m_layers[0].get();
+    auto* overlay = screen->GetLayers()[0].get();
     EXPECT_EQ(overlay->GetOwnDrawnRect(), (QGRect{0, 0, 1024, 768}));
     Click(5, 760);
     Frames(500);
     EXPECT_EQ(engine->GetScreenCount(), 1);
-    EXPECT_TRUE(host->m_active);
+    EXPECT_TRUE(host->IsActive());
 }
