@@ -1,7 +1,6 @@
 #include "game/screens/app/RequiredContent.h"
 
 #include "engine/base/CQGResourceManager.h"
-#include "engine/base/CQGXMLElement.h"
 #include "engine/base/ProgramFolder.h"
 #include "engine/condition/CQGConditionCompiler.h"
 #include "engine/condition/CQGGrammarTables.h"
@@ -11,8 +10,6 @@
 #include "game/content/CXMLInventory.h"
 #include "game/content/CXMLStateTable.h"
 #include "game/content/GameContent.h"
-
-#include <strings.h>
 
 namespace {
 
@@ -29,22 +26,6 @@ bool GrammarTablesLoad(CQGResourceManager& resources)
     const bool loaded = bytes != nullptr && CQGGrammarTables::Load(bytes, count) != nullptr;
     CQGResourceManager::FreeBuffer(bytes);
     return loaded;
-}
-
-// The file reads and parses, and its root is a layer, as the content cache would take it. Its
-// content is built when a screen first needs it: building the main menu's here would hold up the
-// first picture of the start.
-bool ParsesAsLayer(CQGResourceManager& resources, const char* path)
-{
-    const CQGString full = CQGString::ConcatText(GetProgramFolder(), path);
-    uint8_t* bytes = resources.ReadFile(full.c_str());
-    if (bytes == nullptr)
-        return false;
-    CQGXMLParseResult result;
-    const CQGXMLElement document = CQGXMLElement::ParseDocument(reinterpret_cast<const char*>(bytes), &result);
-    CQGResourceManager::FreeBuffer(bytes);
-    const char* root = result.error == XMLPARSE_NONE ? document.GetChild(0).GetName() : nullptr;
-    return root != nullptr && strcasecmp(root, "Layer") == 0;
 }
 
 } // namespace
@@ -68,7 +49,7 @@ std::vector<std::string> MissingRequiredContent()
     if (GetGameContent<CXMLAdventureMap>(kAdventureMapPath) == nullptr)
         missing.emplace_back(kAdventureMapPath);
     for (const char* file : kRequiredLayerFiles)
-        if (!ParsesAsLayer(*resources, file))
+        if (resources->GetLayerContent(file) == nullptr)
             missing.emplace_back(file);
     return missing;
 }

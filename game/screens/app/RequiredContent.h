@@ -3,8 +3,7 @@
 // conditions, the global content, the state and event tables, the inventory and the map, and
 // the layer files of the main menu and of the adventure screen. The start checks them once the
 // archives are read, so a damaged or missing program folder ends in the loading error rather
-// than in a game that cannot go on. The layer files are read and parsed, not built: their
-// screens build them later.
+// than in a game that cannot go on.
 #include <string>
 #include <vector>
 

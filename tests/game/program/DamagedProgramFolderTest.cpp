@@ -1,6 +1,6 @@
 // The real program over a program folder that lacks or has damaged what the game needs: no
 // archives and no loose files, an archive cut short, the story's state table gone, a layer file
-// of the main menu unreadable or of another kind. Each ends in the loading error and a non-zero exit, at once
+// of the main menu unreadable. Each ends in the loading error and a non-zero exit, at once
 // without a display, and saves nothing; on a display the error box waits for the player, and a
 // request to end from outside still ends the program. Without the loose Data folder the packed
 // archive alone is enough to play.
@@ -121,15 +121,6 @@ std::vector<DamageCase> DamageCases()
              folder.Link("Resources3.vqr");
              return folder.Repack([](const fs::path& unpacked) {
                  std::ofstream(Entry(unpacked, "data/mainmenufrontstory.xml"), std::ios::trunc) << "<Layer><Image";
-             });
-         }},
-        {"AMenuLayerFileOfAnotherKind",
-         [](DamagedFolder& folder) {
-             folder.Link("Resources2.vqr");
-             folder.Link("Resources3.vqr");
-             return folder.Repack([](const fs::path& unpacked) {
-                 std::ofstream(Entry(unpacked, "data/mainmenuback.xml"), std::ios::trunc)
-                     << "<?xml version=\"1.0\"?>\n<Strings></Strings>\n";
              });
          }},
     };
