@@ -85,8 +85,8 @@ grep -q '/usr/share/mossbrook/' "$man" || problem "man page names no program fol
 [ "$("$work/root/usr/bin/mossbrook" --version)" = "Mossbrook Manor v.$version" ] || problem "--version"
 
 # The unpacked copy, started by an account that owns none of it (or with it read-only), reads
-# its content from share/mossbrook, runs, and ends cleanly when asked, its settings written in
-# its own home and nothing in the program folder.
+# its content from share/mossbrook, reaches the main menu with its music playing, and ends
+# cleanly when asked, its settings written in its own home and nothing in the program folder.
 home="$work/home"
 mkdir -p "$home/data" "$home/config" "$home/runtime"
 chmod 700 "$home/runtime"
@@ -101,16 +101,23 @@ else
   chmod -R a-w "$work/root"
 fi
 "${run_as[@]}" env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
-  XDG_RUNTIME_DIR="$home/runtime" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+  XDG_RUNTIME_DIR="$home/runtime" SDL_VIDEODRIVER=offscreen \
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$home/sound.raw" QG_TIMING_LOG="$home/timing.log" \
   ASAN_OPTIONS="${ASAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
   "$work/root/usr/bin/mossbrook" -ScreenWidth 1024 -ScreenHeight 768 > "$work/run.log" 2>&1 &
 pid=$!
-for _ in $(seq 300); do
-  [ -e "$home/runtime/Mossbrook_Manor.lock" ] && break
+# The menu is shown once the splash chain's fixed times have passed.
+for _ in $(seq 600); do
+  grep -q '^switch_shown .*CMenuScreen' "$home/timing.log" 2>/dev/null && break
   kill -0 $pid 2>/dev/null || break
   sleep 0.1
 done
-sleep 3
+grep -q '^switch_shown .*CMenuScreen' "$home/timing.log" 2>/dev/null || problem "the installed copy showed no main menu"
+# What was played from then on (16-bit stereo frames in real time) is not all silence.
+heard=$(stat -c %s "$home/sound.raw" 2>/dev/null || echo 0)
+sleep 2
+[ -n "$(tail -c +$((heard + 1)) "$home/sound.raw" 2>/dev/null | tr -d '\0' | head -c 1)" ] ||
+  problem "the main menu played no music"
 if kill -0 $pid 2>/dev/null; then
   kill -TERM $pid
   status=0
