@@ -99,6 +99,9 @@ function(qg_test)
     set(main qg_test_main)
   endif()
   target_link_libraries(${A_NAME} PRIVATE ${A_LINKS} GTest::gtest GTest::gmock ${main})
+  if(TARGET qg_test_pch)
+    target_precompile_headers(${A_NAME} REUSE_FROM qg_test_pch)
+  endif()
   target_compile_definitions(${A_NAME} PRIVATE
     QG_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     QG_PROGRAM_DIR="${QG_PROGRAM_DIR}"
