@@ -331,17 +331,19 @@ bool CQGLayerContent::ReadButtonAttributes(const CQGXMLElement& element, CQGLaye
     int32_t dx = 0, dy = 0;
     item->label = ReadDisplayText(element, &dx, &dy);
     item->font = ReadFont(element);
-    ReadIntAttribute(element, "xTextPos", item->labelX);
-    ReadIntAttribute(element, "yTextPos", item->labelY);
-    item->labelX += dx;
-    item->labelY += dy;
+    ReadLayerNumber(element, "xTextPos", item->labelX);
+    ReadLayerNumber(element, "yTextPos", item->labelY);
+    item->labelX = std::clamp(item->labelX + std::clamp(dx, -kLayerCoordinateLimit, kLayerCoordinateLimit),
+                              -kLayerCoordinateLimit, kLayerCoordinateLimit);
+    item->labelY = std::clamp(item->labelY + std::clamp(dy, -kLayerCoordinateLimit, kLayerCoordinateLimit),
+                              -kLayerCoordinateLimit, kLayerCoordinateLimit);
     ReadIntAttribute(element, "DisabledAlpha", item->disabledAlpha);
     ParseImageDirection(element.GetAttribute("ImageDirection"), item->imageDirection);
-    ReadIntAttribute(element, "HitArea", item->hitArea);
+    ReadLayerNumber(element, "HitArea", item->hitArea);
     item->hitMaskImageId = ReadNamedImageSource(element, "HitMask");
     if (item->hitMaskImageId != kNoResourceId) {
-        ReadIntAttribute(element, "xHitMask", item->hitMaskX);
-        ReadIntAttribute(element, "yHitMask", item->hitMaskY);
+        ReadLayerNumber(element, "xHitMask", item->hitMaskX);
+        ReadLayerNumber(element, "yHitMask", item->hitMaskY);
     }
     return true;
 }
@@ -351,8 +353,8 @@ CQGLayerItem* CQGLayerContent::ReadButton(const CQGXMLElement& element, CQGLayer
     auto button = std::make_unique<CQGLayerItemButton>();
     if (!ReadButtonAttributes(element, button.get(), parent))
         return nullptr;
-    ReadIntAttribute(element, "xTextOffset", button->pressedOffsetX);
-    ReadIntAttribute(element, "yTextOffset", button->pressedOffsetY);
+    ReadLayerNumber(element, "xTextOffset", button->pressedOffsetX);
+    ReadLayerNumber(element, "yTextOffset", button->pressedOffsetY);
     ReadIntAttribute(element, "LineHeight", button->lineHeight);
     ReadFloatAttribute(element, "TextRotationDeg", button->labelRotation);
     if (ReadIntAttribute(element, "GlowSize", button->glowSize)) {

@@ -429,3 +429,32 @@ TEST_F(LayerBuild, HugeNumbersOfAFileAreClampedBeforeAnyGeometry)
         layer->Render();
     }
 }
+
+// A button's label, pressed offset, hit area and hit mask are places too: a mask placed at the
+// largest int inside a button overflowed when moved to the screen.
+TEST_F(LayerBuild, HugeNumbersOfAButtonAreClampedBeforeAnyGeometry)
+{
+    auto content = Read("<Layer><Button Src=\"b.png\" ID=\"B\" x=\"40\" y=\"30\" States=\"1\""
+                        " Text=\"Go\" xTextPos=\"99999999999\" yTextPos=\"-99999999999\""
+                        " xTextOffset=\"99999999999\" yTextOffset=\"-99999999999\" HitArea=\"99999999999\""
+                        " HitMaskSrc=\"m.png\" xHitMask=\"99999999999\" yHitMask=\"-99999999999\"/></Layer>");
+    auto* record = static_cast<CQGLayerItemButton*>(Items(*content)[0]);
+    EXPECT_EQ(record->labelX, kLayerCoordinateLimit);
+    EXPECT_EQ(record->labelY, -kLayerCoordinateLimit);
+    EXPECT_EQ(record->pressedOffsetX, kLayerCoordinateLimit);
+    EXPECT_EQ(record->pressedOffsetY, -kLayerCoordinateLimit);
+    EXPECT_EQ(record->hitArea, kLayerCoordinateLimit);
+    EXPECT_EQ(record->hitMaskX, kLayerCoordinateLimit);
+    EXPECT_EQ(record->hitMaskY, -kLayerCoordinateLimit);
+    AddImage(record->id, 50, 20);
+    AddImage(record->hitMaskImageId, 10, 8);
+    auto* layer = new CQGLayer();
+    layer->MoveTo(100, 200);
+    Build(*content, layer);
+    CQGButtonLayer* button = ButtonWithId(layer, "B");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetHitMaskRect().left, 140 + kLayerCoordinateLimit);
+    EXPECT_FALSE(button->HitTest(142, 233));
+    layer->Update(0);
+    layer->Render();
+}
