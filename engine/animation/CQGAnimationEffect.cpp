@@ -826,24 +826,24 @@ void CQGAnimationEffect::RenderTextImage()
     image->SetUseRawSource(1);
     image->Clear(static_cast<uint32_t>(m_textImageColour));
     CQGLayerTextTarget target(GetLayer());
-    CQGImage* previousTarget = m_font->targetImage;
-    m_font->targetImage = image;
-    if (m_lineHeight > 0) {
-        switch (m_alignment) {
-        case 0: case 3: case 4:
-            m_font->DrawMultilineAt(&target, width / 2, 3, m_text.c_str(), m_lineHeight);
-            break;
-        case 2: case 6: case 8:
-            m_font->DrawMultilineAt(&target, width, 6, m_text.c_str(), m_lineHeight);
-            break;
-        default:
-            m_font->DrawMultilineAt(&target, 0, 5, m_text.c_str(), m_lineHeight);
-            break;
+    {
+        const CQGImageText::TargetScope into(*m_font, image);
+        if (m_lineHeight > 0) {
+            switch (m_alignment) {
+            case 0: case 3: case 4:
+                m_font->DrawMultilineAt(&target, width / 2, 3, m_text.c_str(), m_lineHeight);
+                break;
+            case 2: case 6: case 8:
+                m_font->DrawMultilineAt(&target, width, 6, m_text.c_str(), m_lineHeight);
+                break;
+            default:
+                m_font->DrawMultilineAt(&target, 0, 5, m_text.c_str(), m_lineHeight);
+                break;
+            }
+        } else {
+            m_font->DrawTextLine(1, &target, CQGMatrix(), 5, m_text.c_str(), -1, 255, 0, 0);
         }
-    } else {
-        m_font->DrawTextLine(1, &target, CQGMatrix(), 5, m_text.c_str(), -1, 255, 0, 0);
     }
-    m_font->targetImage = previousTarget;
     if (m_textGlow) {
         std::unique_ptr<CQGImage> glow =
             GetLayer()->CreateGlowImage(image, static_cast<uint32_t>(m_glowColour), m_glowSize, m_glowWeight);

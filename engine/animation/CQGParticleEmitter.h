@@ -47,6 +47,8 @@ public:
     void AddVisualKey(int life, int alpha, float scale, float rotationDegrees, uint32_t colour);
     // Evenly spaced start values, shuffled: count per axis (0 random).
     void SetSpread(int xCount, int yCount);
+    // ms between emissions; 0 emits once per update at most.
+    void SetInterval(uint16_t interval) { m_interval = interval; }
 
     const CQGParticleState* Particles() const { return m_head; }
     int LiveCount() const { return m_liveCount; }

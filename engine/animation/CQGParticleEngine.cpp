@@ -66,6 +66,14 @@ void CQGParticleEngine::SetRunning(bool run, bool restart)
     }
 }
 
+void CQGParticleEngine::StartEmitting()
+{
+    if (IsEmitting())
+        return;
+    SetRunning(true, false);
+    m_alpha = 255;
+}
+
 void CQGParticleEngine::Prewarm(bool restart, int fadeIn, int time)
 {
     SetRunning(true, restart);

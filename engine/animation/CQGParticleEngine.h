@@ -34,6 +34,18 @@ public:
     virtual void OnFinished() {}
 
     void SetRunning(bool run, bool restart);
+    // Running and not stopped from emitting.
+    bool IsEmitting() const { return m_running && m_emitting; }
+    // Unless emitting already: runs on from where it is (starting a stopped engine) and emits
+    // again at full alpha.
+    void StartEmitting();
+    // No new particles; those alive live out their life and the engine then finishes.
+    void StopEmitting() { m_emitting = false; }
+    void SetPosition(const CQGVector2& position) { m_position = position; }
+    // Emission stops when the engine's time reaches life ms; 0 no limit.
+    void SetLife(int life) { m_life = life; }
+    // The alpha the emitters get until a fade sets it again.
+    void SetAlpha(int alpha) { m_alpha = alpha; }
     // Starts, then runs the emitters through time ms in steps of 0, 100, 200 ... so that the
     // first drawn frame already shows particles; the fade-in starts after it.
     void Prewarm(bool restart, int fadeIn, int time);

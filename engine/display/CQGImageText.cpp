@@ -291,8 +291,8 @@ void CQGImageText::DrawGlyph(CQGTextDrawTarget* layer, const CQGGlyphInfo& g,
         const int top = (g.cell % rowsPerPage) * h;
         const QGRect source{g.x, top, g.x + g.width, top + h};
         CQGImage* image = pages[size_t(page)].get();
-        if (targetImage)
-            CQGImage::DrawImage(targetImage, image, source, &place, alpha);
+        if (m_targetImage)
+            CQGImage::DrawImage(m_targetImage, image, source, &place, alpha);
         else if (layer)
             layer->DrawTextImage(image, source, place, alpha);
         return;
@@ -302,12 +302,12 @@ void CQGImageText::DrawGlyph(CQGTextDrawTarget* layer, const CQGGlyphInfo& g,
     if (top < 0 || top + h > INT32_MAX)
         return;
     const QGRect source{g.x, int(top), g.x + g.width - cellTrim, int(top) + h};
-    if (targetImage) {
+    if (m_targetImage) {
         if (layer) {
-            layer->DrawTextImageByIdIntoImage(glyphSheetId, targetImage, source, place, alpha);
+            layer->DrawTextImageByIdIntoImage(glyphSheetId, m_targetImage, source, place, alpha);
         } else if (images) {
             if (CQGImage* sheet = images->FindImage(glyphSheetId))
-                CQGImage::DrawImage(targetImage, sheet, source, &place, alpha);
+                CQGImage::DrawImage(m_targetImage, sheet, source, &place, alpha);
         }
     } else if (layer) {
         layer->DrawTextImageById(glyphSheetId, source, place, alpha);

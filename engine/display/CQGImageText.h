@@ -77,8 +77,28 @@ public:
     // The width of rest up to its first tab, line feed, carriage return or end.
     int MeasureToTabEnd(const char* rest);
 
-    // --- drawing. With targetImage set, glyphs go into that image, else onto the layer; a null
-    // layer with no target image draws nothing. Alpha 0..255, alignment 0..8.
+    // --- drawing. While a TargetScope points the font at an image, glyphs go into that image,
+    // else onto the layer; a null layer with no target image draws nothing. Alpha 0..255,
+    // alignment 0..8.
+
+    // Points the font's drawing into image (null: onto the layer) for its lifetime, then back
+    // where it drew before, so that scopes nest.
+    class TargetScope {
+    public:
+        TargetScope(CQGImageText& font, CQGImage* image) : m_font(font), m_previous(font.m_targetImage)
+        {
+            font.m_targetImage = image;
+        }
+        ~TargetScope() { m_font.m_targetImage = m_previous; }
+        TargetScope(const TargetScope&) = delete;
+        TargetScope& operator=(const TargetScope&) = delete;
+
+    private:
+        CQGImageText& m_font;
+        CQGImage* m_previous;
+    };
+    // The image glyphs go into now; null onto the layer.
+    CQGImage* GetTargetImage() const { return m_targetImage; }
 
     int DrawText(CQGTextDrawTarget* layer, int x, int y, int align, const char* text,
                  int maxWidth, int alpha);
@@ -152,7 +172,6 @@ public:
     int tabStopCount = 0;
     int tabStops[kMaxTabStops] = {};
     int tabAlign[kMaxTabStops] = {}; // 0 left, 1 centre, 2 right
-    CQGImage* targetImage = nullptr; // not owned
     // Where bitmap sheets are found when drawing into an image without a layer.
     CQGImageRegistry* images = nullptr;
 
@@ -181,4 +200,5 @@ private:
     static bool EnsureScratch(std::unique_ptr<CQGImage>& scratch, int width, int height);
 
     std::string m_line; // one line cut out of a text, reused so measuring does not allocate
+    CQGImage* m_targetImage = nullptr; // not owned; set by a TargetScope
 };

@@ -430,12 +430,13 @@ void CQGButtonLayer::RenderLabelImages()
     label->SetUseRawSource(1);
     label->Clear(0);
     CQGLayerTextTarget target(this);
-    font.targetImage = label;
-    if (m_lineSpacing == 0)
-        font.DrawText(&target, 0, 0, ALIGN_LEFT_TOP, text, -1, 255);
-    else
-        font.DrawMultilineAt(&target, width / 2, ALIGN_TOP, text, m_lineSpacing);
-    font.targetImage = nullptr;
+    {
+        const CQGImageText::TargetScope into(font, label);
+        if (m_lineSpacing == 0)
+            font.DrawText(&target, 0, 0, ALIGN_LEFT_TOP, text, -1, 255);
+        else
+            font.DrawMultilineAt(&target, width / 2, ALIGN_TOP, text, m_lineSpacing);
+    }
 
     const int radius = m_labelGlowRadius;
     m_labelGlowImage = CreateGlowImage(label, m_labelGlowColour, radius, m_labelGlowStrength);

@@ -37,14 +37,10 @@ void RunCover(CQGAnimationCover& cover, bool run)
 
 void RunParticles(CQGParticleEngine& engine, bool run)
 {
-    const bool emitting = engine.IsRunning() && engine.m_emitting;
-    if (emitting && !run) {
-        engine.m_emitting = false;
-    } else if (!emitting && run) {
-        engine.SetRunning(true, false);
-        engine.m_emitting = true;
-        engine.m_alpha = 255;
-    }
+    if (run)
+        engine.StartEmitting();
+    else if (engine.IsEmitting())
+        engine.StopEmitting();
 }
 
 } // namespace

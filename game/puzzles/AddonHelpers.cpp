@@ -111,14 +111,12 @@ void DrawScaledCentredText(CQGImageText& font, CQGLayer* layer, CQGImage* image,
     matrix.Translate(-static_cast<float>(font.MeasureWidth(text)) / 2.0f, -static_cast<float>(font.lineHeight) / 2.0f);
     matrix.Scale(sx, sy);
     matrix.Translate(static_cast<float>(x), static_cast<float>(y));
-    CQGImage* saved = font.targetImage;
-    if (image)
-        font.targetImage = image;
+    // Without an image, into whatever the font draws into now.
+    const CQGImageText::TargetScope into(font, image ? image : font.GetTargetImage());
     if (layer) {
         CQGLayerTextTarget target(layer);
         font.DrawTextLine(1, &target, matrix, 5, text, -1, 255, 0, 0);
     } else {
         font.DrawTextLine(1, nullptr, matrix, 5, text, -1, 255, 0, 0);
     }
-    font.targetImage = saved;
 }

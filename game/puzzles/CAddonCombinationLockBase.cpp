@@ -133,15 +133,15 @@ void CAddonCombinationLockBase::DrawPopup(CQGImage* image, int x, int y, int32_t
             DrawScaledCentredText(*m_font, layer, image, text(PositiveModulo(d + 1, 10)).c_str(), px, py + m_outerBelow,
                                   0.9f, 0.4f);
         } else {
-            CQGImage* saved = m_font->targetImage;
-            m_font->targetImage = image;
-            if (layer) {
-                CQGLayerTextTarget target(layer);
-                m_font->DrawText(&target, px, py, 0, text(d).c_str(), -1, 255);
-            } else {
-                m_font->DrawText(nullptr, px, py, 0, text(d).c_str(), -1, 255);
+            {
+                const CQGImageText::TargetScope into(*m_font, image);
+                if (layer) {
+                    CQGLayerTextTarget target(layer);
+                    m_font->DrawText(&target, px, py, 0, text(d).c_str(), -1, 255);
+                } else {
+                    m_font->DrawText(nullptr, px, py, 0, text(d).c_str(), -1, 255);
+                }
             }
-            m_font->targetImage = saved;
             DrawScaledCentredText(*m_font, layer, image, text(PositiveModulo(d + 1, 10)).c_str(), px, py + m_stepBelow,
                                   0.9f, 0.8f);
             DrawScaledCentredText(*m_font, layer, image, text(PositiveModulo(d - 1, 10)).c_str(), px, py - m_stepAbove,

@@ -541,8 +541,7 @@ void CAddonHieroglyph::RedrawBoard(CQGImage* target)
     if (m_mode == MODE_DONE)
         return;
     if (m_letterFont) {
-        CQGImage* saved = m_letterFont->targetImage;
-        m_letterFont->targetImage = target;
+        const CQGImageText::TargetScope into(*m_letterFont, target);
         CQGLayerTextTarget text(layer);
         for (int r = 0; r < m_wordGrid->GetRows(); ++r) {
             for (int c = 0; c < m_wordGrid->GetColumns(); ++c) {
@@ -555,7 +554,6 @@ void CAddonHieroglyph::RedrawBoard(CQGImage* target)
                 m_letterFont->DrawTextLine(1, &text, matrix, 0, letter, -1, 255, 0, 0);
             }
         }
-        m_letterFont->targetImage = saved;
     }
     for (const WordSelection& selection : m_foundSelections)
         DrawSelectionPieces(layer, target, selection, true, &m_boardTransform, 0, 0);
@@ -601,8 +599,7 @@ void CAddonHieroglyph::DrawScroll(CQGLayer* layer, CQGImage* target, int dx, int
                              nullptr);
     if (!m_scrollFont)
         return;
-    CQGImage* saved = m_scrollFont->targetImage;
-    m_scrollFont->targetImage = target;
+    const CQGImageText::TargetScope into(*m_scrollFont, target);
     CQGLayerTextTarget text(layer);
     const CQGImageInfo line = layer->GetImageInfo(m_ids.foundLine);
     const auto& placed = m_wordGrid->GetPlacedWords();
@@ -620,7 +617,6 @@ void CAddonHieroglyph::DrawScroll(CQGLayer* layer, CQGImage* target, int dx, int
                 layer->DrawImageById(m_ids.foundLine, 0, 0, nullptr, &matrix, 255, nullptr);
         }
     }
-    m_scrollFont->targetImage = saved;
 }
 
 void CAddonHieroglyph::Draw()

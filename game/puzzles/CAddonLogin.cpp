@@ -143,11 +143,9 @@ void CAddonLogin::DrawPopup(CQGImage* image, int x, int y, int32_t popupId)
     std::unique_ptr<CQGLayerTextTarget> target;
     if (layer)
         target = std::make_unique<CQGLayerTextTarget>(layer);
-    CQGImage* saved = m_font->targetImage;
-    m_font->targetImage = image;
+    const CQGImageText::TargetScope into(*m_font, image);
     if (m_host->GetState(m_loginPageId) == VISIBLE) {
         DrawScaledCentredText(*m_font, layer, image, m_loginText.c_str(), 347 - x, 220 - y, 0.75f, 0.75f);
-        m_font->targetImage = image;
         if (m_host->GetState(m_paintingEmptyId) == INVISIBLE) {
             for (int i = 0; i < kWheels; ++i) {
                 if (!m_wheels[i])
@@ -173,5 +171,4 @@ void CAddonLogin::DrawPopup(CQGImage* image, int x, int y, int32_t popupId)
                                  -1, 255, 0, 0);
         m_font->DrawMultiline(target.get(), at(118, 276), ALIGN_LEFT_TOP, m_listText.c_str(), 74, 255);
     }
-    m_font->targetImage = saved;
 }

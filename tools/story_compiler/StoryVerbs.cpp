@@ -170,9 +170,11 @@ bool StoryVerb::Integer(size_t i)
 
 void StoryVerb::AllowOptions(std::initializer_list<const char*> allowed)
 {
-    for (const auto& [key, value] : m_options)
+    for (const auto& option : m_options) {
+        const auto& key = option.first;
         if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
             Error(m_verb + " takes no option " + key + "=");
+    }
 }
 
 void StoryVerb::OptionAttribute(StoryCommand& command, const char* option, const char* attribute)

@@ -289,11 +289,8 @@ void CAdventureActionRunner::StartAnimation(const EventAction& action)
         }
         break;
     case FRAME_PROCESSOR_PARTICLES:
-        if (auto* engine = dynamic_cast<CQGParticleEngine*>(processor); engine && !(engine->IsRunning() && engine->m_emitting)) {
-            engine->SetRunning(true, false);
-            engine->m_emitting = true;
-            engine->m_alpha = 255;
-        }
+        if (auto* engine = dynamic_cast<CQGParticleEngine*>(processor))
+            engine->StartEmitting();
         break;
     default:
         break;
@@ -348,7 +345,7 @@ void CAdventureActionRunner::EndAnimation(int32_t id)
         case FRAME_PROCESSOR_PARTICLES:
             // An endless emitter never ends by itself, so it owes no end event.
             if (auto* engine = dynamic_cast<CQGParticleEngine*>(processor))
-                going = engine->IsRunning() && engine->m_emitting && !engine->IsEndless();
+                going = engine->IsEmitting() && !engine->IsEndless();
             break;
         default:
             break;

@@ -143,7 +143,7 @@ void CGameAdventureButtonLayer::StartFlight(int32_t target, int x, int y, std::v
         m_hintTrail->SetRunning(true, true);
     if (m_hintEnd) {
         m_hintEnd->SetRunning(false, false);
-        m_hintEnd->m_position = CQGVector2(static_cast<float>(x), static_cast<float>(y - m_layerTop));
+        m_hintEnd->SetPosition(CQGVector2(static_cast<float>(x), static_cast<float>(y - m_layerTop)));
     }
     PlaySoundEffect(IDR_OGG_HINT_CLICK);
 }
@@ -170,7 +170,7 @@ void CGameAdventureButtonLayer::OnNotify(int senderId, int event, intptr_t arg1,
 bool CGameAdventureButtonLayer::OnTimer(int timerId, int, int)
 {
     if (timerId == kTrailStopTimer && m_hintTrail)
-        m_hintTrail->m_emitting = false;
+        m_hintTrail->StopEmitting();
     return false;
 }
 

@@ -280,14 +280,10 @@ void CGameAdventureLayer::UpdateExitMarker(CQGParticleEngine*& marker, int marke
         return;
     if (navigation) {
         const QGPoint centre = RectCentre(navigation->m_rect);
-        marker->m_position = CQGVector2(static_cast<float>(centre.x), static_cast<float>(centre.y));
-        if (!(marker->IsRunning() && marker->m_emitting)) {
-            marker->SetRunning(true, false);
-            marker->m_emitting = true;
-            marker->m_alpha = 255;
-        }
+        marker->SetPosition(CQGVector2(static_cast<float>(centre.x), static_cast<float>(centre.y)));
+        marker->StartEmitting();
     } else {
-        marker->m_emitting = false;
+        marker->StopEmitting();
     }
 }
 

@@ -109,8 +109,8 @@ void CInventoryFlights::Land(int index, bool barSliding, int barTop)
     if (!slot.IsOccupied() || m_slots.GetAnimMode() != 0 || barSliding || !m_slots.IsInView(slot))
         return;
     if (m_endItemParticles) {
-        m_endItemParticles->m_position = CQGVector2(static_cast<float>(m_slots.CellCentreX(slot)),
-                                                    static_cast<float>(CInventorySlotStrip::kCellTop + 32));
+        m_endItemParticles->SetPosition(CQGVector2(static_cast<float>(m_slots.CellCentreX(slot)),
+                                                   static_cast<float>(CInventorySlotStrip::kCellTop + 32)));
         m_endItemParticles->Prewarm(true, 500, 8000);
     }
     if (m_landingEffect) {
@@ -125,7 +125,7 @@ void CInventoryFlights::DropTrail(intptr_t parameter)
     for (auto* node = m_top.GetFrameProcessors().GetHead(); node; node = node->next)
         if (auto* flight = dynamic_cast<CInventoryFlight*>(node->item);
             flight && flight->GetNotifyParameter() == parameter && !flight->IsRunning() && flight->GetTrail()) {
-            flight->GetTrail()->m_emitting = false;
+            flight->GetTrail()->StopEmitting();
             flight->Follow(nullptr, CQGVector2(0, 0));
             flight->SetTrail(nullptr);
         }

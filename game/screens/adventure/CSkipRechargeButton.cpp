@@ -128,8 +128,8 @@ void CSkipRechargeButton::PlaceParticle(float percent)
     if (!m_progressParticles)
         return;
     const double a = (100.0 - percent) * 2 * kPi / 100;
-    m_progressParticles->m_position = CQGVector2(static_cast<float>(m_centreX + kSparkRadius * std::sin(a)),
-                                                 static_cast<float>(m_centreY - kSparkRadius * std::cos(a)));
+    m_progressParticles->SetPosition(CQGVector2(static_cast<float>(m_centreX + kSparkRadius * std::sin(a)),
+                                                static_cast<float>(m_centreY - kSparkRadius * std::cos(a))));
 }
 
 void CSkipRechargeButton::FinishRecharge()

@@ -65,9 +65,9 @@ void Restart(CQGParticleEngine* particles, int x, int y)
 {
     if (!particles)
         return;
-    particles->m_position = CQGVector2(static_cast<float>(x), static_cast<float>(y));
+    particles->SetPosition(CQGVector2(static_cast<float>(x), static_cast<float>(y)));
     particles->SetRunning(true, true);
-    particles->m_alpha = 255;
+    particles->SetAlpha(255);
 }
 
 } // namespace
@@ -250,7 +250,7 @@ void CGameSceneAnimationsLayer::PlacePopupGlint(int x, int y)
 {
     if (!m_popupGlint)
         return;
-    m_popupGlint->m_position = CQGVector2(static_cast<float>(x), static_cast<float>(y));
+    m_popupGlint->SetPosition(CQGVector2(static_cast<float>(x), static_cast<float>(y)));
     if (!m_popupGlint->IsRunning())
         m_popupGlint->SetRunning(true, false);
 }
@@ -259,7 +259,7 @@ void CGameSceneAnimationsLayer::PlaceCoinGlint(int x, int y)
 {
     if (!m_coinGlint)
         return;
-    m_coinGlint->m_position = CQGVector2(static_cast<float>(x), static_cast<float>(y));
+    m_coinGlint->SetPosition(CQGVector2(static_cast<float>(x), static_cast<float>(y)));
     if (!m_coinGlint->IsRunning())
         m_coinGlint->SetRunning(true, false);
 }
@@ -319,9 +319,9 @@ CQGParticleEngine* StartFindBurst(CGameSceneAnimationsLayer& layer, int x, int y
         return nullptr;
     auto burst = std::make_unique<CFindBurst>(*burstTemplate);
     if (burst->IsEndless())
-        burst->m_life = kBurstLifeMs;
+        burst->SetLife(kBurstLifeMs);
     CQGParticleEngine* added = layer.AddFrameProcessor(std::move(burst), true);
-    added->m_position = CQGVector2(static_cast<float>(x), static_cast<float>(y));
+    added->SetPosition(CQGVector2(static_cast<float>(x), static_cast<float>(y)));
     if (!added->IsRunning())
         added->SetRunning(true, false);
     return added;

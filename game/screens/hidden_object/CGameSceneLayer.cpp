@@ -296,7 +296,7 @@ void CGameSceneLayer::OpenPopup(CSceneObject* opener)
     if (!layer)
         return;
     if (m_animLayer && m_animLayer->m_rolloverParticle)
-        m_animLayer->m_rolloverParticle->m_emitting = false;
+        m_animLayer->m_rolloverParticle->StopEmitting();
     // The opener's halo goes out with the popup open over the scene.
     if (m_scene->ClearPopupHalos())
         RenderScene(false);
@@ -417,7 +417,7 @@ void CGameSceneLayer::UpdateHover(CSceneObject* object)
     CQGParticleEngine* rollover = m_animLayer ? m_animLayer->m_rolloverParticle : nullptr;
     if (object && object->m_isPopupOpener && object->m_haloOn) {
         if (rollover)
-            rollover->m_position = CQGVector2(static_cast<float>(m_mouseX), static_cast<float>(m_mouseY));
+            rollover->SetPosition(CQGVector2(static_cast<float>(m_mouseX), static_cast<float>(m_mouseY)));
         return;
     }
     bool changed = m_scene->ClearPopupHalos();
@@ -426,7 +426,7 @@ void CGameSceneLayer::UpdateHover(CSceneObject* object)
         object->m_haloOn = true;
         changed = true;
         if (rollover) {
-            rollover->m_position = CQGVector2(static_cast<float>(m_mouseX), static_cast<float>(m_mouseY));
+            rollover->SetPosition(CQGVector2(static_cast<float>(m_mouseX), static_cast<float>(m_mouseY)));
             rollover->SetRunning(true, true);
         }
         SetCursorKind(CURSOR_MAGNIFIER);
@@ -434,7 +434,7 @@ void CGameSceneLayer::UpdateHover(CSceneObject* object)
             GetHost()->SetCursor(CURSOR_MAGNIFIER);
     } else {
         if (rollover)
-            rollover->m_emitting = false;
+            rollover->StopEmitting();
         if (GetHost())
             GetHost()->ResetCursor();
         SetCursorKind(CURSOR_ARROW);

@@ -118,9 +118,9 @@ void CHintClickLayer::OnCreate()
         m_ignoreRect = GetContent()->GetConstantRect(RECT_HINT_CLICK_IGNORE, true);
     m_coinGlint = dynamic_cast<CQGParticleEngine*>(FindFrameProcessor(PARTICLE_COIN_GLINT));
     if (m_coinGlint) {
-        m_coinGlint->m_position = CQGVector2{static_cast<float>(m_clickRect.left + 8), static_cast<float>(m_clickRect.top + 7)};
+        m_coinGlint->SetPosition(CQGVector2{static_cast<float>(m_clickRect.left + 8), static_cast<float>(m_clickRect.top + 7)});
         if (!m_coinGlint->Emitters().empty())
-            m_coinGlint->Emitters().front()->m_interval = kGlintInterval;
+            m_coinGlint->Emitters().front()->SetInterval(kGlintInterval);
         m_coinGlint->SetRunning(true, true);
     }
 }

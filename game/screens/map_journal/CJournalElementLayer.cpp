@@ -376,10 +376,8 @@ void CJournalElementLayer::DrawWrappedText(CQGImage* target, const char* text, c
 {
     if (!m_font || !text || !*text)
         return;
-    CQGImage* saved = m_font->targetImage;
-    m_font->targetImage = target;
+    const CQGImageText::TargetScope into(*m_font, target);
     CQGLayerTextTarget layer(this);
     m_font->DrawWrappedAt(&layer, box.left, box.top, text, kLineSpacing, box.right - box.left, box.bottom - box.top,
                           false);
-    m_font->targetImage = saved;
 }

@@ -234,15 +234,13 @@ void CJournalLayer::RenderPage()
     m_pageImage->CopyFromImage(picture);
 
     if (CQGImageText* font = GetHost()->GetDisplay()->GetFont(FONT_POSTCARD_WRITING)) {
-        CQGImage* saved = font->targetImage;
-        font->targetImage = m_pageImage.get();
+        const CQGImageText::TargetScope into(*font, m_pageImage.get());
         CQGLayerTextTarget target(this);
         CQGString number;
         FormatGroupedNumber(m_position + 1, number);
         font->DrawText(&target, m_pageNumberPoint.x, m_pageNumberPoint.y, ALIGN_RIGHT_TOP, number.c_str(), -1, 255);
         if (const char* title = LookupStringMap(STRING_ADVENTURE_MAP_LOCATIONS, kJournalPageHubs[page]))
             font->DrawText(&target, m_titlePoint.x, m_titlePoint.y, ALIGN_CENTER, title, -1, 255);
-        font->targetImage = saved;
     }
     DrawEntries(page);
 }

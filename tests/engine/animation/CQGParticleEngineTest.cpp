@@ -111,6 +111,44 @@ TEST_F(ParticleEngine, EngineLifeEndsEmissionAndTheEngineFinishesWhenTheLastPart
     EXPECT_EQ(FinishedNotices(), 1);
 }
 
+TEST_F(ParticleEngine, StoppedEmissionLetsTheParticlesDieAndStartingAgainGoesOnAtFullAlpha)
+{
+    CQGParticleEmitter* emitter = StillEmitter();
+    emitter->m_particleLifeMin = emitter->m_particleLifeMax = 300;
+    CQGParticleEngine* e = AddEngine(0, emitter);
+    e->StartEmitting(); // a stopped engine starts
+    EXPECT_TRUE(e->IsEmitting());
+    At(0);
+    At(200);
+    const int alive = First(e).LiveCount();
+    EXPECT_GT(alive, 0);
+    const int startTime = e->m_startTime;
+
+    e->StopEmitting();
+    EXPECT_FALSE(e->IsEmitting());
+    EXPECT_TRUE(e->IsRunning());
+    At(250);
+    EXPECT_EQ(First(e).LiveCount(), alive); // none new, none old enough to die
+
+    // Started again it goes on from where it was, at full alpha; while emitting it is left alone.
+    e->SetAlpha(100);
+    e->StartEmitting();
+    EXPECT_TRUE(e->IsEmitting());
+    EXPECT_EQ(e->m_alpha, 255);
+    EXPECT_EQ(e->m_startTime, startTime);
+    e->SetAlpha(100);
+    e->StartEmitting();
+    EXPECT_EQ(e->m_alpha, 100);
+    e->SetAlpha(255);
+    At(300);
+    EXPECT_LT(Ages(First(e)).front(), 100); // younger than any from before the stop
+
+    e->StopEmitting();
+    At(700);
+    EXPECT_EQ(FinishedNotices(), 1);
+    EXPECT_FALSE(e->IsRunning());
+}
+
 TEST_F(ParticleEngine, PausedTimeDoesNotCount)
 {
     CQGParticleEngine* e = AddEngine(0);

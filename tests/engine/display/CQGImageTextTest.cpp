@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -338,9 +339,8 @@ TEST(CQGImageText, DrawingIntoAnImageIsRepeatable)
 
     auto draw = [&](RecordingLayer* layer) {
         auto target = MakeImage(64, 32, 32);
-        font->targetImage = target.get();
+        const CQGImageText::TargetScope into(*font, target.get());
         font->DrawText(layer, 3, 4, ALIGN_LEFT_TOP, "10.5 v", -1, 255);
-        font->targetImage = nullptr;
         return target;
     };
     auto a = draw(nullptr);
@@ -360,6 +360,31 @@ TEST(CQGImageText, DrawingIntoAnImageIsRepeatable)
     ASSERT_EQ(layer.glyphs.size(), 5u);
     EXPECT_EQ(layer.glyphs[0].into, c.get());
     EXPECT_EQ(layer.glyphs[0].imageId, 55);
+}
+
+TEST(CQGImageText, ATargetScopeDrawsIntoItsImageAndThenWhereTheFontDrewBefore)
+{
+    auto font = Builtin();
+    RecordingLayer layer;
+    auto outer = MakeImage(16, 16, 32);
+    auto inner = MakeImage(16, 16, 32);
+    auto draw = [&] { font->DrawText(&layer, 0, 0, ALIGN_LEFT_TOP, "1", -1, 255); };
+    {
+        const CQGImageText::TargetScope intoOuter(*font, outer.get());
+        draw();
+        {
+            const CQGImageText::TargetScope intoInner(*font, inner.get());
+            draw();
+            const CQGImageText::TargetScope ontoLayer(*font, nullptr);
+            draw();
+        }
+        draw();
+    }
+    draw();
+    const CQGImage* expected[] = {outer.get(), inner.get(), nullptr, outer.get(), nullptr};
+    ASSERT_EQ(layer.glyphs.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(layer.glyphs[i].into, expected[i]) << i;
 }
 
 TEST(CQGImageText, SheetRowsBeyondAnyImageAreNotDrawn)

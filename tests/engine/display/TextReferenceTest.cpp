@@ -77,9 +77,9 @@ TEST(TextReference, TrueTypeAndBuiltinLinesMatchTheReferencePicture)
 
     auto target = MakeImage(kWidth, kHeight, 32);
     target->Clear(0xFF402010);
-    sansFont.targetImage = target.get();
+    const CQGImageText::TargetScope sansInto(sansFont, target.get());
     sansFont.DrawText(nullptr, 2, 2, ALIGN_LEFT_TOP, "Qg 42, ok!", -1, 255);
-    builtin.targetImage = target.get();
+    const CQGImageText::TargetScope builtinInto(builtin, target.get());
     builtin.DrawText(nullptr, 2, 26, ALIGN_LEFT_TOP, "10.5 v7.", -1, 255);
 
     const std::string picture = ToPam(*target);

@@ -243,9 +243,8 @@ TEST_F(TrueTypeFont, DrawingIntoAnImageIsRepeatable)
     auto font = Make(12, 1, 0xE0E0E0);
     auto draw = [&] {
         auto target = MakeImage(120, 30, 32);
-        font->targetImage = target.get();
+        const CQGImageText::TargetScope into(*font, target.get());
         font->DrawText(nullptr, 60, 15, ALIGN_CENTER, "Tq, 42!", -1, 230);
-        font->targetImage = nullptr;
         return target;
     };
     auto a = draw();

@@ -133,9 +133,9 @@ TEST_F(AdventureActions, EndingAnEndlessEmitterStopsItAndRaisesNothing)
     ASSERT_TRUE(steam->IsEndless());
     Run(ACTION_START_ANIMATION, "TST_STEAM", true);
     Frames(200);
-    EXPECT_TRUE(steam->IsRunning() && steam->m_emitting);
+    EXPECT_TRUE(steam->IsEmitting());
     Run(ACTION_END_ANIMATION, "TST_STEAM");
-    EXPECT_FALSE(steam->IsRunning() && steam->m_emitting);
+    EXPECT_FALSE(steam->IsEmitting());
     EXPECT_TRUE(RaisedOf(EVENT_ANIMATION_END).empty());
 
     // A running effect that reports to the layer does end with its event.
