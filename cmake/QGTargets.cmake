@@ -70,13 +70,13 @@ function(qg_label_folder_tests)
   endforeach()
 endfunction()
 
-# qg_test(NAME name [PLAIN_MAIN] [RECURSE] [LABEL label] LINKS deps...)
+# qg_test(NAME name [PLAIN_MAIN] [RECURSE] [SDL] [LABEL label] LINKS deps...)
 # One GoogleTest executable from every .cpp in the calling folder (and below with RECURSE, whose
 # files may include the folder's fixtures by their bare names), registered with ctest. Its
 # main installs the layer content first (tests/ModulesTestMain.cpp); PLAIN_MAIN takes GoogleTest's
-# own main, for tests below the layers.
+# own main, for tests below the layers. SDL: the tests call SDL themselves (push its events).
 function(qg_test)
-  cmake_parse_arguments(A "PLAIN_MAIN;RECURSE" "NAME;LABEL" "LINKS" ${ARGN})
+  cmake_parse_arguments(A "PLAIN_MAIN;RECURSE;SDL" "NAME;LABEL" "LINKS" ${ARGN})
   if(NOT A_LABEL)
     set(A_LABEL unit)
   endif()
@@ -99,8 +99,14 @@ function(qg_test)
     set(main qg_test_main)
   endif()
   target_link_libraries(${A_NAME} PRIVATE ${A_LINKS} GTest::gtest GTest::gmock ${main})
-  if(TARGET qg_test_pch)
-    target_precompile_headers(${A_NAME} REUSE_FROM qg_test_pch)
+  set(pch qg_test_pch)
+  if(A_SDL)
+    target_link_libraries(${A_NAME} PRIVATE PkgConfig::SDL2)
+    # SDL's flags define a macro the shared headers were not compiled with.
+    set(pch qg_test_pch_sdl)
+  endif()
+  if(TARGET ${pch})
+    target_precompile_headers(${A_NAME} REUSE_FROM ${pch})
   endif()
   target_compile_definitions(${A_NAME} PRIVATE
     QG_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"

@@ -65,10 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         int length = 0;
         font.GetCharAdvances(s, length);
         font.DrawWrappedAt(nullptr, 0, 0, s, 12, 40, 200, true);
-        font.targetImage = target;
+        CQGImageText::TargetScope into(font, target);
         font.DrawText(nullptr, 10, 10, ALIGN_CENTER, s, -1, 255);
         font.DrawWrappedAt(nullptr, 0, 0, s, 12, 40, 48, false);
-        font.targetImage = nullptr;
     }
     return 0;
 }
