@@ -26,6 +26,9 @@ int Round26(FT_Pos v)
     return int((v + 32) >> 6);
 }
 
+// The widest and tallest glyph drawn, in ems of the font's size.
+constexpr FT_Pos kMaxGlyphEms = 8;
+
 int ScaleUnits(long units, int pixelHeight, int unitsPerEm)
 {
     if (unitsPerEm <= 0)
@@ -136,6 +139,13 @@ private:
         }
         if (m_embolden)
             FT_Outline_EmboldenXY(&slot->outline, 64, 0);
+        // A damaged font can give a glyph an outline thousands of ems across: rendering it took
+        // seconds and gigabytes. No real glyph spans more than a few ems.
+        FT_BBox box{};
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        const FT_Pos em = std::max<FT_Pos>(std::max(m_face->size->metrics.x_ppem, m_face->size->metrics.y_ppem), 1);
+        if (box.xMax - box.xMin > kMaxGlyphEms * em * 64 || box.yMax - box.yMin > kMaxGlyphEms * em * 64)
+            return false;
         metrics.cellIncX = Round26(slot->advance.x) + (m_embolden ? 1 : 0);
         metrics.cellIncY = 0;
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)

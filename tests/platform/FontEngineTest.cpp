@@ -214,3 +214,37 @@ TEST(FontEngineFolders, FacesRegisterFromAFolder)
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->GetFamily(), "DejaVu Serif");
 }
+
+// Two damaged fonts the fuzzer found, each with a glyph whose outline spans thousands of ems:
+// rendering one took seconds and gigabytes. Such a glyph is not drawn; the font's others are.
+TEST(FontEngineDamaged, AGlyphOutlineThousandsOfEmsAcrossIsNotDrawn)
+{
+    for (const char* name : {"glyph-thousands-of-ems-across", "glyph-thousands-of-ems-across-2"}) {
+        SCOPED_TRACE(name);
+        // As the fuzz target reads it: the pixel height, the style, then the font file.
+        const std::vector<uint8_t> input = ReadFile((std::string(QG_SOURCE_DIR) + "/fuzz/corpus/truetype/" + name).c_str());
+        ASSERT_GT(input.size(), 2u);
+        FontEngine& engine = FontEngine::Instance();
+        const size_t before = engine.GetFamilies().size();
+        ASSERT_GT(engine.AddFontFromMemory(input.data() + 2, input.size() - 2), 0);
+        const std::vector<std::string> families = engine.GetFamilies();
+        ASSERT_GT(families.size(), before);
+        FontRequest request;
+        request.family = families[before];
+        request.pixelHeight = 1 + input[0] % 96;
+        request.weight = input[1] & 1 ? 700 : 400;
+        request.italic = (input[1] & 2) != 0;
+        std::unique_ptr<Font> font = engine.CreateFont(request);
+        ASSERT_NE(font, nullptr);
+        std::vector<uint8_t> bitmap;
+        for (char32_t c = 32; c < 127; ++c) {
+            GlyphBitmapMetrics box;
+            if (font->RenderGlyphGrey(c, box, bitmap)) {
+                EXPECT_LE(box.blackBoxWidth, 64 * request.pixelHeight) << "char " << int(c);
+                EXPECT_LE(box.blackBoxHeight, 64 * request.pixelHeight) << "char " << int(c);
+            }
+        }
+        font.reset();
+        engine.RemoveFontFromMemory(input.data() + 2, input.size() - 2);
+    }
+}
