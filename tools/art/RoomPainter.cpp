@@ -155,8 +155,9 @@ void RoomPainter::WoodBox(float left, float top, float right, float bottom, Colo
 void RoomPainter::ContactShadow(float cx, float y, float width)
 {
     const float rx = width * 0.55f, ry = std::max(3.0f, width * 0.08f);
-    for (int py = int(y - ry); py <= int(y + ry); ++py)
-        for (int px = int(cx - rx); px <= int(cx + rx); ++px) {
+    // Only the part on the canvas: a small canvas under a wide room's furniture has little of it.
+    for (int py = std::max(int(y - ry), 0); py <= std::min(int(y + ry), m_h - 1); ++py)
+        for (int px = std::max(int(cx - rx), 0); px <= std::min(int(cx + rx), m_w - 1); ++px) {
             const float dx = (px - cx) / rx, dy = (py - y) / ry, d = dx * dx + dy * dy;
             if (d < 1)
                 m_canvas.Blend(px, py, {10, 6, 2, 255}, 0.5f * (1 - d));
