@@ -70,13 +70,14 @@ function(qg_label_folder_tests)
   endforeach()
 endfunction()
 
-# qg_test(NAME name [PLAIN_MAIN] [RECURSE] [SDL] [LABEL label] LINKS deps...)
+# qg_test(NAME name [PLAIN_MAIN] [RECURSE] [SDL] [LABEL label] [COST n] LINKS deps...)
 # One GoogleTest executable from every .cpp in the calling folder (and below with RECURSE, whose
 # files may include the folder's fixtures by their bare names), registered with ctest. Its
 # main installs the layer content first (tests/ModulesTestMain.cpp); PLAIN_MAIN takes GoogleTest's
 # own main, for tests below the layers. SDL: the tests call SDL themselves (push its events).
+# COST: tests that take long start first under ctest -j, rather than last on one core.
 function(qg_test)
-  cmake_parse_arguments(A "PLAIN_MAIN;RECURSE;SDL" "NAME;LABEL" "LINKS" ${ARGN})
+  cmake_parse_arguments(A "PLAIN_MAIN;RECURSE;SDL" "NAME;LABEL;COST" "LINKS" ${ARGN})
   if(NOT A_LABEL)
     set(A_LABEL unit)
   endif()
@@ -113,8 +114,12 @@ function(qg_test)
     QG_PROGRAM_DIR="${QG_PROGRAM_DIR}"
     QG_BINARY_DIR="${PROJECT_BINARY_DIR}"
     QG_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  set(cost)
+  if(A_COST)
+    set(cost COST ${A_COST})
+  endif()
   gtest_discover_tests(${A_NAME} DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+    PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" ${cost})
 endfunction()
 
 # qg_write_library_graph(file)
