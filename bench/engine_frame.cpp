@@ -40,7 +40,7 @@ public:
     void Create() override
     {
         auto* layer = new CQGLayer(layerFile_);
-        if (!layer->m_content) {
+        if (!layer->GetContent()) {
             delete layer;
             return;
         }
