@@ -42,12 +42,22 @@ std::string MatchInFolder(const std::string& folder, std::string_view name)
     return matches.front();
 }
 
+// Whether path has "//" from `from` on.
+bool HasEmptyComponent(const std::string& path, size_t from)
+{
+    for (size_t i = path.find('/', from); i != std::string::npos; i = path.find('/', i + 1))
+        if (i + 1 < path.size() && path[i + 1] == '/')
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::string ToNativePath(std::string_view enginePath)
 {
     std::string path = Cp1252ToUtf8(enginePath);
-    std::replace(path.begin(), path.end(), '\\', '/');
+    for (size_t i = path.find('\\'); i != std::string::npos; i = path.find('\\', i + 1))
+        path[i] = '/';
     if (!path.empty() && path.front() == '/')
         return path;
     std::string base = g_base.empty() ? ProgramFolder() : g_base;
@@ -94,6 +104,12 @@ std::string ResolvePath(std::string_view enginePath)
             matching = !found.empty();
             out += '/';
             out += matching ? std::string_view(found) : part;
+            // Below a folder that does not exist nothing matches: the rest is kept as it is,
+            // at once when it has no empty component to drop.
+            if (!matching && !last && !HasEmptyComponent(native, end)) {
+                out.append(native, end);
+                break;
+            }
         }
     }
     return out.empty() ? std::string("/") : out;

@@ -73,6 +73,10 @@ bool StartsWithNoCase(const char* text, const char* prefix, size_t length)
 
 bool EqualsNoCase(const char* a, const char* b)
 {
+    // Folding changes only the case bit, so a difference in any other bit settles it at once
+    // (most names of a lookup differ in their first byte).
+    if (((*a ^ *b) & ~0x20) != 0)
+        return false;
     for (;; ++a, ++b) {
         if (LowerAscii(*a) != LowerAscii(*b))
             return false;

@@ -325,14 +325,16 @@ void CQGLayerContent::ReadLayer(const CQGXMLElement& element)
 
 bool CQGLayerContent::ReadInclude(const CQGXMLElement& element, CQGLayerItem* parent)
 {
+    // A file that is being read already would include itself for ever; the depth and count
+    // limits end chains that never repeat a file as well. They are checked first: past them
+    // the path (long in deep chains) is not even made.
+    if (static_cast<int>(m_includeChain.size()) >= kMaxLayerIncludeDepth ||
+        m_includeCount >= kMaxSrcDocumentsPerLoader)
+        return false;
     CQGString path;
     ResolveDataPath(element.GetAttribute("Src"), path, this);
     const CQGString key = IncludeKey(path);
-    // A file that is being read already would include itself for ever; the depth and count
-    // limits end chains that never repeat a file as well.
-    if (static_cast<int>(m_includeChain.size()) >= kMaxLayerIncludeDepth ||
-        m_includeCount >= kMaxSrcDocumentsPerLoader ||
-        std::find(m_includeChain.begin(), m_includeChain.end(), key) != m_includeChain.end())
+    if (std::find(m_includeChain.begin(), m_includeChain.end(), key) != m_includeChain.end())
         return false;
     ++m_includeCount;
     CQGXMLElement document;
