@@ -1,5 +1,8 @@
 #include "platform/Codepage1252.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace qg::platform {
 namespace {
 
@@ -115,10 +118,16 @@ std::string Cp1252ToUtf8(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    // Runs of ASCII, nearly all of a path or a name, are the same in both and copied whole.
+    // Runs of ASCII, nearly all of a path or a name, are the same in both and copied whole;
+    // they are found eight bytes at a time.
     size_t i = 0;
     while (i < text.size()) {
         size_t end = i;
+        for (uint64_t eight = 0; end + 8 <= text.size(); end += 8) {
+            std::memcpy(&eight, text.data() + end, 8);
+            if ((eight & 0x8080808080808080u) != 0)
+                break;
+        }
         while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
             ++end;
         out.append(text, i, end - i);

@@ -4,6 +4,7 @@
 #include "platform/Folders.h"
 
 #include <algorithm>
+#include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <vector>
@@ -29,11 +30,12 @@ std::string MatchInFolder(const std::string& folder, std::string_view name)
     std::string wanted = Utf8ToCp1252(name);
     std::vector<std::string> matches;
     while (const dirent* e = readdir(dir)) {
-        std::string entry = e->d_name;
-        if (entry == "." || entry == "..")
+        const std::string_view entry(e->d_name);
+        // A name is never longer in the code page than in UTF-8: a shorter entry cannot match.
+        if (entry.size() < wanted.size() || entry == "." || entry == "..")
             continue;
         if (SameIgnoringCase1252(Utf8ToCp1252(entry), wanted))
-            matches.push_back(entry);
+            matches.emplace_back(entry);
     }
     closedir(dir);
     if (matches.empty())
@@ -45,10 +47,7 @@ std::string MatchInFolder(const std::string& folder, std::string_view name)
 // Whether path has "//" from `from` on.
 bool HasEmptyComponent(const std::string& path, size_t from)
 {
-    for (size_t i = path.find('/', from); i != std::string::npos; i = path.find('/', i + 1))
-        if (i + 1 < path.size() && path[i + 1] == '/')
-            return true;
-    return false;
+    return memmem(path.data() + from, path.size() - from, "//", 2) != nullptr;
 }
 
 } // namespace
@@ -80,6 +79,7 @@ std::string ResolvePath(std::string_view enginePath)
         return native;
     // Built in place: a path of thousands of components must not copy its prefix for each.
     std::string out;
+    out.reserve(native.size());
     size_t pos = 1;
     bool matching = true;
     while (pos <= native.size()) {
