@@ -45,12 +45,13 @@ const CQGImage& PicturePattern()
     return *pattern;
 }
 
-// A small picture for every name the document gave an id. Each input gets its own copies, as
-// drawing may change a picture.
+// A small picture for every id the document took, named or not (an image without a name takes
+// one too). Each input gets its own copies, as drawing may change a picture.
 void RegisterPictures(CQGDisplay& display)
 {
     const CQGImage& pattern = PicturePattern();
-    for (int32_t id = kFirstFreshResourceId; !GetResourceName(id).IsEmpty(); ++id) {
+    const int32_t end = TakeFreshResourceId();
+    for (int32_t id = kFirstFreshResourceId; id < end; ++id) {
         auto image = std::make_unique<CQGImage>();
         image->width = pattern.width;
         image->height = pattern.height;
