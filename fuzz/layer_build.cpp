@@ -33,8 +33,8 @@ const CQGImage& PicturePattern()
 {
     static const std::unique_ptr<CQGImage> pattern = [] {
         auto image = std::make_unique<CQGImage>();
-        image->width = 40;
-        image->height = 24;
+        image->width = 20;
+        image->height = 12;
         image->bitsPerPixel = 32;
         image->AllocatePixels();
         for (int y = 0; y < image->height; ++y)
