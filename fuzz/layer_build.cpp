@@ -5,6 +5,7 @@
 // The input is cut at NUL bytes as for the layer-file target (part n is "<n>.xml" of an Include).
 // Every image name stands for one small picture.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "engine/base/CQGResourceManager.h"
@@ -19,7 +20,6 @@
 #include "engine/runtime/CQGEngine.h"
 #include "engine/runtime/QGWindowMessages.h"
 #include "fuzz/driver/DocumentParts.h"
-#include "fuzz/driver/LayerContentParts.h"
 
 namespace {
 
@@ -28,18 +28,36 @@ public:
     void Create() override {}
 };
 
-// A small picture for every name the document gave an id.
-void RegisterPictures(CQGDisplay& display)
+// The pixels every picture shows, made once: each picture is a copy of them.
+const CQGImage& PicturePattern()
 {
-    for (int32_t id = kFirstFreshResourceId; !GetResourceName(id).IsEmpty(); ++id) {
+    static const std::unique_ptr<CQGImage> pattern = [] {
         auto image = std::make_unique<CQGImage>();
-        image->width = 40;
-        image->height = 24;
+        image->width = 20;
+        image->height = 12;
         image->bitsPerPixel = 32;
         image->AllocatePixels();
         for (int y = 0; y < image->height; ++y)
             for (int x = 0; x < image->width * 4; ++x)
                 image->Row(y)[x] = static_cast<uint8_t>(x * 7 + y * 3);
+        return image;
+    }();
+    return *pattern;
+}
+
+// A small picture for every id the document took, named or not (an image without a name takes
+// one too). Each input gets its own copies, as drawing may change a picture.
+void RegisterPictures(CQGDisplay& display)
+{
+    const CQGImage& pattern = PicturePattern();
+    const int32_t end = TakeFreshResourceId();
+    for (int32_t id = kFirstFreshResourceId; id < end; ++id) {
+        auto image = std::make_unique<CQGImage>();
+        image->width = pattern.width;
+        image->height = pattern.height;
+        image->bitsPerPixel = pattern.bitsPerPixel;
+        image->AllocatePixels(false);
+        std::memcpy(image->pixels, pattern.pixels, size_t(pattern.stride) * size_t(pattern.height));
         display.RegisterImage(id, std::move(image));
     }
 }
@@ -48,16 +66,22 @@ void RegisterPictures(CQGDisplay& display)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static CQGEngine* engine = new CQGEngine();
+    // What every input shares: the engine, a program folder that does not exist (nothing is
+    // read from the disk), the layer-content factory and the include reader over the parts.
+    static CQGEngine* engine = [] {
+        SetProgramFolder("/nonexistent-layer-fuzz");
+        InstallLayerContentFactory();
+        SetLayerIncludeReader(ServeDocumentPart);
+        // The first resource manager made is the engine's manager while it lives. Were it the
+        // engine's own, the image paths and fonts of every input would stay for the next; with
+        // this one made first, each input's manager is the engine's manager and takes them along.
+        CQGResourceManager first(nullptr, nullptr);
+        return new CQGEngine();
+    }();
     SplitDocumentParts(data, size);
-    SetProgramFolder("/nonexistent-layer-fuzz");
-    ResetResourceNameRegistry();
-    InstallLayerContentFactory();
-    SetLayerIncludeReader(ServeDocumentPart);
-    fuzz_layer::NullMedia media;
     {
-        CQGResourceManager manager(nullptr, nullptr);
-        manager.SetMedia(&media);
+        CQGResourceManager manager(engine->GetSound(), engine->GetDisplay());
+        manager.SetMedia(engine->GetResourceManager()->GetMedia());
         std::unique_ptr<CQGXMLBase> loader(CQGXMLBase::CreateFromXml(DocumentParts()[0].c_str()));
         if (loader && loader->GetName() == "Layer") {
             auto* content = static_cast<CQGLayerContent*>(loader.get());
@@ -83,8 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         FreeGlobalContent();
     }
-    SetLayerIncludeReader(nullptr);
     ReleaseDocumentParts();
     engine->GetDisplay()->DeleteAllImages();
+    engine->GetDisplay()->DeleteAllFonts();
+    // The input's names go with it, so that what an input takes it gives back.
+    ResetResourceNameRegistry();
     return 0;
 }

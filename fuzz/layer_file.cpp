@@ -22,11 +22,16 @@ using namespace fuzz_layer;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // What every input shares: a program folder that does not exist (nothing is read from the
+    // disk), the layer-content factory and the include reader over the parts.
+    static const bool ready = [] {
+        SetProgramFolder("/nonexistent-layer-fuzz");
+        InstallLayerContentFactory();
+        SetLayerIncludeReader(ServeDocumentPart);
+        return true;
+    }();
+    (void)ready;
     SplitDocumentParts(data, size);
-    SetProgramFolder("/nonexistent-layer-fuzz");
-    ResetResourceNameRegistry();
-    InstallLayerContentFactory();
-    SetLayerIncludeReader(ServeDocumentPart);
     NullMedia media;
     {
         CQGResourceManager manager(nullptr, nullptr);
@@ -38,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         FreeGlobalContent();
     }
-    SetLayerIncludeReader(nullptr);
     ReleaseDocumentParts();
+    // The input's names go with it, so that what an input takes it gives back.
+    ResetResourceNameRegistry();
     return 0;
 }

@@ -1,5 +1,8 @@
 #include "platform/Codepage1252.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace qg::platform {
 namespace {
 
@@ -70,8 +73,12 @@ std::string Utf8ToCp1252(std::string_view utf8)
     while (i < utf8.size()) {
         unsigned char b = static_cast<unsigned char>(utf8[i]);
         if (b < 0x80) {
-            out += static_cast<char>(b);
-            ++i;
+            // A run of ASCII is the same in both.
+            size_t end = i + 1;
+            while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80)
+                ++end;
+            out.append(utf8, i, end - i);
+            i = end;
             continue;
         }
         int extra = 0;
@@ -111,8 +118,24 @@ std::string Cp1252ToUtf8(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (char ch : text)
-        AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(ch)));
+    // Runs of ASCII, nearly all of a path or a name, are the same in both and copied whole;
+    // they are found eight bytes at a time.
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t end = i;
+        for (uint64_t eight = 0; end + 8 <= text.size(); end += 8) {
+            std::memcpy(&eight, text.data() + end, 8);
+            if ((eight & 0x8080808080808080u) != 0)
+                break;
+        }
+        while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
+            ++end;
+        out.append(text, i, end - i);
+        if (end == text.size())
+            break;
+        AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(text[end])));
+        i = end + 1;
+    }
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Folders.h"
 
 #include <algorithm>
+#include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <vector>
@@ -29,11 +30,12 @@ std::string MatchInFolder(const std::string& folder, std::string_view name)
     std::string wanted = Utf8ToCp1252(name);
     std::vector<std::string> matches;
     while (const dirent* e = readdir(dir)) {
-        std::string entry = e->d_name;
-        if (entry == "." || entry == "..")
+        const std::string_view entry(e->d_name);
+        // A name is never longer in the code page than in UTF-8: a shorter entry cannot match.
+        if (entry.size() < wanted.size() || entry == "." || entry == "..")
             continue;
         if (SameIgnoringCase1252(Utf8ToCp1252(entry), wanted))
-            matches.push_back(entry);
+            matches.emplace_back(entry);
     }
     closedir(dir);
     if (matches.empty())
@@ -42,12 +44,19 @@ std::string MatchInFolder(const std::string& folder, std::string_view name)
     return matches.front();
 }
 
+// Whether path has "//" from `from` on.
+bool HasEmptyComponent(const std::string& path, size_t from)
+{
+    return memmem(path.data() + from, path.size() - from, "//", 2) != nullptr;
+}
+
 } // namespace
 
 std::string ToNativePath(std::string_view enginePath)
 {
     std::string path = Cp1252ToUtf8(enginePath);
-    std::replace(path.begin(), path.end(), '\\', '/');
+    for (size_t i = path.find('\\'); i != std::string::npos; i = path.find('\\', i + 1))
+        path[i] = '/';
     if (!path.empty() && path.front() == '/')
         return path;
     std::string base = g_base.empty() ? ProgramFolder() : g_base;
@@ -70,6 +79,7 @@ std::string ResolvePath(std::string_view enginePath)
         return native;
     // Built in place: a path of thousands of components must not copy its prefix for each.
     std::string out;
+    out.reserve(native.size());
     size_t pos = 1;
     bool matching = true;
     while (pos <= native.size()) {
@@ -94,6 +104,12 @@ std::string ResolvePath(std::string_view enginePath)
             matching = !found.empty();
             out += '/';
             out += matching ? std::string_view(found) : part;
+            // Below a folder that does not exist nothing matches: the rest is kept as it is,
+            // at once when it has no empty component to drop.
+            if (!matching && !last && !HasEmptyComponent(native, end)) {
+                out.append(native, end);
+                break;
+            }
         }
     }
     return out.empty() ? std::string("/") : out;

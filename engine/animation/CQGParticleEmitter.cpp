@@ -469,15 +469,19 @@ CQGImage* CQGParticleEmitter::TintedTile(const QGRect* tile, uint32_t colour)
     // Content colours are red | green << 8 | blue << 16; pixels lie blue, green, red, alpha.
     const int scale[3] = {int(colour >> 16 & 0xFF), int(colour >> 8 & 0xFF), int(colour & 0xFF)};
     const int bytes = image->BytesPerPixel();
+    // Read once: the byte stores below may alias the image's fields, which would otherwise be
+    // read again for every pixel.
+    const bool keyed = bytes == 3 && image->hasColourKey;
+    const uint32_t colourKey = image->colourKey;
     for (int y = 0; y < height; ++y) {
         const uint8_t* in = image->Row(source.top + y) + size_t(source.left) * size_t(bytes);
         uint8_t* out = m_tintScratch->Row(y);
         for (int x = 0; x < width; ++x, in += bytes, out += 4) {
             for (int c = 0; c < 3; ++c)
                 out[c] = uint8_t((in[c] * scale[c] + 127) / 255);
-            const bool keyed = bytes == 3 && image->hasColourKey &&
-                               (uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16) == image->colourKey;
-            out[3] = bytes == 4 ? in[3] : keyed ? 0 : 255;
+            const bool isKey =
+                keyed && (uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16) == colourKey;
+            out[3] = bytes == 4 ? in[3] : isKey ? 0 : 255;
         }
     }
     m_tintScratch->ReleaseTextures();

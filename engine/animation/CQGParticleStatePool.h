@@ -11,8 +11,6 @@
 
 class CQGParticleState {
 public:
-    virtual ~CQGParticleState() = default;
-
     CQGVector2 position;
     CQGVector2 velocity;
     CQGVector2 acceleration;

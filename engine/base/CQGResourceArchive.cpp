@@ -1,5 +1,6 @@
 #include "engine/base/CQGResourceArchive.h"
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -34,10 +35,16 @@ void ScrambleArchiveBytes(uint8_t* data, size_t size, size_t first)
 
 std::string ArchiveKey(const std::string& name)
 {
+    // One look-up a byte: keys of long paths are made often (include chains, lookups).
+    static constexpr std::array<char, 256> kUpper = [] {
+        std::array<char, 256> upper{};
+        for (int i = 0; i < 256; ++i)
+            upper[static_cast<size_t>(i)] = static_cast<char>(i >= 'a' && i <= 'z' ? i - ('a' - 'A') : i);
+        return upper;
+    }();
     std::string key(name);
     for (char& c : key)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - ('a' - 'A'));
+        c = kUpper[static_cast<unsigned char>(c)];
     return key;
 }
 

@@ -73,6 +73,10 @@ bool StartsWithNoCase(const char* text, const char* prefix, size_t length)
 
 bool EqualsNoCase(const char* a, const char* b)
 {
+    // Folding changes only the case bit, so a difference in any other bit settles it at once
+    // (most names of a lookup differ in their first byte).
+    if (((*a ^ *b) & ~0x20) != 0)
+        return false;
     for (;; ++a, ++b) {
         if (LowerAscii(*a) != LowerAscii(*b))
             return false;
@@ -758,9 +762,12 @@ const char* CQGXMLElement::GetAttribute(const char* name) const
 {
     if (m_node == nullptr || name == nullptr)
         return nullptr;
-    for (int32_t i = 0; i < m_node->attributeCount; ++i)
-        if (EqualsNoCase(m_node->attributes[i].name, name))
-            return m_node->attributes[i].value;
+    // Readers ask for many names that are absent, each a walk over every attribute.
+    const CQGXMLAttribute* const attributes = m_node->attributes;
+    const int32_t count = m_node->attributeCount;
+    for (int32_t i = 0; i < count; ++i)
+        if (EqualsNoCase(attributes[i].name, name))
+            return attributes[i].value;
     return nullptr;
 }
 

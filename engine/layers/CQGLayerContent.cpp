@@ -8,7 +8,6 @@
 
 #include "engine/base/CQGFontDescription.h"
 #include "engine/base/ContentFile.h"
-#include "engine/base/CQGResourceArchive.h"
 #include "engine/base/ResourceNameRegistry.h"
 #include "engine/base/XMLAttributes.h"
 #include "engine/layers/CQGGlobalContent.h"
@@ -30,7 +29,14 @@ bool IsHolder(const CQGLayerItem* item)
                     item->type == LAYER_ITEM_PACKED_IMAGE);
 }
 
-CQGString IncludeKey(const CQGString& path) { return CQGString(ArchiveKey(path.c_str()).c_str()); }
+// Paths on the include chain compare ignoring ASCII case, as archive keys do; only paths of one
+// length are compared at all, so a deep chain of long paths costs little.
+bool IsOnIncludeChain(const std::vector<CQGString>& chain, const CQGString& path)
+{
+    return std::any_of(chain.begin(), chain.end(), [&](const CQGString& entry) {
+        return entry.GetLength() == path.GetLength() && strcasecmp(entry.c_str(), path.c_str()) == 0;
+    });
+}
 
 CQGXMLBase* NewLayerContent() { return new CQGLayerContent; }
 
@@ -325,14 +331,15 @@ void CQGLayerContent::ReadLayer(const CQGXMLElement& element)
 
 bool CQGLayerContent::ReadInclude(const CQGXMLElement& element, CQGLayerItem* parent)
 {
+    // A file that is being read already would include itself for ever; the depth and count
+    // limits end chains that never repeat a file as well. They are checked first: past them
+    // the path (long in deep chains) is not even made.
+    if (static_cast<int>(m_includeChain.size()) >= kMaxLayerIncludeDepth ||
+        m_includeCount >= kMaxSrcDocumentsPerLoader)
+        return false;
     CQGString path;
     ResolveDataPath(element.GetAttribute("Src"), path, this);
-    const CQGString key = IncludeKey(path);
-    // A file that is being read already would include itself for ever; the depth and count
-    // limits end chains that never repeat a file as well.
-    if (static_cast<int>(m_includeChain.size()) >= kMaxLayerIncludeDepth ||
-        m_includeCount >= kMaxSrcDocumentsPerLoader ||
-        std::find(m_includeChain.begin(), m_includeChain.end(), key) != m_includeChain.end())
+    if (IsOnIncludeChain(m_includeChain, path))
         return false;
     ++m_includeCount;
     CQGXMLElement document;
@@ -346,7 +353,7 @@ bool CQGLayerContent::ReadInclude(const CQGXMLElement& element, CQGLayerItem* pa
             return false;
         document = source->GetDocument();
     }
-    m_includeChain.push_back(key);
+    m_includeChain.push_back(path);
     ReadElement(document.GetChild(0), parent);
     m_includeChain.pop_back();
     const int count = element.GetChildCount();

@@ -42,12 +42,16 @@ inline void SplitDocumentParts(const uint8_t* data, size_t size)
 {
     ServedDocumentParts() = 0;
     std::vector<std::string>& parts = DocumentParts();
-    parts.assign(1, std::string());
-    for (size_t i = 0; i < size; ++i) {
-        if (data[i] == 0)
-            parts.emplace_back();
-        else
-            parts.back().push_back(static_cast<char>(data[i]));
+    parts.clear();
+    const char* text = reinterpret_cast<const char*>(data);
+    const char* end = text + size;
+    for (;;) {
+        const char* nul =
+            text == end ? nullptr : static_cast<const char*>(std::memchr(text, 0, static_cast<size_t>(end - text)));
+        parts.emplace_back(text, nul ? nul : end);
+        if (!nul)
+            break;
+        text = nul + 1;
     }
     ParsedDocumentParts().assign(parts.size(), ParsedDocumentPart());
 }
