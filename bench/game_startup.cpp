@@ -1,14 +1,21 @@
-// The game's start and its memory, run once (the benchmark options ./bench.sh passes are not
-// used): the program's own start-up on the headless backend (the release build, its program
-// folder and archives) up to its first frame; then, past the splash chain's fixed times (2500 ms
-// a splash, which the headless clock lets pass at once), the work from the splash's end to the
-// main menu drawn; then Play with a player, the story's opening, and 60 s of play in the first
-// scene, after which the resident memory is read from /proc/self/status; then a scene change: an
-// exit of the hall clicked (or, while none of them opens, the switch to the library that an exit
-// asks for), and the frames from the click to the next scene fully shown (the fades' fixed
-// times, which the headless clock lets pass at once, stated apart).
-#include "BenchSupport.h"
+// The game's start and its memory, each run in a process of its own QG_BENCH_REPETITIONS times
+// (5 by default; the benchmark options ./bench.sh passes are not used) and judged on the medians:
+// the program's own start-up on the headless backend (the release build, its program folder and
+// archives) up to its first frame; then, past the splash chain's fixed times (2500 ms a splash,
+// which the headless clock lets pass at once), the work from the splash's end to the main menu
+// drawn; then Play with a player, the story's opening, and 60 s of play in the first scene, after
+// which the resident memory is read from /proc/self/status; then a scene change: an exit of the
+// hall clicked (or, while none of them opens, the switch to the library that an exit asks for),
+// and the frames from the click to the next scene fully shown (the fades' fixed times, which the
+// headless clock lets pass at once, stated apart).
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "FigureReport.h"
 #include "GameBench.h"
 
 #include "engine/runtime/CSplashScreen.h"
@@ -185,56 +192,83 @@ bool Measure(Figures& f, std::chrono::steady_clock::time_point mainStart)
     return true;
 }
 
-void Emit(const char* line, std::FILE* summary)
+// One measured run in a child process of its own, since the game's objects live once a process;
+// its figures come back through a pipe.
+bool MeasureInChild(Figures& f)
 {
-    std::fputs(line, stdout);
-    if (summary)
-        std::fputs(line, summary);
+    int fds[2];
+    if (pipe(fds) != 0)
+        return (f.failure = "a pipe to the run", false);
+    const pid_t child = fork();
+    if (child < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return (f.failure = "a process for the run", false);
+    }
+    if (child == 0) {
+        close(fds[0]);
+        Figures mine;
+        const bool ok = Measure(mine, std::chrono::steady_clock::now());
+        const char result = ok ? 1 : 0;
+        const bool written = write(fds[1], &result, 1) == 1 && write(fds[1], &mine, sizeof mine) == sizeof mine;
+        // _exit: the parent's buffered output is not written twice, nor its game torn down here.
+        _exit(written ? 0 : 1);
+    }
+    close(fds[1]);
+    char result = 0;
+    Figures theirs;
+    const bool read = ::read(fds[0], &result, 1) == 1 && ::read(fds[0], &theirs, sizeof theirs) == sizeof theirs;
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return (f.failure = "the run (it ended before its figures)", false);
+    f = theirs;
+    return result != 0;
 }
 
 } // namespace
 
 int main()
 {
-    const auto mainStart = std::chrono::steady_clock::now();
-    Figures f;
-    const bool ok = Measure(f, mainStart);
-    std::FILE* summary = nullptr;
-    if (const char* path = std::getenv("QG_BENCH_SUMMARY"))
-        summary = std::fopen(path, "a");
-    char line[256];
-    bool met = ok;
-    if (!ok) {
-        std::snprintf(line, sizeof line, "%-44s FAILED at %s\n", "game_startup", f.failure);
-        Emit(line, summary);
-    } else {
-        std::snprintf(line, sizeof line, "%-44s %-13s %6.1f ms\n", "game_startup/to_init_done", "software", f.startMs);
-        Emit(line, summary);
-        std::snprintf(line, sizeof line, "%-44s %-13s %6.1f ms\n", "game_startup/first_frame", "software", f.firstFrameMs);
-        Emit(line, summary);
-        std::snprintf(line, sizeof line, "%-44s %-13s %6.1f ms  goal <= 500 ms %s (+ %d ms of fades)\n",
-                      "game_startup/splash_end_to_menu_drawn", "software", f.menuMs, f.menuMs <= 500 ? "met" : "NOT MET",
-                      f.menuFadeMs);
-        met = met && f.menuMs <= 500;
-        Emit(line, summary);
-        std::snprintf(line, sizeof line, "%-44s %-13s %6.1f ms\n", "game_startup/longest_frame_to_menu", "software",
-                      f.menuFrameMs);
-        Emit(line, summary);
-        std::snprintf(line, sizeof line, "%-44s %-13s %6.1f MiB goal <= 150 MiB %s (peak %.1f MiB)\n",
-                      "game_memory/after_60s_in_BMB", "VmRSS", f.sceneRssMiB, f.sceneRssMiB <= 150 ? "met" : "NOT MET",
-                      f.sceneHwmMiB);
-        Emit(line, summary);
-        met = met && f.sceneRssMiB <= 150;
-        std::snprintf(line, sizeof line, "%-44s %-13s %6.1f ms  goal <= 150 ms %s (+ %d ms of fades)\n",
-                      f.changeByProgram ? "scene_change/BMB_to_OSB_switch_to_shown" : "scene_change/BMB_exit_to_next_shown",
-                      "software", f.changeMs, f.changeMs <= 150 ? "met" : "NOT MET", f.changeFadeMs);
-        Emit(line, summary);
-        std::snprintf(line, sizeof line, "%-44s %-13s %6.1f ms  goal <= 60 ms %s\n", "scene_change/build_frame",
-                      "software", f.changeFrameMs, f.changeFrameMs <= 60 ? "met" : "NOT MET");
-        Emit(line, summary);
-        met = met && f.changeMs <= 150 && f.changeFrameMs <= 60;
+    const int repetitions =
+        std::max(1, std::atoi(std::getenv("QG_BENCH_REPETITIONS") ? std::getenv("QG_BENCH_REPETITIONS") : "5"));
+    bench::Report report;
+    std::vector<double> start, firstFrame, menu, menuFrame, rss, hwm, change, changeFrame;
+    int menuFades = 0, changeFades = 0;
+    bool byProgram = false;
+    for (int i = 0; i < repetitions; ++i) {
+        Figures f;
+        if (!MeasureInChild(f)) {
+            char line[256];
+            std::snprintf(line, sizeof line, "%-44s FAILED at %s\n", "game_startup", f.failure);
+            report.Line(line);
+            report.Fail();
+            continue;
+        }
+        start.push_back(f.startMs);
+        firstFrame.push_back(f.firstFrameMs);
+        menu.push_back(f.menuMs);
+        menuFrame.push_back(f.menuFrameMs);
+        rss.push_back(f.sceneRssMiB);
+        hwm.push_back(f.sceneHwmMiB);
+        change.push_back(f.changeMs);
+        changeFrame.push_back(f.changeFrameMs);
+        menuFades = f.menuFadeMs;
+        changeFades = f.changeFadeMs;
+        byProgram = f.changeByProgram;
     }
-    if (summary)
-        std::fclose(summary);
-    return met ? 0 : 1;
+    char beside[96];
+    report.Figure("game_startup/to_init_done", "ms", start, 0);
+    report.Figure("game_startup/first_frame", "ms", firstFrame, 0);
+    std::snprintf(beside, sizeof beside, "  (+ %d ms of fades)", menuFades);
+    report.Figure("game_startup/splash_end_to_menu_drawn", "ms", menu, 500, beside);
+    report.Figure("game_startup/longest_frame_to_menu", "ms", menuFrame, 0);
+    std::snprintf(beside, sizeof beside, "  (peak %.1f MiB)", bench::Of(hwm).median);
+    report.Figure("game_memory/after_60s_in_BMB", "MiB", rss, 150, beside);
+    std::snprintf(beside, sizeof beside, "  (+ %d ms of fades)", changeFades);
+    report.Figure(byProgram ? "scene_change/BMB_to_OSB_switch_to_shown" : "scene_change/BMB_exit_to_next_shown", "ms",
+                  change, 150, beside);
+    report.Figure("scene_change/build_frame", "ms", changeFrame, 60);
+    return report.Failed() ? 1 : 0;
 }

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "FigureReport.h"
 #include "tests/engine/runtime/XTestDisplay.h"
 #include "tests/game/program/RealProgram.h"
 #include "tests/game/program/SavedFolderCheck.h"
@@ -30,6 +31,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using bench::Of;
+using bench::Report;
 using real_program::ProgramOptions;
 using real_program::ProgramRun;
 
@@ -208,65 +211,6 @@ RestFigures MeasureRest(const fs::path& root, XTestDisplay& x, ProgramOptions op
     f.ok = cpu0 >= 0 && cpu1 >= 0 && f.rssMiB > 0;
     return f;
 }
-
-// The median of the runs and half their range (the noise printed beside it).
-struct Spread {
-    double median = 0, noise = 0;
-};
-Spread Of(std::vector<double> v)
-{
-    Spread s;
-    if (v.empty())
-        return s;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    s.median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-    s.noise = (v.back() - v.front()) / 2;
-    return s;
-}
-
-class Report {
-public:
-    Report()
-    {
-        if (const char* path = std::getenv("QG_BENCH_SUMMARY"))
-            m_summary = std::fopen(path, "a");
-    }
-    ~Report()
-    {
-        if (m_summary)
-            std::fclose(m_summary);
-    }
-    // A figure with its goal (none when maxValue <= 0) and, beside it, a second figure.
-    void Figure(const char* name, const char* unit, const std::vector<double>& runs, double maxValue,
-                const std::string& beside = "")
-    {
-        char line[320];
-        if (runs.empty()) {
-            std::snprintf(line, sizeof line, "%-44s    --   FAILED (no run came through)\n", name);
-            m_failed = true;
-        } else {
-            const Spread s = Of(runs);
-            const bool met = maxValue <= 0 || s.median <= maxValue;
-            m_failed = m_failed || !met;
-            char goal[64] = "";
-            if (maxValue > 0)
-                std::snprintf(goal, sizeof goal, "  goal <= %.0f %s %s", maxValue, unit, met ? "met" : "NOT MET");
-            std::snprintf(line, sizeof line, "%-44s %7.1f %-3s +- %.1f%s%s\n", name, s.median, unit, s.noise, goal,
-                          beside.c_str());
-        }
-        std::fputs(line, stdout);
-        if (m_summary)
-            std::fputs(line, m_summary);
-        std::fflush(stdout);
-    }
-    void Fail() { m_failed = true; }
-    bool Failed() const { return m_failed; }
-
-private:
-    std::FILE* m_summary = nullptr;
-    bool m_failed = false;
-};
 
 std::string CpuBeside(const std::vector<double>& cpu)
 {

@@ -247,8 +247,13 @@ public:
             origin.y += kFrameY + kCaption;
         }
         std::string title = Cp1252ToUtf8(w.title);
-        SDL_Window* window = SDL_CreateWindow(title.c_str(), origin.x, origin.y, w.clientWidth > 0 ? w.clientWidth : 1,
-                                              w.clientHeight > 0 ? w.clientHeight : 1, flags);
+        const int width = w.clientWidth > 0 ? w.clientWidth : 1, height = w.clientHeight > 0 ? w.clientHeight : 1;
+        SDL_Window* window = nullptr;
+        if ((w.flags & kWindowFor3D) != 0)
+            window = SDL_CreateWindow(title.c_str(), origin.x, origin.y, width, height, flags | SDL_WINDOW_OPENGL);
+        // No 3D library or visual: a plain window, which a 3D device makes again if it can.
+        if (window == nullptr)
+            window = SDL_CreateWindow(title.c_str(), origin.x, origin.y, width, height, flags);
         if (window == nullptr) {
             std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
             return false;

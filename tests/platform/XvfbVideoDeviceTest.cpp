@@ -1,8 +1,11 @@
 // On a real X display of 1024 x 768 (run by ctest under Xvfb): the 3D device in a window shows
 // every frame whole and in its place, also the frames that change only small parts of the one
-// before (which are sent to the window alone where the window can take them).
+// before (which are sent to the window alone where the window can take them); a game window made
+// for the 3D device takes it as it is.
+#include "platform/Platform.h"
 #include "platform/VideoDevice.h"
 #include "platform/VideoPresentation.h"
+#include "platform/Window.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "tests/engine/runtime/XTestDisplay.h"
+#include "tests/platform/SdlXWindow.h"
 
 using namespace qg::platform;
 
@@ -51,7 +55,56 @@ uint32_t ShownPixel(XTestDisplay& screen, int x, int y, uint32_t expected)
     return pixel;
 }
 
+intptr_t Proc(WindowId w, uint32_t m, uintptr_t wp, intptr_t lp) { return DefWindowProc(w, m, wp, lp); }
+
 } // namespace
+
+// Making the X window again (SDL does when a window not made for 3D gets a 3D device) costs a
+// bare X server a tenth of a second and more, at every start.
+TEST(XvfbVideoDevice, AWindowMadeFor3DKeepsItsXWindowWhenTheDeviceOpens)
+{
+    if (!std::getenv("QG_XVFB"))
+        GTEST_SKIP() << "runs under Xvfb only";
+    for (const char* library : {"libGL.so.1", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(library, RTLD_LAZY | RTLD_NODELETE);
+    ASSERT_TRUE(Init(Backend::Sdl));
+    ASSERT_TRUE(RegisterWindowClass("MossbrookManor", CS_DBLCLKS, Proc, 0));
+    for (const bool fullScreen : {false, true}) {
+        SCOPED_TRACE(fullScreen ? "full screen" : "in a window");
+        WindowDesc d;
+        d.className = "MossbrookManor";
+        d.title = "Manor";
+        d.style = fullScreen ? uint32_t(WS_POPUP | WS_VISIBLE) : uint32_t(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
+        d.flags = fullScreen ? uint32_t(kWindowFor3D | kWindowFullScreen) : uint32_t(kWindowFor3D);
+        d.width = 1024;
+        d.height = 768;
+        const WindowId window = CreateWindow(d);
+        ASSERT_NE(window, kNoWindow);
+        auto* sdlWindow = static_cast<SDL_Window*>(GetNativeWindow(window));
+        const unsigned long before = XWindowOf(sdlWindow);
+        ASSERT_NE(before, 0u);
+        {
+            std::unique_ptr<VideoDevice> device = CreateSdlVideoDevice();
+            if (!device->Has3D()) {
+                DestroyWindow(window);
+                Shutdown();
+                GTEST_SKIP() << "no 3D device on this X server";
+            }
+            VideoOpenParams params;
+            params.nativeWindow = sdlWindow;
+            params.device3D = true;
+            params.fullScreen = fullScreen;
+            params.width = 1024;
+            params.height = 768;
+            params.depth = 32;
+            ASSERT_TRUE(device->Open(params));
+            EXPECT_EQ(XWindowOf(sdlWindow), before) << "the device made the window again";
+            device->Close();
+        }
+        DestroyWindow(window);
+    }
+    Shutdown();
+}
 
 TEST(XvfbVideoDevice, FramesThatChangeSmallPartsShowTheWholePictureInPlace)
 {
@@ -96,14 +149,16 @@ TEST(XvfbVideoDevice, FramesThatChangeSmallPartsShowTheWholePictureInPlace)
                 bool kept = false;
                 for (const Square& now : frames[f])
                     kept = kept || now.rect == s.rect;
-                if (!kept)
+                if (!kept) {
                     EXPECT_EQ(ShownPixel(screen, s.rect.left + 2, s.rect.top + 2, kBackground & 0xFFFFFF),
                               kBackground & 0xFFFFFF);
+                }
             }
             EXPECT_EQ(ShownPixel(screen, 512, 384, kBackground & 0xFFFFFF), kBackground & 0xFFFFFF);
-            if (f > 0)
+            if (f > 0) {
                 EXPECT_LT(presentation->PresentStats().lastRedrawnPixels, 1024 * 768 / 20)
                     << "a small change drew the whole picture again";
+            }
             before = frames[f];
         }
         device->Close();
