@@ -411,33 +411,37 @@ SDL_Rect ChangedPart(const uint8_t* picture, int pitch, int width, int height, i
             continue;
         int first = 0, last = width;
         if (bytesPerPixel == 4) {
-            // Most rows that differ differ only there: one pass over the row tells.
-            uint64_t any = 0;
-            for (size_t i = 0; i + 8 <= rowBytes; i += 8) {
+            // The spare byte of a 32-bit pixel is never shown (and blends leave what they like
+            // there). Eight pixels at a time from each end, then one.
+            constexpr uint64_t kColours = 0x00FFFFFF00FFFFFFull;
+            auto twoDiffer = [&](size_t byte) {
                 uint64_t a, b;
-                std::memcpy(&a, now + i, 8);
-                std::memcpy(&b, was + i, 8);
-                any |= (a ^ b) & 0x00FFFFFF00FFFFFFull;
-            }
-            if (rowBytes % 8) {
-                uint32_t a, b;
-                std::memcpy(&a, now + rowBytes - 4, 4);
-                std::memcpy(&b, was + rowBytes - 4, 4);
-                any |= (a ^ b) & 0x00FFFFFFu;
-            }
-            if (!any)
-                continue;
-            // The spare byte of a 32-bit pixel is never shown (and blends leave what they like there).
+                std::memcpy(&a, now + byte, 8);
+                std::memcpy(&b, was + byte, 8);
+                return a ^ b;
+            };
+            auto eightDiffer = [&](int x) {
+                const size_t at = 4 * size_t(x);
+                return ((twoDiffer(at) | twoDiffer(at + 8) | twoDiffer(at + 16) | twoDiffer(at + 24)) & kColours) != 0;
+            };
             auto differs = [&](int x) {
                 uint32_t a, b;
                 std::memcpy(&a, now + 4 * size_t(x), 4);
                 std::memcpy(&b, was + 4 * size_t(x), 4);
                 return ((a ^ b) & 0x00FFFFFFu) != 0;
             };
+            while (first + 8 <= width && !eightDiffer(first))
+                first += 8;
             while (first < width && !differs(first))
                 ++first;
-            if (first == width)
+            if (first == width) {
+                // Only the spare bytes differ: copied too, memcmp passes the row at the next
+                // present instead of it being looked through at every one.
+                std::memcpy(was, now, rowBytes);
                 continue;
+            }
+            while (last - 8 > first && !eightDiffer(last - 8))
+                last -= 8;
             while (!differs(last - 1))
                 --last;
         } else {

@@ -1,4 +1,5 @@
 #include "platform/VideoDevice.h"
+#include "platform/VideoPresentation.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,92 @@ TEST(HeadlessVideoDevice, SoftwareSurfaceInTheScreenFormat)
         EXPECT_FALSE(device->ReadPixels({1000, 700, 1100, 800}, nullptr, 0)); // outside the surface
         // No 3D device on the software path.
         EXPECT_EQ(device->CreateTexture(VideoTexelFormat::Argb8888, 8, 8), nullptr);
+    }
+}
+
+// A present of the software picture shows the bounds of the pixels whose colour changed since
+// the last one, wherever in a row they lie (rows are looked through eight pixels at a time from
+// both ends); the spare byte alone is no change, and what was shown is then up to date.
+TEST(HeadlessVideoDevice, SoftwarePresentShowsTheBoundsOfTheChangedColours)
+{
+    struct Spot {
+        int x, y;
+        uint32_t flip; // xor-ed into the pixel
+    };
+    struct Case {
+        const char* name;
+        std::vector<Spot> spots;
+        VideoRect shown; // empty: nothing to show
+    };
+    constexpr uint32_t kColour = 0x000001, kRed = 0x800000, kSpare = 0x01000000;
+    const Case cases[] = {
+        {"first pixel", {{0, 0, kColour}}, {0, 0, 1, 1}},
+        {"last pixel", {{1023, 767, kRed}}, {1023, 767, 1024, 768}},
+        {"either side of a block edge", {{7, 5, kColour}, {8, 5, kColour}}, {7, 5, 9, 6}},
+        {"inside the end blocks", {{9, 6, kRed}, {1014, 6, kColour}}, {9, 6, 1015, 7}},
+        {"last block's first pixel", {{1016, 3, kColour}}, {1016, 3, 1017, 4}},
+        {"two rows apart", {{300, 10, kColour}, {100, 500, kRed}}, {100, 10, 301, 501}},
+        {"spare byte only", {{500, 300, kSpare}, {0, 301, kSpare}}, {}},
+        {"spare byte beside a colour", {{0, 1, kSpare}, {2, 1, kColour}, {1023, 1, kSpare}}, {2, 1, 3, 2}},
+    };
+    HeadlessVideoConfig config;
+    config.modes = {{1024, 768, 32, 60}};
+    auto device = CreateHeadlessVideoDevice(config);
+    VideoOpenParams params;
+    params.fullScreen = true;
+    params.width = 1024;
+    params.height = 768;
+    ASSERT_TRUE(device->Open(params));
+    VideoPresentation* presentation = PresentationOf(device.get());
+    ASSERT_NE(presentation, nullptr);
+    uint8_t* bits = nullptr;
+    int pitch = 0;
+    ASSERT_TRUE(device->Lock(bits, pitch));
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            const uint32_t pixel = uint32_t(x * 7 + y * 13) & 0x00FFFFFF;
+            std::memcpy(bits + size_t(y) * size_t(pitch) + 4 * size_t(x), &pixel, 4);
+        }
+    device->Unlock();
+    const VideoRect screen{0, 0, 1024, 768};
+    // The first present shows all without looking, the second starts the comparisons.
+    ASSERT_TRUE(device->Present(nullptr, screen));
+    ASSERT_TRUE(device->Present(nullptr, screen));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(device->Lock(bits, pitch));
+        for (const Spot& s : c.spots) {
+            uint8_t* p = bits + size_t(s.y) * size_t(pitch) + 4 * size_t(s.x);
+            uint32_t pixel;
+            std::memcpy(&pixel, p, 4);
+            pixel ^= s.flip;
+            std::memcpy(p, &pixel, 4);
+        }
+        device->Unlock();
+        const VideoPresentStats before = presentation->PresentStats();
+        ASSERT_TRUE(device->Present(nullptr, screen));
+        VideoPresentStats stats = presentation->PresentStats();
+        if (c.shown.Width() == 0) {
+            EXPECT_EQ(stats.shown, before.shown);
+            EXPECT_EQ(stats.unchanged, before.unchanged + 1);
+        } else {
+            EXPECT_EQ(stats.shown, before.shown + 1);
+            EXPECT_EQ(stats.lastRedrawn.left, c.shown.left);
+            EXPECT_EQ(stats.lastRedrawn.top, c.shown.top);
+            EXPECT_EQ(stats.lastRedrawn.right, c.shown.right);
+            EXPECT_EQ(stats.lastRedrawn.bottom, c.shown.bottom);
+        }
+        for (const Spot& s : c.spots) {
+            uint32_t pixel, shown = 0;
+            std::memcpy(&pixel, bits + size_t(s.y) * size_t(pitch) + 4 * size_t(s.x), 4);
+            ASSERT_TRUE(presentation->ReadShown({s.x, s.y, s.x + 1, s.y + 1}, &shown, 4));
+            EXPECT_EQ(shown & 0xFFFFFF, pixel & 0xFFFFFF) << s.x << ", " << s.y;
+        }
+        // Nothing changed since.
+        ASSERT_TRUE(device->Present(nullptr, screen));
+        const VideoPresentStats again = presentation->PresentStats();
+        EXPECT_EQ(again.shown, stats.shown);
+        EXPECT_EQ(again.unchanged, stats.unchanged + 1);
     }
 }
 
