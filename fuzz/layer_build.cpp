@@ -4,15 +4,21 @@
 // torn down.
 // The input is cut at NUL bytes as for the layer-file target (part n is "<n>.xml" of an Include).
 // Every image name stands for one small picture.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "engine/base/CQGResourceManager.h"
 #include "engine/base/ProgramFolder.h"
 #include "engine/base/ResourceNameRegistry.h"
 #include "engine/display/CQGDisplay.h"
 #include "engine/display/CQGImage.h"
+#include "engine/display/CQGImageText.h"
 #include "engine/layers/CQGGlobalContent.h"
 #include "engine/layers/CQGLayer.h"
 #include "engine/layers/CQGLayerContent.h"
@@ -20,6 +26,7 @@
 #include "engine/runtime/CQGEngine.h"
 #include "engine/runtime/QGWindowMessages.h"
 #include "fuzz/driver/DocumentParts.h"
+#include "platform/FontEngine.h"
 
 namespace {
 
@@ -45,22 +52,179 @@ const CQGImage& PicturePattern()
     return *pattern;
 }
 
+// A picture with the pixels and drawing state of another.
+std::unique_ptr<CQGImage> CopyPicture(const CQGImage& from)
+{
+    auto image = std::make_unique<CQGImage>();
+    image->width = from.width;
+    image->height = from.height;
+    image->bitsPerPixel = from.bitsPerPixel;
+    image->offscreen = from.offscreen;
+    image->keepBothForms = from.keepBothForms;
+    image->AllocatePixels(false);
+    if (image->pixels && from.pixels)
+        for (int y = 0; y < from.height; ++y)
+            std::memcpy(image->Row(y), from.Row(y), size_t(from.width) * size_t(from.bitsPerPixel / 8));
+    return image;
+}
+
 // A small picture for every id the document took, named or not (an image without a name takes
 // one too). Each input gets its own copies, as drawing may change a picture.
 void RegisterPictures(CQGDisplay& display)
 {
     const CQGImage& pattern = PicturePattern();
     const int32_t end = TakeFreshResourceId();
-    for (int32_t id = kFirstFreshResourceId; id < end; ++id) {
-        auto image = std::make_unique<CQGImage>();
-        image->width = pattern.width;
-        image->height = pattern.height;
-        image->bitsPerPixel = pattern.bitsPerPixel;
-        image->AllocatePixels(false);
-        std::memcpy(image->pixels, pattern.pixels, size_t(pattern.stride) * size_t(pattern.height));
-        display.RegisterImage(id, std::move(image));
-    }
+    for (int32_t id = kFirstFreshResourceId; id < end; ++id)
+        display.RegisterImage(id, CopyPicture(pattern));
 }
+
+// A face several fonts draw with: FreeType state is only touched by one call at a time.
+class SharedFace : public qg::platform::Font {
+public:
+    explicit SharedFace(std::shared_ptr<qg::platform::Font> face) : m_face(std::move(face)) {}
+    const qg::platform::FontTextMetrics& GetTextMetrics() const override { return m_face->GetTextMetrics(); }
+    uint32_t GetGlyphIndex(char32_t codePoint) override { return m_face->GetGlyphIndex(codePoint); }
+    bool RenderGlyphGrey(char32_t codePoint, qg::platform::GlyphBitmapMetrics& metrics,
+                         std::vector<uint8_t>& bitmap) override
+    {
+        return m_face->RenderGlyphGrey(codePoint, metrics, bitmap);
+    }
+    bool GetGlyphMetrics(char32_t codePoint, qg::platform::GlyphBitmapMetrics& metrics) override
+    {
+        return m_face->GetGlyphMetrics(codePoint, metrics);
+    }
+    std::vector<qg::platform::KerningPairInfo> GetKerningPairs(const std::vector<char32_t>& among) override
+    {
+        return m_face->GetKerningPairs(among);
+    }
+    const std::string& GetFamily() const override { return m_face->GetFamily(); }
+
+private:
+    std::shared_ptr<qg::platform::Font> m_face;
+};
+
+// The state of a TrueType font just made, as a new font drawing with the shared face. Every
+// public field is copied (the private ones are scratch buffers): one added to the font must be
+// added here too.
+static_assert(sizeof(CQGImageText) == 320, "CQGImageText changed: copy its new fields in CopyFont");
+std::unique_ptr<CQGImageText> CopyFont(const CQGImageText& from, const std::shared_ptr<qg::platform::Font>& face)
+{
+    auto font = std::make_unique<CQGImageText>();
+    font->glyphSheetId = from.glyphSheetId;
+    font->advances = from.advances;
+    font->glyphTable = std::make_unique<CQGGlyphTable>(*from.glyphTable);
+    font->lineHeight = from.lineHeight;
+    font->widthTrim = from.widthTrim;
+    font->charSpacing = from.charSpacing;
+    font->spaceWidth = from.spaceWidth;
+    font->cellTrim = from.cellTrim;
+    font->tabStopCount = from.tabStopCount;
+    std::memcpy(font->tabStops, from.tabStops, sizeof from.tabStops);
+    std::memcpy(font->tabAlign, from.tabAlign, sizeof from.tabAlign);
+    font->images = from.images;
+    if (face)
+        font->platformFont = std::make_unique<SharedFace>(face);
+    font->colour = from.colour;
+    font->glyphBitmap = from.glyphBitmap;
+    font->trueType = from.trueType;
+    font->currentPage = from.currentPage;
+    font->currentRow = from.currentRow;
+    font->currentX = from.currentX;
+    for (const auto& page : from.pages)
+        font->pages.push_back(CopyPicture(*page));
+    font->rowsPerPage = from.rowsPerPage;
+    font->ascent = from.ascent;
+    font->baseOffset = from.baseOffset;
+    font->dropShadow = from.dropShadow;
+    font->maxCharWidth = from.maxCharWidth;
+    if (from.shadowScratch)
+        font->shadowScratch = CopyPicture(*from.shadowScratch);
+    if (from.glyphScratch)
+        font->glyphScratch = CopyPicture(*from.glyphScratch);
+    return font;
+}
+
+// The engine's media, except that a TrueType font made once for a description is copied for
+// every later input that asks for the same one: making a font renders and blurs 94 glyphs,
+// which cost more than the rest of an input together.
+class SharedFontMedia : public CQGResourceMedia {
+public:
+    SharedFontMedia(CQGResourceMedia& media, CQGDisplay& display) : m_media(media), m_display(display) {}
+
+    bool CreateImage(int32_t id, const uint8_t* data, size_t size, int32_t type, int32_t transparentColor) override
+    {
+        return m_media.CreateImage(id, data, size, type, transparentColor);
+    }
+    bool MergeAlphaImage(int32_t id, const uint8_t* data, size_t size, int32_t type) override
+    {
+        return m_media.MergeAlphaImage(id, data, size, type);
+    }
+    void RemoveImage(int32_t id) override { m_media.RemoveImage(id); }
+    int32_t GetImageFileType(const char* path) override { return m_media.GetImageFileType(path); }
+    bool HasFont(int32_t id) override { return m_media.HasFont(id); }
+    bool AddTrueTypeFont(const CQGFontDescription& description, int32_t id) override
+    {
+        if (m_display.GetFont(id))
+            return m_media.AddTrueTypeFont(description, id);
+        const Key key{description.faceName.c_str(), description.pointSize, description.baseOffset, description.bold,
+                      description.italic, description.underline, description.colour, description.dropShadow};
+        ++m_requests;
+        auto made = m_made.find(key);
+        if (made == m_made.end()) {
+            const bool added = m_media.AddTrueTypeFont(description, id);
+            CQGImageText* font = m_display.GetFont(id);
+            if (!font)
+                return added;
+            // The face moves to the cache; the font just made draws with it like its copies.
+            std::shared_ptr<qg::platform::Font> face(std::move(font->platformFont));
+            if (face)
+                font->platformFont = std::make_unique<SharedFace>(face);
+            if (m_made.size() >= kMostFonts)
+                m_made.erase(std::min_element(m_made.begin(), m_made.end(), [](const auto& a, const auto& b) {
+                    return a.second.lastUse < b.second.lastUse;
+                }));
+            m_made.emplace(key, Made{face, CopyFont(*font, face), m_requests});
+            return added;
+        }
+        made->second.lastUse = m_requests;
+        m_display.RegisterFont(id, CopyFont(*made->second.font, made->second.face));
+        return true;
+    }
+    bool AddBitmapFont(const char* descriptorPath, int32_t id) override
+    {
+        return m_media.AddBitmapFont(descriptorPath, id);
+    }
+    void* InstallFontData(const uint8_t* data, size_t size) override
+    {
+        void* handle = m_media.InstallFontData(data, size);
+        // A family may resolve to another face now.
+        if (handle)
+            m_made.clear();
+        return handle;
+    }
+    void RemoveFontData(void* handle) override { m_media.RemoveFontData(handle); }
+    bool LoadStream(int32_t id, const char* path, uint32_t offset, uint32_t size, bool loop) override
+    {
+        return m_media.LoadStream(id, path, offset, size, loop);
+    }
+    void LoadGlobalLayerContent(const char* path) override { m_media.LoadGlobalLayerContent(path); }
+    void LoadGlobalStrings(const char* path) override { m_media.LoadGlobalStrings(path); }
+    void FreeGlobalContent() override { m_media.FreeGlobalContent(); }
+
+private:
+    // Mutated inputs make many descriptions: the ones asked for last stay.
+    static constexpr size_t kMostFonts = 16;
+    using Key = std::tuple<std::string, int32_t, int32_t, bool, bool, bool, int32_t, int32_t>;
+    struct Made {
+        std::shared_ptr<qg::platform::Font> face;
+        std::unique_ptr<CQGImageText> font;
+        uint64_t lastUse = 0;
+    };
+    CQGResourceMedia& m_media;
+    CQGDisplay& m_display;
+    std::map<Key, Made> m_made;
+    uint64_t m_requests = 0;
+};
 
 } // namespace
 
@@ -78,10 +242,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CQGResourceManager first(nullptr, nullptr);
         return new CQGEngine();
     }();
+    static SharedFontMedia media(*engine->GetResourceManager()->GetMedia(), *engine->GetDisplay());
     SplitDocumentParts(data, size);
     {
         CQGResourceManager manager(engine->GetSound(), engine->GetDisplay());
-        manager.SetMedia(engine->GetResourceManager()->GetMedia());
+        manager.SetMedia(&media);
         std::unique_ptr<CQGXMLBase> loader(CQGXMLBase::CreateFromXml(DocumentParts()[0].c_str()));
         if (loader && loader->GetName() == "Layer") {
             auto* content = static_cast<CQGLayerContent*>(loader.get());

@@ -134,7 +134,7 @@ void CQGParticleEmitter::AddVisualKey(int life, int alpha, float scale, float ro
 {
     CQGParticleStateVisual key;
     key.life = life;
-    key.alpha = alpha;
+    key.alpha = std::clamp(alpha, -kMaxAlpha, kMaxAlpha);
     key.scale = scale;
     key.rotation = rotationDegrees * -std::numbers::pi_v<float> / 180;
     key.colour = int32_t(colour);

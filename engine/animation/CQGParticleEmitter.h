@@ -43,7 +43,11 @@ public:
     void Draw(CQGImage* target);
     // Clocks back to the start (start delay again) and every particle back to the pool.
     void Reset();
-    // A key at life permille; rotation in degrees. Keys stay in ascending life.
+    // Alphas past this magnitude are held at it, so that the product of two stays in an int.
+    static constexpr int kMaxAlpha = 0x7FFF;
+
+    // A key at life permille; rotation in degrees. Keys stay in ascending life; the alpha is
+    // held within +-kMaxAlpha.
     void AddVisualKey(int life, int alpha, float scale, float rotationDegrees, uint32_t colour);
     // Evenly spaced start values, shuffled: count per axis (0 random).
     void SetSpread(int xCount, int yCount);

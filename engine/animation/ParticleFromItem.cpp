@@ -32,7 +32,7 @@ void Interpolate(const CQGParticleStateVisual& a, const CQGParticleStateVisual& 
     const int pos = u - a.life;
     switch (channel) {
     case kAlpha:
-        out.alpha = span ? a.alpha + int(int64_t(b.alpha - a.alpha) * pos / span) : b.alpha;
+        out.alpha = span ? int(a.alpha + (int64_t(b.alpha) - a.alpha) * pos / span) : b.alpha;
         break;
     case kScale:
         out.scale = span ? a.scale + (b.scale - a.scale) * float(pos) / float(span) : b.scale;
@@ -125,8 +125,9 @@ CQGParticleEmitter* BuildParticleEmitter(const CQGLayerItemParticleEmitter& item
     e->m_startDelay = Clamp16(item.startDelay);
     e->m_blend = item.blend;
     e->m_imageId = item.imageId;
-    e->m_tileCount = std::max(item.tileCount, 1);
-    e->m_tileColumns = item.tileColumns > 0 ? item.tileColumns : e->m_tileCount;
+    // A tile's rectangle is kept for each: counts past 16 bits are no sheet anyone drew.
+    e->m_tileCount = std::clamp(item.tileCount, 1, 0xFFFF);
+    e->m_tileColumns = item.tileColumns > 0 ? std::min(item.tileColumns, 0xFFFF) : e->m_tileCount;
     e->m_tileRows = (e->m_tileCount + e->m_tileColumns - 1) / e->m_tileColumns;
     e->m_tileOrder = item.tileOrder ? PARTICLE_TILES_ORDERED : PARTICLE_TILES_RANDOM;
 
@@ -147,8 +148,8 @@ CQGParticleEmitter* BuildParticleEmitter(const CQGLayerItemParticleEmitter& item
             e->SetSpread(item.xSpread, item.ySpread);
     }
 
-    e->m_alphaMin = item.alphaLow;
-    e->m_alphaMax = item.alphaHigh;
+    e->m_alphaMin = std::clamp(item.alphaLow, -CQGParticleEmitter::kMaxAlpha, CQGParticleEmitter::kMaxAlpha);
+    e->m_alphaMax = std::clamp(item.alphaHigh, -CQGParticleEmitter::kMaxAlpha, CQGParticleEmitter::kMaxAlpha);
     e->m_scaleMin = item.scaleLow;
     e->m_scaleMax = item.scaleHigh;
     e->m_colourMin = uint32_t(item.colourLow) & 0xFFFFFF;

@@ -360,6 +360,38 @@ TEST_F(ParticleEmitter, DegenerateContentStaysFiniteAndBounded)
     }
 }
 
+TEST_F(ParticleEmitter, HugeAlphasAndTileCountsAreHeldWhereTheirArithmeticFits)
+{
+    const int most = CQGParticleEmitter::kMaxAlpha;
+    item->emitRate = 1;
+    item->alphaLow = item->alphaHigh = INT32_MAX;
+    item->visualKeys = {Key(0, 967334976), Key(1000, INT32_MIN)};
+    item->tileCount = INT32_MAX;
+    item->tileColumns = 0;
+    CQGParticleEmitter& e = Build();
+    EXPECT_EQ(e.m_alphaMin, most);
+    EXPECT_EQ(e.m_alphaMax, most);
+    ASSERT_EQ(e.m_visualKeys.size(), 2u);
+    EXPECT_EQ(e.m_visualKeys[0].alpha, most);
+    EXPECT_EQ(e.m_visualKeys[1].alpha, -most);
+    EXPECT_EQ(e.m_tileCount, 0xFFFF);
+    EXPECT_EQ(e.m_tileRows, 1);
+    e.Update(255, 500, true);
+    EXPECT_EQ(e.Particles()->alpha, 0);
+
+    // Channel keys are merged before they are held.
+    item = std::make_unique<CQGLayerItemParticleEmitter>();
+    item->particleLifeLow = 1000;
+    item->alphaKeys = {Key(500, INT32_MAX)};
+    item->tileCount = 3;
+    item->tileColumns = INT32_MAX;
+    CQGParticleEmitter& merged = Build();
+    ASSERT_EQ(merged.m_visualKeys.size(), 3u);
+    EXPECT_EQ(merged.m_visualKeys[1].alpha, most);
+    EXPECT_EQ(merged.m_tileColumns, 0xFFFF);
+    EXPECT_EQ(merged.m_tileRows, 1);
+}
+
 TEST_F(ParticleEmitter, CopyKeepsTheSettingsAndClocksButNoParticles)
 {
     item->xSpread = 2;
