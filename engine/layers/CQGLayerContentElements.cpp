@@ -425,7 +425,7 @@ void CQGLayerContent::ReadSlider(const CQGXMLElement& element, CQGLayerItem* par
     slider->id = imageId;
     slider->widgetId = ReadId(element, "ID");
     ReadItemPosition(element, slider);
-    ReadIntAttribute(element, "Width", slider->width);
+    ReadLayerNumber(element, "Width", slider->width);
     ParseImageDirection(element.GetAttribute("ImageDirection"), slider->imageDirection);
     AppendItem(slider);
 }
@@ -484,12 +484,12 @@ void CQGLayerContent::ReadScrollBar(const CQGXMLElement& element)
     auto* bar = new CQGLayerItemScrollBar;
     bar->id = ReadId(element, "ID");
     ReadItemPosition(element, bar);
-    ReadIntAttribute(element, "Width", bar->width);
-    ReadIntAttribute(element, "Height", bar->height);
+    ReadLayerNumber(element, "Width", bar->width);
+    ReadLayerNumber(element, "Height", bar->height);
     if (element.HasAttribute("UpSrc")) {
         bar->upImageId = ReadNamedImageSource(element, "Up");
         bar->downImageId = ReadNamedImageSource(element, "Down");
-        ReadIntAttribute(element, "UpDownMargin", bar->upDownMargin);
+        ReadLayerNumber(element, "UpDownMargin", bar->upDownMargin);
     }
     ParseImageDirection(element.GetAttribute("ImageDirection"), bar->imageDirection);
     ReadColour(element, "ThumbColor", bar->thumbColour);

@@ -432,6 +432,29 @@ TEST_F(LayerBuild, HugeNumbersOfAFileAreClampedBeforeAnyGeometry)
 
 // A button's label, pressed offset, hit area and hit mask are places too: a mask placed at the
 // largest int inside a button overflowed when moved to the screen.
+TEST_F(LayerBuild, HugeSizesOfAScrollBarAndASliderAreClampedBeforeAnyGeometry)
+{
+    auto content = Read("<Layer><ScrollBar ID=\"S\" x=\"300\" y=\"20\" Width=\"2147483647\""
+                        " Height=\"99999999999\" UpSrc=\"u.png\" DownSrc=\"d.png\" UpDownMargin=\"-99999999999\"/>"
+                        "<Slider Src=\"k.png\" ID=\"K\" x=\"10\" y=\"10\" Width=\"99999999999\"/></Layer>");
+    const auto items = Items(*content);
+    ASSERT_EQ(items.size(), 2u);
+    auto* bar = static_cast<CQGLayerItemScrollBar*>(items[0]);
+    EXPECT_EQ(bar->width, kLayerCoordinateLimit);
+    EXPECT_EQ(bar->height, kLayerCoordinateLimit);
+    EXPECT_EQ(bar->upDownMargin, -kLayerCoordinateLimit);
+    auto* slider = static_cast<CQGLayerItemSlider*>(items[1]);
+    EXPECT_EQ(slider->width, kLayerCoordinateLimit);
+    AddImage(bar->upImageId, 16, 16);
+    AddImage(bar->downImageId, 16, 16);
+    AddImage(slider->id, 12, 12);
+    auto* layer = new CQGLayer();
+    layer->MoveTo(100, 200);
+    Build(*content, layer);
+    layer->Update(0);
+    layer->Render();
+}
+
 TEST_F(LayerBuild, HugeNumbersOfAButtonAreClampedBeforeAnyGeometry)
 {
     auto content = Read("<Layer><Button Src=\"b.png\" ID=\"B\" x=\"40\" y=\"30\" States=\"1\""
