@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -61,12 +62,14 @@ intptr_t Proc(WindowId w, uint32_t m, uintptr_t wp, intptr_t lp) { return DefWin
 
 // Making the X window again (SDL does when a window not made for 3D gets a 3D device) costs a
 // bare X server a tenth of a second and more, at every start.
-TEST(XvfbVideoDevice, AWindowMadeFor3DKeepsItsXWindowWhenTheDeviceOpens)
+TEST(XvfbVideoDevice, AWindowMadeFor3DKeepsItsXWindowWhenTheDeviceOpensAndStillShowsSoftware)
 {
     if (!std::getenv("QG_XVFB"))
         GTEST_SKIP() << "runs under Xvfb only";
     for (const char* library : {"libGL.so.1", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
         dlopen(library, RTLD_LAZY | RTLD_NODELETE);
+    XTestDisplay screen;
+    ASSERT_TRUE(screen.Ready() && screen.CanClickAndRead());
     ASSERT_TRUE(Init(Backend::Sdl));
     ASSERT_TRUE(RegisterWindowClass("MossbrookManor", CS_DBLCLKS, Proc, 0));
     for (const bool fullScreen : {false, true}) {
@@ -99,6 +102,27 @@ TEST(XvfbVideoDevice, AWindowMadeFor3DKeepsItsXWindowWhenTheDeviceOpens)
             params.depth = 32;
             ASSERT_TRUE(device->Open(params));
             EXPECT_EQ(XWindowOf(sdlWindow), before) << "the device made the window again";
+            device->Close();
+            // Hardware drawing turned off (or its test failed): the software device shows its
+            // picture in the same window.
+            params.device3D = false;
+            ASSERT_TRUE(device->Open(params));
+            const Square square{{150, 60, 350, 220}, 0xFFFF8000u};
+            uint8_t* bits = nullptr;
+            int pitch = 0;
+            ASSERT_TRUE(device->Lock(bits, pitch));
+            ASSERT_EQ(device->ScreenFormat().bitCount, 32);
+            for (int y = 0; y < 768; ++y)
+                for (int x = 0; x < 1024; ++x) {
+                    const bool in = x >= square.rect.left && x < square.rect.right && y >= square.rect.top &&
+                                    y < square.rect.bottom;
+                    const uint32_t argb = in ? square.argb : kBackground;
+                    std::memcpy(bits + size_t(y) * size_t(pitch) + size_t(x) * 4, &argb, 4);
+                }
+            device->Unlock();
+            ASSERT_TRUE(device->Present(nullptr, {0, 0, 1024, 768}));
+            EXPECT_EQ(ShownPixel(screen, 250, 150, square.argb & 0xFFFFFF), square.argb & 0xFFFFFF);
+            EXPECT_EQ(ShownPixel(screen, 600, 500, kBackground & 0xFFFFFF), kBackground & 0xFFFFFF);
             device->Close();
         }
         DestroyWindow(window);
