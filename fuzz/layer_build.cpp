@@ -26,6 +26,7 @@
 #include "engine/runtime/CQGEngine.h"
 #include "engine/runtime/QGWindowMessages.h"
 #include "fuzz/driver/DocumentParts.h"
+#include "fuzz/driver/ScratchFolder.h"
 #include "platform/FontEngine.h"
 
 namespace {
@@ -230,10 +231,10 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // What every input shares: the engine, a program folder that does not exist (nothing is
-    // read from the disk), the layer-content factory and the include reader over the parts.
+    // What every input shares: the engine, an empty program folder (nothing is read from the
+    // disk), the layer-content factory and the include reader over the parts.
     static CQGEngine* engine = [] {
-        SetProgramFolder("/nonexistent-layer-fuzz");
+        SetProgramFolder(EmptyProgramFolder().c_str());
         InstallLayerContentFactory();
         SetLayerIncludeReader(ServeDocumentPart);
         // The first resource manager made is the engine's manager while it lives. Were it the

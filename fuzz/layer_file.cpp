@@ -10,6 +10,7 @@
 
 #include "engine/base/CQGFontDescription.h"
 #include "fuzz/driver/DocumentParts.h"
+#include "fuzz/driver/ScratchFolder.h"
 #include "fuzz/driver/LayerContentParts.h"
 #include "engine/base/CQGResourceManager.h"
 #include "engine/base/ProgramFolder.h"
@@ -22,10 +23,10 @@ using namespace fuzz_layer;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // What every input shares: a program folder that does not exist (nothing is read from the
-    // disk), the layer-content factory and the include reader over the parts.
+    // What every input shares: an empty program folder (nothing is read from the disk), the
+    // layer-content factory and the include reader over the parts.
     static const bool ready = [] {
-        SetProgramFolder("/nonexistent-layer-fuzz");
+        SetProgramFolder(EmptyProgramFolder().c_str());
         InstallLayerContentFactory();
         SetLayerIncludeReader(ServeDocumentPart);
         return true;

@@ -15,3 +15,16 @@ inline std::string ScratchBase()
     const char* tmp = std::getenv("TMPDIR");
     return tmp && *tmp ? tmp : "/tmp";
 }
+
+// An empty folder below ScratchBase(), one for every target and process (none writes into it): a
+// program folder for targets that read nothing from the disk (one that did not exist would have
+// every lookup list the root folder for its name, case-blind).
+inline const std::string& EmptyProgramFolder()
+{
+    static const std::string folder = [] {
+        const std::string f = ScratchBase() + "/qg-fuzz-empty";
+        mkdir(f.c_str(), 0700);
+        return f + "/";
+    }();
+    return folder;
+}
