@@ -1,4 +1,5 @@
 // Art manifests: the parser, then the looks of the small pictures it accepts.
+#include "tools/art/PuzzlePainter.h"
 #include "tools/demo_art/ArtManifest.h"
 #include "tools/demo_art/DemoLooks.h"
 
@@ -7,6 +8,15 @@
 #include <vector>
 
 volatile int g_sink;
+
+// The coloured window's pane layout is worked out once a process, the first time a pane is drawn
+// (seconds under the fuzzer's instrumentation): here, rather than inside whichever input first
+// asks for a pane.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    g_sink = qg::tools::PaintPuzzleArt("pane 1", 8, 8, {}).At(4, 4).a;
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
