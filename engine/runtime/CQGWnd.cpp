@@ -295,8 +295,6 @@ bool CQGWnd::CreateFromRequest(const QGWindowRequest& request)
         desc.style = pf::WS_POPUP | pf::WS_CLIPCHILDREN | pf::WS_CAPTION | pf::WS_SYSMENU | pf::WS_MINIMIZEBOX |
                      pf::WS_MAXIMIZEBOX;
     }
-    if (request.for3D && !request.hidden)
-        desc.flags |= pf::kWindowFor3D;
     QGWindowHandle window = pf::CreateWindow(desc);
     if (!window)
         return false;
@@ -305,7 +303,7 @@ bool CQGWnd::CreateFromRequest(const QGWindowRequest& request)
     return true;
 }
 
-bool CQGWnd::CreateWindowed(int x, int y, bool for3D)
+bool CQGWnd::CreateWindowed(int x, int y)
 {
     if (m_activated)
         return false;
@@ -329,11 +327,10 @@ bool CQGWnd::CreateWindowed(int x, int y, bool for3D)
     request.y = y;
     request.width = width;
     request.height = height;
-    request.for3D = for3D;
     return CreateFromRequest(request);
 }
 
-bool CQGWnd::CreateFullScreen(bool for3D)
+bool CQGWnd::CreateFullScreen()
 {
     CQGDesktopFacts facts = ReadDesktopFacts();
     QGWindowRequest request;
@@ -342,7 +339,6 @@ bool CQGWnd::CreateFullScreen(bool for3D)
     request.width = facts.screenWidth;
     request.height = facts.screenHeight;
     request.fullScreen = true;
-    request.for3D = for3D;
     return CreateFromRequest(request);
 }
 

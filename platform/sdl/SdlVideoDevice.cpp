@@ -11,7 +11,6 @@
 
 #include "platform/sdl/SdlFrameRecorder.h"
 #include "platform/sdl/SdlGlxSubBuffer.h"
-#include "platform/sdl/SdlVideoDriver.h"
 
 #include <SDL.h>
 
@@ -53,6 +52,14 @@ VideoPixelFormat FromSdlFormat(Uint32 format)
         out.alpha = 0;
     }
     return out;
+}
+
+// Video drivers without a display have no adapter of their own: what they offer as accelerated
+// is a software emulation of the 3D interface, so they get SDL's software renderer.
+bool NoDisplayDriver()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
 // Same bytes per pixel and the same colour masks: pixels of one read as pixels of the other (the
@@ -998,12 +1005,6 @@ std::unique_ptr<VideoDevice> CreateDefaultVideoDevice()
     HeadlessVideoConfig config;
     config.has3D = false;
     return CreateHeadlessVideoDevice(config);
-}
-
-bool NoDisplayDriver()
-{
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
 } // namespace qg::platform
