@@ -22,7 +22,10 @@
 #include "game/screens/adventure/CGameAdventureLayer.h"
 #include "game/screens/adventure/CGameAdventureScreen.h"
 #include "game/content/CXMLAdventure.h"
+#include "game/content/ResourceIds.h"
+#include "game/screens/menus/CConfirmDlg.h"
 #include "game/screens/menus/CMenuScreen.h"
+#include "game/screens/shared/CHintZoomLayer.h"
 
 namespace {
 
@@ -61,6 +64,18 @@ std::vector<QGPoint> ExitPoints(CGameAdventureScreen& screen)
                 }
     }
     return points;
+}
+
+// A click where the window shows a point of the picture (through a zoom that holds the view).
+void ClickShown(bench::HeadlessGame& game, int x, int y)
+{
+    const CQGEngine& engine = g_app->m_engine;
+    if (engine.GetDisplay()->IsViewTransformOn()) {
+        const CQGVector2 shown = engine.GetViewMatrix().TransformPoint(float(x), float(y));
+        x = int(shown.x + 0.5f);
+        y = int(shown.y + 0.5f);
+    }
+    game.Click(x, y);
 }
 
 bool Measure(Figures& f, std::chrono::steady_clock::time_point mainStart)
@@ -116,10 +131,20 @@ bool Measure(Figures& f, std::chrono::steady_clock::time_point mainStart)
     if (!scene)
         return (f.failure = "the first scene", false);
     game.Run(2000);
-    for (int i = 0; i < 4 && engine.GetTopScreen() != scene; ++i) {
-        engine.CloseTopScreen();
-        game.Run(600);
+    // As a player answers: No to the question, then a click that ends the hall's opening zoom
+    // (a closed question or a zoom left up would keep the exits from taking clicks).
+    if (auto* question = dynamic_cast<CConfirmDlg*>(engine.GetTopScreen()))
+        if (CQGLayer* no = question->m_layer ? question->m_layer->FindChild(BTN_NO) : nullptr) {
+            const QGRect r = no->GetDrawnRect();
+            ClickShown(game, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            game.Run(1000);
+        }
+    if (scene->m_hintZoomLayer && scene->m_hintZoomLayer->IsZooming()) {
+        game.Click(100, 100);
+        game.Run(1500);
     }
+    if (engine.GetTopScreen() != scene || (scene->m_hintZoomLayer && scene->m_hintZoomLayer->HoldsTheView()))
+        return (f.failure = "the scene free of its question and zoom", false);
     for (int second = 0; second < 60; ++second) {
         game.MovePointer(100 + (second * 137) % 800, 100 + (second * 71) % 500);
         if (!game.Run(1000))
