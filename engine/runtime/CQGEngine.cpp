@@ -347,10 +347,14 @@ void CQGEngine::Draw(bool forcePresent)
     if (m_switchState != 2)
         DrawScreenStack();
     if (m_switchState >= 1 && m_switchState <= 3) {
-        if (m_switchValue == 0)
+        if (m_switchValue == 0) {
             m_display->ClearScreen(0, kLogicalScreen);
-        else
+        } else {
             m_display->FillRectAlpha(255 - m_switchValue, kLogicalScreen, 0);
+            // Each step of the fade changes the whole picture: a device that keeps its frames
+            // would only find that out by comparing all of it.
+            forcePresent = true;
+        }
     }
     if (m_overlayScreen)
         m_overlayScreen->Render();
