@@ -808,6 +808,8 @@ private:
 
     bool SetWindowMode(const VideoOpenParams& params)
     {
+        if (params.keepWindowMode)
+            return true;
         if (!params.fullScreen) {
             SDL_SetWindowFullscreen(m_window, 0);
             return true;
