@@ -72,7 +72,7 @@ struct WindowCreation {
     std::string className;
     std::string title;
     uint32_t style;
-    uint32_t flags; // kWindowHidden, kWindowFullScreen
+    uint32_t flags; // kWindowHidden, kWindowFullScreen, kWindowFor3D
     int x, y, width, height;
 };
 const std::vector<WindowCreation>& CreatedWindows();

@@ -107,6 +107,9 @@ struct VideoOpenParams {
     int depth = 32;
     bool device3D = false; // make the 3D device; otherwise the software render surface
     bool waitVerticalBlank = false;
+    // The window's mode is left as it is (fullScreen then only sizes the surface): for a device
+    // that only draws off-screen and reads back, as the 3D self-test does.
+    bool keepWindowMode = false;
 };
 
 // A texture of the 3D device; destroyed through its owner.

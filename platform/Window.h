@@ -31,8 +31,11 @@ enum : uint32_t {
     WS_POPUP = 0x80000000,
 };
 // Our own flags for CreateWindow: kWindowHidden makes no native window (a handle for the sound
-// library); kWindowFullScreen covers the desktop (the client size then follows the desktop).
-enum : uint32_t { kWindowHidden = 0x1, kWindowFullScreen = 0x2 };
+// library); kWindowFullScreen covers the desktop (the client size then follows the desktop);
+// kWindowFor3D makes the native window able to carry a 3D device from the start (else the
+// device's open has to make the window again, which costs a bare X server a tenth of a second
+// or more), and is left out where the system cannot give one.
+enum : uint32_t { kWindowHidden = 0x1, kWindowFullScreen = 0x2, kWindowFor3D = 0x4 };
 
 // ShowWindow commands.
 enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMINIMIZED = 2, SW_MAXIMIZE = 3, SW_SHOW = 5, SW_MINIMIZE = 6, SW_RESTORE = 9 };
@@ -45,7 +48,7 @@ struct WindowDesc {
     std::string_view className;
     std::string_view title;          // Windows-1252
     uint32_t style = 0;              // WS_ values
-    uint32_t flags = 0;              // kWindowHidden, kWindowFullScreen
+    uint32_t flags = 0;              // kWindowHidden, kWindowFullScreen, kWindowFor3D
     int x = 0, y = 0;                // outer position on the desktop
     int width = 0, height = 0;       // outer size; the client is smaller by the frame metrics
 };

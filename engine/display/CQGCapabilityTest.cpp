@@ -109,6 +109,10 @@ public:
         qg::platform::VideoOpenParams params;
         params.nativeWindow = m_nativeWindow;
         params.device3D = true;
+        // A full-screen window taken out of full screen for the test and put back by the
+        // display's open costs two round trips to the window manager (a tenth of a second
+        // each on a bare X server) and shows the desktop in between.
+        params.keepWindowMode = true;
         if (!m_device.Open(params))
             return CodedFailure(m_settings, kDeviceCallFailed, 86);
         const int kinds = m_display.DiscoverTextureFormats(m_device.TextureFormats());

@@ -28,7 +28,9 @@ void CQGGameWnd::RememberPosition()
 bool CQGGameWnd::Recreate(bool fullScreen, CQGEngine* engine)
 {
     Destroy();
-    if (!(fullScreen ? CreateFullScreen() : CreateWindowed(m_savedX, m_savedY))) {
+    // Asked for hardware drawing, the window is made able to carry it from the start.
+    const bool for3D = g_settings.hardwareAcceleration;
+    if (!(fullScreen ? CreateFullScreen(for3D) : CreateWindowed(m_savedX, m_savedY, for3D))) {
         ShowMessage(71, nullptr, kMbIconError);
         return false;
     }

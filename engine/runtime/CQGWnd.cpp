@@ -295,6 +295,8 @@ bool CQGWnd::CreateFromRequest(const QGWindowRequest& request)
         desc.style = pf::WS_POPUP | pf::WS_CLIPCHILDREN | pf::WS_CAPTION | pf::WS_SYSMENU | pf::WS_MINIMIZEBOX |
                      pf::WS_MAXIMIZEBOX;
     }
+    if (request.for3D && !request.hidden)
+        desc.flags |= pf::kWindowFor3D;
     QGWindowHandle window = pf::CreateWindow(desc);
     if (!window)
         return false;
@@ -303,7 +305,7 @@ bool CQGWnd::CreateFromRequest(const QGWindowRequest& request)
     return true;
 }
 
-bool CQGWnd::CreateWindowed(int x, int y)
+bool CQGWnd::CreateWindowed(int x, int y, bool for3D)
 {
     if (m_activated)
         return false;
@@ -327,10 +329,11 @@ bool CQGWnd::CreateWindowed(int x, int y)
     request.y = y;
     request.width = width;
     request.height = height;
+    request.for3D = for3D;
     return CreateFromRequest(request);
 }
 
-bool CQGWnd::CreateFullScreen()
+bool CQGWnd::CreateFullScreen(bool for3D)
 {
     CQGDesktopFacts facts = ReadDesktopFacts();
     QGWindowRequest request;
@@ -339,6 +342,7 @@ bool CQGWnd::CreateFullScreen()
     request.width = facts.screenWidth;
     request.height = facts.screenHeight;
     request.fullScreen = true;
+    request.for3D = for3D;
     return CreateFromRequest(request);
 }
 

@@ -44,6 +44,7 @@ struct QGWindowRequest {
     int height = 0;
     bool fullScreen = false;
     bool hidden = false;
+    bool for3D = false; // the window will carry the 3D device
 };
 
 // The pointer in the window's client coordinates (desktop ones without a window); false when it
@@ -120,10 +121,11 @@ public:
     static CQGWnd* FromHandle(QGWindowHandle window);
     void DispatchDeferredMessage(const QGDeferredMessage& record);
 
-    // A framed 1024 x 768 client window; 0xFFFF centres it on that axis.
-    bool CreateWindowed(int x, int y);
+    // A framed 1024 x 768 client window; 0xFFFF centres it on that axis. for3D: the window will
+    // carry the 3D device.
+    bool CreateWindowed(int x, int y, bool for3D = false);
     // A borderless window covering the screen.
-    bool CreateFullScreen();
+    bool CreateFullScreen(bool for3D = false);
     // True when a window was destroyed.
     bool Destroy();
 

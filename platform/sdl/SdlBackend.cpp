@@ -4,6 +4,7 @@
 #include "platform/Resources.h"
 #include "platform/backend/Core.h"
 #include "platform/sdl/SdlKeyMap.h"
+#include "platform/sdl/SdlVideoDriver.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -247,8 +248,16 @@ public:
             origin.y += kFrameY + kCaption;
         }
         std::string title = Cp1252ToUtf8(w.title);
-        SDL_Window* window = SDL_CreateWindow(title.c_str(), origin.x, origin.y, w.clientWidth > 0 ? w.clientWidth : 1,
-                                              w.clientHeight > 0 ? w.clientHeight : 1, flags);
+        const int width = w.clientWidth > 0 ? w.clientWidth : 1, height = w.clientHeight > 0 ? w.clientHeight : 1;
+        SDL_Window* window = nullptr;
+        // A driver without a display gets no 3D device, and its 3D library is only loaded to go.
+        if ((w.flags & kWindowFor3D) != 0 && !NoDisplayDriver()) {
+            window = SDL_CreateWindow(title.c_str(), origin.x, origin.y, width, height, flags | SDL_WINDOW_OPENGL);
+            KeepGlDriversLoaded();
+        }
+        // No 3D library or visual: a plain window, which a 3D device makes again if it can.
+        if (window == nullptr)
+            window = SDL_CreateWindow(title.c_str(), origin.x, origin.y, width, height, flags);
         if (window == nullptr) {
             std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
             return false;

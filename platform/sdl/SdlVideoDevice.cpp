@@ -11,12 +11,18 @@
 
 #include "platform/sdl/SdlFrameRecorder.h"
 #include "platform/sdl/SdlGlxSubBuffer.h"
+#include "platform/sdl/SdlVideoDriver.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace qg::platform {
 namespace {
@@ -52,14 +58,6 @@ VideoPixelFormat FromSdlFormat(Uint32 format)
         out.alpha = 0;
     }
     return out;
-}
-
-// Video drivers without a display have no adapter of their own: what they offer as accelerated
-// is a software emulation of the 3D interface, so they get SDL's software renderer.
-bool NoDisplayDriver()
-{
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
 // Same bytes per pixel and the same colour masks: pixels of one read as pixels of the other (the
@@ -224,6 +222,7 @@ public:
             m_renderer = SDL_CreateRenderer(m_window, -1, flags);
             if (!m_renderer && !m_device3D)
                 m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+            KeepGlDriversLoaded();
             Uint32 windowFormat = SDL_GetWindowPixelFormat(m_window);
             m_screenFormat = FromSdlFormat(windowFormat);
             if (m_screenFormat.bitCount == 0 || m_device3D)
@@ -809,6 +808,8 @@ private:
 
     bool SetWindowMode(const VideoOpenParams& params)
     {
+        if (params.keepWindowMode)
+            return true;
         if (!params.fullScreen) {
             SDL_SetWindowFullscreen(m_window, 0);
             return true;
@@ -1005,6 +1006,42 @@ std::unique_ptr<VideoDevice> CreateDefaultVideoDevice()
     HeadlessVideoConfig config;
     config.has3D = false;
     return CreateHeadlessVideoDevice(config);
+}
+
+bool NoDisplayDriver()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// SDL unloads the GL library with the last GL window, and the GL library then unloads its DRI
+// driver. The driver keeps allocations for the life of the process that only its own data points
+// to; once it is unmapped they read as leaks to the leak checker, and the next GL window loads
+// and sets up the driver again. The GL library itself still goes as SDL asks.
+void KeepGlDriversLoaded()
+{
+    static bool kept = false;
+    if (kept)
+        return;
+    std::vector<std::string> drivers;
+    // Collected first: dlopen is not called while the loader walks its list.
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            const std::string_view path = info->dlpi_name ? info->dlpi_name : "";
+            const size_t slash = path.rfind('/');
+            const std::string_view folder = slash == std::string_view::npos ? "" : path.substr(0, slash);
+            const std::string_view suffix = "_dri.so";
+            // Mesa's drivers: <name>_dri.so, in a folder named dri.
+            const bool driFile = path.size() > suffix.size() && path.substr(path.size() - suffix.size()) == suffix;
+            const bool driFolder = folder.size() >= 4 && folder.substr(folder.size() - 4) == "/dri";
+            if (driFile || driFolder)
+                static_cast<std::vector<std::string>*>(data)->emplace_back(path);
+            return 0;
+        },
+        &drivers);
+    for (const std::string& driver : drivers)
+        if (dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr)
+            kept = true;
 }
 
 } // namespace qg::platform

@@ -1,19 +1,23 @@
 // On a real X display of 1024 x 768 (run by ctest under Xvfb): the 3D device in a window shows
 // every frame whole and in its place, also the frames that change only small parts of the one
-// before (which are sent to the window alone where the window can take them).
+// before (which are sent to the window alone where the window can take them); a game window made
+// for the 3D device takes it as it is.
+#include "platform/Platform.h"
 #include "platform/VideoDevice.h"
 #include "platform/VideoPresentation.h"
+#include "platform/Window.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
 #include "tests/engine/runtime/XTestDisplay.h"
+#include "tests/platform/SdlXWindow.h"
 
 using namespace qg::platform;
 
@@ -51,16 +55,82 @@ uint32_t ShownPixel(XTestDisplay& screen, int x, int y, uint32_t expected)
     return pixel;
 }
 
+intptr_t Proc(WindowId w, uint32_t m, uintptr_t wp, intptr_t lp) { return DefWindowProc(w, m, wp, lp); }
+
 } // namespace
+
+// Making the X window again (SDL does when a window not made for 3D gets a 3D device) costs a
+// bare X server a tenth of a second and more, at every start.
+TEST(XvfbVideoDevice, AWindowMadeFor3DKeepsItsXWindowWhenTheDeviceOpensAndStillShowsSoftware)
+{
+    if (!std::getenv("QG_XVFB"))
+        GTEST_SKIP() << "runs under Xvfb only";
+    XTestDisplay screen;
+    ASSERT_TRUE(screen.Ready() && screen.CanClickAndRead());
+    ASSERT_TRUE(Init(Backend::Sdl));
+    ASSERT_TRUE(RegisterWindowClass("MossbrookManor", CS_DBLCLKS, Proc, 0));
+    for (const bool fullScreen : {false, true}) {
+        SCOPED_TRACE(fullScreen ? "full screen" : "in a window");
+        WindowDesc d;
+        d.className = "MossbrookManor";
+        d.title = "Manor";
+        d.style = fullScreen ? uint32_t(WS_POPUP | WS_VISIBLE) : uint32_t(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
+        d.flags = fullScreen ? uint32_t(kWindowFor3D | kWindowFullScreen) : uint32_t(kWindowFor3D);
+        d.width = 1024;
+        d.height = 768;
+        const WindowId window = CreateWindow(d);
+        ASSERT_NE(window, kNoWindow);
+        auto* sdlWindow = static_cast<SDL_Window*>(GetNativeWindow(window));
+        const unsigned long before = XWindowOf(sdlWindow);
+        ASSERT_NE(before, 0u);
+        {
+            std::unique_ptr<VideoDevice> device = CreateSdlVideoDevice();
+            if (!device->Has3D()) {
+                DestroyWindow(window);
+                Shutdown();
+                GTEST_SKIP() << "no 3D device on this X server";
+            }
+            VideoOpenParams params;
+            params.nativeWindow = sdlWindow;
+            params.device3D = true;
+            params.fullScreen = fullScreen;
+            params.width = 1024;
+            params.height = 768;
+            params.depth = 32;
+            ASSERT_TRUE(device->Open(params));
+            EXPECT_EQ(XWindowOf(sdlWindow), before) << "the device made the window again";
+            device->Close();
+            // Hardware drawing turned off (or its test failed): the software device shows its
+            // picture in the same window.
+            params.device3D = false;
+            ASSERT_TRUE(device->Open(params));
+            const Square square{{150, 60, 350, 220}, 0xFFFF8000u};
+            uint8_t* bits = nullptr;
+            int pitch = 0;
+            ASSERT_TRUE(device->Lock(bits, pitch));
+            ASSERT_EQ(device->ScreenFormat().bitCount, 32);
+            for (int y = 0; y < 768; ++y)
+                for (int x = 0; x < 1024; ++x) {
+                    const bool in = x >= square.rect.left && x < square.rect.right && y >= square.rect.top &&
+                                    y < square.rect.bottom;
+                    const uint32_t argb = in ? square.argb : kBackground;
+                    std::memcpy(bits + size_t(y) * size_t(pitch) + size_t(x) * 4, &argb, 4);
+                }
+            device->Unlock();
+            ASSERT_TRUE(device->Present(nullptr, {0, 0, 1024, 768}));
+            EXPECT_EQ(ShownPixel(screen, 250, 150, square.argb & 0xFFFFFF), square.argb & 0xFFFFFF);
+            EXPECT_EQ(ShownPixel(screen, 600, 500, kBackground & 0xFFFFFF), kBackground & 0xFFFFFF);
+            device->Close();
+        }
+        DestroyWindow(window);
+    }
+    Shutdown();
+}
 
 TEST(XvfbVideoDevice, FramesThatChangeSmallPartsShowTheWholePictureInPlace)
 {
     if (!std::getenv("QG_XVFB"))
         GTEST_SKIP() << "runs under Xvfb only";
-    // SDL unloads the GL library when the window goes; kept loaded, the leak checker can name
-    // what the GL driver keeps for the life of the process.
-    for (const char* library : {"libGL.so.1", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-        dlopen(library, RTLD_LAZY | RTLD_NODELETE);
     XTestDisplay screen;
     ASSERT_TRUE(screen.Ready() && screen.CanClickAndRead());
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);

@@ -153,8 +153,10 @@ TEST_F(DisplayModes, AFailedFullScreenOpenRetriesWithoutWideScreenThenAtDesktopD
         headless::ClearCreatedWindows();
         EXPECT_EQ(engine->Init(hiddenWnd.get(), gameWnd.get(), true, -1), c.opened) << c.name;
         EXPECT_EQ(tries, c.tries) << c.name;
-        // Every retry made the game window again.
-        EXPECT_EQ(WindowRequests().size(), c.tries.size()) << c.name;
+        // Every retry made the game window again, able to carry the 3D device when it was to try one.
+        ASSERT_EQ(WindowRequests().size(), c.tries.size()) << c.name;
+        for (size_t i = 0; i < c.tries.size(); ++i)
+            EXPECT_EQ(WindowRequests()[i].for3D, c.tries[i].device3D) << c.name << ", try " << i;
         EXPECT_FALSE(g_settings.wideScreen) << c.name; // stored as off at exit
         EXPECT_EQ(headless::MessageBoxes().size(), c.opened ? 0u : 1u) << c.name;
         if (c.tries.back().device3D == false) {

@@ -180,6 +180,7 @@ protected:
             r.height = w.height;
             r.fullScreen = (w.flags & qg::platform::kWindowFullScreen) != 0;
             r.hidden = (w.flags & qg::platform::kWindowHidden) != 0;
+            r.for3D = (w.flags & qg::platform::kWindowFor3D) != 0;
             requests.push_back(r);
         }
         return requests;

@@ -3,7 +3,6 @@
 // tools and remote desktops make them) as well as after relative ones.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -48,10 +47,6 @@ TEST(XvfbEngineDrawnPointer, ThePictureFollowsAbsoluteAndRelativeMoves)
 {
     if (!std::getenv("QG_XVFB"))
         GTEST_SKIP() << "runs under Xvfb only";
-    // SDL unloads the GL library when the window goes; kept loaded, the leak checker can name
-    // what the GL driver keeps for the life of the process.
-    for (const char* library : {"libGL.so.1", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-        dlopen(library, RTLD_LAZY | RTLD_NODELETE);
     XTestDisplay mover;
     ASSERT_TRUE(mover.Ready());
     const std::filesystem::path root = MakeXvfbProgramFolder("qg_xpointer_");
