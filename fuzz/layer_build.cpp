@@ -129,11 +129,18 @@ public:
             std::shared_ptr<qg::platform::Font> face(std::move(font->platformFont));
             if (face)
                 font->platformFont = std::make_unique<SharedFace>(face);
-            if (m_made.size() >= kMostFonts)
-                m_made.erase(std::min_element(m_made.begin(), m_made.end(), [](const auto& a, const auto& b) {
+            const size_t bytes = PageBytes(*font);
+            if (bytes > kMostFontBytes)
+                return added;
+            while (!m_made.empty() && (m_made.size() >= kMostFonts || m_bytes + bytes > kMostFontBytes)) {
+                auto oldest = std::min_element(m_made.begin(), m_made.end(), [](const auto& a, const auto& b) {
                     return a.second.lastUse < b.second.lastUse;
-                }));
-            m_made.emplace(key, Made{face, CopyFont(*font, face), m_requests});
+                });
+                m_bytes -= oldest->second.bytes;
+                m_made.erase(oldest);
+            }
+            m_made.emplace(key, Made{face, CopyFont(*font, face), m_requests, bytes});
+            m_bytes += bytes;
             return added;
         }
         made->second.lastUse = m_requests;
@@ -148,8 +155,10 @@ public:
     {
         void* handle = m_media.InstallFontData(data, size);
         // A family may resolve to another face now.
-        if (handle)
+        if (handle) {
             m_made.clear();
+            m_bytes = 0;
+        }
         return handle;
     }
     void RemoveFontData(void* handle) override { m_media.RemoveFontData(handle); }
@@ -162,18 +171,28 @@ public:
     void FreeGlobalContent() override { m_media.FreeGlobalContent(); }
 
 private:
-    // Mutated inputs make many descriptions: the ones asked for last stay.
-    static constexpr size_t kMostFonts = 16;
+    // Mutated inputs make many descriptions: the ones asked for last stay, as many as the corpus
+    // uses, but a large point size makes many large pages.
+    static constexpr size_t kMostFonts = 64, kMostFontBytes = size_t(64) << 20;
+    static size_t PageBytes(const CQGImageText& font)
+    {
+        size_t bytes = 0;
+        for (const auto& page : font.pages)
+            bytes += size_t(page->stride) * size_t(page->height);
+        return bytes;
+    }
     using Key = std::tuple<std::string, int32_t, int32_t, bool, bool, bool, int32_t, int32_t>;
     struct Made {
         std::shared_ptr<qg::platform::Font> face;
         std::unique_ptr<CQGImageText> font;
         uint64_t lastUse = 0;
+        size_t bytes = 0;
     };
     CQGResourceMedia& m_media;
     CQGDisplay& m_display;
     std::map<Key, Made> m_made;
     uint64_t m_requests = 0;
+    size_t m_bytes = 0;
 };
 
 // Every particle runs and draws the same code as the first few, but an emitter without a limit
