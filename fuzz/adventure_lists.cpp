@@ -9,6 +9,7 @@
 #include "engine/base/ResourceNameRegistry.h"
 #include "engine/condition/CQGConditionCompiler.h"
 #include "fuzz/driver/ConditionTables.h"
+#include "fuzz/driver/ScratchFolder.h"
 #include "game/content/CUserData.h"
 #include "game/content/CXMLActiveItems.h"
 #include "game/content/CXMLAdventureMap.h"
@@ -25,7 +26,7 @@ namespace {
 CQGResourceManager& Manager()
 {
     static CQGResourceManager* manager = [] {
-        SetProgramFolder("/nonexistent-adventure-lists-fuzz");
+        SetProgramFolder(EmptyProgramFolder().c_str());
         InstallConditionTablesCompiler();
         InstallGameXmlContent();
         auto* made = new CQGResourceManager(nullptr, nullptr);

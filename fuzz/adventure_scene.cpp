@@ -20,6 +20,7 @@
 #include "engine/base/ResourceNameRegistry.h"
 #include "engine/condition/CQGConditionCompiler.h"
 #include "fuzz/driver/ConditionTables.h"
+#include "fuzz/driver/ScratchFolder.h"
 #include "engine/display/CQGBitMask.h"
 #include "engine/display/CQGImage.h"
 #include "game/content/CAdventureSceneView.h"
@@ -111,7 +112,7 @@ private:
 CQGResourceManager& Manager()
 {
     static CQGResourceManager* manager = [] {
-        SetProgramFolder("/nonexistent-adventure-fuzz");
+        SetProgramFolder(EmptyProgramFolder().c_str());
         InstallConditionTablesCompiler();
         InstallGameXmlContent();
         auto* made = new CQGResourceManager(nullptr, nullptr);

@@ -18,6 +18,7 @@
 #include "engine/base/ResourceNameRegistry.h"
 #include "engine/condition/CQGConditionCompiler.h"
 #include "fuzz/driver/ConditionTables.h"
+#include "fuzz/driver/ScratchFolder.h"
 #include "engine/layers/CQGLayer.h"
 #include "game/content/CUserData.h"
 #include "game/content/CXMLEventTable.h"
@@ -51,7 +52,7 @@ private:
 CQGResourceManager& Manager()
 {
     static CQGResourceManager* manager = [] {
-        SetProgramFolder("/nonexistent-event-fuzz");
+        SetProgramFolder(EmptyProgramFolder().c_str());
         InstallConditionTablesCompiler();
         InstallGameXmlContent();
         auto* made = new CQGResourceManager(nullptr, nullptr);

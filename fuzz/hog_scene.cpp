@@ -9,6 +9,7 @@
 
 #include "engine/base/CQGStream.h"
 #include "engine/base/ProgramFolder.h"
+#include "fuzz/driver/ScratchFolder.h"
 #include "engine/base/RandomNumbers.h"
 #include "engine/base/ResourceNameRegistry.h"
 #include "engine/layers/CQGLayer.h"
@@ -69,7 +70,7 @@ void Play(CXMLGameScene& scene, CUserData& profile, int slot, int visit)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SetProgramFolder("/nonexistent-hog-scene-fuzz");
+    SetProgramFolder(EmptyProgramFolder().c_str());
     ResetResourceNameRegistry();
     InstallGameXmlContent();
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/base/ProgramFolder.h"
+#include "fuzz/driver/ScratchFolder.h"
 #include "engine/base/ResourceNameRegistry.h"
 #include "game/content/CXMLGameScene.h"
 #include "game/content/GameContent.h"
@@ -33,7 +34,7 @@ const char* const kScene = R"(<?xml version="1.0" encoding="windows-1252"?>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SetProgramFolder("/nonexistent-hog-save-fuzz");
+    SetProgramFolder(EmptyProgramFolder().c_str());
     ResetResourceNameRegistry();
     InstallGameXmlContent();
     std::unique_ptr<CQGXMLBase> loader(CQGXMLBase::CreateFromXml(kScene));

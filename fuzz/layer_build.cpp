@@ -6,7 +6,6 @@
 // Every image name stands for one small picture.
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +25,7 @@
 #include "engine/runtime/CQGEngine.h"
 #include "engine/runtime/QGWindowMessages.h"
 #include "fuzz/driver/DocumentParts.h"
+#include "fuzz/driver/FuzzerFlags.h"
 #include "fuzz/driver/ScratchFolder.h"
 #include "platform/FontEngine.h"
 
@@ -53,22 +53,6 @@ const CQGImage& PicturePattern()
     return *pattern;
 }
 
-// A picture with the pixels and drawing state of another.
-std::unique_ptr<CQGImage> CopyPicture(const CQGImage& from)
-{
-    auto image = std::make_unique<CQGImage>();
-    image->width = from.width;
-    image->height = from.height;
-    image->bitsPerPixel = from.bitsPerPixel;
-    image->offscreen = from.offscreen;
-    image->keepBothForms = from.keepBothForms;
-    image->AllocatePixels(false);
-    if (image->pixels && from.pixels)
-        for (int y = 0; y < from.height; ++y)
-            std::memcpy(image->Row(y), from.Row(y), size_t(from.width) * size_t(from.bitsPerPixel / 8));
-    return image;
-}
-
 // A small picture for every id the document took, named or not (an image without a name takes
 // one too). Each input gets its own copies, as drawing may change a picture.
 void RegisterPictures(CQGDisplay& display)
@@ -76,7 +60,7 @@ void RegisterPictures(CQGDisplay& display)
     const CQGImage& pattern = PicturePattern();
     const int32_t end = TakeFreshResourceId();
     for (int32_t id = kFirstFreshResourceId; id < end; ++id)
-        display.RegisterImage(id, CopyPicture(pattern));
+        display.RegisterImage(id, pattern.CopyPixels());
 }
 
 // A face several fonts draw with: FreeType state is only touched by one call at a time.
@@ -104,45 +88,10 @@ private:
     std::shared_ptr<qg::platform::Font> m_face;
 };
 
-// The state of a TrueType font just made, as a new font drawing with the shared face. Every
-// public field is copied (the private ones are scratch buffers): one added to the font must be
-// added here too.
-static_assert(sizeof(CQGImageText) == 320, "CQGImageText changed: copy its new fields in CopyFont");
+// A font just made, copied to draw with the shared face.
 std::unique_ptr<CQGImageText> CopyFont(const CQGImageText& from, const std::shared_ptr<qg::platform::Font>& face)
 {
-    auto font = std::make_unique<CQGImageText>();
-    font->glyphSheetId = from.glyphSheetId;
-    font->advances = from.advances;
-    font->glyphTable = std::make_unique<CQGGlyphTable>(*from.glyphTable);
-    font->lineHeight = from.lineHeight;
-    font->widthTrim = from.widthTrim;
-    font->charSpacing = from.charSpacing;
-    font->spaceWidth = from.spaceWidth;
-    font->cellTrim = from.cellTrim;
-    font->tabStopCount = from.tabStopCount;
-    std::memcpy(font->tabStops, from.tabStops, sizeof from.tabStops);
-    std::memcpy(font->tabAlign, from.tabAlign, sizeof from.tabAlign);
-    font->images = from.images;
-    if (face)
-        font->platformFont = std::make_unique<SharedFace>(face);
-    font->colour = from.colour;
-    font->glyphBitmap = from.glyphBitmap;
-    font->trueType = from.trueType;
-    font->currentPage = from.currentPage;
-    font->currentRow = from.currentRow;
-    font->currentX = from.currentX;
-    for (const auto& page : from.pages)
-        font->pages.push_back(CopyPicture(*page));
-    font->rowsPerPage = from.rowsPerPage;
-    font->ascent = from.ascent;
-    font->baseOffset = from.baseOffset;
-    font->dropShadow = from.dropShadow;
-    font->maxCharWidth = from.maxCharWidth;
-    if (from.shadowScratch)
-        font->shadowScratch = CopyPicture(*from.shadowScratch);
-    if (from.glyphScratch)
-        font->glyphScratch = CopyPicture(*from.glyphScratch);
-    return font;
+    return std::make_unique<CQGImageText>(from, face ? std::make_unique<SharedFace>(face) : nullptr);
 }
 
 // The engine's media, except that a TrueType font made once for a description is copied for
@@ -180,11 +129,18 @@ public:
             std::shared_ptr<qg::platform::Font> face(std::move(font->platformFont));
             if (face)
                 font->platformFont = std::make_unique<SharedFace>(face);
-            if (m_made.size() >= kMostFonts)
-                m_made.erase(std::min_element(m_made.begin(), m_made.end(), [](const auto& a, const auto& b) {
+            const size_t bytes = PageBytes(*font);
+            if (bytes > kMostFontBytes)
+                return added;
+            while (!m_made.empty() && (m_made.size() >= kMostFonts || m_bytes + bytes > kMostFontBytes)) {
+                auto oldest = std::min_element(m_made.begin(), m_made.end(), [](const auto& a, const auto& b) {
                     return a.second.lastUse < b.second.lastUse;
-                }));
-            m_made.emplace(key, Made{face, CopyFont(*font, face), m_requests});
+                });
+                m_bytes -= oldest->second.bytes;
+                m_made.erase(oldest);
+            }
+            m_made.emplace(key, Made{face, CopyFont(*font, face), m_requests, bytes});
+            m_bytes += bytes;
             return added;
         }
         made->second.lastUse = m_requests;
@@ -199,8 +155,10 @@ public:
     {
         void* handle = m_media.InstallFontData(data, size);
         // A family may resolve to another face now.
-        if (handle)
+        if (handle) {
             m_made.clear();
+            m_bytes = 0;
+        }
         return handle;
     }
     void RemoveFontData(void* handle) override { m_media.RemoveFontData(handle); }
@@ -213,21 +171,52 @@ public:
     void FreeGlobalContent() override { m_media.FreeGlobalContent(); }
 
 private:
-    // Mutated inputs make many descriptions: the ones asked for last stay.
-    static constexpr size_t kMostFonts = 16;
+    // Mutated inputs make many descriptions: the ones asked for last stay, as many as the corpus
+    // uses, but a large point size makes many large pages.
+    static constexpr size_t kMostFonts = 64, kMostFontBytes = size_t(64) << 20;
+    static size_t PageBytes(const CQGImageText& font)
+    {
+        size_t bytes = 0;
+        for (const auto& page : font.pages)
+            bytes += size_t(page->stride) * size_t(page->height);
+        return bytes;
+    }
     using Key = std::tuple<std::string, int32_t, int32_t, bool, bool, bool, int32_t, int32_t>;
     struct Made {
         std::shared_ptr<qg::platform::Font> face;
         std::unique_ptr<CQGImageText> font;
         uint64_t lastUse = 0;
+        size_t bytes = 0;
     };
     CQGResourceMedia& m_media;
     CQGDisplay& m_display;
     std::map<Key, Made> m_made;
     uint64_t m_requests = 0;
+    size_t m_bytes = 0;
 };
 
+// Every particle runs and draws the same code as the first few, but an emitter without a limit
+// that emits for ever (or in large clusters) reaches thousands during its warm-up: such an
+// emitter would make the cost of its input many times that of all the rest.
+void LimitParticles(CQGLayerContent& content)
+{
+    constexpr int32_t kMostParticles = 16, kMostPerCluster = 4;
+    for (CQGLayerItemPos* item = content.GetItems(); item; item = item->next)
+        if (item->type == LAYER_ITEM_PARTICLE_ENGINE)
+            for (auto* e = static_cast<CQGLayerItemParticleEngine*>(item)->emitters; e; e = e->next) {
+                if (e->maxParticles <= 0 || e->maxParticles > kMostParticles)
+                    e->maxParticles = kMostParticles;
+                e->clusterCount = std::min(e->clusterCount, kMostPerCluster);
+            }
+}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    PutDefaultFuzzerFlags(argc, argv, {kFewerRareFeatures});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -256,6 +245,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             screen.SetHost(engine);
             auto layer = std::make_unique<CQGLayer>();
             layer->Attach(engine, &screen, nullptr, 0, 0);
+            LimitParticles(*content);
             content->BuildLayer(layer.get());
             content->ResetItemStates();
             // Every frame runs, a few are drawn: drawing a frame of particles costs far more than

@@ -10,6 +10,7 @@
 
 #include "engine/base/CQGFontDescription.h"
 #include "fuzz/driver/DocumentParts.h"
+#include "fuzz/driver/FuzzerFlags.h"
 #include "fuzz/driver/ScratchFolder.h"
 #include "fuzz/driver/LayerContentParts.h"
 #include "engine/base/CQGResourceManager.h"
@@ -20,6 +21,12 @@
 
 using namespace fuzz_layer;
 
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    PutDefaultFuzzerFlags(argc, argv, {kFewerRareFeatures});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -497,3 +497,23 @@ std::unique_ptr<CQGImage> CQGImage::NewOffscreen32(int width, int height)
     image->AllocatePixels();
     return image;
 }
+
+std::unique_ptr<CQGImage> CQGImage::CopyPixels() const
+{
+    auto image = std::make_unique<CQGImage>();
+    image->decoded = decoded;
+    image->width = width;
+    image->height = height;
+    image->bitsPerPixel = bitsPerPixel;
+    image->colourKey = colourKey;
+    image->hasColourKey = hasColourKey;
+    image->keepBothForms = keepBothForms;
+    image->offscreen = offscreen;
+    image->useRawSource = useRawSource;
+    image->display = display;
+    image->AllocatePixels(false);
+    if (image->pixels && pixels)
+        for (int y = 0; y < height; ++y)
+            std::memcpy(image->Row(y), Row(y), size_t(width) * size_t(BytesPerPixel()));
+    return image;
+}

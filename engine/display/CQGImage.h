@@ -168,6 +168,9 @@ public:
     // A 32-bit off-screen image of the size with its pixels allocated (cleared), owned by the
     // caller and registered nowhere.
     static std::unique_ptr<CQGImage> NewOffscreen32(int width, int height);
+    // A picture of this one's size, depth, colour key and pixels, owned by the caller and
+    // registered nowhere; its textures and software copy are built anew when it is drawn.
+    std::unique_ptr<CQGImage> CopyPixels() const;
     void Release();
     // Builds the texture tiles for a device; false when a tile cannot be made.
     bool CreateTextures(const CQGTextureFormat& device);

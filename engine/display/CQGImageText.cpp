@@ -42,6 +42,25 @@ CQGMatrix Translation(float x, float y)
 
 CQGImageText::CQGImageText() : glyphTable(std::make_unique<CQGGlyphTable>()) {}
 
+CQGImageText::CQGImageText(const CQGImageText& other, std::unique_ptr<qg::platform::Font> face)
+    : glyphSheetId(other.glyphSheetId), glyphTable(std::make_unique<CQGGlyphTable>(*other.glyphTable)),
+      lineHeight(other.lineHeight), widthTrim(other.widthTrim), charSpacing(other.charSpacing),
+      spaceWidth(other.spaceWidth), cellTrim(other.cellTrim), tabStopCount(other.tabStopCount),
+      images(other.images), platformFont(std::move(face)), colour(other.colour), glyphBitmap(other.glyphBitmap),
+      trueType(other.trueType), currentPage(other.currentPage), currentRow(other.currentRow),
+      currentX(other.currentX), rowsPerPage(other.rowsPerPage), ascent(other.ascent), baseOffset(other.baseOffset),
+      dropShadow(other.dropShadow), maxCharWidth(other.maxCharWidth)
+{
+    std::memcpy(tabStops, other.tabStops, sizeof tabStops);
+    std::memcpy(tabAlign, other.tabAlign, sizeof tabAlign);
+    for (const auto& page : other.pages)
+        pages.push_back(page->CopyPixels());
+    if (other.shadowScratch)
+        shadowScratch = other.shadowScratch->CopyPixels();
+    if (other.glyphScratch)
+        glyphScratch = other.glyphScratch->CopyPixels();
+}
+
 CQGImageText::~CQGImageText() = default;
 
 int CQGImageText::CharAdvance(const char* text, int i, int x)

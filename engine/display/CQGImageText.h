@@ -42,6 +42,10 @@ public:
     // A font with an empty glyph table: it measures and draws nothing until it is made.
     CQGImageText();
     virtual ~CQGImageText();
+    // A font with the metrics, tab stops, glyph records, pages and scratch pictures of another
+    // (copied, not shared), drawing with face: a platform font is one object of the platform and
+    // is not copied.
+    CQGImageText(const CQGImageText& other, std::unique_ptr<qg::platform::Font> face);
     CQGImageText(const CQGImageText&) = delete;
     CQGImageText& operator=(const CQGImageText&) = delete;
 

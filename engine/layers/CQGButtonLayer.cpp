@@ -451,7 +451,9 @@ void CQGButtonLayer::RenderLabelImages()
     m_labelMatrix.Rotate(angle);
     m_labelMatrix.Translate(x, y);
     m_labelGlowMatrix = CQGMatrix();
-    m_labelGlowMatrix.Translate(static_cast<float>(-(width / 2) - radius), static_cast<float>(-(height / 2) - radius));
+    // In float: a radius from a layer file can be any int.
+    m_labelGlowMatrix.Translate(static_cast<float>(-(width / 2)) - static_cast<float>(radius),
+                                static_cast<float>(-(height / 2)) - static_cast<float>(radius));
     m_labelGlowMatrix.Rotate(angle);
     m_labelGlowMatrix.Translate(x, y);
 }

@@ -2,6 +2,7 @@
 // screen's fade alpha and the layer's alpha multiplied in, the layer's clip, and what was
 // drawn added to the drawn rect.
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/base/CQGMatrix.h"
 #include "engine/base/CQGVector2.h"
@@ -278,8 +279,12 @@ std::unique_ptr<CQGImage> CQGLayer::CreateGlowImage(CQGImage* source, uint32_t c
 {
     if (!source)
         return nullptr;
-    std::unique_ptr<CQGImage> glow =
-        CQGImage::NewOffscreen32(source->GetWidth() + 2 * radius, source->GetHeight() + 2 * radius);
+    // A radius from a layer file can be any number: a size past an int is no picture.
+    const int64_t width = int64_t(source->GetWidth()) + 2 * int64_t(radius);
+    const int64_t height = int64_t(source->GetHeight()) + 2 * int64_t(radius);
+    if (width > INT32_MAX || height > INT32_MAX)
+        return nullptr;
+    std::unique_ptr<CQGImage> glow = CQGImage::NewOffscreen32(int(width), int(height));
     if (!glow)
         return nullptr;
     glow->Clear(colour & 0xFFFFFF);

@@ -31,6 +31,9 @@ int main(int argc, char** argv)
         LLVMFuzzerInitialize(&argc, &argv);
     int count = 0;
     for (int i = 1; i < argc; ++i) {
+        // libFuzzer's flags (a target may add some), not files.
+        if (argv[i][0] == '-')
+            continue;
         std::filesystem::path arg(argv[i]);
         if (std::filesystem::is_directory(arg)) {
             for (const auto& entry : std::filesystem::recursive_directory_iterator(arg))

@@ -16,9 +16,12 @@ inline std::vector<std::string>& DocumentParts()
     return parts;
 }
 
-// Parts served for the current input: the program's own source of included documents reads at
-// most kMaxSrcDocumentsPerLoader of them for a loader, and so does this one for an input, or
-// parts that include each other twice over would be read 2^depth times.
+// Parts served for the current input. The program's own source of included documents reads at
+// most kMaxSrcDocumentsPerLoader of them for a loader (the layer-include target reaches that
+// limit); this one serves fewer: parts that include each other twice over reach any limit, and
+// every read past the first few of a part runs the code the first ones ran, at a cost that grew
+// to hundreds of milliseconds an input.
+constexpr int kMostServedDocumentParts = 32;
 inline int& ServedDocumentParts()
 {
     static int served = 0;
@@ -72,7 +75,7 @@ inline bool ServeDocumentPart(const char* path, CQGXMLElement& document)
     char* end = nullptr;
     const long n = std::strtol(name, &end, 10);
     if (end == name || std::strcmp(end, ".xml") != 0 || n < 1 || n >= static_cast<long>(parts.size()) ||
-        ++ServedDocumentParts() > kMaxSrcDocumentsPerLoader)
+        ++ServedDocumentParts() > kMostServedDocumentParts)
         return false;
     ParsedDocumentPart& part = ParsedDocumentParts()[static_cast<size_t>(n)];
     if (!part.parsed) {

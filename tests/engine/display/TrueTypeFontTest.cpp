@@ -258,6 +258,36 @@ TEST_F(TrueTypeFont, DrawingIntoAnImageIsRepeatable)
     EXPECT_GT(inked, 60);
 }
 
+TEST_F(TrueTypeFont, ACopyDrawsAsTheOriginalAndRendersIntoPagesOfItsOwn)
+{
+    auto font = Make(12, 1, 0xE0E0E0);
+    CQGImageText copy(*font, std::move(Make(12)->platformFont));
+    const auto draw = [](CQGImageText& f, const char* text) {
+        auto target = MakeImage(120, 30, 32);
+        const CQGImageText::TargetScope into(f, target.get());
+        f.DrawText(nullptr, 60, 15, ALIGN_CENTER, text, -1, 230);
+        return target;
+    };
+    const auto same = [](const CQGImage& a, const CQGImage& b) {
+        for (int y = 0; y < a.height; ++y)
+            if (std::memcmp(a.Row(y), b.Row(y), size_t(a.width) * 4) != 0)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(same(*draw(*font, "Tq, 42!"), *draw(copy, "Tq, 42!")));
+
+    // A glyph rendered now goes into the copy's pages alone; the original then renders it the
+    // same way into its own.
+    auto page = font->pages[0]->CopyPixels();
+    const char* accented = "\xE9t\xE9";
+    auto fromCopy = draw(copy, accented);
+    EXPECT_EQ(copy.glyphTable->Map().size(), 95u);
+    EXPECT_EQ(font->glyphTable->Map().size(), 94u);
+    EXPECT_TRUE(same(*page, *font->pages[0]));
+    EXPECT_TRUE(same(*fromCopy, *draw(*font, accented)));
+    EXPECT_TRUE(same(*font->pages[0], *copy.pages[0]));
+}
+
 TEST_F(TrueTypeFont, CellsWiderThanAPageAreRefusedAndNothingLeavesItsPage)
 {
     // A shadow this wide leaves room for the line but not for the widest glyphs' cells.

@@ -1,5 +1,7 @@
 #include "WidgetFixture.h"
 
+#include <cstdint>
+
 #include "engine/layers/CQGButtonLayer.h"
 #include "engine/sound/CQGSoundController.h"
 #include "platform/Audio.h"
@@ -340,6 +342,11 @@ TEST_F(Button, GlowingLabelIsRenderedOnceIntoTwoPictures)
     button->SetEnabled(false);
     Frame();
     EXPECT_EQ(pictures(), std::vector<std::string>{"offscreen " + labelAt + " 90"});
+
+    // A glow too wide for any picture leaves the label without one.
+    button->SetLabelGlow(0xFFCC00, INT32_MAX, 2);
+    ASSERT_NE(button->GetLabelImage(), nullptr);
+    EXPECT_EQ(button->GetLabelGlowImage(), nullptr);
 
     button->SetLabelGlow(0, 0, 0);
     EXPECT_EQ(button->GetLabelImage(), nullptr);

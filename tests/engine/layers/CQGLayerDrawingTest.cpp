@@ -1,5 +1,7 @@
 #include "LayerFixture.h"
 
+#include <cstdint>
+
 #include "engine/display/CQGImage.h"
 
 class LayerDrawing : public LayerFixture {};
@@ -129,4 +131,23 @@ TEST_F(LayerDrawing, GlowImageIsTheSourceWithA20PixelBorderAndUnknownIdsAnswerNo
     EXPECT_FALSE(layer->DrawPackedImage(78, 0, 0, nullptr, nullptr, 255, nullptr));
     EXPECT_EQ(layer->GetAnimationSequence(3), nullptr);
     EXPECT_EQ(layer->GetConstantRect(3), QGRect{});
+}
+
+TEST_F(LayerDrawing, GlowImagesGrowByTheirRadiusAndRadiiPastAnyPictureGiveNone)
+{
+    auto picture = CQGImage::NewOffscreen32(100, 50);
+    BareScreen screen;
+    auto* layer = AddTop(screen, new CQGLayer);
+    struct Case {
+        int radius;
+        bool made;
+    } cases[] = {{5, true}, {INT32_MAX / 2, false}, {INT32_MAX, false}};
+    for (const Case& c : cases) {
+        std::unique_ptr<CQGImage> glow = layer->CreateGlowImage(picture.get(), 0xFF00FF00, c.radius, 2);
+        ASSERT_EQ(glow != nullptr, c.made) << c.radius;
+        if (glow) {
+            EXPECT_EQ(glow->GetWidth(), 100 + 2 * c.radius);
+            EXPECT_EQ(glow->GetHeight(), 50 + 2 * c.radius);
+        }
+    }
 }
