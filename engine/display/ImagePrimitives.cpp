@@ -98,6 +98,22 @@ void CopyColourChannels(const uint8_t* source, int sourceStride, uint8_t* target
     }
 }
 
+namespace {
+
+void MultiplyRow(const uint8_t* s, uint8_t* t, int bytes, uint32_t alpha)
+{
+    if (VectorCodeInUse()) {
+        avx2::MultiplyRow(s, t, bytes, alpha);
+        return;
+    }
+    for (int i = 0; i < bytes; ++i) {
+        const uint32_t p = s[i] * alpha;
+        t[i] = uint8_t((p + p / 256 + 1) >> 8);
+    }
+}
+
+} // namespace
+
 void MultiplyByAlpha(const uint8_t* source, int sourceStride, uint8_t* target, int targetStride,
                      int width, int rows, int alpha)
 {
@@ -105,14 +121,7 @@ void MultiplyByAlpha(const uint8_t* source, int sourceStride, uint8_t* target, i
     for (int y = 0; y < rows; ++y) {
         const uint8_t* s = source + ptrdiff_t(y) * sourceStride;
         uint8_t* t = target + ptrdiff_t(y) * targetStride;
-        if (VectorCodeInUse()) {
-            avx2::MultiplyRow(s, t, width * 4, a);
-            continue;
-        }
-        for (int i = 0; i < width * 4; ++i) {
-            const uint32_t p = s[i] * a;
-            t[i] = uint8_t((p + p / 256 + 1) >> 8);
-        }
+        MultiplyRow(s, t, width * 4, a);
     }
 }
 
@@ -305,12 +314,10 @@ int64_t StepsInside(int64_t f, int64_t step, int64_t limit, int64_t most)
     return most;
 }
 
-// A row's pixels [first, last], the fixed-point texel position of the first, and where the
-// row's region starts in the target.
+// A row's pixels [first, last] and the fixed-point texel position of the first.
 struct WarpRow {
     int first, last;
     int64_t fx, fy;
-    uint8_t* out;
 };
 
 struct WarpSetup {
@@ -319,12 +326,10 @@ struct WarpSetup {
 
     const AffineCoefficients* m;
     int sourceWidth, sourceHeight;
-    uint8_t* target;
-    int targetStride, regionX, regionWidth;
+    int regionX, regionWidth;
 
     bool Row(int ty, WarpRow& row) const
     {
-        row.out = target + ptrdiff_t(ty) * targetStride + ptrdiff_t(regionX) * 4;
         // Texel-space position of the first pixel centre of the row.
         const double ox = regionX + 0.5 - m->tx;
         const double oy = ty + 0.5 - m->ty;
@@ -352,12 +357,67 @@ T* WorkRow(std::vector<T>& row, size_t n)
     return row.data();
 }
 
+// Where the warp's rows go: straight into the target...
+class TargetRows {
+public:
+    TargetRows(uint8_t* target, int stride, int regionX) : target_(target), stride_(stride), regionX_(regionX) {}
+    // The row's region start, for pixels [first, last] of target row ty.
+    uint8_t* Begin(int ty, int, int) { return target_ + ptrdiff_t(ty) * stride_ + ptrdiff_t(regionX_) * 4; }
+    void End() {}
+
+private:
+    uint8_t* target_;
+    int stride_, regionX_;
+};
+
+// ... or into a cleared row of their own, then multiplied by alpha and put over the target:
+// what a warp into a cleared buffer followed by MultiplyByAlpha and OverPremultiplied gives,
+// since the pixels a row leaves out stay transparent and leave the target as it is.
+class ComposedRows {
+public:
+    ComposedRows(uint8_t* target, int stride, int regionX, int regionWidth, uint32_t alpha)
+        : target_(target), stride_(stride), regionX_(regionX), alpha_(alpha)
+    {
+        row_ = WorkRow(RowBuffer(), size_t(regionWidth) * 4);
+    }
+    uint8_t* Begin(int ty, int first, int last)
+    {
+        out_ = target_ + ptrdiff_t(ty) * stride_ + ptrdiff_t(regionX_) * 4;
+        first_ = first;
+        count_ = last - first + 1;
+        std::memset(row_ + 4 * first, 0, size_t(count_) * 4);
+        return row_;
+    }
+    void End()
+    {
+        uint8_t* pixels = row_ + 4 * first_;
+        if (alpha_ < 255)
+            MultiplyRow(pixels, pixels, count_ * 4, alpha_);
+        OverRow(pixels, out_ + 4 * first_, count_);
+    }
+
+private:
+    static std::vector<uint8_t>& RowBuffer()
+    {
+        thread_local std::vector<uint8_t> row;
+        return row;
+    }
+
+    uint8_t* target_;
+    int stride_, regionX_;
+    uint32_t alpha_;
+    uint8_t* row_;
+    uint8_t* out_ = nullptr;
+    int first_ = 0, count_ = 0;
+};
+
 // No turn and no shear: every row steps through the same source columns, so the two source
 // rows are blended once per row (vertically, over the columns in use) and each pixel then only
 // filters two blended neighbours; under a translation those are consecutive and share one
 // weight. Edge pixels go through the plain code.
+template <typename Rows>
 void WarpAxisAligned(const uint8_t* source, int sourceStride, int sourceWidth, int sourceHeight, int regionY,
-                     int regionHeight, const WarpSetup& setup)
+                     int regionHeight, const WarpSetup& setup, Rows& rows)
 {
     thread_local std::vector<uint16_t> blendedRow;
     thread_local std::vector<uint32_t> offsets, weights;
@@ -369,7 +429,7 @@ void WarpAxisAligned(const uint8_t* source, int sourceStride, int sourceWidth, i
         WarpRow r;
         if (!setup.Row(regionY + row, r))
             continue;
-        uint8_t* const out = r.out;
+        uint8_t* const out = rows.Begin(regionY + row, r.first, r.last);
         const bool rowInside = r.fy >= 0 && r.fy < limitY;
         if (!columnsReady && rowInside) {
             // The columns are the same on every row (the row start and the first pixel do not
@@ -411,42 +471,17 @@ void WarpAxisAligned(const uint8_t* source, int sourceStride, int sourceWidth, i
             }
             WarpPixel(source, sourceStride, sourceWidth, sourceHeight, fx, r.fy, out + 4 * k);
         }
+        rows.End();
     }
 }
 
-} // namespace
-
-void WarpAffineBilinear(const uint8_t* source, int sourceStride, int sourceWidth,
-                        int sourceHeight, uint8_t* target, int targetStride, int regionX,
-                        int regionY, int regionWidth, int regionHeight,
-                        const AffineCoefficients& m)
+template <typename Rows>
+void WarpRows(const uint8_t* source, int sourceStride, int sourceWidth, int sourceHeight, int regionY,
+              int regionHeight, const WarpSetup& setup, const AffineCoefficients& m, Rows& rows)
 {
-    if (sourceWidth <= 0 || sourceHeight <= 0 || regionWidth <= 0 || regionHeight <= 0)
-        return;
-    const double det = m.a * m.d - m.b * m.c;
-    if (!std::isfinite(det) || det == 0)
-        return;
-    WarpSetup setup;
-    setup.m = &m;
-    setup.sourceWidth = sourceWidth;
-    setup.sourceHeight = sourceHeight;
-    setup.target = target;
-    setup.targetStride = targetStride;
-    setup.regionX = regionX;
-    setup.regionWidth = regionWidth;
-    setup.ia = m.d / det;
-    setup.ib = -m.b / det;
-    setup.ic = -m.c / det;
-    setup.id = m.a / det;
-    constexpr double kLimit = 1 << 20;
-    if (!(std::fabs(setup.ia) < kLimit && std::fabs(setup.ib) < kLimit && std::fabs(setup.ic) < kLimit &&
-          std::fabs(setup.id) < kLimit && std::isfinite(m.tx) && std::isfinite(m.ty)))
-        return;
-    setup.stepX = std::llround(setup.ia * kFixedOne);
-    setup.stepY = std::llround(setup.ic * kFixedOne);
     const bool vector = VectorCodeInUse();
     if (vector && m.b == 0 && m.c == 0) {
-        WarpAxisAligned(source, sourceStride, sourceWidth, sourceHeight, regionY, regionHeight, setup);
+        WarpAxisAligned(source, sourceStride, sourceWidth, sourceHeight, regionY, regionHeight, setup, rows);
         return;
     }
     const int64_t limitX = int64_t(sourceWidth - 1) << 32, limitY = int64_t(sourceHeight - 1) << 32;
@@ -454,7 +489,7 @@ void WarpAffineBilinear(const uint8_t* source, int sourceStride, int sourceWidth
         WarpRow r;
         if (!setup.Row(regionY + row, r))
             continue;
-        uint8_t* const out = r.out;
+        uint8_t* const out = rows.Begin(regionY + row, r.first, r.last);
         int64_t fx = r.fx, fy = r.fy;
         for (int k = r.first; k <= r.last; ++k, fx += setup.stepX, fy += setup.stepY) {
             if (vector && fx >= 0 && fx < limitX && fy >= 0 && fy < limitY) {
@@ -468,7 +503,61 @@ void WarpAffineBilinear(const uint8_t* source, int sourceStride, int sourceWidth
             }
             WarpPixel(source, sourceStride, sourceWidth, sourceHeight, fx, fy, out + 4 * k);
         }
+        rows.End();
     }
+}
+
+// The inverse matrix and the fixed-point steps; false when nothing is to be drawn.
+bool SetUpWarp(int sourceWidth, int sourceHeight, int regionX, int regionWidth, int regionHeight,
+               const AffineCoefficients& m, WarpSetup& setup)
+{
+    if (sourceWidth <= 0 || sourceHeight <= 0 || regionWidth <= 0 || regionHeight <= 0)
+        return false;
+    const double det = m.a * m.d - m.b * m.c;
+    if (!std::isfinite(det) || det == 0)
+        return false;
+    setup.m = &m;
+    setup.sourceWidth = sourceWidth;
+    setup.sourceHeight = sourceHeight;
+    setup.regionX = regionX;
+    setup.regionWidth = regionWidth;
+    setup.ia = m.d / det;
+    setup.ib = -m.b / det;
+    setup.ic = -m.c / det;
+    setup.id = m.a / det;
+    constexpr double kLimit = 1 << 20;
+    if (!(std::fabs(setup.ia) < kLimit && std::fabs(setup.ib) < kLimit && std::fabs(setup.ic) < kLimit &&
+          std::fabs(setup.id) < kLimit && std::isfinite(m.tx) && std::isfinite(m.ty)))
+        return false;
+    setup.stepX = std::llround(setup.ia * kFixedOne);
+    setup.stepY = std::llround(setup.ic * kFixedOne);
+    return true;
+}
+
+} // namespace
+
+void WarpAffineBilinear(const uint8_t* source, int sourceStride, int sourceWidth,
+                        int sourceHeight, uint8_t* target, int targetStride, int regionX,
+                        int regionY, int regionWidth, int regionHeight,
+                        const AffineCoefficients& m)
+{
+    WarpSetup setup;
+    if (!SetUpWarp(sourceWidth, sourceHeight, regionX, regionWidth, regionHeight, m, setup))
+        return;
+    TargetRows rows(target, targetStride, regionX);
+    WarpRows(source, sourceStride, sourceWidth, sourceHeight, regionY, regionHeight, setup, m, rows);
+}
+
+void WarpAffineBilinearOver(const uint8_t* source, int sourceStride, int sourceWidth,
+                            int sourceHeight, uint8_t* target, int targetStride, int regionX,
+                            int regionY, int regionWidth, int regionHeight,
+                            const AffineCoefficients& m, int alpha)
+{
+    WarpSetup setup;
+    if (!SetUpWarp(sourceWidth, sourceHeight, regionX, regionWidth, regionHeight, m, setup))
+        return;
+    ComposedRows rows(target, targetStride, regionX, regionWidth, uint32_t(std::clamp(alpha, 0, 255)));
+    WarpRows(source, sourceStride, sourceWidth, sourceHeight, regionY, regionHeight, setup, m, rows);
 }
 
 } // namespace imgprim
