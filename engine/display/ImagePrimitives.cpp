@@ -417,11 +417,13 @@ private:
 // weight. Edge pixels go through the plain code.
 template <typename Rows>
 void WarpAxisAligned(const uint8_t* source, int sourceStride, int sourceWidth, int sourceHeight, int regionY,
-                     int regionHeight, const WarpSetup& setup, Rows& rows)
+                     int regionHeight, const WarpSetup& setup, int64_t pad, Rows& rows)
 {
     thread_local std::vector<uint16_t> blendedRow;
     thread_local std::vector<uint32_t> offsets, weights;
-    const int64_t limitX = int64_t(sourceWidth - 1) << 32, limitY = int64_t(sourceHeight - 1) << 32;
+    // Positions are tested moved by the margin: 0 <= f + pad < limit.
+    const int64_t limitX = (int64_t(sourceWidth - 1) << 32) + 2 * pad;
+    const int64_t limitY = (int64_t(sourceHeight - 1) << 32) + 2 * pad;
     bool columnsReady = false;
     int runFirst = 0, runCount = 0; // pixels whose columns both lie inside
     int64_t lowColumn = 0, columnCount = 0;
@@ -430,17 +432,17 @@ void WarpAxisAligned(const uint8_t* source, int sourceStride, int sourceWidth, i
         if (!setup.Row(regionY + row, r))
             continue;
         uint8_t* const out = rows.Begin(regionY + row, r.first, r.last);
-        const bool rowInside = r.fy >= 0 && r.fy < limitY;
+        const bool rowInside = r.fy + pad >= 0 && r.fy + pad < limitY;
         if (!columnsReady && rowInside) {
             // The columns are the same on every row (the row start and the first pixel do not
             // depend on the row when nothing turns).
             columnsReady = true;
             int64_t fx = r.fx;
             int k = r.first;
-            while (k <= r.last && !(fx >= 0 && fx < limitX))
+            while (k <= r.last && !(fx + pad >= 0 && fx + pad < limitX))
                 ++k, fx += setup.stepX;
             runFirst = k;
-            runCount = k <= r.last ? int(StepsInside(fx, setup.stepX, limitX, r.last - k + 1)) : 0;
+            runCount = k <= r.last ? int(StepsInside(fx + pad, setup.stepX, limitX, r.last - k + 1)) : 0;
             if (runCount > 0) {
                 const int64_t firstColumn = fx >> 32;
                 const int64_t lastColumn = (fx + int64_t(runCount - 1) * setup.stepX) >> 32;
@@ -475,16 +477,20 @@ void WarpAxisAligned(const uint8_t* source, int sourceStride, int sourceWidth, i
     }
 }
 
+// pad is 0, or one texel (1 << 32) when the source has a transparent border of one pixel around it
+// that the vector code may read: outside counts as transparent, so on a cleared row the edge pixels
+// then come out of the vector code as the plain code gives them.
 template <typename Rows>
 void WarpRows(const uint8_t* source, int sourceStride, int sourceWidth, int sourceHeight, int regionY,
-              int regionHeight, const WarpSetup& setup, const AffineCoefficients& m, Rows& rows)
+              int regionHeight, const WarpSetup& setup, const AffineCoefficients& m, int64_t pad, Rows& rows)
 {
     const bool vector = VectorCodeInUse();
     if (vector && m.b == 0 && m.c == 0) {
-        WarpAxisAligned(source, sourceStride, sourceWidth, sourceHeight, regionY, regionHeight, setup, rows);
+        WarpAxisAligned(source, sourceStride, sourceWidth, sourceHeight, regionY, regionHeight, setup, pad, rows);
         return;
     }
-    const int64_t limitX = int64_t(sourceWidth - 1) << 32, limitY = int64_t(sourceHeight - 1) << 32;
+    const int64_t limitX = (int64_t(sourceWidth - 1) << 32) + 2 * pad;
+    const int64_t limitY = (int64_t(sourceHeight - 1) << 32) + 2 * pad;
     for (int row = 0; row < regionHeight; ++row) {
         WarpRow r;
         if (!setup.Row(regionY + row, r))
@@ -492,9 +498,10 @@ void WarpRows(const uint8_t* source, int sourceStride, int sourceWidth, int sour
         uint8_t* const out = rows.Begin(regionY + row, r.first, r.last);
         int64_t fx = r.fx, fy = r.fy;
         for (int k = r.first; k <= r.last; ++k, fx += setup.stepX, fy += setup.stepY) {
-            if (vector && fx >= 0 && fx < limitX && fy >= 0 && fy < limitY) {
-                // A run of pixels whose four texels all lie inside the source.
-                const int64_t most = StepsInside(fy, setup.stepY, limitY, StepsInside(fx, setup.stepX, limitX, r.last - k + 1));
+            if (vector && fx + pad >= 0 && fx + pad < limitX && fy + pad >= 0 && fy + pad < limitY) {
+                // A run of pixels whose four texels all lie inside the source (and its border).
+                const int64_t most = StepsInside(fy + pad, setup.stepY, limitY,
+                                                 StepsInside(fx + pad, setup.stepX, limitX, r.last - k + 1));
                 avx2::WarpRun(source, sourceStride, fx, fy, setup.stepX, setup.stepY, out + 4 * k, int(most));
                 k += int(most) - 1;
                 fx += (most - 1) * setup.stepX;
@@ -505,6 +512,24 @@ void WarpRows(const uint8_t* source, int sourceStride, int sourceWidth, int sour
         }
         rows.End();
     }
+}
+
+// The source copied into a per-thread buffer with one transparent pixel around it; answers the
+// copy's first source pixel and sets its stride.
+const uint8_t* Bordered(const uint8_t* source, int sourceStride, int width, int height, int& stride)
+{
+    thread_local std::vector<uint8_t> buffer;
+    stride = (width + 2) * 4;
+    uint8_t* b = WorkRow(buffer, size_t(stride) * size_t(height + 2));
+    std::memset(b, 0, size_t(stride));
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = b + size_t(y + 1) * size_t(stride);
+        std::memset(row, 0, 4);
+        std::memcpy(row + 4, source + ptrdiff_t(y) * sourceStride, size_t(width) * 4);
+        std::memset(row + 4 + size_t(width) * 4, 0, 4);
+    }
+    std::memset(b + size_t(height + 1) * size_t(stride), 0, size_t(stride));
+    return b + stride + 4;
 }
 
 // The inverse matrix and the fixed-point steps; false when nothing is to be drawn.
@@ -545,7 +570,7 @@ void WarpAffineBilinear(const uint8_t* source, int sourceStride, int sourceWidth
     if (!SetUpWarp(sourceWidth, sourceHeight, regionX, regionWidth, regionHeight, m, setup))
         return;
     TargetRows rows(target, targetStride, regionX);
-    WarpRows(source, sourceStride, sourceWidth, sourceHeight, regionY, regionHeight, setup, m, rows);
+    WarpRows(source, sourceStride, sourceWidth, sourceHeight, regionY, regionHeight, setup, m, 0, rows);
 }
 
 void WarpAffineBilinearOver(const uint8_t* source, int sourceStride, int sourceWidth,
@@ -557,7 +582,17 @@ void WarpAffineBilinearOver(const uint8_t* source, int sourceStride, int sourceW
     if (!SetUpWarp(sourceWidth, sourceHeight, regionX, regionWidth, regionHeight, m, setup))
         return;
     ComposedRows rows(target, targetStride, regionX, regionWidth, uint32_t(std::clamp(alpha, 0, 255)));
-    WarpRows(source, sourceStride, sourceWidth, sourceHeight, regionY, regionHeight, setup, m, rows);
+    // A small source is copied inside a transparent border, so that the vector code takes the
+    // picture's edge pixels too instead of the plain code one by one.
+    constexpr int64_t kMostBorderedPixels = 128 * 128;
+    if (VectorCodeInUse() && int64_t(sourceWidth) * sourceHeight <= kMostBorderedPixels) {
+        int borderedStride = 0;
+        const uint8_t* inside = Bordered(source, sourceStride, sourceWidth, sourceHeight, borderedStride);
+        WarpRows(inside, borderedStride, sourceWidth, sourceHeight, regionY, regionHeight, setup, m, int64_t(1) << 32,
+                 rows);
+        return;
+    }
+    WarpRows(source, sourceStride, sourceWidth, sourceHeight, regionY, regionHeight, setup, m, 0, rows);
 }
 
 } // namespace imgprim

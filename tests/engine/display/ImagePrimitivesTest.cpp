@@ -225,28 +225,32 @@ TEST_F(VectorCodeTest, WarpGivesThePlainPathsBytesForEveryKindOfMatrix)
     }
 }
 
-// A sprite-sized picture filling its region, as the image draw warps it (most pixels inside).
+// A sprite-sized picture filling its region, as the image draw warps it (most pixels inside), and
+// a larger one: the composed warp copies small pictures inside a transparent border first.
 TEST_F(VectorCodeTest, WarpOfASpriteMatchesAtEveryQuarterTurnAndScale)
 {
     std::mt19937 rng(5);
-    const Picture source = RandomPicture(rng, 96, 96, true);
-    const Picture target = RandomPicture(rng, 160, 160, true);
-    for (double degrees : {0.0, 90.0, 180.0, 270.0, 17.0, -33.5})
-        for (double scale : {1.0, 0.8, 1.37}) {
-            const double r = degrees * M_PI / 180;
-            const imgprim::AffineCoefficients m{scale * std::cos(r), scale * std::sin(r), 80.25,
-                                                -scale * std::sin(r), scale * std::cos(r), 79.5};
-            ExpectSameBytes(target, [&](Picture& t) {
-                imgprim::WarpAffineBilinear(source.bytes.data(), source.stride, 96, 96, t.Data(), t.stride, 0, 0, 160,
-                                            160, m);
-            }, std::to_string(degrees) + " degrees, scale " + std::to_string(scale));
-            for (const int alpha : {255, 150})
+    for (const int size : {96, 150}) {
+        const Picture source = RandomPicture(rng, size, size, true);
+        const Picture target = RandomPicture(rng, 160, 160, true);
+        for (double degrees : {0.0, 90.0, 180.0, 270.0, 17.0, -33.5})
+            for (double scale : {1.0, 0.8, 1.37}) {
+                const double r = degrees * M_PI / 180;
+                const imgprim::AffineCoefficients m{scale * std::cos(r), scale * std::sin(r), 80.25,
+                                                    -scale * std::sin(r), scale * std::cos(r), 79.5};
+                const std::string what = std::to_string(size) + " pixels, " + std::to_string(degrees) +
+                                         " degrees, scale " + std::to_string(scale);
                 ExpectSameBytes(target, [&](Picture& t) {
-                    imgprim::WarpAffineBilinearOver(source.bytes.data(), source.stride, 96, 96, t.Data(), t.stride, 0, 0,
-                                                    160, 160, m, alpha);
-                }, std::to_string(degrees) + " degrees, scale " + std::to_string(scale) + ", composed at alpha " +
-                       std::to_string(alpha));
-        }
+                    imgprim::WarpAffineBilinear(source.bytes.data(), source.stride, size, size, t.Data(), t.stride, 0,
+                                                0, 160, 160, m);
+                }, what);
+                for (const int alpha : {255, 150})
+                    ExpectSameBytes(target, [&](Picture& t) {
+                        imgprim::WarpAffineBilinearOver(source.bytes.data(), source.stride, size, size, t.Data(),
+                                                        t.stride, 0, 0, 160, 160, m, alpha);
+                    }, what + ", composed at alpha " + std::to_string(alpha));
+            }
+    }
 }
 
 } // namespace
