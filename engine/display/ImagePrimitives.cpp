@@ -364,6 +364,14 @@ public:
     // The row's region start, for pixels [first, last] of target row ty.
     uint8_t* Begin(int ty, int, int) { return target_ + ptrdiff_t(ty) * stride_ + ptrdiff_t(regionX_) * 4; }
     void End() {}
+    // A vector run of count pixels from pixel k of the row Begin gave, at fx, fy.
+    void Run(const uint8_t* source, int stride, int64_t fx, int64_t fy, const WarpSetup& s, uint8_t* out, int k,
+             int count)
+    {
+        avx2::WarpRun(source, stride, fx, fy, s.stepX, s.stepY, out + 4 * k, count);
+    }
+    // Pixels k .. k + count - 1 of the row are written.
+    void Ran(int, int) {}
 
 private:
     uint8_t* target_;
@@ -395,6 +403,12 @@ public:
             MultiplyRow(pixels, pixels, count_ * 4, alpha_);
         OverRow(pixels, out_ + 4 * first_, count_);
     }
+    void Run(const uint8_t* source, int stride, int64_t fx, int64_t fy, const WarpSetup& s, uint8_t* out, int k,
+             int count)
+    {
+        avx2::WarpRun(source, stride, fx, fy, s.stepX, s.stepY, out + 4 * k, count);
+    }
+    void Ran(int, int) {}
 
 private:
     static std::vector<uint8_t>& RowBuffer()
@@ -409,6 +423,50 @@ private:
     uint8_t* row_;
     uint8_t* out_ = nullptr;
     int first_ = 0, count_ = 0;
+};
+
+// ... or, for a source inside a transparent border, where every pixel is either a vector run or
+// wholly outside: each run is faded and put over the target as it is made, and the rest of the
+// row is left alone.
+class BorderedRows {
+public:
+    BorderedRows(uint8_t* target, int stride, int regionX, int regionWidth, uint32_t alpha)
+        : target_(target), stride_(stride), regionX_(regionX), alpha_(alpha)
+    {
+        row_ = WorkRow(RowBuffer(), size_t(regionWidth) * 4);
+    }
+    uint8_t* Begin(int ty, int, int)
+    {
+        out_ = target_ + ptrdiff_t(ty) * stride_ + ptrdiff_t(regionX_) * 4;
+        return row_;
+    }
+    void End() {}
+    void Run(const uint8_t* source, int stride, int64_t fx, int64_t fy, const WarpSetup& s, uint8_t*, int k,
+             int count)
+    {
+        avx2::WarpRunOver(source, stride, fx, fy, s.stepX, s.stepY, out_ + 4 * k, count, alpha_);
+    }
+    // The axis-aligned warp's run, written into the row Begin gave.
+    void Ran(int k, int count)
+    {
+        uint8_t* pixels = row_ + 4 * k;
+        if (alpha_ < 255)
+            MultiplyRow(pixels, pixels, count * 4, alpha_);
+        OverRow(pixels, out_ + 4 * k, count);
+    }
+
+private:
+    static std::vector<uint8_t>& RowBuffer()
+    {
+        thread_local std::vector<uint8_t> row;
+        return row;
+    }
+
+    uint8_t* target_;
+    int stride_, regionX_;
+    uint32_t alpha_;
+    uint8_t* row_;
+    uint8_t* out_ = nullptr;
 };
 
 // No turn and no shear: every row steps through the same source columns, so the two source
@@ -467,19 +525,21 @@ void WarpAxisAligned(const uint8_t* source, int sourceStride, int sourceWidth, i
                     avx2::WarpBlendedRowShifted(blended + offsets[0], weights[0], runCount, out + 4 * k);
                 else
                     avx2::WarpBlendedRow(blended, offsets.data(), weights.data(), runCount, out + 4 * k);
+                rows.Ran(k, runCount);
                 k += runCount - 1;
                 fx += int64_t(runCount - 1) * setup.stepX;
                 continue;
             }
-            WarpPixel(source, sourceStride, sourceWidth, sourceHeight, fx, r.fy, out + 4 * k);
+            if (pad == 0) // in the border's reach every pixel is in the run
+                WarpPixel(source, sourceStride, sourceWidth, sourceHeight, fx, r.fy, out + 4 * k);
         }
         rows.End();
     }
 }
 
 // pad is 0, or one texel (1 << 32) when the source has a transparent border of one pixel around it
-// that the vector code may read: outside counts as transparent, so on a cleared row the edge pixels
-// then come out of the vector code as the plain code gives them.
+// that the vector code may read: outside counts as transparent, so over transparent black the edge
+// pixels then come out of the vector code as the plain code gives them.
 template <typename Rows>
 void WarpRows(const uint8_t* source, int sourceStride, int sourceWidth, int sourceHeight, int regionY,
               int regionHeight, const WarpSetup& setup, const AffineCoefficients& m, int64_t pad, Rows& rows)
@@ -502,13 +562,14 @@ void WarpRows(const uint8_t* source, int sourceStride, int sourceWidth, int sour
                 // A run of pixels whose four texels all lie inside the source (and its border).
                 const int64_t most = StepsInside(fy + pad, setup.stepY, limitY,
                                                  StepsInside(fx + pad, setup.stepX, limitX, r.last - k + 1));
-                avx2::WarpRun(source, sourceStride, fx, fy, setup.stepX, setup.stepY, out + 4 * k, int(most));
+                rows.Run(source, sourceStride, fx, fy, setup, out, k, int(most));
                 k += int(most) - 1;
                 fx += (most - 1) * setup.stepX;
                 fy += (most - 1) * setup.stepY;
                 continue;
             }
-            WarpPixel(source, sourceStride, sourceWidth, sourceHeight, fx, fy, out + 4 * k);
+            if (pad == 0)
+                WarpPixel(source, sourceStride, sourceWidth, sourceHeight, fx, fy, out + 4 * k);
         }
         rows.End();
     }
@@ -581,17 +642,19 @@ void WarpAffineBilinearOver(const uint8_t* source, int sourceStride, int sourceW
     WarpSetup setup;
     if (!SetUpWarp(sourceWidth, sourceHeight, regionX, regionWidth, regionHeight, m, setup))
         return;
-    ComposedRows rows(target, targetStride, regionX, regionWidth, uint32_t(std::clamp(alpha, 0, 255)));
+    const uint32_t a = uint32_t(std::clamp(alpha, 0, 255));
     // A small source is copied inside a transparent border, so that the vector code takes the
     // picture's edge pixels too instead of the plain code one by one.
     constexpr int64_t kMostBorderedPixels = 128 * 128;
     if (VectorCodeInUse() && int64_t(sourceWidth) * sourceHeight <= kMostBorderedPixels) {
         int borderedStride = 0;
         const uint8_t* inside = Bordered(source, sourceStride, sourceWidth, sourceHeight, borderedStride);
+        BorderedRows rows(target, targetStride, regionX, regionWidth, a);
         WarpRows(inside, borderedStride, sourceWidth, sourceHeight, regionY, regionHeight, setup, m, int64_t(1) << 32,
                  rows);
         return;
     }
+    ComposedRows rows(target, targetStride, regionX, regionWidth, a);
     WarpRows(source, sourceStride, sourceWidth, sourceHeight, regionY, regionHeight, setup, m, 0, rows);
 }
 

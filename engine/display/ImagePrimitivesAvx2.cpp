@@ -235,6 +235,49 @@ QG_AVX2 void WarpRun(const uint8_t* source, int stride, int64_t fx, int64_t fy, 
     }
 }
 
+QG_AVX2 void WarpRunOver(const uint8_t* source, int stride, int64_t fx, int64_t fy, int64_t stepX, int64_t stepY,
+                         uint8_t* target, int count, uint32_t alpha)
+{
+    FourPositions vx(fx, stepX), vy(fy, stepY);
+    const __m256i a = _mm256_set1_epi16(short(alpha));
+    const __m256i one = _mm256_set1_epi16(1);
+    const __m256i zero = _mm256_setzero_si256();
+    for (int k = 0; k < count; k += 4) {
+        const int n = count - k < 4 ? count - k : 4;
+        const uint8_t* p[4];
+        for (int j = 0; j < 4; ++j) {
+            p[j] = j < n ? source + (fy >> 32) * stride + (fx >> 32) * 4 : p[0];
+            fx += stepX;
+            fy += stepY;
+        }
+        const __m128i four = FilterFour(LoadQuad(p[0], stride), LoadQuad(p[1], stride), LoadQuad(p[2], stride),
+                                        LoadQuad(p[3], stride), vx.Weights(), vy.Weights());
+        vx.Next();
+        vy.Next();
+        // Four pixels in the low lane of eight; the high lane's zeros are neither kept nor stored.
+        __m256i src = _mm256_inserti128_si256(zero, four, 0);
+        if (alpha < 255) {
+            // MultiplyRow's rounding, (p + p / 256 + 1) >> 8.
+            __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(src, zero), a);
+            __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(src, zero), a);
+            lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), one), 8);
+            hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), one), 8);
+            src = _mm256_packus_epi16(lo, hi);
+        }
+        uint8_t* t = target + 4 * k;
+        if (n == 4) {
+            const __m256i dst = _mm256_inserti128_si256(zero, _mm_loadu_si128(reinterpret_cast<const __m128i*>(t)), 0);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(t), _mm256_castsi256_si128(Over8(src, dst)));
+            continue;
+        }
+        alignas(16) uint8_t part[16] = {};
+        std::memcpy(part, t, size_t(n) * 4);
+        const __m256i dst = _mm256_inserti128_si256(zero, _mm_load_si128(reinterpret_cast<const __m128i*>(part)), 0);
+        _mm_store_si128(reinterpret_cast<__m128i*>(part), _mm256_castsi256_si128(Over8(src, dst)));
+        std::memcpy(t, part, size_t(n) * 4);
+    }
+}
+
 QG_AVX2 void BlendRows(const uint8_t* row0, const uint8_t* row1, uint32_t qy, int n, uint16_t* out)
 {
     const __m256i wy0 = _mm256_set1_epi16(short(256 - qy)), wy1 = _mm256_set1_epi16(short(qy));
