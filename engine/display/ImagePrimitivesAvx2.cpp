@@ -235,13 +235,29 @@ QG_AVX2 void WarpRun(const uint8_t* source, int stride, int64_t fx, int64_t fy, 
     }
 }
 
+// Over8 and MultiplyRow's rounding for four pixels, one channel per 16-bit word: the same
+// arithmetic without the half-empty registers.
+QG_AVX2 static inline __m128i FadeOver4(__m128i four, __m128i target, uint32_t alpha)
+{
+    const __m256i alphaOrder = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,
+                                                6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    __m256i s = _mm256_cvtepu8_epi16(four);
+    if (alpha < 255) {
+        const __m256i p = _mm256_mullo_epi16(s, _mm256_set1_epi16(short(alpha)));
+        s = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(p, _mm256_srli_epi16(p, 8)), _mm256_set1_epi16(1)), 8);
+    }
+    const __m256i d = _mm256_cvtepu8_epi16(target);
+    const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(255), _mm256_shuffle_epi8(s, alphaOrder));
+    const __m256i kept = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(d, inverse), _mm256_set1_epi16(128)),
+                                            _mm256_set1_epi16(257));
+    const __m256i sum = _mm256_add_epi16(kept, s);
+    return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(sum, sum), 0x08));
+}
+
 QG_AVX2 void WarpRunOver(const uint8_t* source, int stride, int64_t fx, int64_t fy, int64_t stepX, int64_t stepY,
                          uint8_t* target, int count, uint32_t alpha)
 {
     FourPositions vx(fx, stepX), vy(fy, stepY);
-    const __m256i a = _mm256_set1_epi16(short(alpha));
-    const __m256i one = _mm256_set1_epi16(1);
-    const __m256i zero = _mm256_setzero_si256();
     for (int k = 0; k < count; k += 4) {
         const int n = count - k < 4 ? count - k : 4;
         const uint8_t* p[4];
@@ -254,26 +270,16 @@ QG_AVX2 void WarpRunOver(const uint8_t* source, int stride, int64_t fx, int64_t 
                                         LoadQuad(p[3], stride), vx.Weights(), vy.Weights());
         vx.Next();
         vy.Next();
-        // Four pixels in the low lane of eight; the high lane's zeros are neither kept nor stored.
-        __m256i src = _mm256_inserti128_si256(zero, four, 0);
-        if (alpha < 255) {
-            // MultiplyRow's rounding, (p + p / 256 + 1) >> 8.
-            __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(src, zero), a);
-            __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(src, zero), a);
-            lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), one), 8);
-            hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), one), 8);
-            src = _mm256_packus_epi16(lo, hi);
-        }
         uint8_t* t = target + 4 * k;
         if (n == 4) {
-            const __m256i dst = _mm256_inserti128_si256(zero, _mm_loadu_si128(reinterpret_cast<const __m128i*>(t)), 0);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(t), _mm256_castsi256_si128(Over8(src, dst)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(t),
+                             FadeOver4(four, _mm_loadu_si128(reinterpret_cast<const __m128i*>(t)), alpha));
             continue;
         }
         alignas(16) uint8_t part[16] = {};
         std::memcpy(part, t, size_t(n) * 4);
-        const __m256i dst = _mm256_inserti128_si256(zero, _mm_load_si128(reinterpret_cast<const __m128i*>(part)), 0);
-        _mm_store_si128(reinterpret_cast<__m128i*>(part), _mm256_castsi256_si128(Over8(src, dst)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(part),
+                        FadeOver4(four, _mm_load_si128(reinterpret_cast<const __m128i*>(part)), alpha));
         std::memcpy(t, part, size_t(n) * 4);
     }
 }
