@@ -60,6 +60,25 @@ void CQGMatrix::Multiply(CQGMatrix& result, const CQGMatrix& left, const CQGMatr
 
 void CQGMatrix::Translate(float tx, float ty)
 {
+    // Every draw moves a matrix, so the common case skips the extended-precision product: with
+    // finite elements and the third row 0, 0, 1 each sum holds one addition, rounded to float
+    // alike in double, and sums that start from +0 never give -0.
+    const bool finite = std::isfinite(tx) && std::isfinite(ty) &&
+                        std::all_of(&m[0][0], &m[0][0] + 6, [](float v) { return std::isfinite(v); });
+    if (finite && m[2][0] == 0 && m[2][1] == 0 && m[2][2] == 1) {
+        auto sum = [](float a, float b) {
+            const double s = double(a) + double(b);
+            return s == 0 ? 0.0f : float(s);
+        };
+        for (int i = 0; i < 2; ++i) {
+            m[i][0] += 0.0f;
+            m[i][1] += 0.0f;
+        }
+        m[0][2] = sum(m[0][2], tx);
+        m[1][2] = sum(m[1][2], ty);
+        m[2][0] = m[2][1] = 0;
+        return;
+    }
     PreMultiply(*this, CQGMatrix(1, 0, tx, 0, 1, ty));
 }
 

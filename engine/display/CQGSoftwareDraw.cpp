@@ -139,6 +139,12 @@ bool BlitImage(CQGImage* image, const QGRect& requestedRect, const CQGMatrix* ma
             return true;
         }
         matrix.Translate(float(-x), float(-y));
+        if (!raw) {
+            // Premultiplied: each row is warped, faded and composed while it is in the cache.
+            imgprim::WarpAffineBilinearOver(rectPixels, pixelStride, rectWidth, rectHeight, out, targetStride, 0,
+                                            0, w, h, AffineOf(matrix), alpha);
+            return true;
+        }
         if (!EnsureScratchBuffer(true, h, w))
             return false;
         CQGScratchBuffer& scratch = SoftwareScratch();

@@ -98,6 +98,22 @@ void CopyColourChannels(const uint8_t* source, int sourceStride, uint8_t* target
     }
 }
 
+namespace {
+
+void MultiplyRow(const uint8_t* s, uint8_t* t, int bytes, uint32_t alpha)
+{
+    if (VectorCodeInUse()) {
+        avx2::MultiplyRow(s, t, bytes, alpha);
+        return;
+    }
+    for (int i = 0; i < bytes; ++i) {
+        const uint32_t p = s[i] * alpha;
+        t[i] = uint8_t((p + p / 256 + 1) >> 8);
+    }
+}
+
+} // namespace
+
 void MultiplyByAlpha(const uint8_t* source, int sourceStride, uint8_t* target, int targetStride,
                      int width, int rows, int alpha)
 {
@@ -105,14 +121,7 @@ void MultiplyByAlpha(const uint8_t* source, int sourceStride, uint8_t* target, i
     for (int y = 0; y < rows; ++y) {
         const uint8_t* s = source + ptrdiff_t(y) * sourceStride;
         uint8_t* t = target + ptrdiff_t(y) * targetStride;
-        if (VectorCodeInUse()) {
-            avx2::MultiplyRow(s, t, width * 4, a);
-            continue;
-        }
-        for (int i = 0; i < width * 4; ++i) {
-            const uint32_t p = s[i] * a;
-            t[i] = uint8_t((p + p / 256 + 1) >> 8);
-        }
+        MultiplyRow(s, t, width * 4, a);
     }
 }
 
@@ -305,12 +314,10 @@ int64_t StepsInside(int64_t f, int64_t step, int64_t limit, int64_t most)
     return most;
 }
 
-// A row's pixels [first, last], the fixed-point texel position of the first, and where the
-// row's region starts in the target.
+// A row's pixels [first, last] and the fixed-point texel position of the first.
 struct WarpRow {
     int first, last;
     int64_t fx, fy;
-    uint8_t* out;
 };
 
 struct WarpSetup {
@@ -319,12 +326,10 @@ struct WarpSetup {
 
     const AffineCoefficients* m;
     int sourceWidth, sourceHeight;
-    uint8_t* target;
-    int targetStride, regionX, regionWidth;
+    int regionX, regionWidth;
 
     bool Row(int ty, WarpRow& row) const
     {
-        row.out = target + ptrdiff_t(ty) * targetStride + ptrdiff_t(regionX) * 4;
         // Texel-space position of the first pixel centre of the row.
         const double ox = regionX + 0.5 - m->tx;
         const double oy = ty + 0.5 - m->ty;
@@ -352,16 +357,131 @@ T* WorkRow(std::vector<T>& row, size_t n)
     return row.data();
 }
 
+// Where the warp's rows go: straight into the target...
+class TargetRows {
+public:
+    TargetRows(uint8_t* target, int stride, int regionX) : target_(target), stride_(stride), regionX_(regionX) {}
+    // The row's region start, for pixels [first, last] of target row ty.
+    uint8_t* Begin(int ty, int, int) { return target_ + ptrdiff_t(ty) * stride_ + ptrdiff_t(regionX_) * 4; }
+    void End() {}
+    // A vector run of count pixels from pixel k of the row Begin gave, at fx, fy.
+    void Run(const uint8_t* source, int stride, int64_t fx, int64_t fy, const WarpSetup& s, uint8_t* out, int k,
+             int count)
+    {
+        avx2::WarpRun(source, stride, fx, fy, s.stepX, s.stepY, out + 4 * k, count);
+    }
+    // Pixels k .. k + count - 1 of the row are written.
+    void Ran(int, int) {}
+
+private:
+    uint8_t* target_;
+    int stride_, regionX_;
+};
+
+// ... or into a cleared row of their own, then multiplied by alpha and put over the target:
+// what a warp into a cleared buffer followed by MultiplyByAlpha and OverPremultiplied gives,
+// since the pixels a row leaves out stay transparent and leave the target as it is.
+class ComposedRows {
+public:
+    ComposedRows(uint8_t* target, int stride, int regionX, int regionWidth, uint32_t alpha)
+        : target_(target), stride_(stride), regionX_(regionX), alpha_(alpha)
+    {
+        row_ = WorkRow(RowBuffer(), size_t(regionWidth) * 4);
+    }
+    uint8_t* Begin(int ty, int first, int last)
+    {
+        out_ = target_ + ptrdiff_t(ty) * stride_ + ptrdiff_t(regionX_) * 4;
+        first_ = first;
+        count_ = last - first + 1;
+        std::memset(row_ + 4 * first, 0, size_t(count_) * 4);
+        return row_;
+    }
+    void End()
+    {
+        uint8_t* pixels = row_ + 4 * first_;
+        if (alpha_ < 255)
+            MultiplyRow(pixels, pixels, count_ * 4, alpha_);
+        OverRow(pixels, out_ + 4 * first_, count_);
+    }
+    void Run(const uint8_t* source, int stride, int64_t fx, int64_t fy, const WarpSetup& s, uint8_t* out, int k,
+             int count)
+    {
+        avx2::WarpRun(source, stride, fx, fy, s.stepX, s.stepY, out + 4 * k, count);
+    }
+    void Ran(int, int) {}
+
+private:
+    static std::vector<uint8_t>& RowBuffer()
+    {
+        thread_local std::vector<uint8_t> row;
+        return row;
+    }
+
+    uint8_t* target_;
+    int stride_, regionX_;
+    uint32_t alpha_;
+    uint8_t* row_;
+    uint8_t* out_ = nullptr;
+    int first_ = 0, count_ = 0;
+};
+
+// ... or, for a source inside a transparent border, where every pixel is either a vector run or
+// wholly outside: each run is faded and put over the target as it is made, and the rest of the
+// row is left alone.
+class BorderedRows {
+public:
+    BorderedRows(uint8_t* target, int stride, int regionX, int regionWidth, uint32_t alpha)
+        : target_(target), stride_(stride), regionX_(regionX), alpha_(alpha)
+    {
+        row_ = WorkRow(RowBuffer(), size_t(regionWidth) * 4);
+    }
+    uint8_t* Begin(int ty, int, int)
+    {
+        out_ = target_ + ptrdiff_t(ty) * stride_ + ptrdiff_t(regionX_) * 4;
+        return row_;
+    }
+    void End() {}
+    void Run(const uint8_t* source, int stride, int64_t fx, int64_t fy, const WarpSetup& s, uint8_t*, int k,
+             int count)
+    {
+        avx2::WarpRunOver(source, stride, fx, fy, s.stepX, s.stepY, out_ + 4 * k, count, alpha_);
+    }
+    // The axis-aligned warp's run, written into the row Begin gave.
+    void Ran(int k, int count)
+    {
+        uint8_t* pixels = row_ + 4 * k;
+        if (alpha_ < 255)
+            MultiplyRow(pixels, pixels, count * 4, alpha_);
+        OverRow(pixels, out_ + 4 * k, count);
+    }
+
+private:
+    static std::vector<uint8_t>& RowBuffer()
+    {
+        thread_local std::vector<uint8_t> row;
+        return row;
+    }
+
+    uint8_t* target_;
+    int stride_, regionX_;
+    uint32_t alpha_;
+    uint8_t* row_;
+    uint8_t* out_ = nullptr;
+};
+
 // No turn and no shear: every row steps through the same source columns, so the two source
 // rows are blended once per row (vertically, over the columns in use) and each pixel then only
 // filters two blended neighbours; under a translation those are consecutive and share one
 // weight. Edge pixels go through the plain code.
+template <typename Rows>
 void WarpAxisAligned(const uint8_t* source, int sourceStride, int sourceWidth, int sourceHeight, int regionY,
-                     int regionHeight, const WarpSetup& setup)
+                     int regionHeight, const WarpSetup& setup, int64_t pad, Rows& rows)
 {
     thread_local std::vector<uint16_t> blendedRow;
     thread_local std::vector<uint32_t> offsets, weights;
-    const int64_t limitX = int64_t(sourceWidth - 1) << 32, limitY = int64_t(sourceHeight - 1) << 32;
+    // Positions are tested moved by the margin: 0 <= f + pad < limit.
+    const int64_t limitX = (int64_t(sourceWidth - 1) << 32) + 2 * pad;
+    const int64_t limitY = (int64_t(sourceHeight - 1) << 32) + 2 * pad;
     bool columnsReady = false;
     int runFirst = 0, runCount = 0; // pixels whose columns both lie inside
     int64_t lowColumn = 0, columnCount = 0;
@@ -369,18 +489,18 @@ void WarpAxisAligned(const uint8_t* source, int sourceStride, int sourceWidth, i
         WarpRow r;
         if (!setup.Row(regionY + row, r))
             continue;
-        uint8_t* const out = r.out;
-        const bool rowInside = r.fy >= 0 && r.fy < limitY;
+        uint8_t* const out = rows.Begin(regionY + row, r.first, r.last);
+        const bool rowInside = r.fy + pad >= 0 && r.fy + pad < limitY;
         if (!columnsReady && rowInside) {
             // The columns are the same on every row (the row start and the first pixel do not
             // depend on the row when nothing turns).
             columnsReady = true;
             int64_t fx = r.fx;
             int k = r.first;
-            while (k <= r.last && !(fx >= 0 && fx < limitX))
+            while (k <= r.last && !(fx + pad >= 0 && fx + pad < limitX))
                 ++k, fx += setup.stepX;
             runFirst = k;
-            runCount = k <= r.last ? int(StepsInside(fx, setup.stepX, limitX, r.last - k + 1)) : 0;
+            runCount = k <= r.last ? int(StepsInside(fx + pad, setup.stepX, limitX, r.last - k + 1)) : 0;
             if (runCount > 0) {
                 const int64_t firstColumn = fx >> 32;
                 const int64_t lastColumn = (fx + int64_t(runCount - 1) * setup.stepX) >> 32;
@@ -405,33 +525,86 @@ void WarpAxisAligned(const uint8_t* source, int sourceStride, int sourceWidth, i
                     avx2::WarpBlendedRowShifted(blended + offsets[0], weights[0], runCount, out + 4 * k);
                 else
                     avx2::WarpBlendedRow(blended, offsets.data(), weights.data(), runCount, out + 4 * k);
+                rows.Ran(k, runCount);
                 k += runCount - 1;
                 fx += int64_t(runCount - 1) * setup.stepX;
                 continue;
             }
-            WarpPixel(source, sourceStride, sourceWidth, sourceHeight, fx, r.fy, out + 4 * k);
+            if (pad == 0) // in the border's reach every pixel is in the run
+                WarpPixel(source, sourceStride, sourceWidth, sourceHeight, fx, r.fy, out + 4 * k);
         }
+        rows.End();
     }
 }
 
-} // namespace
+// pad is 0, or one texel (1 << 32) when the source has a transparent border of one pixel around it
+// that the vector code may read: outside counts as transparent, so over transparent black the edge
+// pixels then come out of the vector code as the plain code gives them.
+template <typename Rows>
+void WarpRows(const uint8_t* source, int sourceStride, int sourceWidth, int sourceHeight, int regionY,
+              int regionHeight, const WarpSetup& setup, const AffineCoefficients& m, int64_t pad, Rows& rows)
+{
+    const bool vector = VectorCodeInUse();
+    if (vector && m.b == 0 && m.c == 0) {
+        WarpAxisAligned(source, sourceStride, sourceWidth, sourceHeight, regionY, regionHeight, setup, pad, rows);
+        return;
+    }
+    const int64_t limitX = (int64_t(sourceWidth - 1) << 32) + 2 * pad;
+    const int64_t limitY = (int64_t(sourceHeight - 1) << 32) + 2 * pad;
+    for (int row = 0; row < regionHeight; ++row) {
+        WarpRow r;
+        if (!setup.Row(regionY + row, r))
+            continue;
+        uint8_t* const out = rows.Begin(regionY + row, r.first, r.last);
+        int64_t fx = r.fx, fy = r.fy;
+        for (int k = r.first; k <= r.last; ++k, fx += setup.stepX, fy += setup.stepY) {
+            if (vector && fx + pad >= 0 && fx + pad < limitX && fy + pad >= 0 && fy + pad < limitY) {
+                // A run of pixels whose four texels all lie inside the source (and its border).
+                const int64_t most = StepsInside(fy + pad, setup.stepY, limitY,
+                                                 StepsInside(fx + pad, setup.stepX, limitX, r.last - k + 1));
+                rows.Run(source, sourceStride, fx, fy, setup, out, k, int(most));
+                k += int(most) - 1;
+                fx += (most - 1) * setup.stepX;
+                fy += (most - 1) * setup.stepY;
+                continue;
+            }
+            if (pad == 0)
+                WarpPixel(source, sourceStride, sourceWidth, sourceHeight, fx, fy, out + 4 * k);
+        }
+        rows.End();
+    }
+}
 
-void WarpAffineBilinear(const uint8_t* source, int sourceStride, int sourceWidth,
-                        int sourceHeight, uint8_t* target, int targetStride, int regionX,
-                        int regionY, int regionWidth, int regionHeight,
-                        const AffineCoefficients& m)
+// The source copied into a per-thread buffer with one transparent pixel around it; answers the
+// copy's first source pixel and sets its stride.
+const uint8_t* Bordered(const uint8_t* source, int sourceStride, int width, int height, int& stride)
+{
+    thread_local std::vector<uint8_t> buffer;
+    stride = (width + 2) * 4;
+    uint8_t* b = WorkRow(buffer, size_t(stride) * size_t(height + 2));
+    std::memset(b, 0, size_t(stride));
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = b + size_t(y + 1) * size_t(stride);
+        std::memset(row, 0, 4);
+        std::memcpy(row + 4, source + ptrdiff_t(y) * sourceStride, size_t(width) * 4);
+        std::memset(row + 4 + size_t(width) * 4, 0, 4);
+    }
+    std::memset(b + size_t(height + 1) * size_t(stride), 0, size_t(stride));
+    return b + stride + 4;
+}
+
+// The inverse matrix and the fixed-point steps; false when nothing is to be drawn.
+bool SetUpWarp(int sourceWidth, int sourceHeight, int regionX, int regionWidth, int regionHeight,
+               const AffineCoefficients& m, WarpSetup& setup)
 {
     if (sourceWidth <= 0 || sourceHeight <= 0 || regionWidth <= 0 || regionHeight <= 0)
-        return;
+        return false;
     const double det = m.a * m.d - m.b * m.c;
     if (!std::isfinite(det) || det == 0)
-        return;
-    WarpSetup setup;
+        return false;
     setup.m = &m;
     setup.sourceWidth = sourceWidth;
     setup.sourceHeight = sourceHeight;
-    setup.target = target;
-    setup.targetStride = targetStride;
     setup.regionX = regionX;
     setup.regionWidth = regionWidth;
     setup.ia = m.d / det;
@@ -441,34 +614,48 @@ void WarpAffineBilinear(const uint8_t* source, int sourceStride, int sourceWidth
     constexpr double kLimit = 1 << 20;
     if (!(std::fabs(setup.ia) < kLimit && std::fabs(setup.ib) < kLimit && std::fabs(setup.ic) < kLimit &&
           std::fabs(setup.id) < kLimit && std::isfinite(m.tx) && std::isfinite(m.ty)))
-        return;
+        return false;
     setup.stepX = std::llround(setup.ia * kFixedOne);
     setup.stepY = std::llround(setup.ic * kFixedOne);
-    const bool vector = VectorCodeInUse();
-    if (vector && m.b == 0 && m.c == 0) {
-        WarpAxisAligned(source, sourceStride, sourceWidth, sourceHeight, regionY, regionHeight, setup);
+    return true;
+}
+
+} // namespace
+
+void WarpAffineBilinear(const uint8_t* source, int sourceStride, int sourceWidth,
+                        int sourceHeight, uint8_t* target, int targetStride, int regionX,
+                        int regionY, int regionWidth, int regionHeight,
+                        const AffineCoefficients& m)
+{
+    WarpSetup setup;
+    if (!SetUpWarp(sourceWidth, sourceHeight, regionX, regionWidth, regionHeight, m, setup))
+        return;
+    TargetRows rows(target, targetStride, regionX);
+    WarpRows(source, sourceStride, sourceWidth, sourceHeight, regionY, regionHeight, setup, m, 0, rows);
+}
+
+void WarpAffineBilinearOver(const uint8_t* source, int sourceStride, int sourceWidth,
+                            int sourceHeight, uint8_t* target, int targetStride, int regionX,
+                            int regionY, int regionWidth, int regionHeight,
+                            const AffineCoefficients& m, int alpha)
+{
+    WarpSetup setup;
+    if (!SetUpWarp(sourceWidth, sourceHeight, regionX, regionWidth, regionHeight, m, setup))
+        return;
+    const uint32_t a = uint32_t(std::clamp(alpha, 0, 255));
+    // A small source is copied inside a transparent border, so that the vector code takes the
+    // picture's edge pixels too instead of the plain code one by one.
+    constexpr int64_t kMostBorderedPixels = 128 * 128;
+    if (VectorCodeInUse() && int64_t(sourceWidth) * sourceHeight <= kMostBorderedPixels) {
+        int borderedStride = 0;
+        const uint8_t* inside = Bordered(source, sourceStride, sourceWidth, sourceHeight, borderedStride);
+        BorderedRows rows(target, targetStride, regionX, regionWidth, a);
+        WarpRows(inside, borderedStride, sourceWidth, sourceHeight, regionY, regionHeight, setup, m, int64_t(1) << 32,
+                 rows);
         return;
     }
-    const int64_t limitX = int64_t(sourceWidth - 1) << 32, limitY = int64_t(sourceHeight - 1) << 32;
-    for (int row = 0; row < regionHeight; ++row) {
-        WarpRow r;
-        if (!setup.Row(regionY + row, r))
-            continue;
-        uint8_t* const out = r.out;
-        int64_t fx = r.fx, fy = r.fy;
-        for (int k = r.first; k <= r.last; ++k, fx += setup.stepX, fy += setup.stepY) {
-            if (vector && fx >= 0 && fx < limitX && fy >= 0 && fy < limitY) {
-                // A run of pixels whose four texels all lie inside the source.
-                const int64_t most = StepsInside(fy, setup.stepY, limitY, StepsInside(fx, setup.stepX, limitX, r.last - k + 1));
-                avx2::WarpRun(source, sourceStride, fx, fy, setup.stepX, setup.stepY, out + 4 * k, int(most));
-                k += int(most) - 1;
-                fx += (most - 1) * setup.stepX;
-                fy += (most - 1) * setup.stepY;
-                continue;
-            }
-            WarpPixel(source, sourceStride, sourceWidth, sourceHeight, fx, fy, out + 4 * k);
-        }
-    }
+    ComposedRows rows(target, targetStride, regionX, regionWidth, a);
+    WarpRows(source, sourceStride, sourceWidth, sourceHeight, regionY, regionHeight, setup, m, 0, rows);
 }
 
 } // namespace imgprim

@@ -87,4 +87,12 @@ void WarpAffineBilinear(const uint8_t* source, int sourceStride, int sourceWidth
                         int regionY, int regionWidth, int regionHeight,
                         const AffineCoefficients& m);
 
+// The same warp onto transparent black, multiplied by alpha as MultiplyByAlpha does and put over
+// the target as OverPremultiplied: the bytes of those three steps through a cleared buffer of the
+// region's size, without the buffer.
+void WarpAffineBilinearOver(const uint8_t* source, int sourceStride, int sourceWidth,
+                            int sourceHeight, uint8_t* target, int targetStride, int regionX,
+                            int regionY, int regionWidth, int regionHeight,
+                            const AffineCoefficients& m, int alpha);
+
 } // namespace imgprim

@@ -2,6 +2,8 @@
 
 #include <immintrin.h>
 
+#include <cstring>
+
 // Every function here carries its own target attribute (no file-wide flag), so nothing inlined
 // from a shared header is compiled for AVX2 behind the back of the plain code.
 #define QG_AVX2 __attribute__((target("avx2")))
@@ -14,13 +16,6 @@ bool Supported()
 }
 
 namespace {
-
-// Weights of one pixel as a 16-bit pair (256 - q, q).
-inline uint32_t Weights(int64_t f)
-{
-    const uint32_t q = uint32_t(f >> 24) & 0xFF;
-    return (256 - q) | q << 16;
-}
 
 // Four texels p00 p01 / p10 p11 of one pixel, weighted and summed with the weights rounded off:
 // the pairs' channels interleaved, each pair blended by madd with (256 - qx, qx) into 32 bits
@@ -171,40 +166,121 @@ QG_AVX2 void AddColourRow(uint8_t* t, int width, uint32_t value)
         }
 }
 
+namespace {
+
+// Positions of four pixels side by side, and the step to the next four.
+class FourPositions {
+public:
+    QG_AVX2 FourPositions(int64_t f, int64_t step)
+        : v_(_mm256_setr_epi64x(f, f + step, f + 2 * step, f + 3 * step)), step4_(_mm256_set1_epi64x(4 * step))
+    {
+    }
+    // (256 - q) | q << 16 in the low half of each 64-bit lane, q = bits 24..31.
+    QG_AVX2 __m256i Weights() const
+    {
+        const __m256i q = _mm256_and_si256(_mm256_srli_epi64(v_, 24), _mm256_set1_epi64x(0xFF));
+        return _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi64x(256), q), _mm256_slli_epi32(q, 16));
+    }
+    QG_AVX2 void Next() { v_ = _mm256_add_epi64(v_, step4_); }
+
+private:
+    __m256i v_, step4_;
+};
+
+// Four pixels from their texel quads (top pair, then bottom pair) and their weights.
+QG_AVX2 inline __m128i FilterFour(__m128i q0, __m128i q1, __m128i q2, __m128i q3, __m256i wx, __m256i wy)
+{
+    const __m256i firstPair = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2);
+    const __m256i secondPair = _mm256_setr_epi32(4, 4, 4, 4, 6, 6, 6, 6);
+    const __m256i first = BlendTwoPixels(_mm256_set_m128i(q1, q0), _mm256_permutevar8x32_epi32(wx, firstPair),
+                                         _mm256_permutevar8x32_epi32(wy, firstPair));
+    const __m256i second = BlendTwoPixels(_mm256_set_m128i(q3, q2), _mm256_permutevar8x32_epi32(wx, secondPair),
+                                          _mm256_permutevar8x32_epi32(wy, secondPair));
+    return PackFour(first, second);
+}
+
+// The first n (1 to 4) of four pixels.
+QG_AVX2 inline void StoreFour(__m128i four, int n, uint8_t* out)
+{
+    if (n == 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), four);
+        return;
+    }
+    alignas(16) uint8_t part[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(part), four);
+    std::memcpy(out, part, size_t(n) * 4);
+}
+
+} // namespace
+
 QG_AVX2 void WarpRun(const uint8_t* source, int stride, int64_t fx, int64_t fy, int64_t stepX, int64_t stepY,
                      uint8_t* out, int count)
 {
-    int k = 0;
-    for (; k + 4 <= count; k += 4) {
-        __m128i quad[4];
-        uint32_t wx[4], wy[4];
+    FourPositions vx(fx, stepX), vy(fy, stepY);
+    for (int k = 0; k < count; k += 4) {
+        // Lanes past the run (its last one to three pixels) read the first pixel's texels and
+        // are not stored.
+        const int n = count - k < 4 ? count - k : 4;
+        const uint8_t* p[4];
         for (int j = 0; j < 4; ++j) {
-            quad[j] = LoadQuad(source + (fy >> 32) * stride + (fx >> 32) * 4, stride);
-            wx[j] = Weights(fx);
-            wy[j] = Weights(fy);
+            p[j] = j < n ? source + (fy >> 32) * stride + (fx >> 32) * 4 : p[0];
             fx += stepX;
             fy += stepY;
         }
-        const __m256i a = _mm256_set_m128i(quad[1], quad[0]);
-        const __m256i b = _mm256_set_m128i(quad[3], quad[2]);
-        const __m256i first =
-            BlendTwoPixels(a, _mm256_setr_epi32(int(wx[0]), int(wx[0]), int(wx[0]), int(wx[0]), int(wx[1]), int(wx[1]), int(wx[1]), int(wx[1])),
-                           _mm256_setr_epi32(int(wy[0]), int(wy[0]), int(wy[0]), int(wy[0]), int(wy[1]), int(wy[1]), int(wy[1]), int(wy[1])));
-        const __m256i second =
-            BlendTwoPixels(b, _mm256_setr_epi32(int(wx[2]), int(wx[2]), int(wx[2]), int(wx[2]), int(wx[3]), int(wx[3]), int(wx[3]), int(wx[3])),
-                           _mm256_setr_epi32(int(wy[2]), int(wy[2]), int(wy[2]), int(wy[2]), int(wy[3]), int(wy[3]), int(wy[3]), int(wy[3])));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * k), PackFour(first, second));
+        const __m128i four = FilterFour(LoadQuad(p[0], stride), LoadQuad(p[1], stride), LoadQuad(p[2], stride),
+                                        LoadQuad(p[3], stride), vx.Weights(), vy.Weights());
+        vx.Next();
+        vy.Next();
+        StoreFour(four, n, out + 4 * k);
     }
-    for (; k < count; ++k, fx += stepX, fy += stepY) {
-        const uint8_t* p0 = source + (fy >> 32) * stride + (fx >> 32) * 4;
-        const uint8_t* p1 = p0 + stride;
-        const uint32_t qx = uint32_t(fx >> 24) & 0xFF, qy = uint32_t(fy >> 24) & 0xFF;
-        const uint32_t rx = 256 - qx, ry = 256 - qy;
-        for (int c = 0; c < 4; ++c) {
-            const uint32_t top = p0[c] * rx + p0[c + 4] * qx;
-            const uint32_t bottom = p1[c] * rx + p1[c + 4] * qx;
-            out[4 * k + c] = uint8_t((top * ry + bottom * qy + 32768) >> 16);
+}
+
+// Over8 and MultiplyRow's rounding for four pixels, one channel per 16-bit word: the same
+// arithmetic without the half-empty registers.
+QG_AVX2 static inline __m128i FadeOver4(__m128i four, __m128i target, uint32_t alpha)
+{
+    const __m256i alphaOrder = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,
+                                                6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    __m256i s = _mm256_cvtepu8_epi16(four);
+    if (alpha < 255) {
+        const __m256i p = _mm256_mullo_epi16(s, _mm256_set1_epi16(short(alpha)));
+        s = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(p, _mm256_srli_epi16(p, 8)), _mm256_set1_epi16(1)), 8);
+    }
+    const __m256i d = _mm256_cvtepu8_epi16(target);
+    const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(255), _mm256_shuffle_epi8(s, alphaOrder));
+    const __m256i kept = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(d, inverse), _mm256_set1_epi16(128)),
+                                            _mm256_set1_epi16(257));
+    const __m256i sum = _mm256_add_epi16(kept, s);
+    return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(sum, sum), 0x08));
+}
+
+QG_AVX2 void WarpRunOver(const uint8_t* source, int stride, int64_t fx, int64_t fy, int64_t stepX, int64_t stepY,
+                         uint8_t* target, int count, uint32_t alpha)
+{
+    FourPositions vx(fx, stepX), vy(fy, stepY);
+    for (int k = 0; k < count; k += 4) {
+        const int n = count - k < 4 ? count - k : 4;
+        const uint8_t* p[4];
+        for (int j = 0; j < 4; ++j) {
+            p[j] = j < n ? source + (fy >> 32) * stride + (fx >> 32) * 4 : p[0];
+            fx += stepX;
+            fy += stepY;
         }
+        const __m128i four = FilterFour(LoadQuad(p[0], stride), LoadQuad(p[1], stride), LoadQuad(p[2], stride),
+                                        LoadQuad(p[3], stride), vx.Weights(), vy.Weights());
+        vx.Next();
+        vy.Next();
+        uint8_t* t = target + 4 * k;
+        if (n == 4) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(t),
+                             FadeOver4(four, _mm_loadu_si128(reinterpret_cast<const __m128i*>(t)), alpha));
+            continue;
+        }
+        alignas(16) uint8_t part[16] = {};
+        std::memcpy(part, t, size_t(n) * 4);
+        _mm_store_si128(reinterpret_cast<__m128i*>(part),
+                        FadeOver4(four, _mm_load_si128(reinterpret_cast<const __m128i*>(part)), alpha));
+        std::memcpy(t, part, size_t(n) * 4);
     }
 }
 

@@ -23,6 +23,11 @@ void AddColourRow(uint8_t* target, int width, uint32_t value);
 void WarpRun(const uint8_t* source, int sourceStride, int64_t fx, int64_t fy, int64_t stepX,
              int64_t stepY, uint8_t* out, int count);
 
+// The same pixels multiplied by alpha as MultiplyRow does (unless alpha is 255) and put over the
+// count target pixels as OverRow does, without a row of their own in between.
+void WarpRunOver(const uint8_t* source, int sourceStride, int64_t fx, int64_t fy, int64_t stepX,
+                 int64_t stepY, uint8_t* target, int count, uint32_t alpha);
+
 // The vertical step of an axis-aligned warp: for n source pixels of rows row0 and row1 (the
 // next row), every channel as row0 x (256 - qy) + row1 x qy, in 16 bits (four per pixel).
 void BlendRows(const uint8_t* row0, const uint8_t* row1, uint32_t qy, int n, uint16_t* out);

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <functional>
 #include <numbers>
 
@@ -86,6 +90,39 @@ TEST(CQGMatrixTest, MultiplySumsBeforeRoundingToFloat)
     CQGMatrix result;
     CQGMatrix::Multiply(result, left, right);
     EXPECT_EQ(result.tx(), 1.0f);
+}
+
+// Translate takes a short way for the usual matrix; its elements must be bit for bit those of
+// the product by the translation matrix, signed zeros, rounding and non-finite values included.
+TEST(CQGMatrixTest, TranslateGivesTheProductsBits)
+{
+    std::mt19937 rng(12);
+    const float special[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 3e38f, -3e38f, 1e-40f, 16777217.0f, 1e8f,
+                             std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+    auto value = [&](int round) {
+        if (rng() % 4 == 0)
+            return special[rng() % (round < 500 ? 10 : std::size(special))];
+        const float mantissa = std::uniform_real_distribution<float>(-2, 2)(rng);
+        return std::ldexp(mantissa, int(rng() % 60) - 30);
+    };
+    for (int round = 0; round < 1000; ++round) {
+        CQGMatrix m(value(round), value(round), value(round), value(round), value(round), value(round));
+        if (round % 10 == 0) // a third row other than 0, 0, 1
+            m.m[2][rng() % 3] = value(round);
+        const float tx = value(round), ty = value(round);
+        CQGMatrix expected;
+        CQGMatrix::Multiply(expected, CQGMatrix(1, 0, tx, 0, 1, ty), m);
+        CQGMatrix moved = m;
+        moved.Translate(tx, ty);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                uint32_t want, got;
+                std::memcpy(&want, &expected.m[i][j], 4);
+                std::memcpy(&got, &moved.m[i][j], 4);
+                ASSERT_EQ(got, want) << "round " << round << ", element " << i << ", " << j << " of a matrix moved by "
+                                     << tx << ", " << ty;
+            }
+    }
 }
 
 TEST(CQGMatrixTest, Queries)

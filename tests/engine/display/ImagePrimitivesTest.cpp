@@ -137,6 +137,35 @@ TEST(ImagePrimitives, DimMultipliesEveryChannelThenAddsTheColourSaturated)
     }
 }
 
+// The composed warp against what it stands for: the warp into a cleared buffer, the alpha
+// multiply and Over, through the region of the target.
+void ExpectComposedWarpIsItsSteps(const Picture& source, const Picture& target, const imgprim::AffineCoefficients& m,
+                                  int rx, int ry, int rw, int rh, int alpha, const std::string& what)
+{
+    Picture steps = target, composed = target;
+    const int stride = rw * 4;
+    std::vector<uint8_t> cleared(size_t(stride) * rh, 0);
+    imgprim::AffineCoefficients local = m; // the buffer's pixel 0, 0 is the region's corner
+    local.tx -= rx;
+    local.ty -= ry;
+    imgprim::WarpAffineBilinear(source.bytes.data(), source.stride, source.width, source.height, cleared.data(), stride,
+                                0, 0, rw, rh, local);
+    if (alpha < 255)
+        imgprim::MultiplyByAlpha(cleared.data(), stride, cleared.data(), stride, rw, rh, alpha);
+    uint8_t* corner = steps.Data() + size_t(ry) * steps.stride + size_t(rx) * 4;
+    imgprim::OverPremultiplied(cleared.data(), stride, corner, steps.stride, rw, rh);
+    imgprim::WarpAffineBilinearOver(source.bytes.data(), source.stride, source.width, source.height,
+                                    composed.Data() + size_t(ry) * composed.stride + size_t(rx) * 4, composed.stride,
+                                    0, 0, rw, rh, local, alpha);
+    for (size_t i = 0; i < steps.bytes.size(); ++i)
+        if (steps.bytes[i] != composed.bytes[i]) {
+            ADD_FAILURE() << what << ": byte " << i << " (row " << i / target.stride << ", column "
+                          << (i % target.stride) / 4 << ") in steps " << int(steps.bytes[i]) << ", composed "
+                          << int(composed.bytes[i]);
+            return;
+        }
+}
+
 // The warp's three vector forms: any turn or shear (a run of pixels whose texels all lie inside),
 // scale only and translation only (rows blended once, then filtered). Matrices include mirrors,
 // large enlargements, strong reductions, pictures of one texel and regions reaching past the
@@ -183,25 +212,45 @@ TEST_F(VectorCodeTest, WarpGivesThePlainPathsBytesForEveryKindOfMatrix)
             imgprim::WarpAffineBilinear(source.bytes.data(), source.stride, sw, sh, t.Data(), t.stride, rx, ry, rw,
                                         th - ry, m);
         }, what);
+        const int alpha = round % 5 == 0 ? 255 : round % 5 == 1 ? 0 : int(rng() % 256);
+        ExpectSameBytes(target, [&](Picture& t) {
+            imgprim::WarpAffineBilinearOver(source.bytes.data(), source.stride, sw, sh, t.Data(), t.stride, rx, ry,
+                                            rw, th - ry, m, alpha);
+        }, what + ", composed at alpha " + std::to_string(alpha));
+        for (const bool vector : {false, true}) {
+            imgprim::SetVectorCode(vector);
+            ExpectComposedWarpIsItsSteps(source, target, m, rx, ry, rw, th - ry, alpha,
+                                         what + (vector ? ", vector" : ", plain"));
+        }
     }
 }
 
-// A sprite-sized picture filling its region, as the image draw warps it (most pixels inside).
+// A sprite-sized picture filling its region, as the image draw warps it (most pixels inside), and
+// a larger one: the composed warp copies small pictures inside a transparent border first.
 TEST_F(VectorCodeTest, WarpOfASpriteMatchesAtEveryQuarterTurnAndScale)
 {
     std::mt19937 rng(5);
-    const Picture source = RandomPicture(rng, 96, 96, true);
-    const Picture target = RandomPicture(rng, 160, 160, true);
-    for (double degrees : {0.0, 90.0, 180.0, 270.0, 17.0, -33.5})
-        for (double scale : {1.0, 0.8, 1.37}) {
-            const double r = degrees * M_PI / 180;
-            const imgprim::AffineCoefficients m{scale * std::cos(r), scale * std::sin(r), 80.25,
-                                                -scale * std::sin(r), scale * std::cos(r), 79.5};
-            ExpectSameBytes(target, [&](Picture& t) {
-                imgprim::WarpAffineBilinear(source.bytes.data(), source.stride, 96, 96, t.Data(), t.stride, 0, 0, 160,
-                                            160, m);
-            }, std::to_string(degrees) + " degrees, scale " + std::to_string(scale));
-        }
+    for (const int size : {96, 150}) {
+        const Picture source = RandomPicture(rng, size, size, true);
+        const Picture target = RandomPicture(rng, 160, 160, true);
+        for (double degrees : {0.0, 90.0, 180.0, 270.0, 17.0, -33.5})
+            for (double scale : {1.0, 0.8, 1.37}) {
+                const double r = degrees * M_PI / 180;
+                const imgprim::AffineCoefficients m{scale * std::cos(r), scale * std::sin(r), 80.25,
+                                                    -scale * std::sin(r), scale * std::cos(r), 79.5};
+                const std::string what = std::to_string(size) + " pixels, " + std::to_string(degrees) +
+                                         " degrees, scale " + std::to_string(scale);
+                ExpectSameBytes(target, [&](Picture& t) {
+                    imgprim::WarpAffineBilinear(source.bytes.data(), source.stride, size, size, t.Data(), t.stride, 0,
+                                                0, 160, 160, m);
+                }, what);
+                for (const int alpha : {255, 150})
+                    ExpectSameBytes(target, [&](Picture& t) {
+                        imgprim::WarpAffineBilinearOver(source.bytes.data(), source.stride, size, size, t.Data(),
+                                                        t.stride, 0, 0, 160, 160, m, alpha);
+                    }, what + ", composed at alpha " + std::to_string(alpha));
+            }
+    }
 }
 
 } // namespace
