@@ -298,22 +298,8 @@ bool CQGImage::CreateSoftwareCopy()
     }
     ConvertPixelRows(bitsPerPixel, 32, softwareCopy, this, pixels, stride, softwareCopyStride,
                      width, height, true);
-    if (bitsPerPixel == 32) {
-        // Held in locals: the byte stores below may alias the fields, which would otherwise be
-        // read again for every pixel.
-        const int w = width, h = height, copyStride = softwareCopyStride;
-        uint8_t* const copy = softwareCopy;
-        for (int y = 0; y < h; ++y) {
-            uint8_t* p = copy + ptrdiff_t(y) * copyStride;
-            for (int x = 0; x < w; ++x, p += 4) {
-                const uint32_t a = p[3];
-                for (int c = 0; c < 3; ++c) {
-                    const uint32_t ca = p[c] * a;
-                    p[c] = uint8_t((ca + ca / 256 + 1) >> 8);
-                }
-            }
-        }
-    }
+    if (bitsPerPixel == 32)
+        imgprim::PremultiplyByOwnAlpha(softwareCopy, softwareCopyStride, width, height);
     softwareCopyValid = 1;
     return true;
 }

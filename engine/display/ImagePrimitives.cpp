@@ -141,6 +141,24 @@ void FillColourChannels(uint8_t* target, int stride, int width, int rows, uint32
     }
 }
 
+void PremultiplyByOwnAlpha(uint8_t* pixels, int stride, int width, int rows)
+{
+    for (int y = 0; y < rows; ++y) {
+        uint8_t* p = pixels + ptrdiff_t(y) * stride;
+        if (VectorCodeInUse()) {
+            avx2::PremultiplyRow(p, width);
+            continue;
+        }
+        for (int x = 0; x < width; ++x, p += 4) {
+            const uint32_t a = p[3];
+            for (int c = 0; c < 3; ++c) {
+                const uint32_t ca = p[c] * a;
+                p[c] = uint8_t((ca + ca / 256 + 1) >> 8);
+            }
+        }
+    }
+}
+
 void DimPixels(uint8_t* target, int stride, int width, int rows, int keep, uint32_t value)
 {
     const uint32_t k = uint32_t(std::clamp(keep, 0, 255));

@@ -48,6 +48,10 @@ void CopyColourChannels(const uint8_t* source, int sourceStride, uint8_t* target
 void MultiplyByAlpha(const uint8_t* source, int sourceStride, uint8_t* target, int targetStride,
                      int width, int rows, int alpha);
 
+// Blue, green and red of every pixel multiplied by its own alpha as MultiplyByAlpha rounds; the
+// alpha bytes stay (a premultiplied copy made in place).
+void PremultiplyByOwnAlpha(uint8_t* pixels, int stride, int width, int rows);
+
 // Blue, green and red of every pixel set to value's three low bytes; the alpha bytes stay.
 void FillColourChannels(uint8_t* target, int stride, int width, int rows, uint32_t value);
 

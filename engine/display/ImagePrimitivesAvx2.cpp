@@ -134,6 +134,35 @@ QG_AVX2 void MultiplyRow(const uint8_t* s, uint8_t* t, int bytes, uint32_t alpha
     }
 }
 
+QG_AVX2 void PremultiplyRow(uint8_t* t, int width)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i one = _mm256_set1_epi16(1);
+    // Each pixel's alpha word copied to its three colour words; the alpha word itself is
+    // multiplied by 255, which the rounding gives back unchanged.
+    const __m256i spread = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, -1, -1, 14, 15, 14, 15, 14, 15, -1, -1, 6, 7, 6, 7, 6,
+                                            7, -1, -1, 14, 15, 14, 15, 14, 15, -1, -1);
+    const __m256i keep = _mm256_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + 4 * x));
+        __m256i lo = _mm256_unpacklo_epi8(src, zero);
+        __m256i hi = _mm256_unpackhi_epi8(src, zero);
+        lo = _mm256_mullo_epi16(lo, _mm256_or_si256(_mm256_shuffle_epi8(lo, spread), keep));
+        hi = _mm256_mullo_epi16(hi, _mm256_or_si256(_mm256_shuffle_epi8(hi, spread), keep));
+        lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), one), 8);
+        hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), one), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(t + 4 * x), _mm256_packus_epi16(lo, hi));
+    }
+    for (uint8_t* p = t + 4 * x; x < width; ++x, p += 4) {
+        const uint32_t a = p[3];
+        for (int c = 0; c < 3; ++c) {
+            const uint32_t ca = p[c] * a;
+            p[c] = uint8_t((ca + ca / 256 + 1) >> 8);
+        }
+    }
+}
+
 QG_AVX2 void FillColourRow(uint8_t* t, int width, uint32_t value)
 {
     const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);

@@ -12,6 +12,8 @@ bool Supported();
 void OverRow(const uint8_t* source, uint8_t* target, int width);
 void CopyColourRow(const uint8_t* source, uint8_t* target, int width);
 void MultiplyRow(const uint8_t* source, uint8_t* target, int bytes, uint32_t alpha);
+// Blue, green and red of width pixels multiplied by each pixel's alpha; alpha stays.
+void PremultiplyRow(uint8_t* pixels, int width);
 // Blue, green and red of width pixels set to value's low bytes; alpha stays.
 void FillColourRow(uint8_t* target, int width, uint32_t value);
 // value's three low bytes added to blue, green and red of width pixels, saturated; alpha stays.

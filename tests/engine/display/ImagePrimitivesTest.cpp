@@ -106,6 +106,9 @@ TEST_F(VectorCodeTest, CompositingAndCopiesGiveThePlainPathsBytes)
         ExpectSameBytes(target, [&](Picture& t) {
             imgprim::DimPixels(t.Data(), t.stride, width, rows, alpha, colour & 0xFFFFFF);
         }, "dim, " + where);
+        ExpectSameBytes(source, [&](Picture& t) {
+            imgprim::PremultiplyByOwnAlpha(t.Data(), t.stride, width, rows);
+        }, "premultiply, " + where);
     }
 }
 
