@@ -197,16 +197,19 @@ private:
 
 // Every particle runs and draws the same code as the first few, but an emitter without a limit
 // that emits for ever (or in large clusters) reaches thousands during its warm-up: such an
-// emitter would make the cost of its input many times that of all the rest.
+// emitter would make the cost of its input many times that of all the rest. The warm-up's steps
+// add up to two minutes of particle time, so a fast emitter also tries to emit that many times.
 void LimitParticles(CQGLayerContent& content)
 {
     constexpr int32_t kMostParticles = 16, kMostPerCluster = 4;
+    constexpr float kMostPerSecond = 20;
     for (CQGLayerItemPos* item = content.GetItems(); item; item = item->next)
         if (item->type == LAYER_ITEM_PARTICLE_ENGINE)
             for (auto* e = static_cast<CQGLayerItemParticleEngine*>(item)->emitters; e; e = e->next) {
                 if (e->maxParticles <= 0 || e->maxParticles > kMostParticles)
                     e->maxParticles = kMostParticles;
                 e->clusterCount = std::min(e->clusterCount, kMostPerCluster);
+                e->emitRate = std::min(e->emitRate, kMostPerSecond);
             }
 }
 
