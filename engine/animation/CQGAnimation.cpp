@@ -1,6 +1,7 @@
 #include "engine/animation/CQGAnimation.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/base/CQGMatrix.h"
 #include "engine/display/CQGImage.h"
@@ -65,8 +66,9 @@ void CQGAnimation::SetStrip(int frameCount, int columns, int imageId, int x, int
     CQGImageInfo info;
     if (GetLayer())
         info = GetLayer()->GetImageInfo(imageId);
-    m_frameWidth = (info.width - 2 * m_columns + 2) / m_columns;
-    m_frameHeight = (info.height - 2 * m_rows + 2) / m_rows;
+    // In 64 bits: a layer file may ask for more columns or frames than an int doubles to.
+    m_frameWidth = int((int64_t(info.width) - 2 * int64_t(m_columns) + 2) / m_columns);
+    m_frameHeight = int((int64_t(info.height) - 2 * int64_t(m_rows) + 2) / m_rows);
     // Filtered draws sample across frame edges, so the gutters repeat the neighbouring frames.
     if (CQGImage* sheet = DisplayImageOf(GetLayer(), imageId))
         CQGImage::PadFrameGutters(m_rows, sheet, m_columns);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -79,8 +80,14 @@ void CQGImage::PadFrameGutters(int rows, CQGImage* image, int columns)
         return;
     }
     const int w = image->width, h = image->height;
-    const int frameWidth = (w - 2 * columns + 2) / columns;
-    const int frameHeight = (h - 2 * rows + 2) / rows;
+    const int64_t frameWidth64 = (int64_t(w) - 2 * int64_t(columns) + 2) / columns;
+    const int64_t frameHeight64 = (int64_t(h) - 2 * int64_t(rows) + 2) / rows;
+    // Frames of no pixels (more of them than the picture is wide or high) have no gutters.
+    if (frameWidth64 < 1 || frameHeight64 < 1) {
+        image->gutterPadded = 1;
+        return;
+    }
+    const int frameWidth = int(frameWidth64), frameHeight = int(frameHeight64);
     const size_t rowBytes = size_t(w) * size_t(image->BytesPerPixel());
     auto inside = [](int v, int limit) { return v >= 0 && v < limit; };
     for (int i = 0; i + 1 < rows; ++i) {

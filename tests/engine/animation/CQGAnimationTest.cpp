@@ -1,4 +1,6 @@
+#include <climits>
 #include <memory>
+#include <utility>
 #include <gtest/gtest.h>
 
 #include "DrawFixture.h"
@@ -99,6 +101,25 @@ TEST_F(Sprite, LateStepsCatchUpAndDropTheRemainder)
     EXPECT_EQ(sprite->GetCurrentFrame(), 3);
     At(450);
     EXPECT_EQ(sprite->GetCurrentFrame(), 4);
+}
+
+// A damaged layer file's strip: more frames or columns than the picture has pixels, up to the
+// largest int, runs and draws frames of no size.
+TEST_F(Sprite, AStripOfMoreFramesThanPixelsDrawsNothingAndRuns)
+{
+    CQGAnimation* sprite = Add(4);
+    for (const auto& [frames, columns] : {std::pair{INT_MAX, INT_MAX}, {INT_MAX, 0}, {3, INT_MAX}, {INT_MAX, 2}}) {
+        drawn.clear();
+        sprite->SetStrip(frames, columns, 7, 0, 0);
+        At(0);
+        sprite->SetupLoop(100, 0, -2, 0, false, true);
+        At(0);
+        At(250);
+        EXPECT_EQ(sprite->GetCurrentFrame(), 2) << frames << " frames, " << columns << " columns";
+        for (const DrawnImage& d : drawn)
+            EXPECT_TRUE(!d.source || d.source->right <= d.source->left || d.source->bottom <= d.source->top)
+                << "a frame of pixels drawn";
+    }
 }
 
 TEST_F(Sprite, PauseInMidFrameResumesMidFrame)
