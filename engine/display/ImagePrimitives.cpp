@@ -396,37 +396,28 @@ private:
     int stride_, regionX_;
 };
 
-// ... or into a cleared row of their own, then multiplied by alpha and put over the target:
-// what a warp into a cleared buffer followed by MultiplyByAlpha and OverPremultiplied gives,
-// since the pixels a row leaves out stay transparent and leave the target as it is.
-class ComposedRows {
-public:
-    ComposedRows(uint8_t* target, int stride, int regionX, int regionWidth, uint32_t alpha)
-        : target_(target), stride_(stride), regionX_(regionX), alpha_(alpha)
+// What the two ways below share: a row of their own, the target row Begin found, and the fade
+// and Over of a part of that row onto the target.
+class RowsOverTarget {
+protected:
+    RowsOverTarget(uint8_t* target, int stride, int regionX, int regionWidth, uint32_t alpha)
+        : alpha_(alpha), target_(target), stride_(stride), regionX_(regionX)
     {
         row_ = WorkRow(RowBuffer(), size_t(regionWidth) * 4);
     }
-    uint8_t* Begin(int ty, int first, int last)
+    void FindTargetRow(int ty) { out_ = target_ + ptrdiff_t(ty) * stride_ + ptrdiff_t(regionX_) * 4; }
+    // Pixels k .. k + count - 1 of the row, multiplied by alpha and put over the target.
+    void PutOver(int k, int count)
     {
-        out_ = target_ + ptrdiff_t(ty) * stride_ + ptrdiff_t(regionX_) * 4;
-        first_ = first;
-        count_ = last - first + 1;
-        std::memset(row_ + 4 * first, 0, size_t(count_) * 4);
-        return row_;
-    }
-    void End()
-    {
-        uint8_t* pixels = row_ + 4 * first_;
+        uint8_t* pixels = row_ + 4 * k;
         if (alpha_ < 255)
-            MultiplyRow(pixels, pixels, count_ * 4, alpha_);
-        OverRow(pixels, out_ + 4 * first_, count_);
+            MultiplyRow(pixels, pixels, count * 4, alpha_);
+        OverRow(pixels, out_ + 4 * k, count);
     }
-    void Run(const uint8_t* source, int stride, int64_t fx, int64_t fy, const WarpSetup& s, uint8_t* out, int k,
-             int count)
-    {
-        avx2::WarpRun(source, stride, fx, fy, s.stepX, s.stepY, out + 4 * k, count);
-    }
-    void Ran(int, int) {}
+
+    uint32_t alpha_;
+    uint8_t* row_;
+    uint8_t* out_ = nullptr;
 
 private:
     static std::vector<uint8_t>& RowBuffer()
@@ -437,25 +428,49 @@ private:
 
     uint8_t* target_;
     int stride_, regionX_;
-    uint32_t alpha_;
-    uint8_t* row_;
-    uint8_t* out_ = nullptr;
+};
+
+// ... or into a cleared row of their own, then multiplied by alpha and put over the target:
+// what a warp into a cleared buffer followed by MultiplyByAlpha and OverPremultiplied gives,
+// since the pixels a row leaves out stay transparent and leave the target as it is.
+class ComposedRows : RowsOverTarget {
+public:
+    ComposedRows(uint8_t* target, int stride, int regionX, int regionWidth, uint32_t alpha)
+        : RowsOverTarget(target, stride, regionX, regionWidth, alpha)
+    {
+    }
+    uint8_t* Begin(int ty, int first, int last)
+    {
+        FindTargetRow(ty);
+        first_ = first;
+        count_ = last - first + 1;
+        std::memset(row_ + 4 * first, 0, size_t(count_) * 4);
+        return row_;
+    }
+    void End() { PutOver(first_, count_); }
+    void Run(const uint8_t* source, int stride, int64_t fx, int64_t fy, const WarpSetup& s, uint8_t* out, int k,
+             int count)
+    {
+        avx2::WarpRun(source, stride, fx, fy, s.stepX, s.stepY, out + 4 * k, count);
+    }
+    void Ran(int, int) {}
+
+private:
     int first_ = 0, count_ = 0;
 };
 
 // ... or, for a source inside a transparent border, where every pixel is either a vector run or
 // wholly outside: each run is faded and put over the target as it is made, and the rest of the
 // row is left alone.
-class BorderedRows {
+class BorderedRows : RowsOverTarget {
 public:
     BorderedRows(uint8_t* target, int stride, int regionX, int regionWidth, uint32_t alpha)
-        : target_(target), stride_(stride), regionX_(regionX), alpha_(alpha)
+        : RowsOverTarget(target, stride, regionX, regionWidth, alpha)
     {
-        row_ = WorkRow(RowBuffer(), size_t(regionWidth) * 4);
     }
     uint8_t* Begin(int ty, int, int)
     {
-        out_ = target_ + ptrdiff_t(ty) * stride_ + ptrdiff_t(regionX_) * 4;
+        FindTargetRow(ty);
         return row_;
     }
     void End() {}
@@ -465,26 +480,7 @@ public:
         avx2::WarpRunOver(source, stride, fx, fy, s.stepX, s.stepY, out_ + 4 * k, count, alpha_);
     }
     // The axis-aligned warp's run, written into the row Begin gave.
-    void Ran(int k, int count)
-    {
-        uint8_t* pixels = row_ + 4 * k;
-        if (alpha_ < 255)
-            MultiplyRow(pixels, pixels, count * 4, alpha_);
-        OverRow(pixels, out_ + 4 * k, count);
-    }
-
-private:
-    static std::vector<uint8_t>& RowBuffer()
-    {
-        thread_local std::vector<uint8_t> row;
-        return row;
-    }
-
-    uint8_t* target_;
-    int stride_, regionX_;
-    uint32_t alpha_;
-    uint8_t* row_;
-    uint8_t* out_ = nullptr;
+    void Ran(int k, int count) { PutOver(k, count); }
 };
 
 // No turn and no shear: every row steps through the same source columns, so the two source

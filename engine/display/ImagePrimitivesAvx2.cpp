@@ -240,6 +240,24 @@ QG_AVX2 inline void StoreFour(__m128i four, int n, uint8_t* out)
     std::memcpy(out, part, size_t(n) * 4);
 }
 
+// The next n (1 to 4) warped pixels of a run, at fx, fy, which move on by four steps. Lanes past
+// the run (its last one to three pixels) read the first pixel's texels and are not to be stored.
+QG_AVX2 inline __m128i NextFour(const uint8_t* source, int stride, int64_t& fx, int64_t& fy, int64_t stepX,
+                                int64_t stepY, FourPositions& vx, FourPositions& vy, int n)
+{
+    const uint8_t* p[4];
+    for (int j = 0; j < 4; ++j) {
+        p[j] = j < n ? source + (fy >> 32) * stride + (fx >> 32) * 4 : p[0];
+        fx += stepX;
+        fy += stepY;
+    }
+    const __m128i four = FilterFour(LoadQuad(p[0], stride), LoadQuad(p[1], stride), LoadQuad(p[2], stride),
+                                    LoadQuad(p[3], stride), vx.Weights(), vy.Weights());
+    vx.Next();
+    vy.Next();
+    return four;
+}
+
 } // namespace
 
 QG_AVX2 void WarpRun(const uint8_t* source, int stride, int64_t fx, int64_t fy, int64_t stepX, int64_t stepY,
@@ -247,19 +265,8 @@ QG_AVX2 void WarpRun(const uint8_t* source, int stride, int64_t fx, int64_t fy, 
 {
     FourPositions vx(fx, stepX), vy(fy, stepY);
     for (int k = 0; k < count; k += 4) {
-        // Lanes past the run (its last one to three pixels) read the first pixel's texels and
-        // are not stored.
         const int n = count - k < 4 ? count - k : 4;
-        const uint8_t* p[4];
-        for (int j = 0; j < 4; ++j) {
-            p[j] = j < n ? source + (fy >> 32) * stride + (fx >> 32) * 4 : p[0];
-            fx += stepX;
-            fy += stepY;
-        }
-        const __m128i four = FilterFour(LoadQuad(p[0], stride), LoadQuad(p[1], stride), LoadQuad(p[2], stride),
-                                        LoadQuad(p[3], stride), vx.Weights(), vy.Weights());
-        vx.Next();
-        vy.Next();
+        const __m128i four = NextFour(source, stride, fx, fy, stepX, stepY, vx, vy, n);
         StoreFour(four, n, out + 4 * k);
     }
 }
@@ -289,16 +296,7 @@ QG_AVX2 void WarpRunOver(const uint8_t* source, int stride, int64_t fx, int64_t 
     FourPositions vx(fx, stepX), vy(fy, stepY);
     for (int k = 0; k < count; k += 4) {
         const int n = count - k < 4 ? count - k : 4;
-        const uint8_t* p[4];
-        for (int j = 0; j < 4; ++j) {
-            p[j] = j < n ? source + (fy >> 32) * stride + (fx >> 32) * 4 : p[0];
-            fx += stepX;
-            fy += stepY;
-        }
-        const __m128i four = FilterFour(LoadQuad(p[0], stride), LoadQuad(p[1], stride), LoadQuad(p[2], stride),
-                                        LoadQuad(p[3], stride), vx.Weights(), vy.Weights());
-        vx.Next();
-        vy.Next();
+        const __m128i four = NextFour(source, stride, fx, fy, stepX, stepY, vx, vy, n);
         uint8_t* t = target + 4 * k;
         if (n == 4) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(t),
