@@ -5,6 +5,7 @@
 // The input is cut at NUL bytes as for the layer-file target (part n is "<n>.xml" of an Include).
 // Every image name stands for one small picture.
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -116,7 +117,7 @@ public:
     {
         if (m_display.GetFont(id))
             return m_media.AddTrueTypeFont(description, id);
-        const Key key{description.faceName.c_str(), description.pointSize, description.baseOffset, description.bold,
+        const Key key{FaceKey(description.faceName.c_str()), description.pointSize, description.baseOffset, description.bold,
                       description.italic, description.underline, description.colour, description.dropShadow};
         ++m_requests;
         auto made = m_made.find(key);
@@ -171,9 +172,25 @@ public:
     void FreeGlobalContent() override { m_media.FreeGlobalContent(); }
 
 private:
-    // Mutated inputs make many descriptions: the ones asked for last stay, as many as the corpus
-    // uses, but a large point size makes many large pages.
-    static constexpr size_t kMostFonts = 64, kMostFontBytes = size_t(64) << 20;
+    // Mutated inputs make many descriptions: the ones asked for last stay, as many as a grown
+    // corpus uses (a few hundred), but a large point size makes many large pages.
+    static constexpr size_t kMostFonts = 512, kMostFontBytes = size_t(256) << 20;
+    // Families are found whatever their case, and every family not installed draws with the
+    // fallback face: a mutated name is the same font as the fallback.
+    static std::string FaceKey(const char* family)
+    {
+        auto& fonts = qg::platform::FontEngine::Instance();
+        // The system's fonts are registered on the first family not found; a family among them
+        // must not be taken for the fallback before that.
+        static const bool registered = (fonts.AddSystemFonts(), true);
+        (void)registered;
+        if (!fonts.HasFamily(family))
+            return std::string();
+        std::string key = family;
+        for (char& c : key)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return key;
+    }
     static size_t PageBytes(const CQGImageText& font)
     {
         size_t bytes = 0;
@@ -198,11 +215,12 @@ private:
 // Every particle runs and draws the same code as the first few, but an emitter without a limit
 // that emits for ever (or in large clusters) reaches thousands during its warm-up: such an
 // emitter would make the cost of its input many times that of all the rest. The warm-up's steps
-// add up to two minutes of particle time, so a fast emitter also tries to emit that many times.
+// add up to two minutes of particle time, so a fast emitter also tries to emit that many times:
+// two a second still fill the 16 within seconds of it.
 void LimitParticles(CQGLayerContent& content)
 {
     constexpr int32_t kMostParticles = 16, kMostPerCluster = 4;
-    constexpr float kMostPerSecond = 20;
+    constexpr float kMostPerSecond = 2;
     for (CQGLayerItemPos* item = content.GetItems(); item; item = item->next)
         if (item->type == LAYER_ITEM_PARTICLE_ENGINE)
             for (auto* e = static_cast<CQGLayerItemParticleEngine*>(item)->emitters; e; e = e->next) {

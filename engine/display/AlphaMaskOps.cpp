@@ -3,7 +3,55 @@
 #include "engine/display/CQGImage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
+
+namespace {
+
+// The two passes, with the window's sum divided by 2r + 1 through `divide`. Each pass slides
+// its window over a copy of the line inside zeros, so that the sum takes one value in and one
+// out at every step with no test at the ends.
+template <class Divide>
+void BoxBlurPasses(const QGRect& region, const uint8_t* source, int sourceStride, int sourcePixelStep,
+                   uint8_t* target, int targetStride, int targetPixelStep, int r, Divide divide)
+{
+    const int w = region.right - region.left;
+    const int h = region.bottom - region.top;
+    const int div = 2 * r + 1;
+    const int tw = w + 2 * r;
+    const int th = h + 2 * r;
+    uint8_t* const alpha = target + targetPixelStep - 1;
+    std::vector<uint32_t> line(size_t(std::max(tw, th)) + 2 * size_t(div), 0u);
+    // Column k of the target sums source columns k - 2r .. k: line[i + div] is column i.
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = source + ptrdiff_t(region.top + y) * sourceStride +
+                             ptrdiff_t(region.left) * sourcePixelStep + sourcePixelStep - 1;
+        for (int i = 0; i < w; ++i)
+            line[size_t(i + div)] = row[ptrdiff_t(i) * sourcePixelStep];
+        uint8_t* out = alpha + ptrdiff_t(y + r) * targetStride;
+        uint32_t sum = 0;
+        for (int k = 0; k < tw; ++k) {
+            sum += line[size_t(k + div)] - line[size_t(k)];
+            out[ptrdiff_t(k) * targetPixelStep] = divide(sum);
+        }
+    }
+    // Row l sums rows l - r .. l + r: line[i + r + 1] is row i, zeros around it.
+    std::fill(line.begin(), line.end(), 0u);
+    for (int x = 0; x < tw; ++x) {
+        uint8_t* column = alpha + ptrdiff_t(x) * targetPixelStep;
+        for (int l = 0; l < th; ++l)
+            line[size_t(l + r + 1)] = column[ptrdiff_t(l) * targetStride];
+        uint32_t sum = 0;
+        for (int l = 0; l < r; ++l)
+            sum += line[size_t(l + r + 1)];
+        for (int l = 0; l < th; ++l) {
+            sum += line[size_t(l + div)] - line[size_t(l)];
+            column[ptrdiff_t(l) * targetStride] = divide(sum);
+        }
+    }
+}
+
+} // namespace
 
 void BoxBlurAlpha(const QGRect& region, const uint8_t* source, int sourceStride,
                   int sourcePixelStep, uint8_t* target, int targetStride, int targetPixelStep,
@@ -13,40 +61,16 @@ void BoxBlurAlpha(const QGRect& region, const uint8_t* source, int sourceStride,
     const int h = region.bottom - region.top;
     if (w <= 0 || h <= 0 || radius < 0 || !source || !target)
         return;
-    const int r = radius;
-    const int div = 2 * r + 1;
-    const int tw = w + 2 * r;
-    const int th = h + 2 * r;
-    auto at = [&](int x, int y) -> uint8_t& {
-        return target[ptrdiff_t(y) * targetStride + ptrdiff_t(x) * targetPixelStep +
-                      targetPixelStep - 1];
-    };
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* row = source + ptrdiff_t(region.top + y) * sourceStride +
-                             ptrdiff_t(region.left) * sourcePixelStep + sourcePixelStep - 1;
-        int sum = 0;
-        for (int k = 0; k < tw; ++k) {
-            if (k < w)
-                sum += row[ptrdiff_t(k) * sourcePixelStep];
-            if (k - div >= 0)
-                sum -= row[ptrdiff_t(k - div) * sourcePixelStep];
-            at(k, y + r) = uint8_t(sum / div);
-        }
-    }
-    std::vector<int> column(static_cast<size_t>(th));
-    for (int x = 0; x < tw; ++x) {
-        for (int l = 0; l < th; ++l)
-            column[size_t(l)] = at(x, l);
-        int sum = 0;
-        for (int l = 0; l < std::min(r, th); ++l)
-            sum += column[size_t(l)];
-        for (int l = 0; l < th; ++l) {
-            if (l + r < th)
-                sum += column[size_t(l + r)];
-            if (l - r - 1 >= 0)
-                sum -= column[size_t(l - r - 1)];
-            at(x, l) = uint8_t(sum / div);
-        }
+    const uint32_t div = 2 * uint32_t(radius) + 1;
+    // A sum is at most 255 * div: floor(sum / div) is the top half of sum * (2^32 / div + 1)
+    // while 255 * div * div < 2^32, so for every div below 4096.
+    if (div < 4096) {
+        const uint64_t m = (uint64_t(1) << 32) / div + 1;
+        BoxBlurPasses(region, source, sourceStride, sourcePixelStep, target, targetStride, targetPixelStep,
+                      radius, [m](uint32_t sum) { return uint8_t((sum * m) >> 32); });
+    } else {
+        BoxBlurPasses(region, source, sourceStride, sourcePixelStep, target, targetStride, targetPixelStep,
+                      radius, [div](uint32_t sum) { return uint8_t(sum / div); });
     }
 }
 

@@ -37,6 +37,12 @@ bool CQGImageText::CreateTrueTypeFont(bool bold, const char* faceName, int point
     currentPage = currentRow = currentX = 0;
     rowsPerPage = 0;
 
+    // The shadow goes round the line, and a line taller than a page holds no row: a shadow
+    // wider than half a page is refused before it is doubled.
+    if (shadow > kPageSize / 2) {
+        dropShadow = 0;
+        return false;
+    }
     dropShadow = std::max(shadow, 0);
     const int pixels = qg::platform::MulDiv(pointSize, qg::platform::kFontDotsPerInch, 72);
     qg::platform::FontRequest request;

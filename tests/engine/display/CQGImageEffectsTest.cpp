@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,8 +65,9 @@ TEST(ImageEffects, PadFrameGuttersFillsRowGuttersOf24BitSheets)
 // The blur against the two passes written out directly.
 TEST(ImageEffects, BoxBlurMatchesTheTwoPasses)
 {
-    for (int r : {1, 2, 3}) {
-        const int w = 7, h = 5;
+    // Windows narrower and wider than the region, a radius past the region's height.
+    for (auto [r, w] : {std::pair{1, 7}, {2, 7}, {3, 7}, {5, 7}, {9, 7}, {2, 1}, {4, 1}}) {
+        const int h = 5;
         std::vector<uint8_t> source(size_t(9 * 8));
         for (size_t i = 0; i < source.size(); ++i)
             source[i] = static_cast<uint8_t>((i * 97 + 13) % 256);
@@ -87,7 +89,7 @@ TEST(ImageEffects, BoxBlurMatchesTheTwoPasses)
                 int sum = 0;
                 for (int row = std::max(0, l - r); row <= std::min(l + r, th - 1); ++row)
                     sum += pass[size_t(row * tw + x)];
-                EXPECT_EQ(target[size_t(l * tw + x)], sum / (2 * r + 1)) << r << " " << x << "," << l;
+                EXPECT_EQ(target[size_t(l * tw + x)], sum / (2 * r + 1)) << r << " " << w << ": " << x << "," << l;
             }
     }
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -208,14 +209,17 @@ TEST_F(TrueTypeFont, FailedFontsStayEmptyAndDrawNothing)
     const struct {
         const char* face;
         int points;
+        int shadow;
     } cases[] = {
-        {"DejaVu Sans", 300}, // a line taller than an atlas page
-        {"DejaVu Sans", 0},
+        {"DejaVu Sans", 300, 0}, // a line taller than an atlas page
+        {"DejaVu Sans", 0, 0},
+        {"DejaVu Sans", 14, 120}, // a shadow that makes the line taller than a page
+        {"DejaVu Sans", 14, INT_MAX}, // one whose doubling overflows
     };
     for (const auto& c : cases) {
         CQGImageText font;
-        EXPECT_FALSE(font.CreateTrueTypeFont(false, c.face, c.points, 0, false, false, 0, 0))
-            << c.face << ' ' << c.points;
+        EXPECT_FALSE(font.CreateTrueTypeFont(false, c.face, c.points, 0, false, false, 0, c.shadow))
+            << c.face << ' ' << c.points << ' ' << c.shadow;
         EXPECT_FALSE(font.IsTrueType());
         RecordingLayer layer;
         EXPECT_EQ(font.MeasureWidth("abc"), 0);
