@@ -242,7 +242,8 @@ public:
     bool DrawPackedImageIntoImage(int id, CQGImage* target, const QGRect* sourceRect, const CQGMatrix& matrix,
                                   int alpha);
 
-    // --- Glow images (the caller owns the result).
+    // --- Glow images (the caller owns the result). A radius above kMostGlowRadius gives none.
+    static constexpr int kMostGlowRadius = 255;
     std::unique_ptr<CQGImage> CreateGlowImageById(int id, uint32_t colour);
     std::unique_ptr<CQGImage> CreateGlowImage(CQGImage* source, uint32_t colour, int radius, int strength);
     void ApplyGlow(const QGRect* sourceRect, CQGImage* source, CQGImage* target, uint32_t colour, int radius,

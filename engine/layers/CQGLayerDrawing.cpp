@@ -279,7 +279,11 @@ std::unique_ptr<CQGImage> CQGLayer::CreateGlowImage(CQGImage* source, uint32_t c
 {
     if (!source)
         return nullptr;
-    // A radius from a layer file can be any number: a size past an int is no picture.
+    // A radius from a layer file can be any number. A glow is a few pixels wide: one of
+    // thousands would make a picture of hundreds of megabytes and blur it for seconds, so a
+    // radius past kMostGlowRadius gives no picture, as one whose size is past an int.
+    if (radius > kMostGlowRadius)
+        return nullptr;
     const int64_t width = int64_t(source->GetWidth()) + 2 * int64_t(radius);
     const int64_t height = int64_t(source->GetHeight()) + 2 * int64_t(radius);
     if (width > INT32_MAX || height > INT32_MAX)

@@ -104,8 +104,8 @@ void CQGEngine::SwitchScreen(std::unique_ptr<CQGScreen> screen)
     // A switch asked for while one runs replaces its screen: the earlier one was never built
     // and goes now, and a fade-in under way is given up; the fade's nesting is already counted.
     bool running = m_switchState != 0;
-    if (screen)
-        TimingLog::Note("switch_begin", typeid(*screen).name());
+    if (const CQGScreen* next = screen.get())
+        TimingLog::Note("switch_begin", typeid(*next).name());
     m_nextScreen = std::move(screen);
     m_fadingInScreen = nullptr;
     m_switchState = 1;

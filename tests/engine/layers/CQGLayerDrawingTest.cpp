@@ -133,7 +133,7 @@ TEST_F(LayerDrawing, GlowImageIsTheSourceWithA20PixelBorderAndUnknownIdsAnswerNo
     EXPECT_EQ(layer->GetConstantRect(3), QGRect{});
 }
 
-TEST_F(LayerDrawing, GlowImagesGrowByTheirRadiusAndRadiiPastAnyPictureGiveNone)
+TEST_F(LayerDrawing, GlowImagesGrowByTheirRadiusAndRadiiPastTheLargestGlowGiveNone)
 {
     auto picture = CQGImage::NewOffscreen32(100, 50);
     BareScreen screen;
@@ -141,7 +141,12 @@ TEST_F(LayerDrawing, GlowImagesGrowByTheirRadiusAndRadiiPastAnyPictureGiveNone)
     struct Case {
         int radius;
         bool made;
-    } cases[] = {{5, true}, {INT32_MAX / 2, false}, {INT32_MAX, false}};
+    } cases[] = {{5, true},
+                 {CQGLayer::kMostGlowRadius, true},
+                 {CQGLayer::kMostGlowRadius + 1, false},
+                 {5555, false},
+                 {INT32_MAX / 2, false},
+                 {INT32_MAX, false}};
     for (const Case& c : cases) {
         std::unique_ptr<CQGImage> glow = layer->CreateGlowImage(picture.get(), 0xFF00FF00, c.radius, 2);
         ASSERT_EQ(glow != nullptr, c.made) << c.radius;
