@@ -66,9 +66,8 @@ void CQGAnimation::SetStrip(int frameCount, int columns, int imageId, int x, int
     CQGImageInfo info;
     if (GetLayer())
         info = GetLayer()->GetImageInfo(imageId);
-    // In 64 bits: a layer file may ask for more columns or frames than an int doubles to.
-    m_frameWidth = int((int64_t(info.width) - 2 * int64_t(m_columns) + 2) / m_columns);
-    m_frameHeight = int((int64_t(info.height) - 2 * int64_t(m_rows) + 2) / m_rows);
+    m_frameWidth = CQGImage::FrameExtent(info.width, m_columns);
+    m_frameHeight = CQGImage::FrameExtent(info.height, m_rows);
     // Filtered draws sample across frame edges, so the gutters repeat the neighbouring frames.
     if (CQGImage* sheet = DisplayImageOf(GetLayer(), imageId))
         CQGImage::PadFrameGutters(m_rows, sheet, m_columns);

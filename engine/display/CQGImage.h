@@ -150,6 +150,10 @@ public:
     // Fills the 2-pixel gutters of a sheet of rows x columns frames from the frames' edge rows
     // and columns, once per image (`gutterPadded`); 8-bit images only get the flag.
     static void PadFrameGutters(int rows, CQGImage* image, int columns);
+    // The width (or height) of each of `frames` frames side by side along `sheetExtent` pixels
+    // with 2-pixel gutters between them; 0 for no frames. Worked out in 64 bits: a layer file
+    // may ask for more frames than an int doubles to.
+    static int FrameExtent(int sheetExtent, int frames);
 
     // Particle batches: the quads of one emitter, each a frame of this sheet of columns x rows
     // frames with 2-pixel gutters, collected per frame and drawn as one triangle list on the 3D

@@ -70,6 +70,13 @@ void CopyColumn(CQGImage* image, int from, int to)
 
 } // namespace
 
+int CQGImage::FrameExtent(int sheetExtent, int frames)
+{
+    if (frames <= 0)
+        return 0;
+    return int((int64_t(sheetExtent) - 2 * int64_t(frames) + 2) / frames);
+}
+
 void CQGImage::PadFrameGutters(int rows, CQGImage* image, int columns)
 {
     if (!image || image->gutterPadded)
@@ -80,14 +87,13 @@ void CQGImage::PadFrameGutters(int rows, CQGImage* image, int columns)
         return;
     }
     const int w = image->width, h = image->height;
-    const int64_t frameWidth64 = (int64_t(w) - 2 * int64_t(columns) + 2) / columns;
-    const int64_t frameHeight64 = (int64_t(h) - 2 * int64_t(rows) + 2) / rows;
+    const int frameWidth = FrameExtent(w, columns);
+    const int frameHeight = FrameExtent(h, rows);
     // Frames of no pixels (more of them than the picture is wide or high) have no gutters.
-    if (frameWidth64 < 1 || frameHeight64 < 1) {
+    if (frameWidth < 1 || frameHeight < 1) {
         image->gutterPadded = 1;
         return;
     }
-    const int frameWidth = int(frameWidth64), frameHeight = int(frameHeight64);
     const size_t rowBytes = size_t(w) * size_t(image->BytesPerPixel());
     auto inside = [](int v, int limit) { return v >= 0 && v < limit; };
     for (int i = 0; i + 1 < rows; ++i) {

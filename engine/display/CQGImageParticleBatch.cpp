@@ -51,8 +51,8 @@ void CQGImage::InitParticleBatch(CQGImage* image, int columns, int rows, int par
     if (image->particleVertexRoom == 0) {
         columns = std::max(columns, 1);
         rows = std::max(rows, 1);
-        const int frameWidth = std::max((image->width - 2 * columns + 2) / columns, 0);
-        const int frameHeight = std::max((image->height - 2 * rows + 2) / rows, 0);
+        const int frameWidth = std::max(CQGImage::FrameExtent(image->width, columns), 0);
+        const int frameHeight = std::max(CQGImage::FrameExtent(image->height, rows), 0);
         const int count = columns * rows;
         delete[] image->particleFrameCorners;
         delete[] image->particleFrameRects;

@@ -59,11 +59,11 @@ void CQGButtonLayer::OnCreate()
         // Filtered draws sample across frame edges, so the gutters repeat the neighbouring frames.
         if (m_stripDirection == 1) {
             m_frameWidth = info.width;
-            m_frameHeight = (info.height - 2 * m_frameCount + 2) / m_frameCount;
+            m_frameHeight = CQGImage::FrameExtent(info.height, m_frameCount);
             if (sheet)
                 CQGImage::PadFrameGutters(m_frameCount, sheet, 1);
         } else if (m_stripDirection == 0) {
-            m_frameWidth = (info.width - 2 * m_frameCount + 2) / m_frameCount;
+            m_frameWidth = CQGImage::FrameExtent(info.width, m_frameCount);
             m_frameHeight = info.height;
             if (sheet)
                 CQGImage::PadFrameGutters(1, sheet, m_frameCount);

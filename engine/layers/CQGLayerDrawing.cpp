@@ -55,8 +55,8 @@ QGRect GetStripCellRect(int index, int columns, int rows, int sheetWidth, int sh
 {
     if (columns <= 0 || rows <= 0)
         return QGRect{};
-    int frameWidth = (sheetWidth - 2 * columns + 2) / columns;
-    int frameHeight = (sheetHeight - 2 * rows + 2) / rows;
+    int frameWidth = CQGImage::FrameExtent(sheetWidth, columns);
+    int frameHeight = CQGImage::FrameExtent(sheetHeight, rows);
     index = std::clamp(index, 0, columns * rows - 1);
     int left = (index % columns) * (frameWidth + 2);
     int top = (index / columns) * (frameHeight + 2);

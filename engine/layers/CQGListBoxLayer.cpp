@@ -97,8 +97,8 @@ void CQGListBoxLayer::SetIconStrip(int count, int columns, int imageId)
         m_iconRows = 1;
     }
     CQGImageInfo info = GetImageInfo(imageId);
-    m_iconWidth = (info.width - 2 * m_iconColumns + 2) / m_iconColumns;
-    m_iconHeight = (info.height - 2 * m_iconRows + 2) / m_iconRows;
+    m_iconWidth = CQGImage::FrameExtent(info.width, m_iconColumns);
+    m_iconHeight = CQGImage::FrameExtent(info.height, m_iconRows);
     if (CQGImage* strip = DisplayImageOf(this, imageId))
         CQGImage::PadFrameGutters(m_iconRows, strip, m_iconColumns);
     m_iconImageId = imageId;

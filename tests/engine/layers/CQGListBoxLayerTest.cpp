@@ -1,5 +1,6 @@
 #include "LayerFixture.h"
 
+#include <cstdint>
 #include <string>
 
 #include "engine/display/CQGImage.h"
@@ -244,6 +245,10 @@ TEST_F(ListBox, ArrowsSitRightOfTheRowsAndWidenTheFrame)
     plain->SetIconStrip(0, 0, kIcons);
     EXPECT_EQ(plain->GetIconImageId(), -1);
     EXPECT_EQ(plain->DrawRowIcon(3, 0, 2, 255), 3);
+    // One of more columns than an int doubles to has icons of no width.
+    plain->SetIconStrip(INT32_MAX, INT32_MAX, kIcons);
+    EXPECT_EQ(plain->GetIconImageId(), kIcons);
+    EXPECT_LE(plain->DrawRowIcon(3, 0, 2, 255), 6);
 }
 
 TEST_F(ListBox, ADisabledListDrawsNoSelectionAndItsTextAtTheDisabledAlpha)
