@@ -241,12 +241,15 @@ void CQGParticleEmitter::EmitParticle(int initialAge)
     if (m_shape == PARTICLE_SHAPE_RING) {
         if (m_ringAngleStep != 0) {
             m_ringAngle += m_ringAngleStep;
-            if (m_ringAngleStep > 0)
-                while (m_ringAngle >= 360)
-                    m_ringAngle -= 360;
-            else
-                while (m_ringAngle < 0)
-                    m_ringAngle += 360;
+            // The remainder, not a turn taken off at a time: a step from a layer file can be so
+            // large that taking 360 off leaves the angle as it was.
+            if (m_ringAngleStep > 0 && m_ringAngle >= 360) {
+                m_ringAngle = std::fmod(m_ringAngle, 360.0f);
+            } else if (m_ringAngleStep < 0 && m_ringAngle < 0) {
+                // A whole number of turns leaves -0, which adding 0 makes 0 as adding 360 did.
+                m_ringAngle = std::fmod(m_ringAngle, 360.0f);
+                m_ringAngle = m_ringAngle < 0 ? m_ringAngle + 360 : m_ringAngle + 0.0f;
+            }
         } else {
             m_ringAngle = float(qg::platform::Random() % 3600) / 10;
         }

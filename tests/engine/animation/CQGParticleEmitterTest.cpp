@@ -178,6 +178,29 @@ TEST_F(ParticleEmitter, RingWithAStepOf90StartsToTheRightOfTheCentre)
     EXPECT_EQ(e.m_ringAngle, 0.0f);
 }
 
+TEST_F(ParticleEmitter, RingStepsOfAnySizeKeepTheAngleWithinOneTurn)
+{
+    // Four steps: 4 x 450 and 4 x -450 are whole turns; the huge ones must end at all.
+    const struct {
+        float step, angle;
+    } cases[] = {{450, 0}, {-450, 0}, {100, 40}, {2.2e20f, -1}, {-2.2e20f, -1}};
+    for (const auto& c : cases) {
+        item->shape = PARTICLE_SHAPE_RING;
+        item->radius = 10;
+        item->angle = c.step;
+        item->clusterCount = 4;
+        CQGParticleEmitter& e = Build();
+        e.Update(255, 1, true);
+        EXPECT_EQ(Positions(e).size(), 4u) << c.step;
+        EXPECT_GE(e.m_ringAngle, 0.0f) << c.step;
+        EXPECT_LT(e.m_ringAngle, 360.0f) << c.step;
+        if (c.angle >= 0) {
+            EXPECT_EQ(e.m_ringAngle, c.angle) << c.step;
+            EXPECT_FALSE(std::signbit(e.m_ringAngle)) << c.step;
+        }
+    }
+}
+
 TEST_F(ParticleEmitter, RingSpeedPointsOutwardAlongTheVectorAngle)
 {
     item->shape = PARTICLE_SHAPE_RING;
