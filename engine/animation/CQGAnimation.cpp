@@ -1,7 +1,6 @@
 #include "engine/animation/CQGAnimation.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "engine/base/CQGMatrix.h"
 #include "engine/display/CQGImage.h"
