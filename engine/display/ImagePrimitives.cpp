@@ -241,8 +241,9 @@ constexpr double kFixedOne = 4294967296.0; // coordinates carry 32 fraction bits
 constexpr int64_t kWeightRounding = int64_t(1) << 23; // half of one 1/256 weight step
 
 // The range of k in [0, count) for which lo < start + step x k < hi, widened by one on each
-// side (the caller checks each pixel exactly). Empty when first > last.
-void SpanInside(double start, double step, double lo, double hi, int count, int& first, int& last)
+// side (the caller checks each pixel exactly). From step's inverse: a product is cheaper than a
+// quotient, and off by far less than that one pixel. Empty when first > last.
+void SpanInside(double start, double step, double inverse, double lo, double hi, int count, int& first, int& last)
 {
     if (step == 0) {
         if (start > lo && start < hi) {
@@ -254,8 +255,8 @@ void SpanInside(double start, double step, double lo, double hi, int count, int&
         }
         return;
     }
-    double k1 = (lo - start) / step;
-    double k2 = (hi - start) / step;
+    double k1 = (lo - start) * inverse;
+    double k2 = (hi - start) * inverse;
     if (k1 > k2)
         std::swap(k1, k2);
     k1 = std::floor(k1) - 1;
@@ -340,6 +341,7 @@ struct WarpRow {
 
 struct WarpSetup {
     double ia, ib, ic, id;
+    double inverseA, inverseC; // 1 / ia and 1 / ic, where they are not 0
     int64_t stepX, stepY;
 
     const AffineCoefficients* m;
@@ -354,8 +356,8 @@ struct WarpSetup {
         const double sx0 = ia * ox + ib * oy - 0.5;
         const double sy0 = ic * ox + id * oy - 0.5;
         int firstX, lastX, firstY, lastY;
-        SpanInside(sx0, ia, -1, sourceWidth, regionWidth, firstX, lastX);
-        SpanInside(sy0, ic, -1, sourceHeight, regionWidth, firstY, lastY);
+        SpanInside(sx0, ia, inverseA, -1, sourceWidth, regionWidth, firstX, lastX);
+        SpanInside(sy0, ic, inverseC, -1, sourceHeight, regionWidth, firstY, lastY);
         row.first = std::max(firstX, firstY);
         row.last = std::min(lastX, lastY);
         if (row.first > row.last)
@@ -629,6 +631,8 @@ bool SetUpWarp(int sourceWidth, int sourceHeight, int regionX, int regionWidth, 
     if (!(std::fabs(setup.ia) < kLimit && std::fabs(setup.ib) < kLimit && std::fabs(setup.ic) < kLimit &&
           std::fabs(setup.id) < kLimit && std::isfinite(m.tx) && std::isfinite(m.ty)))
         return false;
+    setup.inverseA = setup.ia != 0 ? 1 / setup.ia : 0;
+    setup.inverseC = setup.ic != 0 ? 1 / setup.ic : 0;
     setup.stepX = std::llround(setup.ia * kFixedOne);
     setup.stepY = std::llround(setup.ic * kFixedOne);
     return true;

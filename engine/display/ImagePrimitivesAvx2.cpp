@@ -211,6 +211,8 @@ public:
         return _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi64x(256), q), _mm256_slli_epi32(q, 16));
     }
     QG_AVX2 void Next() { v_ = _mm256_add_epi64(v_, step4_); }
+    // The whole texels, signed, in the low half of each 64-bit lane.
+    QG_AVX2 __m256i Whole() const { return _mm256_srli_epi64(v_, 32); }
 
 private:
     __m256i v_, step4_;
@@ -246,10 +248,23 @@ QG_AVX2 inline __m128i NextFour(const uint8_t* source, int stride, int64_t& fx, 
                                 int64_t stepY, FourPositions& vx, FourPositions& vy, int n)
 {
     const uint8_t* p[4];
-    for (int j = 0; j < 4; ++j) {
-        p[j] = j < n ? source + (fy >> 32) * stride + (fx >> 32) * 4 : p[0];
-        fx += stepX;
-        fy += stepY;
+    if (n == 4) {
+        // The four texel offsets at once, from the positions the weights come from.
+        const __m256i offsets = _mm256_add_epi64(_mm256_mul_epi32(vy.Whole(), _mm256_set1_epi64x(stride)),
+                                                 _mm256_mul_epi32(vx.Whole(), _mm256_set1_epi64x(4)));
+        const __m128i low = _mm256_castsi256_si128(offsets), high = _mm256_extracti128_si256(offsets, 1);
+        p[0] = source + _mm_cvtsi128_si64(low);
+        p[1] = source + _mm_extract_epi64(low, 1);
+        p[2] = source + _mm_cvtsi128_si64(high);
+        p[3] = source + _mm_extract_epi64(high, 1);
+        fx += 4 * stepX;
+        fy += 4 * stepY;
+    } else {
+        for (int j = 0; j < 4; ++j) {
+            p[j] = j < n ? source + (fy >> 32) * stride + (fx >> 32) * 4 : p[0];
+            fx += stepX;
+            fy += stepY;
+        }
     }
     const __m128i four = FilterFour(LoadQuad(p[0], stride), LoadQuad(p[1], stride), LoadQuad(p[2], stride),
                                     LoadQuad(p[3], stride), vx.Weights(), vy.Weights());
