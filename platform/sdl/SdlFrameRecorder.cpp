@@ -403,10 +403,17 @@ SDL_Rect ChangedPart(const uint8_t* picture, int pitch, int width, int height, i
             std::memcpy(&shown[rowBytes * size_t(y)], picture + size_t(y) * size_t(pitch), rowBytes);
         return {0, 0, width, height};
     }
+    return ChangedPart(picture, pitch, width, height, bytesPerPixel, shown.data(), int(rowBytes));
+}
+
+SDL_Rect ChangedPart(const uint8_t* picture, int pitch, int width, int height, int bytesPerPixel, uint8_t* shown,
+                     int shownPitch)
+{
+    const size_t rowBytes = size_t(width) * size_t(bytesPerPixel);
     int top = height, bottom = 0, left = width, right = 0;
     for (int y = 0; y < height; ++y) {
         const uint8_t* now = picture + size_t(y) * size_t(pitch);
-        uint8_t* was = &shown[rowBytes * size_t(y)];
+        uint8_t* was = shown + size_t(y) * size_t(shownPitch);
         if (std::memcmp(now, was, rowBytes) == 0)
             continue;
         int first = 0, last = width;

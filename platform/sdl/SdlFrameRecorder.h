@@ -125,8 +125,14 @@ private:
     Frame m_late; // scratch for a draw made now
 };
 
-// Compares the picture (rows pitch bytes apart) with the copy of what was shown last, brings the
-// copy up to date and gives the changed part as one rectangle (empty when nothing changed).
+// Compares the picture (rows pitch bytes apart) with what was shown last (rows shownPitch bytes
+// apart: a copy, or the output's own pixels where they survive presents), brings that up to date
+// and gives the changed part as one rectangle (empty when nothing changed). The spare byte of a
+// 32-bit pixel is no change, though it is brought up to date too.
+SDL_Rect ChangedPart(const uint8_t* picture, int pitch, int width, int height, int bytesPerPixel, uint8_t* shown,
+                     int shownPitch);
+// The same against a private copy; a copy of another size is made anew from the picture, and all
+// of it counts as changed.
 SDL_Rect ChangedPart(const uint8_t* picture, int pitch, int width, int height, int bytesPerPixel,
                      std::vector<uint8_t>& shown);
 

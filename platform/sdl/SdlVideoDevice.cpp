@@ -4,7 +4,9 @@
 // parts that differ from the last frame drawn (SdlFrameRecorder). Where the window can show
 // part of its back buffer (SdlGlxSubBuffer), only those parts are copied and shown. The
 // software path keeps its render surface in memory in the screen's format, shows it through a
-// streaming texture, and uploads only the rows and columns that changed.
+// streaming texture, and uploads only the rows and columns that changed. Where SDL's software
+// renderer shows it unscaled into an output of the picture's own pixel layout, the output's
+// pixels are what was shown: the picture is compared with them and written into them directly.
 // Without a window the output is an in-memory surface drawn by SDL's software renderer.
 #include "platform/VideoDevice.h"
 #include "platform/VideoPresentation.h"
@@ -18,6 +20,7 @@
 #include <link.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -241,6 +244,7 @@ public:
         m_frames.SetTarget(width, height);
         m_shown.clear();
         m_mustShow = true;
+        m_lastOutput = {};
         m_resolved = false;
         m_lastLateHash = 0;
         if (m_device3D) {
@@ -261,6 +265,7 @@ public:
                 return Fail();
             m_surfaceFormat = surfaceFormat;
             const Uint32 streamFormat = StreamFormat(surfaceFormat, software);
+            m_streamFormat = streamFormat;
             m_stream = SDL_CreateTexture(m_renderer, streamFormat, SDL_TEXTUREACCESS_STREAMING,
                                          m_surfaceWidth, m_surfaceHeight);
             if (!m_stream)
@@ -272,6 +277,12 @@ public:
             if (m_direct) {
                 m_directBits = static_cast<uint8_t*>(bits);
                 SDL_UnlockTexture(m_stream);
+                // SDL makes the window's surface again after a size change, perhaps at the same
+                // addresses: the change itself tells that the output lost the picture.
+                if (m_window && !m_watching) {
+                    SDL_AddEventWatch(&SdlVideoDevice::WatchWindow, this);
+                    m_watching = true;
+                }
             } else {
                 m_surfacePitch = (m_surfaceWidth * (m_screenFormat.bitCount / 8) + 3) & ~3;
                 m_surface.assign(size_t(m_surfacePitch) * size_t(m_surfaceHeight), 0);
@@ -367,6 +378,9 @@ public:
         m_subBuffer.Detach();
         m_renderer = nullptr;
         m_output = nullptr;
+        if (m_watching)
+            SDL_DelEventWatch(&SdlVideoDevice::WatchWindow, this);
+        m_watching = false;
         m_surface.clear();
         m_direct = m_locked = false;
         m_directBits = nullptr;
@@ -426,7 +440,13 @@ public:
         const int geometry[10] = {src.x, src.y, src.w, src.h, dst.x, dst.y, dst.w, dst.h, outW, outH};
         const bool sameGeometry = std::equal(geometry, geometry + 10, m_lastGeometry);
         std::copy(geometry, geometry + 10, m_lastGeometry);
-        const bool mustShow = m_mustShow || !sameGeometry;
+        SDL_Surface* const output = m_device3D ? nullptr : DirectOutput(src, dst, outW, outH);
+        // A window surface SDL made again (a size change, even one undone since) holds nothing
+        // of ours.
+        const OutputState outputNow = OutputState::Of(output, m_windowSizeChanges);
+        const bool sameOutput = outputNow == m_lastOutput;
+        m_lastOutput = outputNow;
+        const bool mustShow = m_mustShow || !sameGeometry || !sameOutput;
         m_mustShow = false;
 
         SDL_Rect changed{0, 0, m_surfaceWidth, m_surfaceHeight};
@@ -453,9 +473,21 @@ public:
             partial3D = frame && drawn && !lateChanged && !mustShow && unscaled && m_subBuffer.Available() &&
                         !m_frames.Redrawn().Empty();
         } else {
+            if (output)
+                m_shown = std::vector<uint8_t>(); // the output holds what was shown
             if (mustShow) {
-                // Shown whole without looking: the next present compares with a new copy.
+                // Shown whole without looking: the next present compares with a new copy, or
+                // with the output.
                 m_shown.clear();
+            } else if (output) {
+                // A queued draw (a black clear, a scaled picture) lands before the output is read.
+                SDL_RenderFlush(m_renderer);
+                uint8_t* shown = static_cast<uint8_t*>(output->pixels) + size_t(dst.y) * size_t(output->pitch) +
+                                 size_t(dst.x) * 4;
+                changed = ChangedPart(m_directBits, m_surfacePitch, m_surfaceWidth, m_surfaceHeight, 4, shown,
+                                      output->pitch);
+                if (changed.w <= 0 || changed.h <= 0)
+                    return NothingToShow();
             } else {
                 const uint8_t* bits = m_direct ? m_directBits : m_surface.data();
                 changed = ChangedPart(bits, m_surfacePitch, m_surfaceWidth, m_surfaceHeight,
@@ -465,6 +497,14 @@ public:
             }
         }
         Count(changed);
+        if (output && !mustShow) {
+            // The changed part is in the output already: only the window is told.
+            const SDL_Rect onScreen{changed.x + dst.x, changed.y + dst.y, changed.w, changed.h};
+            if (m_window)
+                return SDL_UpdateWindowSurfaceRects(m_window, &onScreen, 1) == 0;
+            SDL_RenderPresent(m_renderer);
+            return true;
+        }
 
         SDL_Texture* picture = m_device3D ? m_target : m_stream;
         // The software renderer's output keeps its pixels between presents: an unscaled picture
@@ -755,6 +795,31 @@ private:
         return m_frames.Resolve(m_renderer);
     }
 
+    // The output a whole unscaled picture of the software renderer is compared with and written
+    // into directly: one that keeps the picture's pixel layout, so that its bytes are the ones
+    // SDL's copy would leave (the spare byte too). Null where the present does not qualify.
+    SDL_Surface* DirectOutput(const SDL_Rect& src, const SDL_Rect& dst, int outW, int outH) const
+    {
+        if (!m_direct || !m_softwareRenderer || src.x != 0 || src.y != 0 || src.w != m_surfaceWidth ||
+            src.h != m_surfaceHeight || dst.w != src.w || dst.h != src.h || dst.x < 0 || dst.y < 0 ||
+            SDL_BYTESPERPIXEL(m_streamFormat) != 4)
+            return nullptr;
+        SDL_Surface* output = m_output ? m_output : (m_window ? SDL_GetWindowSurface(m_window) : nullptr);
+        if (!output || !output->pixels || SDL_MUSTLOCK(output) || output->format->format != m_streamFormat ||
+            output->w != outW || output->h != outH || dst.x + dst.w > output->w || dst.y + dst.h > output->h)
+            return nullptr;
+        return output;
+    }
+
+    static int SDLCALL WatchWindow(void* self, SDL_Event* event)
+    {
+        auto* device = static_cast<SdlVideoDevice*>(self);
+        if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+            event->window.windowID == device->m_windowId)
+            ++device->m_windowSizeChanges;
+        return 0;
+    }
+
     bool NothingToShow()
     {
         ++m_stats.unchanged;
@@ -982,7 +1047,28 @@ private:
     std::vector<SDL_Texture*> m_retired; // destroyed while a kept draw still read them
     bool m_mustShow = true;             // the output lost the picture
     int m_lastGeometry[10] = {};
-    std::vector<uint8_t> m_shown;       // the software picture as last shown
+    // The software picture as last shown, where the output does not hold it itself.
+    std::vector<uint8_t> m_shown;
+    // What identifies the output the software picture was last written into directly.
+    struct OutputState {
+        SDL_Surface* surface = nullptr;
+        void* pixels = nullptr;
+        int w = 0, h = 0, pitch = 0;
+        Uint32 format = 0;
+        unsigned sizeChanges = 0;
+        static OutputState Of(SDL_Surface* s, unsigned sizeChanges)
+        {
+            return s ? OutputState{s, s->pixels, s->w, s->h, s->pitch, s->format->format, sizeChanges}
+                     : OutputState{};
+        }
+        bool operator==(const OutputState&) const = default;
+    };
+    OutputState m_lastOutput;
+    // SDL_WINDOWEVENT_SIZE_CHANGED of our window, while watched (event watches run on the thread
+    // that pushes the event).
+    std::atomic<unsigned> m_windowSizeChanges{0};
+    bool m_watching = false;
+    Uint32 m_streamFormat = SDL_PIXELFORMAT_UNKNOWN;
     VideoPresentStats m_stats;
 };
 

@@ -174,9 +174,26 @@ TEST(HeadlessVideoDevice, SoftwareSurfaceInTheScreenFormat)
     }
 }
 
+// A pixel of a 32-bit screen format as 0xRRGGBB.
+uint32_t Colour(uint32_t pixel, const VideoPixelFormat& format)
+{
+    auto channel = [&](uint32_t mask) {
+        int shift = 0;
+        while (mask && !(mask & 1u)) {
+            mask >>= 1;
+            ++shift;
+        }
+        return (pixel >> shift) & mask;
+    };
+    return channel(format.red) << 16 | channel(format.green) << 8 | channel(format.blue);
+}
+
 // A present of the software picture shows the bounds of the pixels whose colour changed since
 // the last one, wherever in a row they lie (rows are looked through eight pixels at a time from
-// both ends); the spare byte alone is no change, and what was shown is then up to date.
+// both ends); the spare byte alone is no change, and what was shown is then up to date. In the
+// output's own layout the picture is compared with the output itself, in another with a kept
+// copy; either way the output then holds what a whole show of the picture leaves there, the
+// spare byte of each pixel shown included.
 TEST(HeadlessVideoDevice, SoftwarePresentShowsTheBoundsOfTheChangedColours)
 {
     struct Spot {
@@ -198,65 +215,106 @@ TEST(HeadlessVideoDevice, SoftwarePresentShowsTheBoundsOfTheChangedColours)
         {"two rows apart", {{300, 10, kColour}, {100, 500, kRed}}, {100, 10, 301, 501}},
         {"spare byte only", {{500, 300, kSpare}, {0, 301, kSpare}}, {}},
         {"spare byte beside a colour", {{0, 1, kSpare}, {2, 1, kColour}, {1023, 1, kSpare}}, {2, 1, 3, 2}},
+        {"colour and spare byte", {{40, 700, kRed | kSpare}, {41, 700, kSpare}}, {40, 700, 41, 701}},
     };
-    HeadlessVideoConfig config;
-    config.modes = {{1024, 768, 32, 60}};
-    auto device = CreateHeadlessVideoDevice(config);
-    VideoOpenParams params;
-    params.fullScreen = true;
-    params.width = 1024;
-    params.height = 768;
-    ASSERT_TRUE(device->Open(params));
-    VideoPresentation* presentation = PresentationOf(device.get());
-    ASSERT_NE(presentation, nullptr);
-    uint8_t* bits = nullptr;
-    int pitch = 0;
-    ASSERT_TRUE(device->Lock(bits, pitch));
-    for (int y = 0; y < 768; ++y)
-        for (int x = 0; x < 1024; ++x) {
-            const uint32_t pixel = uint32_t(x * 7 + y * 13) & 0x00FFFFFF;
-            std::memcpy(bits + size_t(y) * size_t(pitch) + 4 * size_t(x), &pixel, 4);
-        }
-    device->Unlock();
-    const VideoRect screen{0, 0, 1024, 768};
-    // The first present shows all without looking, the second starts the comparisons.
-    ASSERT_TRUE(device->Present(nullptr, screen));
-    ASSERT_TRUE(device->Present(nullptr, screen));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    struct Layout {
+        const char* name;
+        VideoPixelFormat format;
+    };
+    const Layout layouts[] = {
+        {"the output's layout", {32, 0xFF0000, 0xFF00, 0xFF, 0, 0, 0}},
+        {"another layout", {32, 0xFF, 0xFF00, 0xFF0000, 0, 0, 0}},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        HeadlessVideoConfig config;
+        config.modes = {{1024, 768, 32, 60}};
+        config.screenFormat = layout.format;
+        VideoOpenParams params;
+        params.fullScreen = true;
+        params.width = 1024;
+        params.height = 768;
+        auto device = CreateHeadlessVideoDevice(config);
+        auto whole = CreateHeadlessVideoDevice(config); // shows each picture whole
+        ASSERT_TRUE(device->Open(params));
+        ASSERT_TRUE(whole->Open(params));
+        VideoPresentation* presentation = PresentationOf(device.get());
+        VideoPresentation* wholePresentation = PresentationOf(whole.get());
+        ASSERT_NE(presentation, nullptr);
+        ASSERT_NE(wholePresentation, nullptr);
+        uint8_t* bits = nullptr;
+        int pitch = 0;
         ASSERT_TRUE(device->Lock(bits, pitch));
-        for (const Spot& s : c.spots) {
-            uint8_t* p = bits + size_t(s.y) * size_t(pitch) + 4 * size_t(s.x);
-            uint32_t pixel;
-            std::memcpy(&pixel, p, 4);
-            pixel ^= s.flip;
-            std::memcpy(p, &pixel, 4);
-        }
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x) {
+                // Some spare bytes set: the output is to keep what a copy of them leaves.
+                const uint32_t pixel = (uint32_t(x * 7 + y * 13) & 0x00FFFFFF) | uint32_t(x % 3 == 0) << 24;
+                std::memcpy(bits + size_t(y) * size_t(pitch) + 4 * size_t(x), &pixel, 4);
+            }
         device->Unlock();
-        const VideoPresentStats before = presentation->PresentStats();
+        const VideoRect screen{0, 0, 1024, 768};
+        // The first present shows all without looking, the second starts the comparisons.
         ASSERT_TRUE(device->Present(nullptr, screen));
-        VideoPresentStats stats = presentation->PresentStats();
-        if (c.shown.Width() == 0) {
-            EXPECT_EQ(stats.shown, before.shown);
-            EXPECT_EQ(stats.unchanged, before.unchanged + 1);
-        } else {
-            EXPECT_EQ(stats.shown, before.shown + 1);
-            EXPECT_EQ(stats.lastRedrawn.left, c.shown.left);
-            EXPECT_EQ(stats.lastRedrawn.top, c.shown.top);
-            EXPECT_EQ(stats.lastRedrawn.right, c.shown.right);
-            EXPECT_EQ(stats.lastRedrawn.bottom, c.shown.bottom);
-        }
-        for (const Spot& s : c.spots) {
-            uint32_t pixel, shown = 0;
-            std::memcpy(&pixel, bits + size_t(s.y) * size_t(pitch) + 4 * size_t(s.x), 4);
-            ASSERT_TRUE(presentation->ReadShown({s.x, s.y, s.x + 1, s.y + 1}, &shown, 4));
-            EXPECT_EQ(shown & 0xFFFFFF, pixel & 0xFFFFFF) << s.x << ", " << s.y;
-        }
-        // Nothing changed since.
         ASSERT_TRUE(device->Present(nullptr, screen));
-        const VideoPresentStats again = presentation->PresentStats();
-        EXPECT_EQ(again.shown, stats.shown);
-        EXPECT_EQ(again.unchanged, stats.unchanged + 1);
+        std::vector<uint32_t> shown(1024 * 768), wanted(1024 * 768);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_TRUE(device->Lock(bits, pitch));
+            for (const Spot& s : c.spots) {
+                uint8_t* p = bits + size_t(s.y) * size_t(pitch) + 4 * size_t(s.x);
+                uint32_t pixel;
+                std::memcpy(&pixel, p, 4);
+                pixel ^= s.flip;
+                std::memcpy(p, &pixel, 4);
+            }
+            device->Unlock();
+            const VideoPresentStats before = presentation->PresentStats();
+            ASSERT_TRUE(device->Present(nullptr, screen));
+            VideoPresentStats stats = presentation->PresentStats();
+            if (c.shown.Width() == 0) {
+                EXPECT_EQ(stats.shown, before.shown);
+                EXPECT_EQ(stats.unchanged, before.unchanged + 1);
+            } else {
+                EXPECT_EQ(stats.shown, before.shown + 1);
+                EXPECT_EQ(stats.lastRedrawn.left, c.shown.left);
+                EXPECT_EQ(stats.lastRedrawn.top, c.shown.top);
+                EXPECT_EQ(stats.lastRedrawn.right, c.shown.right);
+                EXPECT_EQ(stats.lastRedrawn.bottom, c.shown.bottom);
+            }
+            for (const Spot& s : c.spots) {
+                uint32_t pixel, one = 0;
+                std::memcpy(&pixel, bits + size_t(s.y) * size_t(pitch) + 4 * size_t(s.x), 4);
+                ASSERT_TRUE(presentation->ReadShown({s.x, s.y, s.x + 1, s.y + 1}, &one, 4));
+                EXPECT_EQ(one & 0xFFFFFF, Colour(pixel, layout.format)) << s.x << ", " << s.y;
+            }
+            // The same picture shown whole on the other device.
+            uint8_t* wholeBits = nullptr;
+            int wholePitch = 0;
+            ASSERT_TRUE(device->Lock(bits, pitch));
+            ASSERT_TRUE(whole->Lock(wholeBits, wholePitch));
+            for (int y = 0; y < 768; ++y)
+                std::memcpy(wholeBits + size_t(y) * size_t(wholePitch), bits + size_t(y) * size_t(pitch), 1024 * 4);
+            whole->Unlock();
+            device->Unlock();
+            wholePresentation->ShowWholeNext();
+            ASSERT_TRUE(whole->Present(nullptr, screen));
+            ASSERT_TRUE(presentation->ReadShown(screen, shown.data(), 1024 * 4));
+            ASSERT_TRUE(wholePresentation->ReadShown(screen, wanted.data(), 1024 * 4));
+            int differing = 0;
+            for (size_t i = 0; i < shown.size(); ++i)
+                differing += ((shown[i] ^ wanted[i]) & 0xFFFFFF) != 0;
+            EXPECT_EQ(differing, 0);
+            for (const Spot& s : c.spots)
+                if (s.flip & 0xFFFFFF) {
+                    const size_t i = size_t(s.y) * 1024 + size_t(s.x);
+                    EXPECT_EQ(shown[i], wanted[i]) << "the spare byte differs at " << s.x << ", " << s.y;
+                }
+            // Nothing changed since.
+            ASSERT_TRUE(device->Present(nullptr, screen));
+            const VideoPresentStats again = presentation->PresentStats();
+            EXPECT_EQ(again.shown, stats.shown);
+            EXPECT_EQ(again.unchanged, stats.unchanged + 1);
+        }
     }
 }
 

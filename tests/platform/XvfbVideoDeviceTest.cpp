@@ -1,7 +1,8 @@
 // On a real X display of 1024 x 768 (run by ctest under Xvfb): the 3D device in a window shows
 // every frame whole and in its place, also the frames that change only small parts of the one
 // before (which are sent to the window alone where the window can take them); a game window made
-// for the 3D device takes it as it is.
+// for the 3D device takes it as it is. The software device shows its changed parts in place and
+// the whole picture where SDL made the window's pixels again.
 #include "platform/Platform.h"
 #include "platform/VideoDevice.h"
 #include "platform/VideoPresentation.h"
@@ -177,6 +178,97 @@ TEST(XvfbVideoDevice, FramesThatChangeSmallPartsShowTheWholePictureInPlace)
                     << "a small change drew the whole picture again";
             }
             before = frames[f];
+        }
+        device->Close();
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// The software device writes a few changed pixels into the window's own pixels. A size change,
+// even one undone before the next present, leaves SDL's new window pixels without the picture:
+// the next present shows it whole. A window the picture is scaled into is shown the old way, and
+// back at the picture's size the window's pixels are compared again.
+TEST(XvfbVideoDevice, TheSoftwarePathShowsChangedPixelsInPlaceAndTheWholePictureAfterASizeChange)
+{
+    if (!std::getenv("QG_XVFB"))
+        GTEST_SKIP() << "runs under Xvfb only";
+    XTestDisplay screen;
+    ASSERT_TRUE(screen.Ready() && screen.CanClickAndRead());
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    SDL_Window* window = SDL_CreateWindow("present", 0, 0, 1024, 768, SDL_WINDOW_BORDERLESS);
+    ASSERT_NE(window, nullptr);
+    {
+        std::unique_ptr<VideoDevice> device = CreateSdlVideoDevice();
+        VideoOpenParams params;
+        params.nativeWindow = window;
+        ASSERT_TRUE(device->Open(params));
+        VideoPresentation* presentation = PresentationOf(device.get());
+        ASSERT_NE(presentation, nullptr);
+        ASSERT_EQ(device->ScreenFormat().bitCount, 32);
+        auto paint = [&](const VideoRect& r, uint32_t argb) {
+            uint8_t* bits = nullptr;
+            int pitch = 0;
+            ASSERT_TRUE(device->Lock(bits, pitch));
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    std::memcpy(bits + size_t(y) * size_t(pitch) + size_t(x) * 4, &argb, 4);
+            device->Unlock();
+        };
+        const VideoRect picture{0, 0, 1024, 768};
+        paint(picture, kBackground);
+        ASSERT_TRUE(device->Present(nullptr, picture));
+        ASSERT_TRUE(device->Present(nullptr, picture));
+        enum class Redrawn { Square, Whole, Either };
+        struct Step {
+            const char* name;
+            std::vector<std::pair<int, int>> windowSizes; // set before the step's present
+            Square square;
+            Redrawn redrawn;
+        };
+        const Step steps[] = {
+            {"a few pixels", {}, {{100, 100, 120, 120}, 0xFFFF0000u}, Redrawn::Square},
+            {"one pixel", {}, {{130, 100, 131, 101}, 0xFF00FF00u}, Redrawn::Square},
+            {"smaller and back between presents", {{900, 700}, {1024, 768}}, {{200, 100, 220, 120}, 0xFF0000FFu},
+             Redrawn::Whole},
+            {"after that", {}, {{300, 100, 320, 120}, 0xFFFFFF00u}, Redrawn::Square},
+            {"a larger window, the picture scaled", {{1100, 800}}, {{400, 100, 420, 120}, 0xFF00FFFFu},
+             Redrawn::Whole},
+            {"scaled again", {}, {{500, 100, 520, 120}, 0xFFFF00FFu}, Redrawn::Either},
+            {"unscaled again", {{1024, 768}}, {{600, 100, 620, 120}, 0xFFFFFFFFu}, Redrawn::Whole},
+            {"a few pixels at the end", {}, {{700, 100, 720, 120}, 0xFF808080u}, Redrawn::Square},
+        };
+        std::vector<Square> painted;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            for (const auto& [w, h] : step.windowSizes)
+                SDL_SetWindowSize(window, w, h);
+            SDL_PumpEvents();
+            paint(step.square.rect, step.square.argb);
+            painted.push_back(step.square);
+            ASSERT_TRUE(device->Present(nullptr, picture));
+            const VideoPresentStats stats = presentation->PresentStats();
+            if (step.redrawn == Redrawn::Whole) {
+                EXPECT_EQ(stats.lastRedrawnPixels, 1024 * 768);
+            } else if (step.redrawn == Redrawn::Square) {
+                EXPECT_EQ(stats.lastRedrawn, step.square.rect);
+            }
+            int width = 0, height = 0;
+            SDL_GetWindowSize(window, &width, &height);
+            auto onScreen = [&](int x, int y, int& sx, int& sy) {
+                sx = x * width / 1024;
+                sy = y * height / 768;
+            };
+            int x = 0, y = 0;
+            for (const Square& s : painted) {
+                if (width != 1024 && s.rect.Width() < 4)
+                    continue; // too small to find in a scaled picture
+                onScreen((s.rect.left + s.rect.right) / 2, (s.rect.top + s.rect.bottom) / 2, x, y);
+                EXPECT_EQ(ShownPixel(screen, x, y, s.argb & 0xFFFFFF), s.argb & 0xFFFFFF) << x << ", " << y;
+            }
+            // Where a smaller window lost the picture.
+            onScreen(950, 700, x, y);
+            EXPECT_EQ(ShownPixel(screen, x, y, kBackground & 0xFFFFFF), kBackground & 0xFFFFFF);
         }
         device->Close();
     }
