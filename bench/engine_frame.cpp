@@ -30,6 +30,7 @@
 #include "engine/runtime/CQGWnd.h"
 #include "platform/Platform.h"
 #include "platform/VideoDevice.h"
+#include "platform/VideoPresentation.h"
 #include "platform/Resources.h"
 
 namespace {
@@ -155,6 +156,7 @@ bool WriteBusyScene()
 
 
 struct Running {
+    qg::platform::VideoPresentation* presentation = nullptr; // the device's, which the display owns
     std::unique_ptr<CQGEngine> engine;
     std::unique_ptr<CQGHiddenWnd> hidden;
     std::unique_ptr<CQGGameWnd> game;
@@ -183,6 +185,7 @@ bool StartEngine(Running& r, bool accelerated, const char* layerFile)
     // The in-memory device draws real pixels on both paths; the headless default has no 3D.
     std::shared_ptr<qg::platform::VideoDevice> device =
         qg::platform::CreateHeadlessVideoDevice(qg::platform::HeadlessVideoConfig{});
+    r.presentation = qg::platform::PresentationOf(device.get());
     r.engine->GetDisplay()->SetVideoDevice(device);
     if (r.engine->SetDisplayMode(false, false, false) < 0)
         return false;
@@ -190,10 +193,12 @@ bool StartEngine(Running& r, bool accelerated, const char* layerFile)
     return true;
 }
 
+// As the frame loop's tick runs it: the draw shows what changed (a whole show is for a repaint
+// of the window).
 void Frame(CQGEngine& engine)
 {
     engine.Update(engine.GetGameTime() + 20, 20);
-    engine.Draw(true);
+    engine.Draw(false);
 }
 
 void RunFrames(benchmark::State& state, const char* layerFile)
@@ -211,8 +216,19 @@ void RunFrames(benchmark::State& state, const char* layerFile)
     }
     for (int i = 0; i < 50; ++i)
         Frame(*r.engine); // effects started, particles alive, first movie frames decoded
+    if (!r.presentation) {
+        state.SkipWithError("the device keeps no count of its presents");
+        r.engine->DeleteAllScreens(false);
+        return;
+    }
+    const qg::platform::VideoPresentStats before = r.presentation->PresentStats();
     for (auto _ : state)
         Frame(*r.engine);
+    const qg::platform::VideoPresentStats after = r.presentation->PresentStats();
+    // A frame that found nothing to draw presents nothing and would time less than a frame.
+    const int64_t presents = (after.shown - before.shown) + (after.unchanged - before.unchanged);
+    if (presents != int64_t(state.iterations()))
+        state.SkipWithError("some frames drew nothing");
     state.SetLabel(accelerated ? "accelerated headless device" : "software");
     r.engine->DeleteAllScreens(false);
 }
