@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -57,6 +58,34 @@ uint32_t ShownPixel(XTestDisplay& screen, int x, int y, uint32_t expected)
 }
 
 intptr_t Proc(WindowId w, uint32_t m, uintptr_t wp, intptr_t lp) { return DefWindowProc(w, m, wp, lp); }
+
+// A borderless 1024 x 768 SDL window on the X display, for a device to present into.
+class XvfbPresentWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("QG_XVFB"))
+            GTEST_SKIP() << "runs under Xvfb only";
+        screen_ = std::make_unique<XTestDisplay>();
+        ASSERT_TRUE(screen_->Ready() && screen_->CanClickAndRead());
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+        videoUp_ = true;
+        window_ = SDL_CreateWindow("present", 0, 0, 1024, 768, SDL_WINDOW_BORDERLESS);
+        ASSERT_NE(window_, nullptr);
+    }
+    // The test's device is gone by now: the window goes after it.
+    void TearDown() override
+    {
+        if (window_)
+            SDL_DestroyWindow(window_);
+        if (videoUp_)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    std::unique_ptr<XTestDisplay> screen_;
+    SDL_Window* window_ = nullptr;
+    bool videoUp_ = false;
+};
 
 } // namespace
 
@@ -128,24 +157,15 @@ TEST(XvfbVideoDevice, AWindowMadeFor3DKeepsItsXWindowWhenTheDeviceOpensAndStillS
     Shutdown();
 }
 
-TEST(XvfbVideoDevice, FramesThatChangeSmallPartsShowTheWholePictureInPlace)
+TEST_F(XvfbPresentWindow, FramesThatChangeSmallPartsShowTheWholePictureInPlace)
 {
-    if (!std::getenv("QG_XVFB"))
-        GTEST_SKIP() << "runs under Xvfb only";
-    XTestDisplay screen;
-    ASSERT_TRUE(screen.Ready() && screen.CanClickAndRead());
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
-    SDL_Window* window = SDL_CreateWindow("present", 0, 0, 1024, 768, SDL_WINDOW_BORDERLESS);
-    ASSERT_NE(window, nullptr);
+    XTestDisplay& screen = *screen_;
     {
         std::unique_ptr<VideoDevice> device = CreateSdlVideoDevice();
-        if (!device->Has3D()) {
-            SDL_DestroyWindow(window);
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (!device->Has3D())
             GTEST_SKIP() << "no 3D device on this X server";
-        }
         VideoOpenParams params;
-        params.nativeWindow = window;
+        params.nativeWindow = window_;
         params.device3D = true;
         ASSERT_TRUE(device->Open(params));
         VideoPresentation* presentation = PresentationOf(device.get());
@@ -181,27 +201,19 @@ TEST(XvfbVideoDevice, FramesThatChangeSmallPartsShowTheWholePictureInPlace)
         }
         device->Close();
     }
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // The software device writes a few changed pixels into the window's own pixels. A size change,
 // even one undone before the next present, leaves SDL's new window pixels without the picture:
 // the next present shows it whole. A window the picture is scaled into is shown the old way, and
 // back at the picture's size the window's pixels are compared again.
-TEST(XvfbVideoDevice, TheSoftwarePathShowsChangedPixelsInPlaceAndTheWholePictureAfterASizeChange)
+TEST_F(XvfbPresentWindow, TheSoftwarePathShowsChangedPixelsInPlaceAndTheWholePictureAfterASizeChange)
 {
-    if (!std::getenv("QG_XVFB"))
-        GTEST_SKIP() << "runs under Xvfb only";
-    XTestDisplay screen;
-    ASSERT_TRUE(screen.Ready() && screen.CanClickAndRead());
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
-    SDL_Window* window = SDL_CreateWindow("present", 0, 0, 1024, 768, SDL_WINDOW_BORDERLESS);
-    ASSERT_NE(window, nullptr);
+    XTestDisplay& screen = *screen_;
     {
         std::unique_ptr<VideoDevice> device = CreateSdlVideoDevice();
         VideoOpenParams params;
-        params.nativeWindow = window;
+        params.nativeWindow = window_;
         ASSERT_TRUE(device->Open(params));
         VideoPresentation* presentation = PresentationOf(device.get());
         ASSERT_NE(presentation, nullptr);
@@ -242,7 +254,7 @@ TEST(XvfbVideoDevice, TheSoftwarePathShowsChangedPixelsInPlaceAndTheWholePicture
         for (const Step& step : steps) {
             SCOPED_TRACE(step.name);
             for (const auto& [w, h] : step.windowSizes)
-                SDL_SetWindowSize(window, w, h);
+                SDL_SetWindowSize(window_, w, h);
             SDL_PumpEvents();
             paint(step.square.rect, step.square.argb);
             painted.push_back(step.square);
@@ -254,7 +266,7 @@ TEST(XvfbVideoDevice, TheSoftwarePathShowsChangedPixelsInPlaceAndTheWholePicture
                 EXPECT_EQ(stats.lastRedrawn, step.square.rect);
             }
             int width = 0, height = 0;
-            SDL_GetWindowSize(window, &width, &height);
+            SDL_GetWindowSize(window_, &width, &height);
             auto onScreen = [&](int x, int y, int& sx, int& sy) {
                 sx = x * width / 1024;
                 sy = y * height / 768;
@@ -272,6 +284,4 @@ TEST(XvfbVideoDevice, TheSoftwarePathShowsChangedPixelsInPlaceAndTheWholePicture
         }
         device->Close();
     }
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
