@@ -265,7 +265,6 @@ public:
                 return Fail();
             m_surfaceFormat = surfaceFormat;
             const Uint32 streamFormat = StreamFormat(surfaceFormat, software);
-            m_streamFormat = streamFormat;
             m_stream = SDL_CreateTexture(m_renderer, streamFormat, SDL_TEXTUREACCESS_STREAMING,
                                          m_surfaceWidth, m_surfaceHeight);
             if (!m_stream)
@@ -800,12 +799,14 @@ private:
     // SDL's copy would leave (the spare byte too). Null where the present does not qualify.
     SDL_Surface* DirectOutput(const SDL_Rect& src, const SDL_Rect& dst, int outW, int outH) const
     {
+        Uint32 streamFormat = SDL_PIXELFORMAT_UNKNOWN;
         if (!m_direct || !m_softwareRenderer || src.x != 0 || src.y != 0 || src.w != m_surfaceWidth ||
             src.h != m_surfaceHeight || dst.w != src.w || dst.h != src.h || dst.x < 0 || dst.y < 0 ||
-            SDL_BYTESPERPIXEL(m_streamFormat) != 4)
+            SDL_QueryTexture(m_stream, &streamFormat, nullptr, nullptr, nullptr) != 0 ||
+            SDL_BYTESPERPIXEL(streamFormat) != 4)
             return nullptr;
         SDL_Surface* output = m_output ? m_output : (m_window ? SDL_GetWindowSurface(m_window) : nullptr);
-        if (!output || !output->pixels || SDL_MUSTLOCK(output) || output->format->format != m_streamFormat ||
+        if (!output || !output->pixels || SDL_MUSTLOCK(output) || output->format->format != streamFormat ||
             output->w != outW || output->h != outH || dst.x + dst.w > output->w || dst.y + dst.h > output->h)
             return nullptr;
         return output;
@@ -1068,7 +1069,6 @@ private:
     // that pushes the event).
     std::atomic<unsigned> m_windowSizeChanges{0};
     bool m_watching = false;
-    Uint32 m_streamFormat = SDL_PIXELFORMAT_UNKNOWN;
     VideoPresentStats m_stats;
 };
 

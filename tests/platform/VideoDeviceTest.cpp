@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -177,14 +178,7 @@ TEST(HeadlessVideoDevice, SoftwareSurfaceInTheScreenFormat)
 // A pixel of a 32-bit screen format as 0xRRGGBB.
 uint32_t Colour(uint32_t pixel, const VideoPixelFormat& format)
 {
-    auto channel = [&](uint32_t mask) {
-        int shift = 0;
-        while (mask && !(mask & 1u)) {
-            mask >>= 1;
-            ++shift;
-        }
-        return (pixel >> shift) & mask;
-    };
+    auto channel = [&](uint32_t mask) { return mask ? (pixel & mask) >> std::countr_zero(mask) : 0u; };
     return channel(format.red) << 16 | channel(format.green) << 8 | channel(format.blue);
 }
 
